@@ -1,0 +1,27 @@
+#pragma once
+// Number conventions of the device tools, all independent of the locale:
+// - conversions to integers round to the nearest, a half to the even
+//   neighbour, and raise TrappedError::overflow() outside the target range;
+// - leadingNumber() takes the number at the start of a text (0 when none);
+// - strictNumber() reads a whole text as a number or raises typeMismatch;
+// - numText() writes a value as its shortest decimal text (4, 12.345, -1.5).
+#include <QString>
+#include <cstdint>
+
+namespace qlnf {
+
+double roundHalfEven(double v);
+int16_t toInt16(double v);
+int32_t toInt32(double v);
+uint8_t toByte(double v);
+uint16_t toUInt16(double v);  // 0..65535, for the unsigned 16-bit fields
+
+double leadingNumber(const QString& text);
+// True when the whole text (blanks around it allowed) is a number.
+bool isNumeric(const QString& text);
+double strictNumber(const QString& text);
+
+QString numText(double v);      // 15 significant digits at most
+QString numTextSingle(float v); // 7 significant digits at most, for 32-bit floats
+
+}  // namespace qlnf

@@ -1,0 +1,116 @@
+#include "support/fake_platform.h"
+
+namespace qlnf::test {
+
+bool FakeSerialPort::open() {
+  if (open_) {
+    errNo_ = 8013;
+    errText_ = QStringLiteral("Port already open");
+    return false;
+  }
+  if (failOpen || (!existingPorts.isEmpty() && !existingPorts.contains(port_))) {
+    errNo_ = failErrorNumber;
+    errText_ = failErrorText;
+    return false;
+  }
+  open_ = true;
+  openedPorts.append(port_);
+  errNo_ = 0;
+  errText_.clear();
+  return true;
+}
+
+bool FakeSerialPort::write(const QByteArray& bytes) {
+  if (!open_) {
+    errNo_ = 8012;
+    errText_ = QStringLiteral("The device is not open");
+    return false;
+  }
+  written.append(bytes);
+  return true;
+}
+
+void FakeSerialPort::deliver(const QByteArray& bytes) {
+  input_.append(bytes);
+  if (threshold_ > 0 && !fired_ && input_.size() >= threshold_) {
+    fired_ = true;
+    if (onReceive) onReceive();
+    // Taking the bytes re-arms the event for the next reply.
+    if (input_.size() < threshold_) fired_ = false;
+  }
+}
+
+bool FakeUdpSocket::bind(quint16 port) {
+  if (failBind) {
+    errNo_ = failErrorNumber;
+    errText_ = failErrorText;
+    return false;
+  }
+  bound_ = true;
+  local_ = port;
+  return true;
+}
+
+void FakeDialogs::messageOk(const QString& title, const QString& text, MsgIcon icon) {
+  transcript.push_back({QStringLiteral("ok"), title, text, icon});
+  if (!answers.empty()) answers.pop_front();
+}
+
+MsgAnswer FakeDialogs::messageOkCancel(const QString& title, const QString& text, MsgIcon icon) {
+  transcript.push_back({QStringLiteral("okcancel"), title, text, icon});
+  if (answers.empty()) return MsgAnswer::Ok;
+  MsgAnswer a = answers.front();
+  answers.pop_front();
+  return a;
+}
+
+MsgAnswer FakeDialogs::messageYesNo(const QString& title, const QString& text, MsgIcon icon) {
+  transcript.push_back({QStringLiteral("yesno"), title, text, icon});
+  if (answers.empty()) return MsgAnswer::Yes;
+  MsgAnswer a = answers.front();
+  answers.pop_front();
+  return a;
+}
+
+QString FakeDialogs::openFileName(const QString& title, const QString& filter, const QString&) {
+  transcript.push_back({QStringLiteral("open"), title, filter, MsgIcon::None});
+  if (fileNames.empty()) return {};
+  QString f = fileNames.front();
+  fileNames.pop_front();
+  return f;
+}
+
+QString FakeDialogs::saveFileName(const QString& title, const QString& filter, const QString&) {
+  transcript.push_back({QStringLiteral("save"), title, filter, MsgIcon::None});
+  if (fileNames.empty()) return {};
+  QString f = fileNames.front();
+  fileNames.pop_front();
+  return f;
+}
+
+QStringList FakeDialogs::texts() const {
+  QStringList out;
+  for (const auto& s : transcript) out << s.text;
+  return out;
+}
+
+std::unique_ptr<SerialPort> FakePlatform::createSerialPort() {
+  auto p = std::make_unique<FakeSerialPort>();
+  p->existingPorts = existingPorts;
+  serialPorts.push_back(p.get());
+  return p;
+}
+
+std::unique_ptr<UdpSocket> FakePlatform::createUdpSocket() {
+  auto s = std::make_unique<FakeUdpSocket>();
+  udpSockets.push_back(s.get());
+  return s;
+}
+
+std::unique_ptr<Timer> FakePlatform::createTimer() {
+  auto t = std::make_unique<FakeTimer>();
+  timers.push_back(t.get());
+  return t;
+}
+
+}  // namespace qlnf::test

@@ -1,0 +1,163 @@
+#pragma once
+// Fakes of the platform layer for unit tests: nothing runs by itself; a
+// test delivers bytes and datagrams, fires timers and scripts the answers
+// of message boxes and file dialogs, then inspects what happened.
+#include <QList>
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace qlnf::test {
+
+class FakeSerialPort : public SerialPort {
+ public:
+  void setPortNumber(int n) override { port_ = n; }
+  int portNumber() const override { return port_; }
+  bool setSettings(const QString& s) override {
+    settings_ = s;
+    settingsHistory.append(s);
+    return true;
+  }
+  QString settings() const override { return settings_; }
+  bool open() override;
+  void close() override { open_ = false; }
+  bool isOpen() const override { return open_; }
+  bool write(const QByteArray& bytes) override;
+  QByteArray readAll() override {
+    QByteArray b = input_;
+    input_.clear();
+    return b;
+  }
+  int bytesWaiting() const override { return static_cast<int>(input_.size()); }
+  void clearInput() override { input_.clear(); }
+  void setReceiveThreshold(int n) override {
+    threshold_ = n;
+    fired_ = false;
+  }
+  int receiveThreshold() const override { return threshold_; }
+  int errorNumber() const override { return errNo_; }
+  QString errorText() const override { return errText_; }
+
+  // Test side.
+  void deliver(const QByteArray& bytes);   // bytes arrive; the receive event fires when due
+  QList<QByteArray> written;               // every write, in order
+  QStringList settingsHistory;             // every settings text given
+  QList<int> openedPorts;                  // port number of each successful open
+  bool failOpen = false;                   // next opens fail with failErrorNumber
+  int failErrorNumber = 8002;
+  QString failErrorText = QStringLiteral("Invalid Port Number");
+  QList<int> existingPorts;                // when not empty, only these numbers open
+
+ private:
+  int port_ = 1;
+  QString settings_ = QStringLiteral("9600,N,8,1");
+  bool open_ = false;
+  QByteArray input_;
+  int threshold_ = 0;
+  bool fired_ = false;
+  int errNo_ = 0;
+  QString errText_;
+};
+
+class FakeUdpSocket : public UdpSocket {
+ public:
+  bool bind(quint16 port) override;
+  void close() override { bound_ = false; }
+  bool isBound() const override { return bound_; }
+  quint16 localPort() const override { return local_; }
+  void setRemote(const QString& host, quint16 port) override {
+    host_ = host;
+    rport_ = port;
+  }
+  QString remoteHost() const override { return host_; }
+  quint16 remotePort() const override { return rport_; }
+  bool send(const QByteArray& d) override {
+    sent.append({host_, rport_, d});
+    return true;
+  }
+  int errorNumber() const override { return errNo_; }
+  QString errorText() const override { return errText_; }
+
+  // Test side.
+  struct Sent {
+    QString host;
+    quint16 port;
+    QByteArray data;
+  };
+  QList<Sent> sent;
+  void deliver(const QByteArray& d, const QString& host = QStringLiteral("127.0.0.2"), quint16 port = 12000) {
+    if (onDatagram) onDatagram(d, host, port);
+  }
+  bool failBind = false;
+  int failErrorNumber = 10048;
+  QString failErrorText = QStringLiteral("Address in use");
+
+ private:
+  bool bound_ = false;
+  quint16 local_ = 0;
+  QString host_;
+  quint16 rport_ = 0;
+  int errNo_ = 0;
+  QString errText_;
+};
+
+class FakeTimer : public Timer {
+ public:
+  void setEnabled(bool on) override { enabled_ = on; }
+  bool isEnabled() const override { return enabled_; }
+  void setInterval(int ms) override { interval_ = ms; }
+  int interval() const override { return interval_; }
+  // Runs the tick handler as the clock would (only when running).
+  void fire() {
+    if (isRunning() && onTick) onTick();
+  }
+
+ private:
+  bool enabled_ = false;
+  int interval_ = 0;
+};
+
+class FakeDialogs : public Dialogs {
+ public:
+  struct Shown {
+    QString kind;  // "ok", "okcancel", "yesno", "open", "save"
+    QString title;
+    QString text;
+    MsgIcon icon;
+  };
+  void messageOk(const QString& title, const QString& text, MsgIcon icon) override;
+  MsgAnswer messageOkCancel(const QString& title, const QString& text, MsgIcon icon) override;
+  MsgAnswer messageYesNo(const QString& title, const QString& text, MsgIcon icon) override;
+  QString openFileName(const QString& title, const QString& filter, const QString& dir) override;
+  QString saveFileName(const QString& title, const QString& filter, const QString& dir) override;
+
+  // Scripted answers, taken in order; when empty: Ok/Yes and an empty file name.
+  std::deque<MsgAnswer> answers;
+  std::deque<QString> fileNames;
+  std::vector<Shown> transcript;
+  QStringList texts() const;  // the text of every box shown, in order
+};
+
+class FakePlatform : public Platform {
+ public:
+  std::unique_ptr<SerialPort> createSerialPort() override;
+  std::unique_ptr<UdpSocket> createUdpSocket() override;
+  std::unique_ptr<Timer> createTimer() override;
+  Dialogs& dialogs() override { return dialogs_; }
+
+  FakeDialogs& fakeDialogs() { return dialogs_; }
+  // Every object created, in creation order (owned by whoever asked for it).
+  std::vector<FakeSerialPort*> serialPorts;
+  std::vector<FakeUdpSocket*> udpSockets;
+  std::vector<FakeTimer*> timers;
+  // Applied to every serial port created from now on (port probe tests).
+  QList<int> existingPorts;
+
+ private:
+  FakeDialogs dialogs_;
+};
+
+}  // namespace qlnf::test
