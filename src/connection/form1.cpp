@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace qlnf {
@@ -32,13 +33,15 @@ void Form1::createControls() {
   Text2 = named(new QLineEdit, "Text2");
   Text3 = named(new QLineEdit, "Text3");
   Text4 = named(new QLineEdit, "Text4");
-  for (int i = 0; i < 2; ++i) optComm.append(named(new QRadioButton, "optComm"));
+  for (int i = 0; i < 2; ++i) optComm.append(named(new QRadioButton, i == 0 ? "optComm(0)" : "optComm(1)"));
   ProgressBar = named(new QProgressBar, "ProgressBar");
   lb_ProgProc = named(new QLabel, "lb_ProgProc");
-  for (int i = 0; i < 13; ++i) txt_LeiCkeck.append(named(new QLineEdit, "txt_LeiCkeck"));
+  for (int i = 0; i < 13; ++i) {
+    txt_LeiCkeck.append(new QLineEdit(this));
+    txt_LeiCkeck.back()->setObjectName(QStringLiteral("txt_LeiCkeck(%1)").arg(i));
+  }
   ckProfibus = named(new QCheckBox, "ckProfibus");
+  cmdPause = named(new QPushButton(QStringLiteral("暂停")), "cmdPause");
 }
-
-void Form1::initLink() {}
 
 }  // namespace qlnf

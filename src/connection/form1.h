@@ -61,8 +61,10 @@ class Form1 : public QWidget {
   QLabel* lb_ProgProc = nullptr;
   QList<QLineEdit*> txt_LeiCkeck;         // internal AI calibration, channels 0..12
   QCheckBox* ckProfibus = nullptr;
+  QPushButton* cmdPause = nullptr;       // "暂停" / "继续"
 
-  // ---------------------------------------------------------------- device link
+  // ---------------------------------------------------------------- device link (link/)
+  // Wires the link's timers and port events to their handlers.
   void initLink();
 
  private:

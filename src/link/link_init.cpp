@@ -1,0 +1,7 @@
+#include "connection/form1.h"
+
+namespace qlnf {
+
+void Form1::initLink() {}
+
+}  // namespace qlnf
