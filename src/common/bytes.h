@@ -10,8 +10,10 @@
 
 namespace qlnf {
 
+// Written so that no sum can overflow, whatever offset a decoder computes
+// from a received length field.
 inline void checkRange(const QByteArray& b, qsizetype off, qsizetype width) {
-  if (off < 0 || width < 0 || off + width > b.size()) throw TrappedError::subscript();
+  if (off < 0 || width < 0 || off > b.size() || width > b.size() - off) throw TrappedError::subscript();
 }
 
 inline uint8_t u8(const QByteArray& b, qsizetype off) {

@@ -33,68 +33,112 @@ uint16_t toUInt16(double v) { return toIntegral<uint16_t>(v, 0.0, 65535.0); }
 
 namespace {
 bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// Parses the longest number at the start of `s` (blanks inside the number
-// are skipped, as the classic leading-number conversion does). Returns the
-// number of characters consumed (0 = no number) and the value.
-qsizetype parseLeading(const QString& s, double& out) {
+// Parses the number at the start of `s` and returns the number of characters
+// it takes (0 = no number at the start). With `innerBlanks` the blanks before
+// and inside the number are skipped, as the classic leading-number
+// conversion does ("1 2" is 12); the strict conversion passes a trimmed text
+// and allows none. A number too large for a double, decimal or "&H"/"&O",
+// raises overflow rather than turning into some other value.
+qsizetype parseNumber(const QString& s, bool innerBlanks, double& out) {
+  out = 0;
   QString digits;
   qsizetype i = 0;
   const qsizetype n = s.size();
-  auto skipBlanks = [&] { while (i < n && isBlank(s[i])) ++i; };
+  auto skipBlanks = [&] {
+    if (innerBlanks)
+      while (i < n && isBlank(s[i])) ++i;
+  };
   skipBlanks();
-  // &H and &O prefixes: hexadecimal and octal integers.
+  // &H and &O prefixes: hexadecimal and octal integers. A value that fits
+  // 16 bits is read as a signed 16-bit pattern (&HFFFF is -1), a larger one
+  // as a signed 32-bit pattern (&HFFFFFFFF is -1).
   if (i + 1 < n && s[i] == u'&' && (s[i + 1] == u'H' || s[i + 1] == u'h' || s[i + 1] == u'O' || s[i + 1] == u'o')) {
     const bool hex = s[i + 1] == u'H' || s[i + 1] == u'h';
     qsizetype j = i + 2;
-    qint64 v = 0;
+    quint64 v = 0;
     bool any = false;
     while (j < n) {
       const QChar c = s[j];
       int d = -1;
-      if (c >= u'0' && c <= u'9') d = c.unicode() - u'0';
+      if (isAsciiDigit(c)) d = c.unicode() - u'0';
       else if (hex && c >= u'a' && c <= u'f') d = c.unicode() - u'a' + 10;
       else if (hex && c >= u'A' && c <= u'F') d = c.unicode() - u'A' + 10;
       if (d < 0 || (!hex && d > 7)) break;
-      v = v * (hex ? 16 : 8) + d;
-      if (v > 0xFFFFFFFFLL) break;
+      v = v * (hex ? 16 : 8) + static_cast<quint64>(d);
+      if (v > 0xFFFFFFFFULL) throw TrappedError::overflow();
       any = true;
       ++j;
     }
-    if (!any) { out = 0; return 0; }
-    // Up to four hex digits read as a signed 16-bit value, more as 32-bit.
-    if (hex && j - (i + 2) <= 4) out = static_cast<int16_t>(static_cast<uint16_t>(v));
-    else out = static_cast<int32_t>(static_cast<uint32_t>(v));
+    if (!any) return 0;
+    out = v <= 0xFFFFULL ? static_cast<double>(static_cast<int16_t>(static_cast<uint16_t>(v)))
+                         : static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(v)));
     return j;
   }
-  if (i < n && (s[i] == u'+' || s[i] == u'-')) { digits += s[i]; ++i; skipBlanks(); }
-  bool mant = false;
-  while (i < n && (s[i].isDigit() && s[i].unicode() < 128)) { digits += s[i]; ++i; mant = true; skipBlanks(); }
-  if (i < n && s[i] == u'.') {
-    digits += u'.'; ++i; skipBlanks();
-    while (i < n && (s[i].isDigit() && s[i].unicode() < 128)) { digits += s[i]; ++i; mant = true; skipBlanks(); }
+  if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+    digits += s[i];
+    ++i;
+    skipBlanks();
   }
-  if (!mant) { out = 0; return 0; }
+  bool mant = false;
+  while (i < n && isAsciiDigit(s[i])) {
+    digits += s[i];
+    ++i;
+    mant = true;
+    skipBlanks();
+  }
+  if (i < n && s[i] == u'.') {
+    digits += u'.';
+    ++i;
+    skipBlanks();
+    while (i < n && isAsciiDigit(s[i])) {
+      digits += s[i];
+      ++i;
+      mant = true;
+      skipBlanks();
+    }
+  }
+  if (!mant) return 0;
   qsizetype end = i;
+  // Blanks skipped after the mantissa belong to the number only when an
+  // exponent or more digits follow; a trailing blank is not part of it.
+  while (end > 0 && isBlank(s[end - 1])) --end;
   if (i < n && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
     qsizetype j = i + 1;
     QString exp = QStringLiteral("e");
-    while (j < n && isBlank(s[j])) ++j;
-    if (j < n && (s[j] == u'+' || s[j] == u'-')) { exp += s[j]; ++j; }
+    if (innerBlanks)
+      while (j < n && isBlank(s[j])) ++j;
+    if (j < n && (s[j] == u'+' || s[j] == u'-')) {
+      exp += s[j];
+      ++j;
+    }
     bool expDigits = false;
-    while (j < n && s[j].isDigit() && s[j].unicode() < 128) { exp += s[j]; ++j; expDigits = true; }
-    if (expDigits) { digits += exp; end = j; }
+    while (j < n && isAsciiDigit(s[j])) {
+      exp += s[j];
+      ++j;
+      expDigits = true;
+    }
+    if (expDigits) {
+      digits += exp;
+      end = j;
+    }
   }
   bool ok = false;
-  out = digits.toDouble(&ok);  // QString::toDouble always uses the C locale
-  if (!ok) out = 0;
+  const double v = digits.toDouble(&ok);  // QString::toDouble always uses the C locale
+  if (!ok) {
+    if (std::isinf(v)) throw TrappedError::overflow();
+    out = 0;  // below the smallest double: zero, as the classic conversion gives
+  } else {
+    out = v;
+  }
   return end;
 }
 }  // namespace
 
 double leadingNumber(const QString& text) {
   double v = 0;
-  parseLeading(text, v);
+  parseNumber(text, true, v);
   return v;
 }
 
@@ -102,14 +146,18 @@ bool isNumeric(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return false;
   double v = 0;
-  const qsizetype used = parseLeading(t, v);
-  return used > 0 && used == t.size();
+  try {
+    const qsizetype used = parseNumber(t, false, v);
+    return used > 0 && used == t.size();
+  } catch (const TrappedError&) {
+    return false;  // a number, but too large for any field
+  }
 }
 
 double strictNumber(const QString& text) {
   const QString t = text.trimmed();
   double v = 0;
-  const qsizetype used = t.isEmpty() ? 0 : parseLeading(t, v);
+  const qsizetype used = t.isEmpty() ? 0 : parseNumber(t, false, v);
   if (used == 0 || used != t.size()) throw TrappedError::typeMismatch();
   return v;
 }

@@ -2,8 +2,12 @@
 // Number conventions of the device tools, all independent of the locale:
 // - conversions to integers round to the nearest, a half to the even
 //   neighbour, and raise TrappedError::overflow() outside the target range;
-// - leadingNumber() takes the number at the start of a text (0 when none);
-// - strictNumber() reads a whole text as a number or raises typeMismatch;
+// - leadingNumber() takes the number at the start of a text (0 when none;
+//   blanks inside the number are skipped, "&H"/"&O" forms are read);
+// - strictNumber() reads a whole text (blanks around it allowed, none
+//   inside) as a number or raises typeMismatch;
+// - both raise overflow for a number too large for a double (1E400) or an
+//   "&H"/"&O" form beyond 32 bits, never another value in its place;
 // - numText() writes a value as its shortest decimal text (4, 12.345, -1.5).
 #include <QString>
 #include <cstdint>

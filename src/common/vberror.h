@@ -18,6 +18,9 @@ class TrappedError : public std::runtime_error {
   static TrappedError subscript() { return {9, QStringLiteral("下标越界")}; }
   static TrappedError typeMismatch() { return {13, QStringLiteral("类型不匹配")}; }
   static TrappedError invalidCall() { return {5, QStringLiteral("无效的过程调用或参数")}; }
+  // A control refuses a value (a date part outside the picker's range, a
+  // list position that the list does not have).
+  static TrappedError invalidPropertyValue() { return {380, QStringLiteral("无效的属性值")}; }
 
  private:
   int number_;

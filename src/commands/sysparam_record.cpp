@@ -1,0 +1,290 @@
+#include "commands/sysparam_record.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/bytes.h"
+#include "common/codec.h"
+#include "common/errorlog.h"
+#include "common/numbers.h"
+#include "common/vberror.h"
+
+namespace qlnf {
+
+namespace {
+
+// Ends a build with a message to the operator (no error-log line).
+struct Refused {
+  OperatorMessage message;
+  int focusMacBox = -1;
+};
+
+// The port counters of ports 2 and 3 come from their boxes: error count
+// 0..255, interval and wait time unsigned 16-bit, as the device reports them.
+uint8_t boxByte(const QString& text) { return toByte(strictNumber(text)); }
+uint16_t boxWord(const QString& text) { return toUInt16(strictNumber(text)); }
+
+// Writes at payload offsets from `base` (3 in a serial frame, 0 in a block).
+struct Writer {
+  QByteArray& b;
+  qsizetype base;
+  void byte(int p, uint8_t v) { put8(b, base + p, v); }
+  void word(int p, uint16_t v) { put16(b, base + p, v); }
+  void int32(int p, int32_t v) { put32(b, base + p, static_cast<uint32_t>(v)); }
+  void bytes(int p, const QByteArray& v) { putBytes(b, base + p, v); }
+};
+
+void writeProductionTime(Writer& w, int at, const DeviceSystemInfo& info) {
+  w.word(at, info.ProductionTime.Year);
+  w.byte(at + 2, info.ProductionTime.Month);
+  w.byte(at + 3, info.ProductionTime.Day);
+  w.byte(at + 4, info.ProductionTime.Hour);
+  w.byte(at + 5, info.ProductionTime.Minute);
+  w.byte(at + 6, info.ProductionTime.Second);
+}
+
+void writeIp(Writer& w, const DeviceSystemInfo& info) {
+  for (int k = 0; k < 4; ++k) w.byte(4 + k, info.IpAddress[k]);
+}
+
+// Enable bits of channels first..first+7; with `channelSetOnly` a channel
+// counts only when it takes part in the channel set.
+uint8_t enableBits(const DeviceSystemInfo& info, int first, bool channelSetOnly) {
+  uint8_t bits = 0;
+  for (int i = 0; i < 8; ++i) {
+    const int ch = first + i;
+    if (info.ChannelEnable[ch] != 0 && (!channelSetOnly || inChannelSet(ch))) bits |= static_cast<uint8_t>(1 << i);
+  }
+  return bits;
+}
+
+void fillSerialRecord(Writer& w, const SysParamWindow& win) {
+  const DeviceSystemInfo& info = shared.SysInfo;
+  w.int32(0, info.SerialNumber);
+  writeIp(w, info);
+  w.byte(8, info.ModuleAddress);
+  w.word(9, info.PortConfig[0]);
+  w.word(11, info.PortConfig[1]);
+  w.byte(13, info.AdFilterRate);
+  w.word(14, info.DiDebounce);
+  w.word(16, static_cast<uint16_t>(shared.IoProtection));
+  w.byte(18, info.ColdJunction);
+  writeProductionTime(w, 19, info);
+  w.byte(26, info.MasterSlave[0]);
+  w.byte(27, info.MasterSlave[1]);
+  w.byte(28, enableBits(info, 0, false));
+  w.byte(29, enableBits(info, 8, false));
+  w.word(31, info.UdpPort);
+  w.word(33, info.CpuType);
+  w.byte(35, info.Port1ErrorCount);
+  w.word(36, info.Port1Interval);
+  w.word(38, info.Port1WaitTime);
+  w.word(40, info.ScanControl);
+  w.word(42, info.ScanInterval);
+  w.byte(44, info.PacketInterval[0]);
+  w.byte(45, info.PacketInterval[1]);
+  w.byte(46, boxByte(win.txtSubErr[1]));
+  w.word(47, boxWord(win.txtSubcommIntv[1]));
+  w.word(49, boxWord(win.txtSubWaitTime[1]));
+  if (info.SerialPortCount == 3) {
+    w.word(51, info.PortConfig[2]);
+    w.byte(53, info.MasterSlave[2]);
+    w.byte(54, info.PacketInterval[2]);
+    w.byte(55, boxByte(win.txtSubErr[2]));
+    w.word(56, boxWord(win.txtSubcommIntv[2]));
+    w.word(58, boxWord(win.txtSubWaitTime[2]));
+  }
+}
+
+// Bytes 0..51, shared by the short and the long network record.
+void fillNetworkHead(Writer& w, const SysParamWindow& win) {
+  const DeviceSystemInfo& info = shared.SysInfo;
+  const bool hasAi = shared.AiMaxIndex >= 0;
+  w.int32(0, info.SerialNumber);
+  writeIp(w, info);
+  w.byte(8, info.ModuleAddress);
+  w.word(9, info.PortConfig[0]);
+  w.word(11, info.PortConfig[1]);
+  w.byte(13, info.AdFilterRate);
+  w.word(14, info.DiDebounce);
+  w.word(16, hasAi ? info.ParamWord : 0);
+  w.byte(18, info.ColdJunction);
+  writeProductionTime(w, 19, info);
+  w.byte(26, info.MasterSlave[0]);
+  w.byte(27, info.MasterSlave[1]);
+  w.byte(28, hasAi ? enableBits(info, 0, true) : 0);
+  w.word(29, info.UdpPort);
+  w.word(31, info.CpuType);
+  w.byte(33, info.Port1ErrorCount);
+  w.word(34, info.Port1Interval);
+  w.word(36, info.Port1WaitTime);
+  w.word(38, info.ScanControl);
+  w.word(40, info.ScanInterval);
+  w.byte(42, info.PacketInterval[0]);
+  w.byte(43, info.PacketInterval[1]);
+  w.byte(44, hasAi ? enableBits(info, 8, true) : 0);
+  w.byte(45, 0x55);
+  w.byte(46, 0xAA);
+  w.byte(47, boxByte(win.txtSubErr[1]));
+  w.word(48, boxWord(win.txtSubcommIntv[1]));
+  w.word(50, boxWord(win.txtSubWaitTime[1]));
+}
+
+uint8_t macByte(const QString& text, int k) {
+  for (const QChar c : text) {
+    const bool hex = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+    if (!hex) throw Refused{{applicationTitle(), QString::number(k) + QStringLiteral("号地址书写错误"), MsgIcon::None}, k};
+  }
+  if (text.isEmpty()) throw TrappedError::typeMismatch();
+  uint32_t v = 0;
+  for (const QChar c : text) {
+    v = v * 16 + static_cast<uint32_t>(QString(c).toUInt(nullptr, 16));
+    if (v > 0xFF) throw TrappedError::overflow();
+  }
+  return static_cast<uint8_t>(v);
+}
+
+int16_t calibrationValue(const QString& text) {
+  const OperatorMessage wrong{QStringLiteral("提示"), QStringLiteral("工程校准值错误!"), MsgIcon::Warning};
+  const OperatorMessage outOfRange{QStringLiteral("提示"), QStringLiteral("工程校准值超出范围!"), MsgIcon::Warning};
+  if (!isNumeric(text)) throw Refused{wrong};
+  const double v = roundHalfEven(strictNumber(text));
+  if (!(v >= -32768 && v <= 32767)) throw Refused{outOfRange};
+  return static_cast<int16_t>(v);
+}
+
+// Alarm limits take the leading number of their box; a value that does not
+// fit the signed 16-bit field is refused, never wrapped.
+int16_t alarmLimit(const QString& text, const QString& field) {
+  double v = 0;
+  try {
+    v = roundHalfEven(leadingNumber(text));
+  } catch (const TrappedError&) {
+    v = INFINITY;
+  }
+  if (!(v >= -32768 && v <= 32767)) throw Refused{fieldRefusal(field, QStringLiteral("-32768～32767"))};
+  return static_cast<int16_t>(v);
+}
+
+void writeAlarmLimits(Writer& w, const SysParamWindow& win, int i) {
+  const int16_t up = alarmLimit(win.txt_AIUp[i], QStringLiteral("%1路AI报警上限").arg(i));
+  if (i <= 7) w.word(117 + 2 * i, static_cast<uint16_t>(up));
+  const int16_t down = alarmLimit(win.txt_AIDown[i], QStringLiteral("%1路AI报警下限").arg(i));
+  if (i <= 7) w.word(133 + 2 * i, static_cast<uint16_t>(down));
+}
+
+// PD tag: characters below 0x100 as one byte, others as the first two bytes
+// of their code-page form (a one-byte form gives that byte and 0); the text
+// may not pass the 32 bytes of the field, whose fill is 0x1F.
+QByteArray pdTagField(const QString& text) {
+  QByteArray field(32, '\x1F');
+  int p = 0;
+  for (const QChar c : text.left(32)) {
+    if (c.unicode() < 0x100) {
+      put8(field, p++, static_cast<uint8_t>(c.unicode()));
+    } else {
+      const QByteArray form = toAnsi(QString(c));
+      put8(field, p, form.isEmpty() ? 0 : static_cast<uint8_t>(form[0]));
+      put8(field, p + 1, form.size() < 2 ? 0 : static_cast<uint8_t>(form[1]));
+      p += 2;
+    }
+  }
+  return field;
+}
+
+// The long record from byte 52 on; `serialForm` takes the alarm limits in a
+// pass of its own over channels 0..AiMaxIndex and rewrites the device ID box.
+void fillLongTail(Writer& w, const SysParamWindow& win, bool serialForm, RecordBuild& r) {
+  const DeviceSystemInfo& info = shared.SysInfo;
+  w.byte(52, 0x55);
+  w.byte(53, 0xAA);
+  for (int k = 0; k < 6; ++k) w.byte(54 + k, macByte(win.txt_MAC[k], k));
+
+  if (shared.AiMaxIndex >= 0) {
+    // The record has room for sensor types and calibration values of
+    // channels 0..10 and alarm limits of channels 0..7; later channels are
+    // checked like the others but not written over the following fields.
+    for (int i = 0; i < 16; ++i) {
+      if (!inChannelSet(i)) continue;
+      if (i <= 10) w.byte(60 + i, info.SensorTypes[i]);
+      const int16_t cal = calibrationValue(win.prjTxt[i]);
+      if (i <= 10) w.word(71 + 2 * i, static_cast<uint16_t>(cal));
+      if (!serialForm && i <= 12) writeAlarmLimits(w, win, i);
+    }
+    if (serialForm)
+      for (int i = 0; i <= std::min<int>(shared.AiMaxIndex, 12); ++i) writeAlarmLimits(w, win, i);
+  }
+
+  if (shared.AqMaxIndex >= 0) {
+    for (int ch = 0; ch <= std::min<int>(shared.AqMaxIndex, 7); ++ch) {
+      const int type = win.ComboType2[ch];
+      if (type < 0 || type > 255) throw TrappedError::overflow();  // a type list without selection
+      w.byte(93 + ch, static_cast<uint8_t>(type));
+      w.word(101 + 2 * ch, static_cast<uint16_t>(info.AqCalibration[ch]));
+    }
+  }
+
+  QByteArray devId(32, '0');
+  const QString id = win.txtDevID.left(32);
+  for (int k = 0; k < id.size(); ++k) devId[k] = static_cast<char>(id[k].unicode() & 0xFF);
+  w.bytes(149, devId);
+  if (serialForm) r.newDevIdText = QString(16, u'0') + win.txtDevID.mid(16, 16);
+
+  w.bytes(181, pdTagField(win.txtPD_Tag));
+}
+
+template <typename Fill>
+RecordBuild build(int size, int functionCode, const char* procedure, Fill fill) {
+  RecordBuild r;
+  r.bytes = QByteArray(size, '\0');
+  if (functionCode >= 0) r.bytes[2] = static_cast<char>(functionCode);
+  try {
+    fill(r);
+    r.complete = true;
+  } catch (const Refused& refused) {
+    r.message = refused.message;
+    r.focusMacBox = refused.focusMacBox;
+  } catch (const TrappedError& e) {
+    appendErrorLog(e.description(), QString::fromLatin1(procedure) + QStringLiteral("(Form1)"));
+  }
+  return r;
+}
+
+}  // namespace
+
+RecordBuild SetSysInfoCore(const SysParamWindow& window) {
+  return build(67, 4, "SetSysInfo", [&](RecordBuild& r) {
+    Writer w{r.bytes, 3};
+    fillSerialRecord(w, window);
+  });
+}
+
+RecordBuild StoreSysInfoCore(const SysParamWindow& window) {
+  return build(84, -1, "StoreSysInfo", [&](RecordBuild& r) {
+    Writer w{r.bytes, 0};
+    fillNetworkHead(w, window);
+  });
+}
+
+RecordBuild StoreSysInfoFixCore(const SysParamWindow& window) {
+  return build(232, -1, "StoreSysInfoFix", [&](RecordBuild& r) {
+    Writer w{r.bytes, 0};
+    fillNetworkHead(w, window);
+    fillLongTail(w, window, false, r);
+  });
+}
+
+RecordBuild SetSysInfoFixCore(const SysParamWindow& window) {
+  return build(220, 4, "SetSysInfoFix", [&](RecordBuild& r) {
+    Writer w{r.bytes, 3};
+    fillNetworkHead(w, window);
+    fillLongTail(w, window, true, r);
+  });
+}
+
+bool UsesLongSystemParameterRecord(const DeviceSystemInfo& info) {
+  const uint16_t fw = info.FirmwareVersion;
+  return info.DeviceTypeCode == 0x1D || info.DeviceTypeCode == 0x21 || fw > 0x2553 || (fw > 0x1106 && fw < 0x2000);
+}
+
+}  // namespace qlnf

@@ -1,0 +1,44 @@
+#pragma once
+// The system-parameter writes: the 60-byte serial record of function code 4,
+// the short network block (84 bytes) and the long record (213 bytes, in a
+// 232-byte network block or a 220-byte serial frame). Each builder reads
+// SysInfo, IoProtection and the device configuration from `shared` and the
+// port boxes and the long record's fields from SysParamWindow, and returns
+// the bytes; the window glue puts them into FrameBuffer (then SendCommand)
+// or NetWritePayload (then WriteCmd) only when the build is complete.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "commands/sysparam_window.h"
+
+namespace qlnf {
+
+struct RecordBuild {
+  // Serial builders: the whole frame, function code 4 at byte 2 and the
+  // record from byte 3; header, CRC and trailer are left to SendCommand.
+  // Network builders: the write block. When the build stops, the bytes are
+  // filled up to the failing field.
+  QByteArray bytes;
+  bool complete = false;
+  // A refusal the operator sees (else the failure went to the error log
+  // only, naming the builder).
+  std::optional<OperatorMessage> message;
+  int focusMacBox = -1;                 // txt_MAC(k) takes the focus with its text selected
+  std::optional<QString> newDevIdText;  // the serial long form rewrites txtDevID
+};
+
+// Serial command 4: 67-byte frame with the SerialSystemParameterRecord.
+RecordBuild SetSysInfoCore(const SysParamWindow& window);
+// Network command 4, short form: 84-byte block.
+RecordBuild StoreSysInfoCore(const SysParamWindow& window);
+// Network command 4, long form: 232-byte block with the SystemParameterRecord.
+RecordBuild StoreSysInfoFixCore(const SysParamWindow& window);
+// The long record in a 220-byte serial frame (no command sends it).
+RecordBuild SetSysInfoFixCore(const SysParamWindow& window);
+
+// True when the device takes the long network record: device type 0x1D or
+// 0x21, or firmware above 0x2553, or from 0x1107 to 0x1FFF.
+bool UsesLongSystemParameterRecord(const DeviceSystemInfo& info);
+
+}  // namespace qlnf
