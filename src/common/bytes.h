@@ -27,9 +27,9 @@ inline uint16_t u16(const QByteArray& b, qsizetype off) {
 inline int16_t i16(const QByteArray& b, qsizetype off) { return static_cast<int16_t>(u16(b, off)); }
 inline uint32_t u32(const QByteArray& b, qsizetype off) {
   checkRange(b, off, 4);
-  uint32_t v = 0;
-  for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<uint8_t>(b[off + k]);
-  return v;
+  const auto* p = reinterpret_cast<const uint8_t*>(b.constData() + off);
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
 }
 inline int32_t i32(const QByteArray& b, qsizetype off) { return static_cast<int32_t>(u32(b, off)); }
 inline float f32(const QByteArray& b, qsizetype off) {

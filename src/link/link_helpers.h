@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include "common/vberror.h"
+
 namespace qlnf {
 
 // An independent copy of `bytes`, same order (the device protocol keeps the
