@@ -302,9 +302,13 @@ TEST_F(SysParamRecord, LongRecordChecksAndMessages) {
     const RecordBuild r = StoreSysInfoFixCore(win);
     EXPECT_EQ(r.complete, c.complete);
     EXPECT_EQ(r.message.has_value(), c.message != nullptr);
-    if (c.message && r.message) EXPECT_EQ(r.message->text, QString::fromUtf8(c.message));
+    if (c.message && r.message) {
+      EXPECT_EQ(r.message->text, QString::fromUtf8(c.message));
+    }
     EXPECT_EQ(logLines("\"StoreSysInfoFix(Form1)\""), before + (c.logged ? 1 : 0));
-    if (c.bytes) EXPECT_TRUE(c.bytes(r.bytes));
+    if (c.bytes) {
+      EXPECT_TRUE(c.bytes(r.bytes));
+    }
   }
 
   // The MAC refusal is shown under the application title, without an icon,
