@@ -310,6 +310,8 @@ class Form1 : public QWidget {
   // the key event last seen, which Qt hands to each parent in turn.
   QSet<int> keysPressedHere_;
   const QEvent* lastKeyEvent_ = nullptr;
+  int lastKeyType_ = 0;
+  int lastKey_ = 0;
   QPointer<QWidget> lastKeyReceiver_;
 
  public:

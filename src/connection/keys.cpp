@@ -105,11 +105,14 @@ void Form1::Form_KeyUp(int16_t KeyCode, int16_t /*Shift*/) {
 
 bool Form1::keyPreview(QWidget* receiver, QKeyEvent* event) {
   // Qt hands an unhandled key to each parent in turn; that is the same key.
-  if (event == lastKeyEvent_ && lastKeyReceiver_ && receiver->isAncestorOf(lastKeyReceiver_)) {
+  if (event == lastKeyEvent_ && event->type() == lastKeyType_ && event->key() == lastKey_ && lastKeyReceiver_ &&
+      receiver != lastKeyReceiver_ && receiver->isAncestorOf(lastKeyReceiver_)) {
     lastKeyReceiver_ = receiver;
     return false;
   }
   lastKeyEvent_ = event;
+  lastKeyType_ = event->type();
+  lastKey_ = event->key();
   lastKeyReceiver_ = receiver;
   if (event->isAutoRepeat()) return false;
   const int16_t code = virtualKeyCode(event->key());
