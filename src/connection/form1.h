@@ -5,7 +5,10 @@
 // a tick or a reply directly instead of waiting on the clock.
 //
 // The class is implemented across the source folders by concern:
-//   connection/  start-up, layout, lists, start/stop, model table and layout,
+//   connection/  controls and designed layout (form1.cpp, design_layout.cpp),
+//                start-up and lists (startup.cpp, window_lists.cpp),
+//                proportional layout, stop/pause/quit (stop.cpp), options,
+//                keys, model table and model layout, start (start.cpp),
 //                system-information display
 //   link/        command stack, sequencer, serial frame and sender, time-outs,
 //                serial receiver
