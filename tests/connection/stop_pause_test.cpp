@@ -100,7 +100,12 @@ TEST_F(StopPause, StopOverTheNetworkClosesBothSocketsAndEmptiesTheDeviceList) {
   f.optComm[1]->setChecked(true);
   ASSERT_TRUE(socket(f.wsckDeviceQuery).bind(12000));
   ASSERT_TRUE(socket(f.wsckR_W).bind(5000));
-  f.DeviceList = {DeviceListEntry{{192, 168, 0, 20}}, DeviceListEntry{{192, 168, 0, 21}}, DeviceListEntry{{192, 168, 0, 22}}};
+  f.DeviceList.clear();
+  for (uint8_t last : {20, 21, 22}) {
+    DeviceListEntry heard;
+    heard.Ip = {192, 168, 0, last};
+    f.DeviceList.append(heard);
+  }
   f.cmbDevice->addItems({QStringLiteral("192.168.0.20"), QStringLiteral("192.168.0.21"), QStringLiteral("192.168.0.22")});
   f.cmbDevice->setVisible(true);
 
