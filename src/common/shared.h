@@ -81,6 +81,11 @@ struct Shared {
 
   uint8_t MeasurementKind = 0;               // 0 temperatures, 1 A/D codes, 2 voltages
   uint16_t ModelCode = 0;                    // sent by serial command 100
+  int16_t ComPortIndex = 0;                  // chosen serial port, port number = index + 1
+
+  // ---- operator panels' state that the main window's keys and start-up touch
+  uint8_t ZfMode = 0;                        // zero/full calibration mode: 0 off, 1 zero, 2 full
+  int16_t AqZeroFullWritePending = 0;        // 0 or -1
 
   // ---- device configuration (set whenever a device model is applied)
   int16_t AiMaxIndex = -1;

@@ -1,0 +1,163 @@
+// Start-up of the main window: the load event, the fixed lists and the
+// serial-port probe, and the delayed start after a command-line order.
+#include <QComboBox>
+#include <QFont>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include "common/codec.h"
+#include "common/errorlog.h"
+#include "common/shared.h"
+#include "common/vberror.h"
+#include "connection/form1.h"
+#include "connection/window_lists.h"
+
+namespace qlnf {
+
+namespace {
+
+// Replaces the entries of a list without selecting any and without running
+// its selection handler: filling a list is not a choice.
+void fillList(QComboBox* list, const QStringList& entries) {
+  const QSignalBlocker quiet(list);
+  list->clear();
+  list->addItems(entries);
+  list->setCurrentIndex(-1);
+}
+
+}  // namespace
+
+void Form1::Form_Load() {
+  SaveControlLayout();
+  try {
+    shared.AqStationOpen = 0;
+    setWindowTitle(mainWindowTitle());
+
+    // This edition offers no production commands.
+    bt_AQAuto->setVisible(false);
+    cmd_DownOrderInfo->setVisible(false);
+    cmd_DownOAPara->setVisible(false);
+    Cmd_TransPara->setVisible(false);
+    btSlaveShow->setVisible(false);
+    cmdClearCode->setVisible(true);
+    bt_RunStop->setVisible(false);
+    bt_ElBoardAdjust->setVisible(false);
+
+    shared.CurrentMeterIp = QStringLiteral("192.168.8.60");
+    shared.VoltageMeterIp = QStringLiteral("192.168.8.61");
+    shared.PollInterval = 300;
+    shared.ExtraReadCount = 4;
+    shared.AiMaxIndex = shared.AqMaxIndex = shared.DqMaxIndex = shared.DiMaxIndex = 0;
+    shared.ExtraAiStart = shared.ExtraAiCount = shared.ModelId = 0;
+    shared.ModelName.clear();
+    shared.ModelMacByteText.clear();
+    shared.SuppressAqDqChange = 0;
+    shared.AqZeroFullWritePending = 0;
+    shared.StaffNumber.clear();
+    shared.BinFileName.clear();
+    shared.OrderBinVersion.clear();
+    shared.OrderBootVersion.clear();
+    shared.DeviceNumber.clear();
+
+    timMscon->setEnabled(false);
+    Timer1->setEnabled(false);
+    DisTimer->setEnabled(true);
+    Timer2->setEnabled(false);
+
+    for (QRadioButton* option : {Option1, Option2, Option3}) option->setEnabled(false);
+    cmdStop->setEnabled(false);
+    shared.ComPortIndex = 0;
+
+    InitialComboBox();
+
+    // Serial communication; selecting the option runs its handler.
+    if (optComm[0]->isChecked())
+      optComm_Click(0);
+    else
+      optComm[0]->setChecked(true);
+
+    for (QComboBox* rates : {ComboADRate, ComboADRate1}) {
+      rates->setEnabled(false);
+      rates->setVisible(false);
+    }
+    Option1->setChecked(true);  // the other two of the group go off
+    shared.MeasurementKind = 0;
+    shared.ZfMode = 0;
+    shared.CurrentZero.fill(0);
+    shared.CurrentFull.fill(0);
+    shared.VoltageZero.fill(0);
+    shared.VoltageFull.fill(0);
+    ComboCold->setEnabled(true);
+
+    QFont bold = Text2->font();
+    bold.setBold(true);
+    Text2->setFont(bold);
+    Text2->setText(QStringLiteral("确保接线无误后，选择通信方式，点击“开始”按钮"));
+
+    // An order on the command line: its records are applied by the
+    // parameter-text reader, then communication starts by itself.
+    shared.OrderText = fromAnsi(commandLine_);
+    if (!shared.OrderText.trimmed().isEmpty()) Time2Start->setEnabled(true);
+
+    {
+      // The model list gets its entries; nothing is chosen by filling it.
+      const QSignalBlocker quiet(txtDeviceType);
+      const QString text = txtDeviceType->currentText();
+      txtDeviceType->addItems(deviceModelList());
+      txtDeviceType->setCurrentIndex(-1);
+      txtDeviceType->setEditText(text);
+    }
+
+    cmdStop_Click();
+  } catch (const TrappedError& e) {
+    appendErrorLog(e.description(), QStringLiteral("Form_Load(Form1)"));
+  } catch (const std::exception& e) {
+    appendErrorLog(QString::fromLocal8Bit(e.what()), QStringLiteral("Form_Load(Form1)"));
+  }
+}
+
+void Form1::InitialComboBox() {
+  try {
+    for (int16_t port = 1; port <= 16; ++port)
+      if (TestCom(port)) ComPort->addItem(QStringLiteral("COM%1").arg(port));
+    if (ComPort->count() > 0) ComPort->setCurrentIndex(0);
+
+    fillList(ComboCold, {QStringLiteral("NO"), QStringLiteral("YES")});
+    for (QComboBox* sensor : ChnlSensor) fillList(sensor, sensorTypeList());
+    fillList(ComboADRate, adRateList(false));
+    fillList(ComboADRate1, adRateList(true));
+    fillList(Combo_WeekDay, weekDayList());
+    fillList(ComboADFilter, {QStringLiteral("不滤波"), QStringLiteral("滤波")});
+    for (int k = 0; k < 3; ++k) {
+      fillList(ComboMS[k], {QStringLiteral("从"), QStringLiteral("主")});
+      fillList(Combo6[k], parityList());
+      fillList(Combo7[k], {QStringLiteral("8位"), QStringLiteral("7位")});
+      fillList(Combo8[k], {QStringLiteral("1位"), QStringLiteral("2位")});
+      fillList(Combo9[k], baudRateList());
+      fillList(Combo10[k], protocolList());
+    }
+  } catch (const TrappedError& e) {
+    appendErrorLog(e.description(), QStringLiteral("InitialComboBox(Form1)"));
+  } catch (const std::exception& e) {
+    appendErrorLog(QString::fromLocal8Bit(e.what()), QStringLiteral("InitialComboBox(Form1)"));
+  }
+}
+
+bool Form1::TestCom(int16_t Index) {
+  // A port that does not exist or that another program holds fails to open;
+  // that is the answer, not an error worth a message or a log line.
+  Comm1->setPortNumber(Index);
+  if (!Comm1->setSettings(QStringLiteral("9600,N,8,1"))) return false;
+  if (!Comm1->isOpen() && !Comm1->open()) return false;
+  if (Comm1->isOpen()) Comm1->close();
+  return true;
+}
+
+void Form1::Time2Start_Timer() {
+  StartRun_Click();
+  Time2Start->setEnabled(false);
+}
+
+}  // namespace qlnf

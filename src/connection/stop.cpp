@@ -1,0 +1,183 @@
+// Stopping, pausing and quitting. The stopped state is where start-up ends,
+// where every "停止通信" leads and where a start begins; nothing here sends
+// anything to the device.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+
+#include "common/shared.h"
+#include "connection/backcolor.h"
+#include "connection/form1.h"
+#include "connection/model_table.h"
+
+namespace qlnf {
+
+namespace {
+
+void clearTexts(std::initializer_list<QLineEdit*> boxes) {
+  for (QLineEdit* box : boxes) box->clear();
+}
+void clearTexts(const QList<QLineEdit*>& boxes) {
+  for (QLineEdit* box : boxes) box->clear();
+}
+// No entry chosen and an empty text; the entries stay. Clearing the choice
+// runs the list's selection handler like any other change.
+void clearChoice(QComboBox* list) { list->setCurrentIndex(-1); }
+void setNormalFont(QWidget* w) {
+  QFont f = w->font();
+  f.setBold(false);
+  w->setFont(f);
+}
+
+}  // namespace
+
+void Form1::cmdStop_Click() {
+  txtDeviceType->setEnabled(true);
+  txtDeviceType->setCurrentIndex(-1);
+  txtDeviceType->setEditText(QString());
+  // The PD tag of the last device must not shape the stopped window: the
+  // PD-tag rule of the model table would otherwise keep 12 or 8 AI channels.
+  txtPD_Tag->clear();
+  ApplyModelLayout(unrecognisedModelName(), 0, 0, 0, 0, 0, 0, 0, 0, QStringLiteral("0"));
+
+  for (QFrame* lamp : shpFlash) setBackColor(lamp, Qt::white);
+  for (QWidget* w : std::initializer_list<QWidget*>{clkDate, clkTime, cmdWrclock, cmdReclock, cmdNowclock})
+    w->setEnabled(false);
+  for (int k = 0; k < 3; ++k) clearTexts({txtSubErr[k], txtSubcommIntv[k], txtSubWaitTime[k]});
+  shared.SerialReplyCounter = 0;
+  shared.NetReplyCounter = 0;
+  StartRun->setEnabled(true);
+  cmdStop->setEnabled(false);
+
+  Timer1->setEnabled(false);
+  Timer2->setEnabled(false);
+  timMscon->setEnabled(false);
+  timCheckDevice->setEnabled(false);
+  shared.CommandStackTop = 0;
+
+  optComm[0]->setEnabled(true);
+  optComm[1]->setEnabled(true);
+  OpAqSingle->setEnabled(false);
+  OpAqUnion->setEnabled(false);
+
+  if (optComm[0]->isChecked()) {
+    ComPort->setEnabled(true);
+    Comm1->close();
+  } else {
+    wsckDeviceQuery->close();
+    wsckR_W->close();
+    DeviceList = {DeviceListEntry{}};
+    for (int i = cmbDevice->count() - 1; i >= 0; --i) cmbDevice->removeItem(i);
+    cmbDevice->setVisible(false);
+  }
+
+  clearTexts({lblNUM, txthardwarenum, txtSeries});
+  lblVersion->clear();
+  clearTexts({txtInnerVersion, txtModuleAddr, txtDevID, txtPD_Tag, txtPallTime, txt_HardAddr, txtCellPressure});
+
+  for (QWidget* w : std::initializer_list<QWidget*>{bt_AQAdjust, Option1, Option2, Option3}) w->setEnabled(false);
+  clearChoice(ComboCold);
+  ComboCold->setEnabled(false);
+
+  shared.FinalTuningText.clear();
+  shared.OrderText.clear();
+
+  for (QComboBox* list : {ComboADFilter, ComboADRate1, ComboADRate}) clearChoice(list);
+  datePicker->setDate(QDate(1976, 4, 5));
+  timePicker->setTime(QTime(0, 0, 0));
+  for (QWidget* w : std::initializer_list<QWidget*>{ComboADFilter, ComboADRate1, ComboADRate, datePicker, timePicker})
+    w->setEnabled(false);
+
+  for (QWidget* w : std::initializer_list<QWidget*>{opSingle, opUnion, ophandornot[0], ophandornot[1]})
+    w->setEnabled(false);
+
+  Text4->setText(QStringLiteral("0"));
+  Text3->setText(QStringLiteral("0"));
+  shared.TimeoutCounter = 0;
+
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           cmdGetSys, cmdSetPara, cmdClearCode, cmdCheckLight, cmdStopCheck, cmdFreshAI, cmd_ReadAIWarning,
+           cmd_WriteAIWarning, Command3, cmdSetZero, cmdSetFull, btSlaveShow, btReadProfibus, cmdSave,
+           bt_FindUpdataFile, cmdPause})
+    w->setEnabled(false);
+  cmdPause->setText(QStringLiteral("暂停"));
+  cmdSave->setVisible(true);
+
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdRead, ReadTxtAndDown, bt_Updata, bt_RunStop}) w->setEnabled(false);
+  cmdRead->setVisible(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdSetAO, cmdZFSave, cmdZFCancel, cmdRight, cmdLeft, cmdEnter})
+    w->setEnabled(false);
+
+  Option1_Click();
+
+  clearTexts(txtIp);
+  clearTexts(txt_MAC);
+  clearTexts(txtGate);
+  clearTexts(txtSubNet);
+  clearTexts({Text2, uPortTxt, cpuTxt, txt_RSDataTime[0], txt_RSDataTime[1], ScanCtrl, ScanInterval, txtDIPrevent});
+
+  ProgressBar->setMaximum(1);
+  ProgressBar->setValue(0);
+  ProgressBar->setVisible(false);
+
+  for (QFrame* area : ram_sap) setBackColor(area, Qt::white);
+
+  for (QComboBox* sensor : ChnlSensor) clearChoice(sensor);
+  clearTexts(txt_LeiCkeck);
+  clearTexts(prjTxt);
+  clearTexts(ChnlDis);
+
+  setBackColor(Cmd_Wtite_Temprature, buttonFaceColor());
+  setNormalFont(Cmd_Wtite_Temprature);
+  for (QPushButton* enable : cmdChnlEnable) {
+    setBackColor(enable, buttonFaceColor());
+    setNormalFont(enable);
+    enable->setText(QString());
+  }
+
+  clearTexts(txt_AIUp);
+  clearTexts(txt_AIDown);
+  for (QComboBox* type : ComboType2) clearChoice(type);
+  clearTexts(txt_AQV);
+  clearTexts(txtAQ);
+  clearTexts(txtAQ_Set);
+  clearTexts(txt_AQjust);
+}
+
+void Form1::cmdPause_Click() {
+  if (cmdPause->text() == QStringLiteral("暂停")) {
+    cmdPause->setText(QStringLiteral("继续"));
+    timCheckDevice->setEnabled(false);
+    Timer1->setEnabled(false);
+  } else {
+    cmdPause->setText(QStringLiteral("暂停"));
+    timCheckDevice->setEnabled(true);
+    Timer1->setEnabled(true);
+  }
+}
+
+void Form1::cmdESC_Click() {
+  // Ends the program at once: no window's unload handling runs; the port and
+  // the sockets are released with the program.
+  if (endProgram) endProgram();
+}
+
+void Form1::Form_Unload() { unloadSecondaryWindows(); }
+
+void Form1::unloadSecondaryWindows() {
+  // Each secondary window runs its own close handling while the main window
+  // is still there, in this order: the slave-device table, the AQ calibration
+  // station, the control-parameter, forwarding, slave-forwarding and SM-area
+  // pages, then the redundancy page, the two ZigBee pages and the
+  // conditioning-board page. A window that was never loaded is skipped.
+  // None of these windows exists in the program yet.
+}
+
+}  // namespace qlnf

@@ -1,0 +1,175 @@
+// "停止通信", "暂停" / "继续" and quitting.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "connection/backcolor.h"
+#include "window_fixture.h"
+
+namespace qlnf::test {
+namespace {
+
+class StopPause : public WindowTest {
+ protected:
+  // A window in the middle of serial work with a device of type 23.
+  Form1& working() {
+    Form1& f = open();
+    f.StartRun_Click();
+    port().setPortNumber(1);
+    EXPECT_TRUE(port().open());
+    for (const auto* t : {&f.Timer1, &f.Timer2, &f.timMscon, &f.timCheckDevice}) (*t)->setEnabled(true);
+    shared.CommandStackTop = 14;
+    shared.SerialReplyCounter = shared.NetReplyCounter = shared.TimeoutCounter = 7;
+    shared.OrderText = shared.FinalTuningText = QStringLiteral("x");
+    shared.StaffNumber = QStringLiteral("S1");
+    shared.SysInfo.DeviceTypeCode = 23;
+    f.IdentifyDeviceModel();
+    f.Option2_Click();
+    f.cmdPause->setEnabled(true);
+    for (QLineEdit* e : {f.lblNUM, f.txtDevID, f.txtPD_Tag, f.txtSeries, f.ChnlDis[40], f.txt_MAC[2],
+                         f.txt_RSDataTime[2], f.txtAQ[1], f.Text2})
+      e->setText(QStringLiteral("9"));
+    f.ChnlSensor[3]->setCurrentIndex(24);
+    f.ProgressBar->setVisible(true);
+    setBackColor(f.ram_sap[4], Qt::red);
+    f.cmdChnlEnable[2]->setText(QStringLiteral("Enabled"));
+    return f;
+  }
+};
+
+TEST_F(StopPause, StopReturnsToTheStoppedState) {
+  Form1& f = working();
+  f.cmdStop_Click();
+
+  for (const auto* t : {&f.Timer1, &f.Timer2, &f.timMscon, &f.timCheckDevice}) EXPECT_FALSE((*t)->isEnabled());
+  EXPECT_TRUE(f.DisTimer->isEnabled());
+  EXPECT_EQ(shared.CommandStackTop, 0);
+  EXPECT_FALSE(port().isOpen());
+  EXPECT_EQ(shared.SerialReplyCounter, 0);
+  EXPECT_EQ(shared.NetReplyCounter, 0);
+  EXPECT_EQ(shared.TimeoutCounter, 0);
+  EXPECT_EQ(f.Text3->text(), QStringLiteral("0"));
+  EXPECT_EQ(shared.OrderText, QString());
+  EXPECT_EQ(shared.FinalTuningText, QString());
+  EXPECT_EQ(shared.StaffNumber, QStringLiteral("S1"));  // production keys stay
+  EXPECT_EQ(shared.SysInfo.DeviceTypeCode, 0);
+  EXPECT_EQ(shared.MeasurementKind, 0);
+  EXPECT_TRUE(f.Option1->isChecked());
+
+  EXPECT_TRUE(f.txtDeviceType->isEnabled());
+  EXPECT_TRUE(f.StartRun->isEnabled());
+  EXPECT_FALSE(f.cmdStop->isEnabled());
+  EXPECT_TRUE(f.optComm[0]->isEnabled() && f.optComm[1]->isEnabled());
+  EXPECT_TRUE(f.ComPort->isEnabled());
+  EXPECT_FALSE(f.cmdPause->isEnabled());
+  EXPECT_EQ(f.cmdPause->text(), QStringLiteral("暂停"));
+  for (QLineEdit* e : {f.lblNUM, f.txtDevID, f.txtPD_Tag, f.txtSeries, f.ChnlDis[40], f.txt_MAC[2], f.txtAQ[1], f.Text2})
+    EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+  EXPECT_EQ(f.txt_RSDataTime[2]->text(), QStringLiteral("9"));  // the third port's packet interval stays
+  EXPECT_EQ(f.ChnlSensor[3]->currentIndex(), -1);
+  EXPECT_EQ(f.ChnlSensor[3]->count(), 26);  // the choice goes, the entries stay
+  EXPECT_EQ(f.ComboADFilter->count(), 2);
+  EXPECT_FALSE(shown(f.ProgressBar));
+  EXPECT_EQ(backColor(f.ram_sap[4]), QColor(Qt::white));
+  EXPECT_EQ(f.cmdChnlEnable[2]->text(), QString());
+  EXPECT_TRUE(shown(f.cmdSave));
+  EXPECT_FALSE(f.cmdSave->isEnabled());
+}
+
+TEST_F(StopPause, TheLastDevicesPdTagNoLongerShapesTheStoppedWindow) {
+  // Stopping used to apply the unrecognised model while the PD-tag box still
+  // held the last tag, leaving 12 or 8 AI channels in a window without a device.
+  for (const char* tag : {"WQ122-0001", "WQ131-0001", "KTZ200"}) {
+    SCOPED_TRACE(tag);
+    shared = Shared{};
+    Form1& f = open();
+    shared.SysInfo.DeviceTypeCode = 104;
+    f.txtPD_Tag->setText(QString::fromLatin1(tag));
+    f.IdentifyDeviceModel();
+    ASSERT_GE(shared.AiMaxIndex, 5);
+    f.cmdStop_Click();
+    for (int16_t max : {shared.AiMaxIndex, shared.AqMaxIndex, shared.DiMaxIndex, shared.DqMaxIndex}) EXPECT_EQ(max, -1);
+    for (QComboBox* sensor : f.ChnlSensor) EXPECT_FALSE(sensor->isEnabled());
+  }
+}
+
+TEST_F(StopPause, StopOverTheNetworkClosesBothSocketsAndEmptiesTheDeviceList) {
+  Form1& f = open();
+  f.optComm[1]->setChecked(true);
+  ASSERT_TRUE(socket(f.wsckDeviceQuery).bind(12000));
+  ASSERT_TRUE(socket(f.wsckR_W).bind(5000));
+  f.DeviceList.clear();
+  for (uint8_t last : {20, 21, 22}) {
+    DeviceListEntry heard;
+    heard.Ip = {192, 168, 0, last};
+    f.DeviceList.append(heard);
+  }
+  f.cmbDevice->addItems({QStringLiteral("192.168.0.20"), QStringLiteral("192.168.0.21"), QStringLiteral("192.168.0.22")});
+  f.cmbDevice->setVisible(true);
+
+  f.cmdStop_Click();
+  EXPECT_FALSE(f.wsckDeviceQuery->isBound());
+  EXPECT_FALSE(f.wsckR_W->isBound());
+  ASSERT_EQ(f.DeviceList.size(), 1);
+  EXPECT_EQ(f.DeviceList[0].Ip, (std::array<uint8_t, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(f.cmbDevice->count(), 0);
+  EXPECT_FALSE(shown(f.cmbDevice));
+  EXPECT_FALSE(shown(f.ComPort));  // the network choice stays
+  EXPECT_TRUE(f.optComm[1]->isChecked());
+  // The discovery port is free for the next start.
+  EXPECT_TRUE(f.wsckDeviceQuery->bind(12000));
+}
+
+TEST_F(StopPause, PauseHoldsTheSequencerAndTheDeviceCheckAndContinueResumesBoth) {
+  Form1& f = working();
+  struct Step {
+    const char* captionAfter;
+    bool sequencer, deviceCheck;
+  };
+  const Step steps[] = {{"继续", false, false}, {"暂停", true, true}, {"继续", false, false}};
+  for (const Step& s : steps) {
+    f.cmdPause->click();
+    EXPECT_EQ(f.cmdPause->text(), QString::fromUtf8(s.captionAfter));
+    EXPECT_EQ(f.Timer1->isEnabled(), s.sequencer);
+    EXPECT_EQ(f.timCheckDevice->isEnabled(), s.deviceCheck);
+    // The reply time-out and the watchdog are not the pause's business.
+    EXPECT_TRUE(f.Timer2->isEnabled());
+    EXPECT_TRUE(f.timMscon->isEnabled());
+  }
+  // Stopping while paused: the caption goes back, the button is disabled.
+  f.cmdStop_Click();
+  EXPECT_EQ(f.cmdPause->text(), QStringLiteral("暂停"));
+  EXPECT_FALSE(f.cmdPause->isEnabled());
+}
+
+TEST_F(StopPause, AFailedStartReturnsToTheSameUsableWindow) {
+  Form1& f = open();
+  // What a start leaves when it fails at the port: the model list locked.
+  f.StartRun_Click();
+  f.optComm[0]->setEnabled(false);
+  ASSERT_FALSE(f.txtDeviceType->isEnabled());
+  f.cmdStop_Click();
+  EXPECT_TRUE(f.txtDeviceType->isEnabled());
+  EXPECT_TRUE(f.StartRun->isEnabled());
+  EXPECT_TRUE(f.optComm[0]->isEnabled());
+  EXPECT_FALSE(f.cmdStop->isEnabled());
+}
+
+TEST_F(StopPause, EscEndsTheProgramAtOnceClosingTheWindowUnloadsIt) {
+  Form1& f = open();
+  int ended = 0;
+  f.endProgram = [&] { ++ended; };
+  f.show();
+  f.cmdESC->click();
+  EXPECT_EQ(ended, 1);
+  EXPECT_TRUE(f.isVisible());  // no unload handling: the program just ends
+
+  EXPECT_TRUE(f.close());
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(ended, 1);
+}
+
+}  // namespace
+}  // namespace qlnf::test
