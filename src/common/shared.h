@@ -81,6 +81,7 @@ struct Shared {
 
   uint8_t MeasurementKind = 0;               // 0 temperatures, 1 A/D codes, 2 voltages
   uint16_t ModelCode = 0;                    // sent by serial command 100
+  int16_t ComPortIndex = 0;                  // 0-based serial port in use (COMn: n - 1)
 
   // ---- device configuration (set whenever a device model is applied)
   int16_t AiMaxIndex = -1;
@@ -95,6 +96,7 @@ struct Shared {
 
   DeviceSystemInfo SysInfo;
   int16_t IoProtection = 0;                  // 0 or 1
+  uint8_t RestoreGroupMask = 0;              // parameter groups of a restore of selected parameters
 
   // ---- channel tables (AI channel i at index i)
   std::array<int32_t, 16> ZeroPoints{}, FullPoints{};
