@@ -106,9 +106,11 @@ void lampBoardCheck(Form1& f) {
 }
 
 void upgradeBlock(Form1& f) {
-  // Blocks go at the upgrade speed: the port switches before the first one.
+  // Blocks go at the upgrade speed: the port is reopened before the first
+  // one (again when block 0 is repeated only if the port is not there yet).
   static const QString kUpgradeSpeed = QStringLiteral("115200,N,8,1");
-  if (shared.ImageBlockIndex == 0 && f.Comm1->settings() != kUpgradeSpeed) f.OpenComPort(kUpgradeSpeed);
+  if (shared.ImageBlockIndex == 0 && (!f.Comm1->isOpen() || f.Comm1->settings() != kUpgradeSpeed))
+    f.OpenComPort(kUpgradeSpeed);
   f.SendUpdataBlock();
 }
 
