@@ -71,6 +71,8 @@ class Form1 : public QWidget {
 
   // Command stack and sequencer: one command of the top slot per tick.
   void Timer1_Timer();
+  // Serial command set: runs one serial command number (false: not in the set).
+  bool runSerialCommand(int16_t number);
   // Serial frame: completes the request in FrameBuffer and sends it.
   void SendCommand();
   // Reply time-out, receive watchdog and pause.
@@ -131,9 +133,8 @@ class Form1 : public QWidget {
   void failUpgrade();
 
   // Network command set: runs one network command number; false when the
-  // command stays on the stack.
+  // command stays on the stack. (Placeholder: every number is unknown.)
   bool runNetworkCommand(int16_t number, uint16_t firmwareVersion);
-  void WriteCmd();
 
   // Reply handlers by function code of the later reply groups; each may call
   // completeSerialReply() itself before decoding, else the receiver completes
@@ -142,6 +143,10 @@ class Form1 : public QWidget {
   void Comm1_AiReply(uint8_t code);       // 2, 3, 5..9, 11, 12, 17, 18, 50, 51, 60..62, 89, 90
   void Comm1_IoReply(uint8_t code);       // 10, 13, 14, 16, 23, 24, 32..35, 38..44, 49, 66..88, 99
   void completeSerialReply();
+  // Receiver state of the reply being handled: its code is the one awaited,
+  // and the wait has been ended.
+  bool ReplyExpected = false;
+  bool ReplyCompleted = false;
   // Replies of the upgrade and restore-defaults steps (45, 46, 47, 52) and
   // the end of a download by UpgradeState.
   void upgradeReply(uint8_t code);
@@ -187,6 +192,7 @@ class Form1 : public QWidget {
   void DownParaAndOrder();
   void DownBin();
   void DownBoot();
+  void WriteCmd();         // network write request
 
   // Controls the link reads that the window creates (null until it does).
   QComboBox* ComPort = nullptr;
@@ -197,12 +203,7 @@ class Form1 : public QWidget {
   void ProgressTimer_Timer();
   void DisTimer_Timer();
   QLabel* NowDis = nullptr;  // clock label, created by the window
-
-  // Serial command set: runs one serial command number (false: not in the set).
-  bool runSerialCommand(int16_t number);
-  // Receiver state of the reply being handled.
-  bool ReplyExpected = false;
-  bool ReplyCompleted = false;
+  // ---------------------------------------------------------------- end of device link
 
  private:
   void createControls();
