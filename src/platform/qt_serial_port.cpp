@@ -1,0 +1,210 @@
+#include "platform/qt_serial_port.h"
+
+#include <QMetaObject>
+
+#include "platform/event_gate.h"
+
+namespace qlnf {
+
+QString serialDeviceName(int portNumber) {
+#ifdef Q_OS_WIN
+  return QStringLiteral("COM%1").arg(portNumber);
+#else
+  const QByteArray env = qgetenv(QStringLiteral("QLNF_COM%1").arg(portNumber).toLatin1().constData());
+  if (!env.isEmpty()) return QString::fromLocal8Bit(env);
+  return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
+#endif
+}
+
+int commErrorNumber(QSerialPort::SerialPortError e) {
+  switch (e) {
+    case QSerialPort::NoError: return 0;
+    case QSerialPort::DeviceNotFoundError: return comm_error::kInvalidPortNumber;
+    case QSerialPort::PermissionError: return comm_error::kPortInUse;
+    case QSerialPort::OpenError: return comm_error::kPortAlreadyOpen;
+    case QSerialPort::NotOpenError: return comm_error::kPortNotOpen;
+    case QSerialPort::UnsupportedOperationError: return comm_error::kCannotSetCommState;
+    case QSerialPort::ResourceError: return comm_error::kHardwareUnavailable;
+    case QSerialPort::ReadError: return comm_error::kReadError;
+    default: return comm_error::kUnlisted + static_cast<int>(e);
+  }
+}
+
+QtSerialPort::QtSerialPort() {
+  connect(&port_, &QSerialPort::readyRead, this, [this] {
+    takeArrived();
+    checkThreshold();
+  });
+  connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+    if (e != QSerialPort::NoError) setPortError(e);
+  });
+}
+
+QtSerialPort::~QtSerialPort() {
+  onReceive = nullptr;
+  if (port_.isOpen()) port_.close();
+}
+
+void QtSerialPort::setError(int number, const QString& text) {
+  errNo_ = number;
+  errText_ = text;
+}
+
+void QtSerialPort::setPortError(QSerialPort::SerialPortError e) {
+  setError(commErrorNumber(e), port_.errorString());
+}
+
+void QtSerialPort::setPortNumber(int n) {
+  // Like the original control: the number of an open port cannot change.
+  if (port_.isOpen()) {
+    setError(comm_error::kInvalidWhilePortOpen, QStringLiteral("Operation not valid while the port is opened"));
+    return;
+  }
+  number_ = n;
+}
+
+bool QtSerialPort::setSettings(const QString& text) {
+  const auto parsed = parseSerialSettings(text);
+  if (!parsed) {
+    setError(comm_error::kInvalidPropertyValue, QStringLiteral("Invalid property value: \"%1\"").arg(text));
+    return false;
+  }
+  if (port_.isOpen()) {
+    // Bytes already written leave at the speed they were written for.
+    port_.flush();
+    if (!apply(*parsed)) {
+      const int no = errNo_;
+      const QString why = errText_;
+      apply(settings_);
+      setError(no, why);
+      return false;
+    }
+  }
+  settings_ = *parsed;
+  return true;
+}
+
+bool QtSerialPort::apply(const SerialSettings& s) {
+  QSerialPort::Parity parity = QSerialPort::NoParity;
+  switch (s.parity) {
+    case 'E': parity = QSerialPort::EvenParity; break;
+    case 'O': parity = QSerialPort::OddParity; break;
+    case 'M': parity = QSerialPort::MarkParity; break;
+    case 'S': parity = QSerialPort::SpaceParity; break;
+    default: break;
+  }
+  const auto stop = s.stopHalves == 3   ? QSerialPort::OneAndHalfStop
+                    : s.stopHalves == 4 ? QSerialPort::TwoStop
+                                        : QSerialPort::OneStop;
+  const bool ok = port_.setBaudRate(s.baud) && port_.setParity(parity) &&
+                  port_.setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits)) && port_.setStopBits(stop) &&
+                  port_.setFlowControl(QSerialPort::NoFlowControl);
+  if (!ok) {
+    setError(comm_error::kCannotSetCommState, port_.errorString());
+    port_.clearError();
+  }
+  return ok;
+}
+
+bool QtSerialPort::open() {
+  if (port_.isOpen()) {
+    setError(comm_error::kPortAlreadyOpen, QStringLiteral("Port already open"));
+    return false;
+  }
+  if (number_ < 1 || number_ > 16) {
+    setError(comm_error::kInvalidPortNumber, QStringLiteral("Invalid Port Number"));
+    return false;
+  }
+  port_.setPortName(deviceName());
+  // Settings given while closed take effect here.
+  apply(settings_);
+  if (!port_.open(QIODevice::ReadWrite)) {
+    setPortError(port_.error());
+    port_.clearError();
+    return false;
+  }
+  if (!apply(settings_)) {
+    port_.close();
+    return false;
+  }
+  input_.clear();
+  fired_ = false;
+  errNo_ = 0;
+  errText_.clear();
+  return true;
+}
+
+void QtSerialPort::close() {
+  if (port_.isOpen()) port_.close();
+  input_.clear();
+  fired_ = false;
+}
+
+bool QtSerialPort::write(const QByteArray& bytes) {
+  if (!port_.isOpen()) {
+    setError(comm_error::kPortNotOpen, QStringLiteral("The device is not open"));
+    return false;
+  }
+  if (port_.write(bytes) != bytes.size()) {
+    setPortError(port_.error());
+    port_.clearError();
+    return false;
+  }
+  // Hand the bytes to the system now: a handler never returns to the event
+  // loop in between, and a speed change after the write must not catch them.
+  port_.flush();
+  return true;
+}
+
+void QtSerialPort::takeArrived() {
+  if (port_.isOpen() && port_.bytesAvailable() > 0) input_.append(port_.readAll());
+}
+
+QByteArray QtSerialPort::readAll() {
+  takeArrived();
+  QByteArray out;
+  out.swap(input_);
+  rearm();
+  return out;
+}
+
+int QtSerialPort::bytesWaiting() const {
+  return static_cast<int>(input_.size() + (port_.isOpen() ? port_.bytesAvailable() : 0));
+}
+
+void QtSerialPort::clearInput() {
+  input_.clear();
+  // Also what the system holds that Qt has not read yet.
+  if (port_.isOpen()) port_.clear(QSerialPort::Input);
+  rearm();
+}
+
+void QtSerialPort::setReceiveThreshold(int n) {
+  threshold_ = n;
+  fired_ = false;
+  // Bytes already waiting raise the event once the running handler is done.
+  if (n > 0 && bytesWaiting() >= n)
+    QMetaObject::invokeMethod(this, [this] { checkThreshold(); }, Qt::QueuedConnection);
+}
+
+void QtSerialPort::rearm() {
+  if (fired_ && bytesWaiting() < threshold_) fired_ = false;
+}
+
+void QtSerialPort::checkThreshold() {
+  if (threshold_ > 0 && !fired_ && bytesWaiting() >= threshold_)
+    EventGate::instance().post(this, [this] { deliverReceive(); }, this);
+}
+
+void QtSerialPort::deliverReceive() {
+  // Looked at again on delivery: the port may have been closed, emptied or
+  // given a new threshold while the event waited at the gate.
+  takeArrived();
+  if (!port_.isOpen() || threshold_ <= 0 || fired_ || bytesWaiting() < threshold_) return;
+  fired_ = true;
+  if (onReceive) onReceive();
+  rearm();
+  checkThreshold();
+}
+
+}  // namespace qlnf

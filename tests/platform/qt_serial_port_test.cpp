@@ -1,0 +1,168 @@
+// The Qt serial adapter on a pseudo-terminal played by the device simulator.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/sim_fixture.h"
+#include "sim/sim_frame.h"
+
+using namespace qlnf;
+using namespace qlnf::test;
+using sim::Fault;
+using sim::FaultKind;
+
+namespace {
+
+const QByteArray kSysInfoRequest("\x55\x55\x01\x7E\x80\xAA\xAA", 7);
+
+// Sleeps without pumping the event loop: what arrives stays with the system.
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+TEST_F(SerialSimTest, ReplyInTwoChunksRaisesOneReceiveEventWithTheWholeReply) {
+  sim.withModel([](sim::DeviceModel& m) { m.sysInfo.deviceType = 0x6B; });
+  sim.faultNextReply({FaultKind::Split, 40, 50});
+
+  send(kSysInfoRequest, 111);
+  ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+  ASSERT_TRUE(sim.waitForSent(2));  // both chunks left the device
+  pumpFor(30);
+
+  ASSERT_EQ(received.size(), 1);
+  const QByteArray reply = received[0];
+  EXPECT_EQ(waitingAtEvent[0], 111);
+  ASSERT_EQ(reply.size(), 111);
+  EXPECT_EQ(reply.left(3), QByteArray("\x55\x55\x01", 3));
+  EXPECT_EQ(reply.right(2), QByteArray("\xAA\xAA", 2));
+  EXPECT_EQ(static_cast<uint8_t>(reply[3 + 30]), 0x6B);
+  EXPECT_EQ(sim::crc16(reply.mid(2, 105)), static_cast<uint16_t>(uint8_t(reply[107]) | uint8_t(reply[108]) << 8));
+
+  const auto sent = sim.sent();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].bytes.size(), 50);
+  EXPECT_GE(sent[1].time - sent[0].time, std::chrono::milliseconds(35));
+
+  const auto log = sim.requests();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(log[0].ok());
+  EXPECT_EQ(log[0].code, 1);
+  EXPECT_EQ(log[0].raw, kSysInfoRequest);
+  EXPECT_EQ(log[0].baud, 9600);
+}
+
+TEST_F(SerialSimTest, ReceiveEventWaitsUntilTheBytesAreTakenBeforeFiringAgain) {
+  int events = 0;
+  port.onReceive = [&] { ++events; };  // does not take the bytes
+  port.setReceiveThreshold(4);
+
+  sim.sendSerialRaw("abcd");
+  ASSERT_TRUE(waitUntil([&] { return events == 1; }));
+  sim.sendSerialRaw("efgh");
+  ASSERT_TRUE(sim.waitForSent(2));
+  ASSERT_TRUE(waitUntil([&] { return port.bytesWaiting() == 8; }));
+  pumpFor(20);
+  EXPECT_EQ(events, 1);
+
+  EXPECT_EQ(port.readAll(), QByteArray("abcdefgh"));
+  sim.sendSerialRaw("ijk");
+  ASSERT_TRUE(waitUntil([&] { return port.bytesWaiting() == 3; }));
+  pumpFor(20);
+  EXPECT_EQ(events, 1);  // below the threshold
+  sim.sendSerialRaw("l");
+  ASSERT_TRUE(waitUntil([&] { return events == 2; }));
+
+  // A new threshold re-arms the event for what is already waiting.
+  port.setReceiveThreshold(2);
+  ASSERT_TRUE(waitUntil([&] { return events == 3; }));
+  EXPECT_EQ(port.readAll(), QByteArray("ijkl"));
+}
+
+TEST_F(SerialSimTest, ClearInputDropsWhatTheSystemHoldsToo) {
+  port.setReceiveThreshold(1);
+  sim.sendSerialRaw("stale bytes");
+  ASSERT_TRUE(sim::pumpUntil([&] { return sim.sentCount() == 1; }, 5000));  // no Qt pumping here
+  sleepMs(20);  // the pty hands them to the line discipline
+  port.clearInput();
+  pumpFor(30);
+  EXPECT_EQ(port.bytesWaiting(), 0);
+  EXPECT_TRUE(received.isEmpty());
+
+  sim.sendSerialRaw("fresh");
+  ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+  EXPECT_EQ(received.join(), QByteArray("fresh"));
+}
+
+TEST_F(SerialSimTest, OpenPortSwitchesToTheUpgradeSpeedAndBack) {
+  const QByteArray ioRequest("\x55\x55\x0D\x7E\x85\xAA\xAA", 7);
+  send(kSysInfoRequest, 111);
+  ASSERT_TRUE(sim.waitForRequests(1));
+
+  ASSERT_TRUE(port.setSettings(QStringLiteral("115200,N,8,1")));
+  EXPECT_TRUE(port.isOpen());
+  EXPECT_EQ(port.settings(), QStringLiteral("115200,N,8,1"));
+  send(ioRequest, 69);
+  ASSERT_TRUE(sim.waitForRequests(2));
+
+  ASSERT_TRUE(port.setSettings(QStringLiteral("9600,N,8,1")));
+  send(kSysInfoRequest, 111);
+  ASSERT_TRUE(sim.waitForRequests(3));
+
+  // A text the port refuses changes nothing.
+  EXPECT_FALSE(port.setSettings(QStringLiteral("9600,N,8")));
+  EXPECT_EQ(port.errorNumber(), 380);
+  EXPECT_EQ(port.settings(), QStringLiteral("9600,N,8,1"));
+  send(ioRequest, 69);
+  ASSERT_TRUE(sim.waitForRequests(4));
+
+  const auto log = sim.requests();
+  const int speeds[] = {9600, 115200, 9600, 9600};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(log[i].ok()) << i;
+    EXPECT_EQ(log[i].baud, speeds[i]) << i;
+  }
+  EXPECT_EQ(log[1].code, 13);
+}
+
+TEST_F(SerialSimTest, SettingsGivenWhileClosedApplyAtTheNextOpen) {
+  port.close();
+  ASSERT_TRUE(port.setSettings(QStringLiteral("115200,N,8,1")));
+  ASSERT_TRUE(port.open());
+  send(kSysInfoRequest, 111);
+  ASSERT_TRUE(sim.waitForRequests(1));
+  EXPECT_EQ(sim.requests()[0].baud, 115200);
+}
+
+TEST(QtSerialPort, ErrorsCarryTheNumbersOfTheSerialControl) {
+  qputenv("QLNF_COM9", "/dev/qlnf-no-such-port");
+  QtSerialPort port;
+  port.setPortNumber(9);
+  EXPECT_FALSE(port.open());
+  EXPECT_EQ(port.errorNumber(), 8002);
+  EXPECT_FALSE(port.errorText().isEmpty());
+  EXPECT_FALSE(port.isOpen());
+  qunsetenv("QLNF_COM9");
+
+  for (int n : {0, 17}) {
+    port.setPortNumber(n);
+    EXPECT_FALSE(port.open()) << n;
+    EXPECT_EQ(port.errorNumber(), 8002) << n;
+  }
+
+  EXPECT_FALSE(port.write("x"));
+  EXPECT_EQ(port.errorNumber(), 8012);
+
+  EXPECT_FALSE(port.setSettings(QStringLiteral("fast")));
+  EXPECT_EQ(port.errorNumber(), 380);
+  EXPECT_EQ(port.settings(), QStringLiteral("9600,N,8,1"));
+}
+
+TEST_F(SerialSimTest, OpeningAnOpenPortIsRefused) {
+  EXPECT_FALSE(port.open());
+  EXPECT_EQ(port.errorNumber(), 8013);
+  EXPECT_TRUE(port.isOpen());
+  // The number of an open port stays.
+  port.setPortNumber(2);
+  EXPECT_EQ(port.portNumber(), 1);
+}

@@ -1,0 +1,223 @@
+#include "sim/device_model.h"
+
+#include "common/bytes.h"
+
+namespace qlnf::sim {
+
+namespace {
+
+// The common part p0..p66 of both forms of the system-information record.
+void putCommon(QByteArray& r, const SystemInfo& s) {
+  put32(r, 0, static_cast<uint32_t>(s.serialNumber));
+  for (int k = 0; k < 4; ++k) put8(r, 4 + k, s.ip[k]);
+  put8(r, 8, s.moduleAddress);
+  put16(r, 16, s.portConfig[0]);
+  put16(r, 18, s.portConfig[1]);
+  put8(r, 20, s.adFilterRate);
+  put16(r, 21, s.diDebounce);
+  put16(r, 23, static_cast<uint16_t>(s.ioProtection));
+  put8(r, 25, s.coldJunction);
+  put16(r, 26, s.scanControl);
+  put16(r, 28, s.scanInterval);
+  put8(r, 30, s.deviceType);
+  put16(r, 35, s.firmwareVersion);
+  put16(r, 43, s.production.year);
+  put8(r, 45, s.production.month);
+  put8(r, 46, s.production.day);
+  put8(r, 47, s.production.hour);
+  put8(r, 48, s.production.minute);
+  put8(r, 49, s.production.second);
+  put8(r, 50, s.masterSlave[0]);
+  put8(r, 51, s.masterSlave[1]);
+  put8(r, 52, static_cast<uint8_t>(s.channelEnable & 0xFF));
+  put16(r, 53, s.udpPort);
+  put16(r, 55, s.cpuType);
+  put8(r, 57, s.portErrorCount[0]);
+  put16(r, 58, s.portInterval[0]);
+  put16(r, 60, s.portWaitTime[0]);
+  put8(r, 62, s.packetInterval[0]);
+  put8(r, 63, s.packetInterval[1]);
+  put8(r, 64, s.noUserProgram);
+  put8(r, 65, s.bootVersion);
+  put8(r, 66, s.runFlag);
+  put8(r, 82, static_cast<uint8_t>(s.channelEnable >> 8));
+}
+
+QByteArray padded(const QByteArray& text, int size, char fill) {
+  QByteArray b = text.left(size);
+  b.append(QByteArray(size - b.size(), fill));
+  return b;
+}
+
+}  // namespace
+
+QByteArray DeviceModel::serialSystemInfoRecord() const {
+  QByteArray r(104, '\0');
+  putCommon(r, sysInfo);
+  put8(r, 38, sysInfo.versionByte);
+  put16(r, 67, sysInfo.portConfig[2]);
+  put8(r, 69, sysInfo.masterSlave[2]);
+  put8(r, 70, sysInfo.portErrorCount[2]);
+  put16(r, 71, sysInfo.portInterval[2]);
+  put16(r, 73, sysInfo.portWaitTime[2]);
+  // The device keeps port 3's packet interval in p74, which the record also
+  // names as the high byte of port 3's wait time; the packet interval wins.
+  put8(r, 74, sysInfo.packetInterval[2]);
+  put8(r, 85, sysInfo.portErrorCount[1]);
+  put16(r, 86, sysInfo.portInterval[1]);
+  put16(r, 88, sysInfo.portWaitTime[1]);
+  put16(r, 90, sysInfo.flashStatus);
+  return r;
+}
+
+QByteArray DeviceModel::netSystemInfoRecord() const {
+  QByteArray r(102, '\0');
+  putCommon(r, sysInfo);
+  for (int i = 0; i < 7; ++i) put8(r, 9 + i, sysInfo.sensorTypes[i]);
+  put16(r, 31, static_cast<uint16_t>(sysInfo.aqCalibration[0]));
+  put16(r, 33, static_cast<uint16_t>(sysInfo.aqCalibration[1]));
+  put8(r, 37, sysInfo.sensorTypes[7]);
+  for (int i = 0; i < 3; ++i) put8(r, 67 + i, sysInfo.sensorTypes[8 + i]);
+  for (int c = 2; c < 8; ++c) put16(r, 70 + 2 * (c - 2), static_cast<uint16_t>(sysInfo.aqCalibration[c]));
+  put8(r, 87, sysInfo.portErrorCount[1]);
+  put16(r, 88, sysInfo.portInterval[1]);
+  put16(r, 90, sysInfo.portWaitTime[1]);
+  put16(r, 100, sysInfo.flashStatus);
+  return r;
+}
+
+QByteArray DeviceModel::identityBlock() const { return padded(deviceId, 32, '0') + padded(pdTag, 32, ' '); }
+
+QByteArray DeviceModel::announcement(const std::array<uint8_t, 4>& ip, uint16_t port) const {
+  QByteArray a(91, '\0');
+  put8(a, 0, 4);
+  putBytes(a, 8, identityBlock());
+  for (int k = 0; k < 4; ++k) put8(a, 72 + k, ip[k]);
+  put16(a, 87, port);
+  return a;
+}
+
+QByteArray DeviceModel::defaultSerialRead(int code, int length) const {
+  QByteArray p(length, '\0');
+  switch (code) {
+    case 1:
+      p = serialSystemInfoRecord();
+      break;
+    case 19:  // clock: year, month, day, hour, minute, second, weekday
+      put16(p, 0, clock.year);
+      put8(p, 2, clock.month);
+      put8(p, 3, clock.day);
+      put8(p, 4, clock.hour);
+      put8(p, 5, clock.minute);
+      put8(p, 6, clock.second);
+      put8(p, 7, clock.weekday);
+      break;
+    case 21:
+      putBytes(p, 0, identityBlock());
+      break;
+    case 37:
+      for (int k = 0; k < 6; ++k) put8(p, k, mac[k]);
+      break;
+    case 77:  // gateway and subnet mask
+      putBytes(p, 0, QByteArray("\x7F\x00\x00\x01\xFF\x00\x00\x00", 8));
+      break;
+    default:
+      break;
+  }
+  return p;
+}
+
+bool DeviceModel::takeBlock(const QByteArray& block) {
+  const int n = upgrade.blocksReceived++;
+  upgrade.image.append(block);
+  return silentBlockAcks.count(n) == 0;
+}
+
+std::optional<QByteArray> DeviceModel::serialReplyPayload(int code, const QByteArray& payload) {
+  if (const auto h = serialHandlers_.find(code); h != serialHandlers_.end()) return h->second(*this, payload);
+  const auto lengths = serialLengths(code);
+  if (!lengths) return std::nullopt;
+  const int replyPayload = lengths->reply - 7;
+
+  switch (code) {
+    case 45:
+      ++upgrade.starts;
+      upgrade.announcedBlocks = -1;
+      upgrade.blocksReceived = 0;
+      upgrade.image.clear();
+      return QByteArray();
+    case 46:
+      upgrade.announcedBlocks = u16(payload, 0);
+      return payload;
+    case 47:
+      if (!takeBlock(payload)) return std::nullopt;
+      return QByteArray();
+    default:
+      break;
+  }
+
+  if (const auto read = readCodeForWrite(code)) {
+    serialStore[*read] = payload;
+  } else if (serialStore.count(code)) {
+    QByteArray p = defaultSerialRead(code, replyPayload);
+    const QByteArray& kept = serialStore[code];
+    putBytes(p, 0, kept.left(replyPayload));
+    return p;
+  }
+  const bool isWrite = lengths->request > 7 || lengths->request == 0;
+  if (isWrite && lengths->reply == payload.size() + 7) return payload;
+  return defaultSerialRead(code, replyPayload);
+}
+
+QByteArray DeviceModel::defaultNetRead(uint16_t service, uint16_t key) const {
+  QByteArray d(netReadDataLength(service, key), '\0');
+  if (service == 10003 && key == 1) return netSystemInfoRecord();
+  if (service == 10003 && key == 5) {  // clock, without the weekday
+    put16(d, 0, clock.year);
+    put8(d, 2, clock.month);
+    put8(d, 3, clock.day);
+    put8(d, 4, clock.hour);
+    put8(d, 5, clock.minute);
+    put8(d, 6, clock.second);
+  } else if (service == 107 && key == 0) {  // weekday at datagram byte 128
+    put16(d, 116, clock.weekday);
+  } else if (service == 10010 && key == 2) {
+    putBytes(d, 0, identityBlock());
+  } else if (service == 10003 && key == 16) {
+    for (int k = 0; k < 6; ++k) put8(d, k, mac[k]);
+  } else if (service == 14000 && key == 5) {
+    putBytes(d, 0, QByteArray("\x7F\x00\x00\x01\xFF\x00\x00\x00", 8));
+  }
+  return d;
+}
+
+std::optional<DeviceModel::NetAnswer> DeviceModel::netAnswer(const NetRequest& r) {
+  const uint16_t key = r.kind == kReadKind ? netReadKey(r.service, r.item, r.index) : r.item;
+  if (const auto h = netHandlers_.find({r.kind, r.service, key}); h != netHandlers_.end())
+    return h->second(*this, r);
+
+  if (r.kind == kReadKind) {
+    QByteArray d = defaultNetRead(r.service, key);
+    if (const auto kept = netStore.find({r.service, key}); kept != netStore.end())
+      putBytes(d, 0, kept->second.left(d.size()));
+    return NetAnswer{kSuccess, d};
+  }
+
+  if (r.service == 10003 && r.item <= 2) {  // firmware upgrade: start, size, block
+    if (r.item == 0) {
+      ++upgrade.starts;
+      upgrade.announcedBlocks = -1;
+      upgrade.blocksReceived = 0;
+      upgrade.image.clear();
+    } else if (r.item == 1) {
+      upgrade.announcedBlocks = u16(r.payload, 0);
+    } else if (!takeBlock(r.payload)) {
+      return std::nullopt;
+    }
+    return NetAnswer{};
+  }
+  if (const auto read = readForNetWrite(r.service, r.item)) netStore[*read] = r.payload;
+  return NetAnswer{};
+}
+
+}  // namespace qlnf::sim

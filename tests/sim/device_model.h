@@ -1,0 +1,129 @@
+#pragma once
+// What the simulated device answers: its system information, clock and
+// identity, the parameter blocks it keeps, the firmware image it receives,
+// and a registry of per-code behaviour that tests and later work extend.
+//
+// Default answers: the system-information record (code 1, network 10003/1);
+// a write whose block the device keeps (readCodeForWrite, readForNetWrite)
+// is stored and returned by the next read of that block; any other write is
+// answered with its own payload when the reply is as long as the request,
+// else with zeros; a read returns zero or plausible data of its reply length.
+#include <QByteArray>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "sim/sim_frame.h"
+
+namespace qlnf::sim {
+
+struct ProductionTime {
+  uint16_t year = 2024;
+  uint8_t month = 5, day = 20, hour = 10, minute = 30, second = 0;
+};
+
+// Fields of the system-information record, by their place in the record.
+struct SystemInfo {
+  int32_t serialNumber = 1234;                          // p0
+  std::array<uint8_t, 4> ip{127, 0, 0, 2};              // p4, a first
+  uint8_t moduleAddress = 1;                            // p8
+  std::array<uint8_t, 16> sensorTypes{};                // network p9..15, p37, p67..69
+  std::array<uint16_t, 3> portConfig{0x0706, 0x0706, 0x0706};  // p16, p18, serial p67
+  uint8_t adFilterRate = 0x04;                          // p20
+  uint16_t diDebounce = 10;                             // p21
+  int16_t ioProtection = 0;                             // p23 (network: parameter word)
+  uint8_t coldJunction = 0x44;                          // p25
+  uint16_t scanControl = 0;                             // p26
+  uint16_t scanInterval = 100;                          // p28
+  uint8_t deviceType = 0x20;                            // p30
+  std::array<int16_t, 8> aqCalibration{};               // network p31, p33, p70..
+  uint16_t firmwareVersion = 0x1234;                    // p35, low byte first
+  uint8_t versionByte = 0x21;                           // serial p38
+  ProductionTime production;                            // p43..49
+  std::array<uint8_t, 3> masterSlave{1, 0, 0};          // p50, p51, serial p69
+  uint16_t channelEnable = 0xFFFF;                      // bits: p52 channels 0..7, p82 channels 8..15
+  uint16_t udpPort = 0;                                 // p53; 0 = the simulator's own port
+  uint16_t cpuType = 1;                                 // p55
+  std::array<uint8_t, 3> portErrorCount{};              // p57; port 2 serial p85 / network p87; port 3 serial p70
+  std::array<uint16_t, 3> portInterval{100, 100, 100};  // p58; port 2 p86 / p88; port 3 p71
+  std::array<uint16_t, 3> portWaitTime{1000, 1000, 1000};  // p60; port 2 p88 / p90; port 3 p73
+  std::array<uint8_t, 3> packetInterval{10, 10, 10};    // p62, p63; port 3 serial p74
+  uint8_t noUserProgram = 0;                            // p64, 1 = no user program
+  uint8_t bootVersion = 0x1A;                           // p65, major.minor nibbles
+  uint8_t runFlag = 1;                                  // p66
+  uint16_t flashStatus = 0;                             // serial p90, network p100
+};
+
+struct DeviceClock {
+  uint16_t year = 2024;
+  uint8_t month = 5, day = 20, hour = 10, minute = 30, second = 0;
+  uint8_t weekday = 1;  // 1 = Monday
+};
+
+// What the device has received of a firmware upgrade.
+struct UpgradeProgress {
+  int starts = 0;            // start requests (code 45 / write 10003/0)
+  int announcedBlocks = -1;  // block count of the size request, -1 before one
+  int blocksReceived = 0;    // block requests since the last start
+  QByteArray image;          // their 512-byte blocks in the order received
+};
+
+class DeviceModel {
+ public:
+  SystemInfo sysInfo;
+  DeviceClock clock;
+  QByteArray deviceId = QByteArray(17, '0') + "193202405201234";  // 32 bytes, filled with "0" on the left
+  QByteArray pdTag = "QLNF-SIM";                                  // filled with blanks to 32 bytes
+  std::array<uint8_t, 6> mac{0x00, 0xF7, 0x12, 0x34, 0x56, 0x78};
+  UpgradeProgress upgrade;
+
+  // ---- per-code behaviour; a handler replaces the default answer.
+  // Serial: returns the reply payload (framed with the request's code), or
+  // nullopt to stay silent.
+  using SerialHandler = std::function<std::optional<QByteArray>(DeviceModel&, const QByteArray& payload)>;
+  void setSerialHandler(int code, SerialHandler handler) { serialHandlers_[code] = std::move(handler); }
+  void clearSerialHandler(int code) { serialHandlers_.erase(code); }
+  bool hasSerialHandler(int code) const { return serialHandlers_.count(code) > 0; }
+
+  // Network: keyed by kind (kReadKind / kWriteKind), service and key (the
+  // item; for service 107 reads the index, see netReadKey).
+  struct NetAnswer {
+    uint8_t status = kSuccess;  // bits 7..6 of byte 0
+    QByteArray data;            // read data from byte 12
+  };
+  using NetHandler = std::function<std::optional<NetAnswer>(DeviceModel&, const NetRequest&)>;
+  void setNetHandler(uint8_t kind, uint16_t service, uint16_t key, NetHandler handler) {
+    netHandlers_[{kind, service, key}] = std::move(handler);
+  }
+
+  // ---- the device's answers
+  std::optional<QByteArray> serialReplyPayload(int code, const QByteArray& payload);
+  std::optional<NetAnswer> netAnswer(const NetRequest& request);
+
+  // ---- records
+  QByteArray serialSystemInfoRecord() const;  // 104 bytes, the payload of the code 1 reply
+  QByteArray netSystemInfoRecord() const;     // 102 bytes, the data of the 10003/1 read reply
+  QByteArray identityBlock() const;           // 64 bytes: device ID, PD tag
+  QByteArray announcement(const std::array<uint8_t, 4>& ip, uint16_t port) const;  // 91 bytes
+
+  // Parameter blocks kept from writes, by the read that returns them.
+  std::map<int, QByteArray> serialStore;
+  std::map<std::pair<uint16_t, uint16_t>, QByteArray> netStore;
+
+  // Blocks (0-based, counted since the last start) whose acknowledgement the
+  // device does not send, though it keeps the block.
+  std::set<int> silentBlockAcks;
+
+ private:
+  QByteArray defaultSerialRead(int code, int length) const;
+  QByteArray defaultNetRead(uint16_t service, uint16_t key) const;
+  bool takeBlock(const QByteArray& block);  // false: stay silent
+
+  std::map<int, SerialHandler> serialHandlers_;
+  std::map<std::tuple<uint8_t, uint16_t, uint16_t>, NetHandler> netHandlers_;
+};
+
+}  // namespace qlnf::sim
