@@ -100,6 +100,7 @@ struct Shared {
 
   DeviceSystemInfo SysInfo;
   int16_t IoProtection = 0;                  // 0 or 1
+  uint8_t RestoreGroupMask = 0;              // parameter groups of a restore of selected parameters
 
   // ---- channel tables (AI channel i at index i)
   std::array<int32_t, 16> ZeroPoints{}, FullPoints{};

@@ -1,0 +1,41 @@
+// The serial sender: completes the request that a builder left in
+// FrameBuffer (header, CRC, trailer), writes it, and arms the receive side
+// so that one receive event brings the whole reply.
+#include "common/bytes.h"
+#include "common/errorlog.h"
+#include "common/vberror.h"
+#include "common/shared.h"
+#include "connection/form1.h"
+#include "link/serial_frame.h"
+
+namespace qlnf {
+
+void Form1::SendCommand() {
+  PendingReplyCode = -1;
+  try {
+    QByteArray& f = shared.FrameBuffer;
+    const int16_t n = shared.FrameLength;
+    put8(f, 0, kFrameHead);
+    put8(f, 1, kFrameHead);
+    put8(f, n - 2, kFrameTail);
+    put8(f, n - 1, kFrameTail);
+    shared.CrcLength = n;
+    CrcCheck();
+    put8(f, n - 4, static_cast<uint8_t>(shared.CrcValue % 256));
+    put8(f, n - 3, static_cast<uint8_t>(shared.CrcValue / 256));
+    const uint8_t code = u8(f, 2);
+    // Writes that make the device work longer get the longer watchdog.
+    if (code == 4 || code == 10 || code == 11) timMscon->setInterval(5000);
+    // Whatever is still waiting belongs to an earlier request; it goes before
+    // the new request leaves, so a fast reply is never thrown away.
+    Comm1->clearInput();
+    if (!Comm1->write(f)) throw TrappedError(Comm1->errorNumber(), Comm1->errorText());
+    timMscon->setEnabled(true);
+    Comm1->setReceiveThreshold(shared.ReplyLength);
+    PendingReplyCode = code;
+  } catch (const TrappedError& e) {
+    appendErrorLog(e.description(), QStringLiteral("SendCommand(Form1)"));
+  }
+}
+
+}  // namespace qlnf

@@ -1,0 +1,58 @@
+// The sequencer: on each tick of Timer1 the command in the top slot of the
+// command stack runs once. A command that waits for its reply stops Timer1
+// and arms the reply time-out; the receiver or the time-out restarts it.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/errorlog.h"
+#include "common/vberror.h"
+#include "common/shared.h"
+#include "connection/form1.h"
+
+namespace qlnf {
+
+namespace {
+
+void reportTickError(Form1& f, int16_t number, const QString& description) {
+  appendErrorLog(description, QStringLiteral("Timer1_Timer(Form1)"));
+  // The command stays on top and is tried again next tick; say why the
+  // queue does not move.
+  f.Text2->setText(QStringLiteral("命令%1执行出错：%2").arg(number).arg(description));
+}
+
+}  // namespace
+
+void Form1::Timer1_Timer() {
+  int16_t number = 0;
+  try {
+    const uint16_t firmwareVersion = shared.SysInfo.FirmwareVersion;
+    Text2->clear();
+    shared.TimeoutMode = 0;
+    const int16_t top = shared.CommandStackTop;
+    if (top < 0 || top >= kCommandStackSlots) throw TrappedError::subscript();
+    number = shared.CommandStack[top];
+    bool lowerTop = true;
+    if (optComm.value(0) && optComm[0]->isChecked()) {
+      if (!runSerialCommand(number)) Text2->setText(QStringLiteral("无此功能号"));
+    } else if (optComm.value(1) && optComm[1]->isChecked()) {
+      lowerTop = runNetworkCommand(number, firmwareVersion);
+    }
+    if (lowerTop && shared.CommandStackTop != 0) --shared.CommandStackTop;
+  } catch (const TrappedError& e) {
+    reportTickError(*this, number, e.description());
+  } catch (const std::exception& e) {
+    reportTickError(*this, number, QString::fromLocal8Bit(e.what()));
+  }
+}
+
+bool Form1::sequencerHeld() const {
+  return shared.AqStationOpen != 0 || (cmdPause && cmdPause->text() == QStringLiteral("继续"));
+}
+
+void Form1::completeStep() {
+  Timer2->setEnabled(false);
+  if (!sequencerHeld()) Timer1->setEnabled(true);
+}
+
+}  // namespace qlnf

@@ -1,0 +1,286 @@
+// Firmware download over the serial link: the script, the three request
+// kinds, the port switch, acknowledgements, retries and the end by
+// UpgradeState.
+#include <QComboBox>
+
+#include "link/link_fixture.h"
+
+namespace qlnf::test {
+
+namespace {
+
+QByteArray image(int blocks) {
+  QByteArray img(blocks * 512, '\0');
+  for (int i = 0; i < img.size(); ++i) img[i] = static_cast<char>((i * 31 + i / 512) & 0xFF);
+  return img;
+}
+
+}  // namespace
+
+class UpgradeTest : public LinkTest {
+ public:
+  void load(int blocks) {
+    shared.ImageBlocks = image(blocks);
+    shared.ImageBlockCount = static_cast<int16_t>(blocks);
+    form->SetUpdateCmd();
+  }
+  // Runs the sequencer and answers each request like a device, except the
+  // acknowledgements listed in `dropAt` (counted over all requests, from 0).
+  // Returns the block payloads the device was sent, in order.
+  QList<QByteArray> download(QList<int> dropAt = {}, int maxTicks = 100) {
+    QList<QByteArray> blocks;
+    int request = 0;
+    for (int t = 0; t < maxTicks; ++t) {
+      const qsizetype before = port->written.size();
+      tick();
+      if (port->written.size() == before) continue;
+      const QByteArray sent = lastWritten();
+      const auto code = static_cast<uint8_t>(sent.at(2));
+      if (code == 47) blocks << sent.mid(3, 512);
+      if (dropAt.contains(request++)) {
+        timeOut();
+        continue;
+      }
+      replyOfLength(code, code == 46 ? 9 : 7);
+      if (code == 47 && shared.ImageBlockIndex >= shared.ImageBlockCount) break;
+    }
+    return blocks;
+  }
+};
+
+TEST_F(UpgradeTest, ScriptQueuesStartSizeAndOneStepPerBlock) {
+  for (int transport = 0; transport < 2; ++transport) {
+    form->optComm[transport]->setChecked(true);
+    shared.ImageBlockIndex = 5;
+    load(3);
+    const int16_t expected[2][6] = {{8, 47, 47, 47, 46, 45}, {100, 36, 36, 36, 35, 34}};
+    EXPECT_EQ(shared.CommandStackTop, 5);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(shared.CommandStack[i], expected[transport][i]) << transport << "/" << i;
+    EXPECT_EQ(shared.ImageBlockIndex, 0);
+    EXPECT_EQ(form->ProgressBar->maximum(), 6);
+    EXPECT_EQ(form->ProgressBar->value(), 1);
+    EXPECT_EQ(form->lb_ProgProc->text(), QStringLiteral("0.0%"));
+    EXPECT_FALSE(fake(form->ProgressTimer).isEnabled());
+  }
+}
+
+TEST_F(UpgradeTest, ImageTooLargeForTheStackIsRefused) {
+  shared.CommandStackTop = 2;
+  shared.ImageBlockCount = 9999;
+  form->SetUpdateCmd();
+  EXPECT_EQ(shared.CommandStackTop, 2);
+  EXPECT_TRUE(logText().contains(QStringLiteral("SetUpdateCmd(Form1)")));
+}
+
+TEST_F(UpgradeTest, WholeDownloadGoesInOrderAtTheUpgradeSpeed) {
+  shared.UpgradeState = 0;
+  load(3);
+  const QList<QByteArray> blocks = download();
+  ASSERT_EQ(blocks.size(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(blocks[i], image(3).mid(512 * i, 512)) << i;
+  EXPECT_EQ(port->written.at(1), serialFrame(46, hex("03 00")));
+  EXPECT_EQ(port->settingsHistory, (QStringList{QStringLiteral("115200,N,8,1"), QStringLiteral("9600,N,8,1")}));
+  EXPECT_EQ(port->openedPorts.size(), 2);  // opened by the fixture, reopened once for the blocks
+  EXPECT_EQ(status(), QStringLiteral("升级下位机成功"));
+  EXPECT_FALSE(form->ProgressBar->isVisibleTo(form.get()));
+  EXPECT_EQ(timer1().interval(), 300);
+  EXPECT_TRUE(timer1().isEnabled());
+  EXPECT_EQ(shared.CommandStackTop, 0);
+}
+
+TEST_F(UpgradeTest, LostAcknowledgementRepeatsTheSameBlock) {
+  // Requests: 0 start, 1 size, 2.. the blocks; the listed acknowledgement is lost.
+  for (int lostBlock : {0, 1, 2}) {
+    SCOPED_TRACE(lostBlock);
+    port->settingsHistory.clear();
+    load(3);
+    const QList<QByteArray> blocks = download({2 + lostBlock});
+    ASSERT_EQ(blocks.size(), 4);
+    QList<QByteArray> expected;
+    for (int i = 0; i < 3; ++i) expected << image(3).mid(512 * i, 512);
+    expected.insert(lostBlock, expected[lostBlock]);
+    EXPECT_EQ(blocks, expected);
+    EXPECT_EQ(shared.ImageBlockIndex, 3);
+    EXPECT_EQ(status(), QStringLiteral("升级下位机成功"));
+    EXPECT_EQ(port->settingsHistory, (QStringList{QStringLiteral("115200,N,8,1"), QStringLiteral("9600,N,8,1")}));
+  }
+}
+
+TEST_F(UpgradeTest, ProgressCountsAcknowledgedStepsOnly) {
+  load(2);  // maximum 5, value 1
+  tick();   // start sent
+  timeOut();
+  EXPECT_EQ(form->ProgressBar->value(), 1);
+  tick();  // start sent again
+  replyOfLength(45, 7);
+  EXPECT_EQ(form->ProgressBar->value(), 2);
+  EXPECT_EQ(form->lb_ProgProc->text(), QStringLiteral(" 40%"));
+  tick();
+  replyOfLength(46, 9);
+  tick();
+  timeOut();  // block 0 lost
+  EXPECT_EQ(form->ProgressBar->value(), 3);
+  EXPECT_EQ(shared.ImageBlockIndex, 0);
+  tick();
+  replyOfLength(47, 7);
+  EXPECT_EQ(form->ProgressBar->value(), 4);
+  EXPECT_EQ(form->lb_ProgProc->text(), QStringLiteral(" 80%"));
+  EXPECT_EQ(status(), QString());  // no text before the last block
+  tick();
+  replyOfLength(47, 7);
+  EXPECT_EQ(form->lb_ProgProc->text(), QStringLiteral("100%"));
+}
+
+TEST_F(UpgradeTest, ThreeTimeOutsInARowEndTheDownloadAsFailed) {
+  load(3);
+  download({}, 3);  // start, size, block 0 acknowledged
+  ASSERT_EQ(shared.ImageBlockIndex, 1);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    tick();
+    timeOut();
+  }
+  EXPECT_EQ(shared.UpgradeState, 255);
+  EXPECT_EQ(status(), QStringLiteral("系统升级失败"));
+  EXPECT_EQ(port->settings(), QStringLiteral("9600,N,8,1"));
+  EXPECT_EQ(shared.CommandStackTop, 0);
+  EXPECT_FALSE(form->ProgressBar->isVisibleTo(form.get()));
+  ASSERT_EQ(platform.fakeDialogs().transcript.size(), 1u);
+  EXPECT_TRUE(platform.fakeDialogs().transcript[0].text.contains(QStringLiteral("系统升级失败")));
+  EXPECT_TRUE(logText("QWSystem.ini").contains(QStringLiteral("系统升级失败")));
+  // The poll goes on at its normal pace; nothing more of the image is sent.
+  EXPECT_TRUE(timer1().isEnabled());
+  EXPECT_EQ(timer1().interval(), 300);
+  const qsizetype sent = port->written.size();
+  tick();
+  EXPECT_EQ(port->written.size(), sent + 1);
+  EXPECT_NE(static_cast<uint8_t>(lastWritten().at(2)), 47);
+}
+
+TEST_F(UpgradeTest, TwoTimeOutsThenAnAcknowledgementStartAfresh) {
+  load(2);
+  tick();
+  timeOut();
+  tick();
+  timeOut();
+  tick();
+  replyOfLength(45, 7);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    tick();
+    timeOut();
+  }
+  EXPECT_NE(shared.UpgradeState, 255);
+  EXPECT_EQ(status(), QStringLiteral("系统升级超时"));
+}
+
+TEST_F(UpgradeTest, EndOfDownloadFollowsUpgradeState) {
+  struct Case {
+    int16_t state;
+    QString text;
+    QString box;
+    int16_t stateAfter;
+  };
+  const Case cases[] = {
+      {0, QStringLiteral("升级下位机成功"), QString(), 0},
+      {2, QStringLiteral("升级下位机成功"), QStringLiteral("等待下位机初始化结束"), 5},
+      {3, QStringLiteral("升级Boot成功"), QStringLiteral("请为设备重新上电，重新上完电后再点我！"), 3},
+      {4, QStringLiteral("升级IAP成功"), QString(), 4},
+      {255, QString(), QString(), 255},
+      {1, QString(), QString(), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    platform.fakeDialogs().transcript.clear();
+    port->settingsHistory.clear();
+    shared.UpgradeState = c.state;
+    load(1);
+    download();
+    EXPECT_EQ(status(), c.text);
+    EXPECT_EQ(platform.fakeDialogs().texts(), c.box.isEmpty() ? QStringList() : QStringList{c.box});
+    EXPECT_EQ(shared.UpgradeState, c.stateAfter);
+    EXPECT_EQ(port->settings(), QStringLiteral("9600,N,8,1"));
+    EXPECT_FALSE(form->ProgressBar->isVisibleTo(form.get()));
+    EXPECT_EQ(timer1().interval(), 300);
+    EXPECT_TRUE(timer1().isEnabled());
+  }
+}
+
+TEST_F(UpgradeTest, AcknowledgementNobodyWaitsForChangesNothing) {
+  load(2);
+  download({}, 3);
+  ASSERT_EQ(shared.ImageBlockIndex, 1);
+  tick();
+  timeOut();
+  shared.RequestIndex = 4;
+  port->setReceiveThreshold(7);
+  replyOfLength(47, 7);  // comes after the time-out
+  EXPECT_EQ(shared.ImageBlockIndex, 1);
+  EXPECT_EQ(shared.RequestIndex, 0);
+  EXPECT_TRUE(timer1().isEnabled());
+}
+
+TEST_F(UpgradeTest, RestoreDefaultsReplyMovesTheProductionRunOn) {
+  for (int16_t state : {5, 0}) {
+    SCOPED_TRACE(state);
+    shared.UpgradeState = state;
+    push({52});
+    tick();
+    replyOfLength(52, 7);
+    EXPECT_EQ(status(), QStringLiteral("恢复默认参数成功"));
+    EXPECT_EQ(shared.UpgradeState, state == 5 ? 1 : 0);
+    EXPECT_FALSE(waiting());
+    EXPECT_TRUE(timer1().isEnabled());
+  }
+}
+
+TEST_F(UpgradeTest, BlockOutsideTheImageSendsNothing) {
+  shared.ImageBlocks = image(2);
+  shared.ImageBlockCount = 2;
+  for (int16_t index : {2, -1}) {
+    shared.ImageBlockIndex = index;
+    form->SendUpdataBlock();
+    EXPECT_TRUE(port->written.isEmpty());
+    EXPECT_EQ(shared.ImageBlockIndex, index);
+  }
+  EXPECT_TRUE(logText().contains(QStringLiteral("SendUpdataBlock(Form1)")));
+  shared.ImageBlockCount = 3;  // more blocks claimed than the image holds
+  shared.ImageBlockIndex = 2;
+  form->SendUpdataBlock();
+  EXPECT_TRUE(port->written.isEmpty());
+}
+
+TEST_F(UpgradeTest, OpenComPortTakesTheListSelectionOrTheLastPort) {
+  shared.ComPortIndex = 2;
+  QComboBox* list = form->ComPort;
+  list->setCurrentIndex(-1);
+  form->OpenComPort(QStringLiteral("115200,N,8,1"));
+  EXPECT_EQ(port->portNumber(), 3);
+  EXPECT_TRUE(port->isOpen());
+  EXPECT_EQ(port->settings(), QStringLiteral("115200,N,8,1"));
+
+  list->clear();
+  list->addItems({QStringLiteral("COM1"), QStringLiteral("COM12")});
+  list->setCurrentIndex(1);
+  form->OpenComPort(QStringLiteral("9600,N,8,1"));
+  EXPECT_EQ(port->portNumber(), 12);
+  EXPECT_EQ(shared.ComPortIndex, 11);
+  EXPECT_EQ(port->openedPorts.back(), 12);
+
+  port->failOpen = true;
+  EXPECT_THROW(form->OpenComPort(QStringLiteral("115200,N,8,1")), TrappedError);
+}
+
+TEST_F(UpgradeTest, PortThatCannotReopenIsRetriedWithBlockZero) {
+  load(1);
+  download({}, 2);  // start and size
+  port->failOpen = true;
+  tick();
+  EXPECT_TRUE(status().contains(QStringLiteral("命令47")));
+  EXPECT_TRUE(logText().contains(QStringLiteral("Timer1_Timer(Form1)")));
+  EXPECT_EQ(shared.CommandStackTop, 1);
+  port->failOpen = false;
+  tick();
+  EXPECT_EQ(lastWritten().mid(3, 512), image(1));
+  EXPECT_EQ(port->settings(), QStringLiteral("115200,N,8,1"));
+}
+
+}  // namespace qlnf::test

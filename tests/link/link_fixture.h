@@ -1,0 +1,80 @@
+#pragma once
+// A main window on the fake platform, set up as a serial connection to a
+// device with AI and AQ channels, with helpers to run sequencer ticks and
+// deliver replies.
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/bytes.h"
+#include "common/codec.h"
+#include "common/shared.h"
+#include "common/vberror.h"
+#include "connection/form1.h"
+#include "link/serial_frame.h"
+#include "support/fake_platform.h"
+
+namespace qlnf::test {
+
+class LinkTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    shared = Shared{};
+    QFile::remove(QStringLiteral("ORV7000ErrorLog.ini"));
+    QFile::remove(QStringLiteral("QWSystem.ini"));
+    form = std::make_unique<Form1>(platform);
+    port = platform.serialPorts.at(0);
+    form->optComm[0]->setChecked(true);
+    // Start-up probes the ports through Comm1: start each test from a clean port.
+    port->close();
+    port->settingsHistory.clear();
+    port->openedPorts.clear();
+    port->written.clear();
+    port->setPortNumber(1);
+    port->open();
+    shared.AiMaxIndex = 7;
+    shared.AqMaxIndex = 3;
+    shared.PollInterval = 300;
+    timer1().setInterval(300);
+    timer1().setEnabled(true);
+  }
+
+  FakeTimer& fake(const std::unique_ptr<Timer>& t) { return static_cast<FakeTimer&>(*t); }
+  FakeTimer& timer1() { return fake(form->Timer1); }
+  FakeTimer& timer2() { return fake(form->Timer2); }
+  FakeTimer& watchdog() { return fake(form->timMscon); }
+
+  void tick() { timer1().fire(); }
+  void timeOut() { timer2().fire(); }
+  void reply(uint8_t code, const QByteArray& payload = {}) { port->deliver(serialFrame(code, payload)); }
+  // A reply of `length` bytes in all (payload zero).
+  void replyOfLength(uint8_t code, int length) { reply(code, QByteArray(length - 7, '\0')); }
+
+  bool waiting() { return !timer1().isEnabled() && timer2().isEnabled(); }
+  QString status() const { return form->Text2->text(); }
+  QByteArray lastWritten() const { return port->written.isEmpty() ? QByteArray() : port->written.back(); }
+
+  void push(std::initializer_list<int16_t> commands) {
+    for (int16_t c : commands) shared.CommandStack[++shared.CommandStackTop] = c;
+  }
+
+  static QString logText(const char* file = "ORV7000ErrorLog.ini") {
+    QFile f(QString::fromLatin1(file));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return fromAnsi(f.readAll());
+  }
+
+  FakePlatform platform;
+  std::unique_ptr<Form1> form;
+  FakeSerialPort* port = nullptr;
+};
+
+inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
+
+}  // namespace qlnf::test

@@ -1,0 +1,164 @@
+// The device link against the simulated device on a pseudo-terminal: the
+// program's Qt serial adapter on COM1, fake timers driven by the test (no
+// test waits on a real time-out), fake dialogs.
+#include "link/link_fixture.h"
+#include "platform/qt_serial_port.h"
+#include "sim/simulator.h"
+#include "support/wait.h"
+
+namespace qlnf::test {
+
+namespace {
+
+// The fake platform, but a real serial port.
+class SerialSimPlatform : public FakePlatform {
+ public:
+  std::unique_ptr<SerialPort> createSerialPort() override { return std::make_unique<QtSerialPort>(); }
+};
+
+}  // namespace
+
+class LinkSimTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    shared = Shared{};
+    QString error;
+    ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
+    qputenv("QLNF_COM1", sim.serialPath().toLocal8Bit());
+    form = std::make_unique<Form1>(platform);
+    form->optComm[0]->setChecked(true);
+    form->Comm1->setPortNumber(1);
+    ASSERT_TRUE(form->Comm1->setSettings(QStringLiteral("9600,N,8,1")));
+    ASSERT_TRUE(form->Comm1->open()) << qPrintable(form->Comm1->errorText());
+    shared.AiMaxIndex = 7;
+    shared.PollInterval = 300;
+    timer1().setInterval(300);
+    timer1().setEnabled(true);
+  }
+  void TearDown() override {
+    form.reset();
+    sim.stop();
+    qunsetenv("QLNF_COM1");
+  }
+
+  FakeTimer& timer1() { return static_cast<FakeTimer&>(*form->Timer1); }
+  FakeTimer& timer2() { return static_cast<FakeTimer&>(*form->Timer2); }
+  QString status() const { return form->Text2->text(); }
+
+  // One sequencer tick that sends a request: waits until the device has it,
+  // then until the wait ends by a reply, or fires the reply time-out when
+  // the device stays silent. Returns whether a reply ended the wait.
+  bool stepAgainstDevice() {
+    const size_t requests = sim.requestCount();
+    const size_t sent = sim.sentCount();
+    timer1().fire();
+    EXPECT_TRUE(sim.waitForRequests(requests + 1));
+    if (sim.waitForSent(sent + 1, 300) && waitUntil([&] { return !timer2().isEnabled(); }, 2000)) return true;
+    timer2().fire();
+    return false;
+  }
+
+  SerialSimPlatform platform;
+  sim::Simulator sim;
+  std::unique_ptr<Form1> form;
+};
+
+TEST_F(LinkSimTest, PushedCommandRunsAndItsReplyCompletesIt) {
+  sim.withModel([](sim::DeviceModel& m) { m.sysInfo.deviceType = 0x6B; });
+  shared.CommandStack[++shared.CommandStackTop] = 1;
+  EXPECT_TRUE(stepAgainstDevice());
+  EXPECT_EQ(shared.CommandStackTop, 0);
+  EXPECT_TRUE(timer1().isEnabled());
+  ASSERT_EQ(shared.FrameBuffer.size(), 111);
+  EXPECT_EQ(static_cast<uint8_t>(shared.FrameBuffer[3 + 30]), 0x6B);
+  EXPECT_EQ(form->Text4->text(), QStringLiteral("1"));
+  const auto log = sim.requests();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].raw, hex("55 55 01 7E 80 AA AA"));
+}
+
+TEST_F(LinkSimTest, RepliesTheLinkMustNotTrustEndLikeALostOne) {
+  struct Case {
+    const char* what;
+    std::optional<sim::Fault> fault;
+    bool completes;
+    QString text;  // status line before the time-out
+  };
+  const Case cases[] = {
+      {"whole reply", std::nullopt, true, QString()},
+      {"reply in two chunks", sim::Fault{sim::FaultKind::Split, 30, 20}, true, QString()},
+      {"lost reply", sim::Fault{sim::FaultKind::Drop}, false, QStringLiteral("正在读设备MAC地址")},
+      {"corrupted CRC", sim::Fault{sim::FaultKind::CorruptCrc}, false, QStringLiteral("CRC 校验错误")},
+      {"wrong trailer", sim::Fault{sim::FaultKind::CorruptTrailer}, false, QStringLiteral("正在读设备MAC地址")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.fault) sim.faultNextReply(*c.fault);
+    shared.CommandStack[++shared.CommandStackTop] = 37;
+    const qsizetype before = shared.SerialReplyCounter;
+    const size_t requests = sim.requestCount();
+    timer1().fire();
+    ASSERT_TRUE(sim.waitForRequests(requests + 1));
+    if (c.completes) {
+      EXPECT_TRUE(waitUntil([&] { return !timer2().isEnabled(); }));
+      EXPECT_EQ(shared.SerialReplyCounter, before + 1);
+      EXPECT_EQ(status(), c.text);
+      EXPECT_TRUE(timer1().isEnabled());
+      continue;
+    }
+    if (c.fault->kind != sim::FaultKind::Drop) EXPECT_TRUE(waitUntil([&] { return shared.SerialReplyCounter > before; }));
+    pumpFor(50);
+    EXPECT_TRUE(timer2().isEnabled());
+    EXPECT_FALSE(timer1().isEnabled());
+    EXPECT_EQ(status(), c.text);
+    timer2().fire();
+    EXPECT_EQ(status(), QStringLiteral("通讯超时"));
+    EXPECT_TRUE(timer1().isEnabled());
+  }
+}
+
+TEST_F(LinkSimTest, FirmwareDownloadSurvivesARefusedBlock) {
+  // Three blocks, the last one padded with 0xFF.
+  QByteArray image(1300, '\0');
+  for (int i = 0; i < image.size(); ++i) image[i] = static_cast<char>((i * 13 + 5) & 0xFF);
+  QByteArray blocks = image + QByteArray(3 * 512 - image.size(), '\xFF');
+  shared.ImageBlocks = blocks;
+  shared.ImageBlockCount = 3;
+  shared.UpgradeState = 0;
+
+  // The device refuses block 1 once (keeps nothing, answers nothing), as it
+  // does when the block reaches it damaged; the program must send it again.
+  sim.withModel([](sim::DeviceModel& m) {
+    m.setSerialHandler(47, [refused = false](sim::DeviceModel& d, const QByteArray& block) mutable
+                       -> std::optional<QByteArray> {
+      if (d.upgrade.blocksReceived == 1 && !refused) {
+        refused = true;
+        return std::nullopt;
+      }
+      ++d.upgrade.blocksReceived;
+      d.upgrade.image.append(block);
+      return QByteArray();
+    });
+  });
+
+  form->SetUpdateCmd();
+  int steps = 0;
+  while (shared.ImageBlockIndex < shared.ImageBlockCount && steps++ < 12) stepAgainstDevice();
+  ASSERT_EQ(shared.ImageBlockIndex, 3);
+  EXPECT_EQ(status(), QStringLiteral("升级下位机成功"));
+  EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.upgrade.image; }), blocks);
+
+  // The poll goes on at the communication speed.
+  stepAgainstDevice();
+  const auto log = sim.requests();
+  QList<int> codes, bauds;
+  for (const auto& r : log) {
+    codes << r.code;
+    bauds << r.baud;
+  }
+  EXPECT_EQ(codes, (QList<int>{45, 46, 47, 47, 47, 47, 9}));
+  EXPECT_EQ(bauds, (QList<int>{9600, 9600, 115200, 115200, 115200, 115200, 9600}));
+  EXPECT_EQ(log[3].payload, log[4].payload);  // the refused block went again
+}
+
+}  // namespace qlnf::test

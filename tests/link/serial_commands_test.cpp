@@ -1,0 +1,277 @@
+// One table over the whole serial command set: what each command number
+// writes to the port, the receive threshold, the reply time-out, the status
+// text and the channel guard. A builder that later work delivers turns its
+// row's "nothing sent yet" into the frame it must send.
+#include <QCheckBox>
+#include <set>
+
+#include "link/link_fixture.h"
+#include "link/serial_commands.h"
+
+namespace qlnf::test {
+
+namespace {
+
+constexpr int kLater = -1;  // builder of later work: nothing is sent yet
+
+struct Row {
+  int16_t command;
+  int code;             // function code sent, or kLater
+  const char* payload;  // hex, p0 onward
+  int threshold;        // receive threshold (expected reply length)
+  int waitMs;           // 0: does not wait
+  const char16_t* status;
+  ChannelGuard guard;
+  std::function<void(Form1&)> arrange = {};
+  std::function<void(LinkTest&, Form1&)> check = {};
+};
+
+constexpr auto N = ChannelGuard::None;
+constexpr auto AI = ChannelGuard::Ai;
+constexpr auto AQ = ChannelGuard::Aq;
+
+QByteArray upgradeImage() {
+  QByteArray img(2 * 512, '\0');
+  for (int i = 0; i < img.size(); ++i) img[i] = static_cast<char>(i * 7);
+  return img;
+}
+
+const std::vector<Row>& rows() {
+  static const std::vector<Row> table = {
+      // System, identity and network settings
+      {1, 1, "", 111, 5000, u"", N},
+      {4, kLater, "", 0, 5000, u"置系统信息", N},
+      {15, 21, "", 71, 3000, u"读DeviceID、PDTag", N},
+      {17, kLater, "", 0, 2000, u"正在写DeviceID、PDTag", N},
+      {36, kLater, "", 0, 1000, u"正在写设备MAC地址", N},
+      {37, 37, "", 13, 1000, u"正在读设备MAC地址", N},
+      {52, 52, "", 7, 12000, u"正在恢复默认参数", N},
+      {55, 55, "", 7, 1000, u"正在保存系统参数", N},
+      {56, 56, "55 AA 4A", 7, 12000, u"正在恢复默认参数", N, [](Form1&) { shared.RestoreGroupMask = 0x4A; }},
+      {60, 60, "01 00 00 00", 11, 1000, u"正在写入IO保护值", N, [](Form1&) { shared.IoProtection = 1; }},
+      {75, 77, "", 15, 1000, u"正在读取网关信息", N},
+      {76, kLater, "", 0, 3000, u"正在写入网关信息", N},
+      {79, 79, "", 8, 2000, u"正在读Profibus状态", N},
+      {80, 80, "01", 8, 3000, u"正在写Profibus状态", N, [](Form1& f) { f.ckProfibus->setChecked(true); }},
+      {100, 100, "03 05", 9, 0, u"", N, [](Form1&) { shared.ModelCode = 0x0503; }},
+      // AI channels
+      {2, 2, "", 71, 5000, u"", AI},
+      {3, 3, "", 71, 5000, u"", AI},
+      {5, kLater, "", 0, 5000, u"正在写入传感器类型，请等待", AI},
+      {6, kLater, "", 0, 5000, u"正在写入零点数据，请等待", AI},
+      {7, kLater, "", 0, 5000, u"正在写入满度数据，请等待", AI},
+      {8, 12, "", 71, 3000, u"读AD转换码", AI, [](Form1&) { shared.MeasurementKind = 2; }},
+      {9, 18, "", 55, 3000, u"读工程校准值", AI},
+      {11, kLater, "", 0, 20000, u"正在写入自增益校准值，请等待", AI},
+      {12, kLater, "", 0, 1000, u"写工程校准值", AI},
+      {50, 50, "", 73, 3000, u"正在刷新AI报警灯状态", AI},
+      {51, kLater, "", 0, 3000, u"正在写AI报警上下限值", AI},
+      // Channels 0..5 and 8..10 of the set; 40000 goes out modulo 65536.
+      {61, 61,
+       "01 00 FF FF 40 9C 03 00 04 00 05 00 00 00 00 00 08 00 09 00 0A 00 00 00 00 00 00 00 00 00 00 00", 39, 1000,
+       u"正在写入内部AI工程校准值", AI,
+       [](Form1& f) {
+         shared.AiMaxIndex = 5;
+         shared.ExtraAiStart = 8;
+         shared.ExtraAiCount = 3;
+         const char* texts[] = {"1", "-1", "40000", "3", "4", "5", "x", "x", "8", "9", "10", "x", "x"};
+         for (int i = 0; i <= 12; ++i) f.txt_LeiCkeck[i]->setText(QString::fromLatin1(texts[i]));
+       }},
+      {62, 62, "", 39, 1000, u"正在读取内部AI工程校准值", AI},
+      {89, 89, "", 267, 3000, u"读取AI混合型零点满度值", N},
+      {90, 90, nullptr, 267, 3000, u"正在写入AI混合型零点满度值", N,
+       [](Form1&) {
+         shared.AiMaxIndex = 1;
+         for (int i = 0; i < 16; ++i) {
+           shared.VoltageZero[i] = 100 + i;
+           shared.VoltageFull[i] = 200 + i;
+           shared.CurrentZero[i] = -(300 + i);
+           shared.CurrentFull[i] = 400 + i;
+         }
+         shared.SysInfo.AiZeroFullReference = 0x01020304;
+       },
+       [](LinkTest& t, Form1&) {
+         const QByteArray p = t.lastWritten().mid(3, 260);
+         EXPECT_EQ(i32(p, 0), 100);
+         EXPECT_EQ(i32(p, 4), 101);
+         EXPECT_EQ(i32(p, 8), 0);  // channel 2 is outside the set
+         EXPECT_EQ(i32(p, 64 + 4), 201);
+         EXPECT_EQ(i32(p, 128), -300);
+         EXPECT_EQ(i32(p, 192 + 4), 401);
+         EXPECT_EQ(i32(p, 192 + 8), 0);
+         EXPECT_EQ(i32(p, 256), 0x01020304);
+       }},
+      {99, 99, "", 8, 1000, u"正在读SD卡", N},
+      // I/O, lamps, run control and AQ
+      {10, kLater, "", 0, 2000, u"正在写入AQ工程校准值", AQ},
+      {13, 13, "", 69, 5000, u"读IO状态", N},
+      {14, kLater, "", 0, 5000, u"正在写入DO数据，请等待", N},
+      {16, kLater, "", 0, 5000, u"正在写入AQ数据，请等待", AQ},
+      {23, 23, "", 25, 2000, u"正在读取小灯状态", N},
+      {24, kLater, "", 0, 2000, u"正在写入小灯状态", N},
+      {34, kLater, "", 0, 2000, u"输出或写入AQ零点满度信息", AQ},
+      {35, 35, "", 134, 1000, u"正在读AQ零点满度信息", AQ},
+      {38, kLater, "", 0, 5000, u"正在写AQ通道类型", AQ},
+      {39, 39, "", 55, 1000, u"正在读AQ通道类型", AQ},
+      {40, 40, "", 8, 16000, u"正在测试扩展RAM", N, {},
+       [](LinkTest& t, Form1& f) {
+         EXPECT_EQ(t.watchdog().interval(), 16000);
+         EXPECT_TRUE(t.watchdog().isEnabled());
+         EXPECT_EQ(f.ProgressBar->maximum(), 9);
+         EXPECT_EQ(f.ProgressBar->value(), 1);
+         EXPECT_TRUE(t.fake(f.ProgressTimer).isEnabled());
+       }},
+      {41, kLater, "", 0, 4000, u"正在写AQ转DQ状态信息", AQ},
+      {42, 42, "", 9, 2000, u"正在读AQ转DQ状态", AQ},
+      {43, 43, "", 7, 3000, u"正在写停止下位机运行并清除下位机指令命令", N},
+      {44, 44, "01", 8, 2000, u"正在写使能灯板自动检测功能", N, [](Form1&) { shared.RequestIndex = 1; }},
+      {49, kLater, "", 0, 3000, u"正在启动下位机运行或停止状态", N},
+      // Clock, slaves, ZigBee, pages and upgrade
+      {18, 19, "", 15, 2000, u"正在读实时时钟", N},
+      {19, kLater, "", 0, 2000, u"正在写实时时钟", N},
+      {32, 32, "05 01", 19, 2000, u"正在读从设备信息", N, [](Form1&) { shared.RequestIndex = 5; },
+       [](LinkTest&, Form1&) { EXPECT_EQ(shared.RequestIndex, 6); }},
+      {33, kLater, "", 0, 1000, u"正在写从设备信息", N},
+      {45, 45, "", 7, 15000, u"正在启动下位机刷主程序", N, {},
+       [](LinkTest& t, Form1&) {
+         EXPECT_EQ(shared.TimeoutMode, 1);
+         EXPECT_EQ(t.timer1().interval(), 5000);
+       }},
+      {46, 46, "2C 01", 9, 7000, u"正在通知下位机主程序大小", N, [](Form1&) { shared.ImageBlockCount = 300; },
+       [](LinkTest& t, Form1&) {
+         EXPECT_EQ(shared.TimeoutMode, 1);
+         EXPECT_EQ(t.timer1().interval(), 5000);
+       }},
+      {47, 47, nullptr, 7, 5000, u"正在发送主程序", N,
+       [](Form1&) {
+         shared.ImageBlocks = upgradeImage();
+         shared.ImageBlockCount = 2;
+         shared.ImageBlockIndex = 1;
+       },
+       [](LinkTest& t, Form1&) {
+         EXPECT_EQ(t.lastWritten().mid(3, 512), upgradeImage().mid(512));
+         EXPECT_EQ(shared.TimeoutMode, 1);
+         EXPECT_EQ(t.timer1().interval(), 10);
+         EXPECT_EQ(shared.ImageBlockIndex, 1);  // moves on when the device acknowledges
+       }},
+      {57, 57, "", 41, 1000, u"正在读取zigbee配置参数", N},
+      {64, kLater, "", 0, 1000, u"正在写入zigbee配置参数", N},
+      {65, 65, "", 9, 12000, u"正在进行zigbee通信测试", N},
+      {66, 75, "", 249, 10000, u"正在读取控制参数", N},
+      {67, kLater, "", 0, 10000, u"正在写入控制参数", N},
+      {68, 73, "", 519, 10000, u"正在读取SM区数据", N},
+      {69, kLater, "", 0, 10000, u"正在写入SM区数据", N},
+      {70, 68, "", 495, 10000, u"正在读取转发参数", N},
+      {71, kLater, "", 0, 10000, u"正在写入转发参数", N},
+      {73, 70, "", 227, 10000, u"正在读取冗余信息", N},
+      {74, kLater, "", 0, 10000, u"正在写入冗余信息", N},
+      {77, 66, "", 71, 3000, u"正在读取从设备转发信息", N},
+      {78, kLater, "", 0, 3000, u"正在写入从设备转发信息", N},
+      // Conditioning board; the page's items are later work (item 0 for now).
+      {81, 81, "01", 8, 3000, u"正在启动调理板校准", N},
+      {82, 82, "", 13, 3000, u"正在读取调理板校准值", N},
+      {83, 83, "01", 8, 3000, u"正在停止调理板校准并写入校准值", N},
+      {84, 84, "", 163, 3000, u"正在读取调理板所有校准值", N},
+      {85, kLater, "", 0, 3000, u"正在设置调理板所有校准值", N},
+      {86, 86, "01", 11, 3000, u"正在读取调理板当前值", N},
+      {87, kLater, "", 0, 3000, u"设置标定调理板校准值", N},
+      {88, 88, "", 127, 3000, u"读取标定调理板校准值", N},
+  };
+  return table;
+}
+
+}  // namespace
+
+class SerialCommandTable : public LinkTest {
+ protected:
+  // Runs the row's command once; `withChannels` false runs it on a device
+  // without AI and AQ channels.
+  void run(const Row& r, bool withChannels = true) {
+    shared = Shared{};
+    shared.AiMaxIndex = 7;
+    shared.AqMaxIndex = 3;
+    port->written.clear();
+    port->setReceiveThreshold(0);
+    form->Text2->setText(QStringLiteral("previous"));
+    timer1().setInterval(300);
+    timer1().setEnabled(true);
+    timer2().setEnabled(false);
+    timer2().setInterval(20000);
+    if (r.arrange) r.arrange(*form);
+    if (!withChannels) shared.AiMaxIndex = shared.AqMaxIndex = -1;
+    push({r.command});
+    tick();
+  }
+};
+
+TEST_F(SerialCommandTable, EveryCommandSendsWaitsAndReports) {
+  for (const Row& r : rows()) {
+    SCOPED_TRACE(testing::Message() << "command " << r.command);
+    run(r);
+    if (r.code == kLater) {
+      EXPECT_TRUE(port->written.isEmpty());
+    } else {
+      ASSERT_EQ(port->written.size(), 1);
+      if (r.payload) {
+        EXPECT_EQ(port->written[0].toHex(' '), serialFrame(r.code, hex(r.payload)).toHex(' '));
+      } else {
+        EXPECT_EQ(port->written[0].size(), r.threshold == 7 ? 519 : 267);
+        EXPECT_EQ(static_cast<uint8_t>(port->written[0][2]), r.code);
+        EXPECT_TRUE(serialCrcOk(port->written[0]) && serialFramingOk(port->written[0]));
+      }
+      EXPECT_EQ(port->receiveThreshold(), r.threshold);
+    }
+    EXPECT_EQ(status(), QString::fromUtf16(r.status));
+    EXPECT_EQ(shared.CommandStackTop, 0);
+    if (r.waitMs > 0) {
+      EXPECT_TRUE(waiting());
+      EXPECT_EQ(timer2().interval(), r.waitMs);
+    } else {
+      EXPECT_TRUE(timer1().isEnabled());
+      EXPECT_FALSE(timer2().isEnabled());
+    }
+    if (r.check) r.check(*this, *form);
+  }
+}
+
+TEST_F(SerialCommandTable, GuardedCommandsDoNothingWithoutTheirChannels) {
+  for (const Row& r : rows()) {
+    SCOPED_TRACE(testing::Message() << "command " << r.command);
+    run(r, false);
+    if (r.guard == ChannelGuard::None) {
+      EXPECT_EQ(status(), QString::fromUtf16(r.status));
+      EXPECT_EQ(r.waitMs > 0, waiting());
+      continue;
+    }
+    EXPECT_TRUE(port->written.isEmpty());
+    EXPECT_EQ(status(), QString());
+    EXPECT_TRUE(timer1().isEnabled());
+    EXPECT_FALSE(timer2().isEnabled());
+    EXPECT_EQ(shared.CommandStackTop, 0);
+  }
+}
+
+TEST_F(SerialCommandTable, CoversTheWholeCommandSet) {
+  std::set<int16_t> inTable, inSet;
+  for (const Row& r : rows()) EXPECT_TRUE(inTable.insert(r.command).second) << "twice: " << r.command;
+  for (const SerialCommand& c : serialCommandSet()) {
+    EXPECT_TRUE(inSet.insert(c.number).second) << "twice in the set: " << c.number;
+    const auto it = std::find_if(rows().begin(), rows().end(), [&](const Row& r) { return r.command == c.number; });
+    if (it != rows().end()) {
+      EXPECT_EQ(it->guard, c.guard) << c.number;
+    }
+  }
+  EXPECT_EQ(inTable, inSet);
+}
+
+TEST_F(SerialCommandTable, LampBoardCheckTextFollowsTheSubParameter) {
+  for (const auto& [index, text] : std::vector<std::pair<int, QString>>{
+           {1, QStringLiteral("正在写使能灯板自动检测功能")},
+           {0, QStringLiteral("正在写禁止灯板自动检测功能")},
+           {2, QString()}}) {
+    run(Row{44, 44, nullptr, 8, 2000, u"", N, [index](Form1&) { shared.RequestIndex = index; }});
+    EXPECT_EQ(status(), text) << index;
+  }
+}
+
+}  // namespace qlnf::test

@@ -1,0 +1,96 @@
+// The serial frame, its CRC and the sender.
+#include "link/link_fixture.h"
+
+namespace qlnf::test {
+
+TEST(SerialFrame, CrcIsTheModbusKind) {
+  EXPECT_EQ(crc16Modbus(QByteArray("123456789"), 0, 8), 0x4B37);
+  EXPECT_EQ(crc16Modbus(QByteArray("x"), 1, 0), 0xFFFF);  // empty range
+  EXPECT_THROW(crc16Modbus(QByteArray("12"), 0, 2), TrappedError);
+}
+
+TEST(SerialFrame, RequestsWithoutPayloadMatchTheDeviceDocumentation) {
+  EXPECT_EQ(serialFrame(1), hex("55 55 01 7E 80 AA AA"));
+  EXPECT_EQ(serialFrame(13), hex("55 55 0D 7E 85 AA AA"));
+}
+
+TEST(SerialFrame, ReceivedFrameWithRightCrcLeavesZeroResidue) {
+  const QByteArray good = serialFrame(37, hex("01 02 03 04 05 06"));
+  shared.FrameBuffer = good;
+  shared.CrcLength = static_cast<int16_t>(good.size() + 2);
+  CrcCheck();
+  EXPECT_EQ(shared.CrcValue, 0u);
+  EXPECT_TRUE(serialCrcOk(good));
+
+  QByteArray bad = good;
+  bad[5] = static_cast<char>(bad[5] ^ 0x10);
+  shared.FrameBuffer = bad;
+  CrcCheck();
+  EXPECT_NE(shared.CrcValue, 0u);
+  EXPECT_FALSE(serialCrcOk(bad));
+  // Too short to carry a CRC: never right, and nothing is read out of range.
+  EXPECT_FALSE(serialCrcOk(hex("55 55 AA")));
+}
+
+TEST(SerialFrame, FramingNeedsHeaderAndTrailer) {
+  EXPECT_TRUE(serialFramingOk(serialFrame(1)));
+  EXPECT_FALSE(serialFramingOk(hex("55 54 01 7E 80 AA AA")));
+  EXPECT_FALSE(serialFramingOk(hex("55 55 01 7E 80 AA AB")));
+  EXPECT_FALSE(serialFramingOk(hex("55 55 AA")));
+  EXPECT_FALSE(serialFramingOk(QByteArray()));
+}
+
+using SendCommandTest = LinkTest;
+
+TEST_F(SendCommandTest, CompletesWritesAndArmsTheReceiveSide) {
+  port->deliver(hex("01 02 03"));  // stale bytes of an earlier reply
+  form->GetSysInfo();
+  ASSERT_EQ(port->written.size(), 1);
+  EXPECT_EQ(port->written[0], hex("55 55 01 7E 80 AA AA"));
+  EXPECT_EQ(port->bytesWaiting(), 0);
+  EXPECT_EQ(port->receiveThreshold(), 111);
+  EXPECT_TRUE(watchdog().isEnabled());
+  EXPECT_EQ(form->PendingReplyCode, 1);
+}
+
+TEST_F(SendCommandTest, WatchdogIntervalFollowsTheFunctionCode) {
+  // Codes 4, 10 and 11 set 5000 ms; every other code keeps the interval in
+  // force, e.g. the RAM test's 16000 ms.
+  struct Case {
+    uint8_t code;
+    int before;
+    int after;
+  };
+  const Case cases[] = {{10, 16000, 5000}, {4, 16000, 5000}, {11, 8000, 5000}, {1, 16000, 16000}, {13, 7000, 7000}};
+  for (const Case& c : cases) {
+    watchdog().setInterval(c.before);
+    beginSerialRequest(c.code, 7, 7);
+    form->SendCommand();
+    EXPECT_EQ(watchdog().interval(), c.after) << "code " << int(c.code);
+  }
+}
+
+TEST_F(SendCommandTest, FailuresAreLoggedAndNothingIsSent) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+  };
+  const Case cases[] = {
+      {"port closed", [&] { port->close(); beginSerialRequest(1, 7, 111); }},
+      {"buffer shorter than the frame length", [&] { beginSerialRequest(1, 7, 111); shared.FrameLength = 9; }},
+      {"frame length below 4", [&] { beginSerialRequest(1, 7, 111); shared.FrameLength = 2; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(QStringLiteral("ORV7000ErrorLog.ini"));
+    port->open();
+    port->written.clear();
+    c.arrange();
+    form->SendCommand();
+    EXPECT_TRUE(port->written.isEmpty());
+    EXPECT_EQ(form->PendingReplyCode, -1);
+    EXPECT_TRUE(logText().contains(QStringLiteral("SendCommand(Form1)")));
+  }
+}
+
+}  // namespace qlnf::test

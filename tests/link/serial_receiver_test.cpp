@@ -1,0 +1,135 @@
+// The serial receiver: counting, CRC, header and trailer, split delivery,
+// the AQ station hand-off and completion by the expected function code.
+#include "link/link_fixture.h"
+
+namespace qlnf::test {
+
+class ReceiverTest : public LinkTest {
+ public:
+  // A request for `code` whose reply is `length` bytes is awaited.
+  void await(uint8_t code, int length) {
+    beginSerialRequest(code, 7, static_cast<int16_t>(length));
+    form->SendCommand();
+    timer1().setEnabled(false);
+    timer2().setInterval(5000);
+    timer2().setEnabled(true);
+  }
+  QByteArray frameOfLength(uint8_t code, int length) { return serialFrame(code, QByteArray(length - 7, '\x11')); }
+};
+
+TEST_F(ReceiverTest, CrcIsCheckedBelow298Bytes) {
+  struct Case {
+    int length;
+    bool corrupt;
+    bool completes;
+    const char* text;
+  };
+  const Case cases[] = {
+      {297, false, true, ""},
+      {297, true, false, "CRC 校验错误"},
+      {298, true, true, ""},  // long replies are taken without a check
+      {519, true, true, ""},
+      {7, true, false, "CRC 校验错误"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.length << (c.corrupt ? " corrupted" : ""));
+    await(73, c.length);
+    form->Text2->setText(QStringLiteral("before"));
+    QByteArray f = frameOfLength(73, c.length);
+    if (c.corrupt) f[c.length - 4] = static_cast<char>(f[c.length - 4] ^ 0x01);
+    port->deliver(f);
+    EXPECT_EQ(!waiting(), c.completes);
+    EXPECT_EQ(status(), QString::fromUtf8(c.text));
+    if (!c.completes) {
+      timeOut();  // a corrupted reply ends like a lost one
+      EXPECT_EQ(status(), QStringLiteral("通讯超时"));
+    }
+  }
+}
+
+TEST_F(ReceiverTest, WrongHeaderOrTrailerIsIgnoredSilently) {
+  for (int badByte : {0, 1, 11, 12}) {
+    SCOPED_TRACE(badByte);
+    await(37, 13);
+    form->Text2->setText(QStringLiteral("正在读设备MAC地址"));
+    QByteArray f = frameOfLength(37, 13);
+    f[badByte] = 0x00;
+    port->deliver(f);
+    EXPECT_TRUE(waiting());
+    EXPECT_EQ(status(), QStringLiteral("正在读设备MAC地址"));
+    timeOut();
+    EXPECT_EQ(status(), QStringLiteral("通讯超时"));
+    EXPECT_TRUE(timer1().isEnabled());
+  }
+}
+
+TEST_F(ReceiverTest, SplitReplyIsHandledOnceWhenWhole) {
+  await(1, 111);
+  const QByteArray f = frameOfLength(1, 111);
+  const QString countBefore = form->Text4->text();
+  port->deliver(f.left(40));
+  EXPECT_EQ(form->Text4->text(), countBefore);
+  EXPECT_TRUE(waiting());
+  port->deliver(f.mid(40));
+  EXPECT_EQ(form->Text4->text(), QStringLiteral("1"));
+  EXPECT_EQ(shared.FrameBuffer, f);
+  EXPECT_FALSE(waiting());
+  EXPECT_FALSE(watchdog().isEnabled());
+}
+
+TEST_F(ReceiverTest, EveryEventIsCountedAlsoBadOnes) {
+  await(1, 7);
+  port->deliver(hex("00 00 00 00 00 00 00"));
+  await(1, 7);
+  port->deliver(serialFrame(1));
+  EXPECT_EQ(form->Text4->text(), QStringLiteral("2"));
+  EXPECT_EQ(shared.SerialReplyCounter, 2);
+}
+
+TEST_F(ReceiverTest, OnlyTheExpectedFunctionCodeEndsTheWait) {
+  await(37, 13);
+  form->Text2->setText(QStringLiteral("x"));
+  port->deliver(frameOfLength(21, 13));  // a known code, but not the one asked for
+  EXPECT_TRUE(waiting());
+  EXPECT_EQ(status(), QString());  // handled all the same
+
+  await(37, 9);
+  port->deliver(frameOfLength(15, 9));  // a code without a handler
+  EXPECT_EQ(status(), QStringLiteral("无此功能号"));
+  EXPECT_TRUE(waiting());
+
+  await(15, 9);
+  port->deliver(frameOfLength(15, 9));
+  EXPECT_EQ(status(), QStringLiteral("无此功能号"));
+  EXPECT_FALSE(waiting());
+
+  // A second copy of a reply ends nothing more.
+  await(37, 13);
+  port->deliver(frameOfLength(37, 13));
+  EXPECT_FALSE(waiting());
+  timer1().setEnabled(false);
+  port->setReceiveThreshold(13);
+  port->deliver(frameOfLength(37, 13));
+  EXPECT_FALSE(timer1().isEnabled());
+}
+
+TEST_F(ReceiverTest, WhileTheAqStationIsOpenItTakesEveryReply) {
+  int handedOver = 0;
+  QByteArray seen;
+  form->OnDevReturnFromComm = [&] {
+    ++handedOver;
+    seen = shared.FrameBuffer;
+  };
+  shared.AqStationOpen = 1;
+  await(35, 134);
+  form->Text2->setText(QStringLiteral("x"));
+  const QByteArray f = frameOfLength(35, 134);
+  port->deliver(f);
+  EXPECT_EQ(handedOver, 1);
+  EXPECT_EQ(seen, f);
+  EXPECT_EQ(form->Text4->text(), QStringLiteral("1"));
+  EXPECT_EQ(status(), QString());
+  EXPECT_TRUE(waiting());  // the main window's wait is not ended
+}
+
+}  // namespace qlnf::test
