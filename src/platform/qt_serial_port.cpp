@@ -135,7 +135,10 @@ bool QtSerialPort::open() {
 }
 
 void QtSerialPort::close() {
-  if (port_.isOpen()) port_.close();
+  if (port_.isOpen()) {
+    port_.flush();  // what was written still leaves
+    port_.close();
+  }
   input_.clear();
   fired_ = false;
 }
@@ -145,14 +148,15 @@ bool QtSerialPort::write(const QByteArray& bytes) {
     setError(comm_error::kPortNotOpen, QStringLiteral("The device is not open"));
     return false;
   }
+  // The bytes leave when the handler has returned to the event loop (or at
+  // once before a speed change or a close). The sender empties the input
+  // right after writing a request, so a device that answers faster than the
+  // line could carry the request must not find its reply dropped.
   if (port_.write(bytes) != bytes.size()) {
     setPortError(port_.error());
     port_.clearError();
     return false;
   }
-  // Hand the bytes to the system now: a handler never returns to the event
-  // loop in between, and a speed change after the write must not catch them.
-  port_.flush();
   return true;
 }
 

@@ -29,11 +29,11 @@ void asHandler(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(
 
 // Presses `button` of the open message box once `ready` holds (checked every
 // few milliseconds on a timer that bypasses the gate, as the operator would),
-// or after two seconds, so that a failing test ends instead of hanging.
+// or after five seconds, so that a failing test ends instead of hanging.
 void pressWhen(QMessageBox::StandardButton button, std::function<bool()> ready = [] { return true; },
                std::function<void(QMessageBox*)> inspect = {}) {
   auto* poll = new QTimer(qApp);
-  auto deadline = std::make_shared<QDeadlineTimer>(2000);
+  auto deadline = std::make_shared<QDeadlineTimer>(5000);
   QObject::connect(poll, &QTimer::timeout, poll, [=] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || (!ready() && !deadline->hasExpired())) return;

@@ -1,6 +1,7 @@
 // The Qt serial adapter on a pseudo-terminal played by the device simulator.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <chrono>
 #include <thread>
 
@@ -82,7 +83,8 @@ TEST_F(SerialSimTest, ReceiveEventWaitsUntilTheBytesAreTakenBeforeFiringAgain) {
 TEST_F(SerialSimTest, ClearInputDropsWhatTheSystemHoldsToo) {
   port.setReceiveThreshold(1);
   sim.sendSerialRaw("stale bytes");
-  ASSERT_TRUE(sim::pumpUntil([&] { return sim.sentCount() == 1; }, 5000));  // no Qt pumping here
+  for (int i = 0; i < 500 && sim.sentCount() == 0; ++i) sleepMs(1);  // no Qt pumping here
+  ASSERT_EQ(sim.sentCount(), 1u);
   sleepMs(20);  // the pty hands them to the line discipline
   port.clearInput();
   pumpFor(30);
@@ -135,7 +137,9 @@ TEST_F(SerialSimTest, SettingsGivenWhileClosedApplyAtTheNextOpen) {
 }
 
 TEST(QtSerialPort, ErrorsCarryTheNumbersOfTheSerialControl) {
-  qputenv("QLNF_COM9", "/dev/qlnf-no-such-port");
+  // A name of its own: the port's lock file would make two runs at once
+  // see each other's port as in use.
+  qputenv("QLNF_COM9", "/dev/qlnf-no-such-port-" + QByteArray::number(QCoreApplication::applicationPid()));
   QtSerialPort port;
   port.setPortNumber(9);
   EXPECT_FALSE(port.open());

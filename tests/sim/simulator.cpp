@@ -244,21 +244,19 @@ void Simulator::schedule(Transport t, QByteArray reply, const std::vector<Fault>
         break;
     }
   }
-  auto queue = [&](const QByteArray& bytes) {
-    if (split && bytes.size() > 1) {
-      const qsizetype k = splitAt > 0 && splitAt < bytes.size() ? splitAt : bytes.size() / 2;
-      outputs_.emplace(at, Output{t, bytes.left(k), host, port});
-      at += milliseconds(splitPause);
-      outputs_.emplace(at, Output{t, bytes.mid(k), host, port});
+  Output out{t, {}, host, port};
+  auto add = [&](int pause) {
+    if (split && reply.size() > 1) {
+      const qsizetype k = splitAt > 0 && splitAt < reply.size() ? splitAt : reply.size() / 2;
+      out.chunks.push_back({pause, reply.left(k)});
+      out.chunks.push_back({splitPause, reply.mid(k)});
     } else {
-      outputs_.emplace(at, Output{t, bytes, host, port});
+      out.chunks.push_back({pause, reply});
     }
   };
-  queue(reply);
-  if (duplicate) {
-    at += milliseconds(duplicatePause);
-    queue(reply);
-  }
+  add(0);
+  if (duplicate) add(duplicatePause);
+  outputs_.emplace(at, std::move(out));
   wake();
 }
 
@@ -287,7 +285,7 @@ void Simulator::announceEvery(int ms, const QString& host, quint16 port) {
 
 void Simulator::sendSerialRaw(const QByteArray& bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
-  outputs_.emplace(Clock::now(), Output{Transport::Serial, bytes, {}, 0});
+  outputs_.emplace(Clock::now(), Output{Transport::Serial, {{0, bytes}}, {}, 0});
   wake();
 }
 
@@ -302,12 +300,12 @@ bool Simulator::sendDatagramRaw(const QByteArray& datagram, const QString& host,
   return true;
 }
 
-void Simulator::emitOutput(const Output& o) {
+void Simulator::emitChunk(const Output& o, const QByteArray& bytes) {
   if (o.transport == Transport::Serial) {
     if (master_ < 0) return;
     qsizetype done = 0;
-    while (done < o.bytes.size()) {
-      const auto n = ::write(master_, o.bytes.constData() + done, static_cast<size_t>(o.bytes.size() - done));
+    while (done < bytes.size()) {
+      const auto n = ::write(master_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
       if (n > 0) {
         done += n;
       } else if (n < 0 && errno == EINTR) {
@@ -317,9 +315,9 @@ void Simulator::emitOutput(const Output& o) {
       }
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    sent_.push_back({Transport::Serial, o.bytes.left(done), Clock::now()});
+    sent_.push_back({Transport::Serial, bytes.left(done), Clock::now()});
   } else {
-    sendDatagramRaw(o.bytes, QString::fromStdString(o.host), o.port);
+    sendDatagramRaw(bytes, QString::fromStdString(o.host), o.port);
   }
 }
 
@@ -423,7 +421,7 @@ void Simulator::run() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       while (!outputs_.empty() && outputs_.begin()->first <= t) {
-        due.push_back(outputs_.begin()->second);
+        due.push_back(std::move(outputs_.begin()->second));
         outputs_.erase(outputs_.begin());
       }
       if (announceMs_ > 0 && nextAnnounce_ <= t) {
@@ -433,7 +431,15 @@ void Simulator::run() {
         nextAnnounce_ = t + milliseconds(announceMs_);
       }
     }
-    for (const Output& o : due) emitOutput(o);
+    for (Output& o : due) {
+      emitChunk(o, o.chunks.front().second);
+      o.chunks.erase(o.chunks.begin());
+      if (!o.chunks.empty()) {
+        const auto next = Clock::now() + milliseconds(o.chunks.front().first);
+        std::lock_guard<std::mutex> lock(mutex_);
+        outputs_.emplace(next, std::move(o));
+      }
+    }
     if (announce) sendAnnouncement(host, port);
   }
 }

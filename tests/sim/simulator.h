@@ -161,9 +161,11 @@ class Simulator {
     int times;
     int skip;
   };
+  // A reply on its way: chunks, each sent a pause after the one before it
+  // has actually left (a split reply, a duplicate).
   struct Output {
     Transport transport;
-    QByteArray bytes;
+    std::vector<std::pair<int, QByteArray>> chunks;  // pause in ms before it, bytes
     std::string host;
     quint16 port;
   };
@@ -179,7 +181,7 @@ class Simulator {
   std::vector<Fault> faultsFor(Transport t, int code, uint16_t service, uint16_t key);
   void schedule(Transport t, QByteArray reply, const std::vector<Fault>& faults, const std::string& host,
                 quint16 port);
-  void emitOutput(const Output& o);
+  void emitChunk(const Output& o, const QByteArray& bytes);
   int lineSpeed() const;
 
   Options options_;
