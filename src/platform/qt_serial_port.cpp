@@ -2,6 +2,10 @@
 
 #include <QMetaObject>
 
+#ifndef Q_OS_WIN
+#include <termios.h>
+#endif
+
 #include "platform/event_gate.h"
 
 namespace qlnf {
@@ -72,6 +76,9 @@ bool QtSerialPort::setSettings(const QString& text) {
   if (port_.isOpen()) {
     // Bytes already written leave at the speed they were written for.
     port_.flush();
+#ifndef Q_OS_WIN
+    ::tcdrain(static_cast<int>(port_.handle()));
+#endif
     if (!apply(*parsed)) {
       const int no = errNo_;
       const QString why = errText_;

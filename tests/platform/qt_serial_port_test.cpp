@@ -20,6 +20,8 @@ const QByteArray kSysInfoRequest("\x55\x55\x01\x7E\x80\xAA\xAA", 7);
 // Sleeps without pumping the event loop: what arrives stays with the system.
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+QByteArray makeFrameForTest() { return QByteArray("\x55\x55\x0D\x7E\x85\xAA\xAA", 7); }
+
 }  // namespace
 
 TEST_F(SerialSimTest, ReplyInTwoChunksRaisesOneReceiveEventWithTheWholeReply) {
@@ -169,4 +171,21 @@ TEST_F(SerialSimTest, OpeningAnOpenPortIsRefused) {
   // The number of an open port stays.
   port.setPortNumber(2);
   EXPECT_EQ(port.portNumber(), 1);
+}
+
+// A device may answer faster than the line could carry the request; the
+// sender empties the input right after its write all the same.
+TEST_F(SerialSimTest, WrittenBytesLeaveOnlyAfterTheHandlerYetBeforeAClose) {
+  ASSERT_TRUE(port.write(kSysInfoRequest));
+  sleepMs(30);  // the handler goes on without returning to the event loop
+  EXPECT_EQ(sim.requestCount(), 0u);
+  port.clearInput();
+  port.setReceiveThreshold(111);
+  ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
+  EXPECT_EQ(received[0].size(), 111);
+
+  ASSERT_TRUE(port.write(makeFrameForTest()));
+  port.close();
+  ASSERT_TRUE(sim.waitForRequests(2));
+  EXPECT_EQ(sim.requests()[1].code, 13);
 }

@@ -48,7 +48,8 @@ struct LoggedRequest {
   int code = -1;         // serial: function code; UDP: kind (0x0C, 0x0D)
   QByteArray payload;    // serial: between code and CRC; UDP: the write data
   QByteArray raw;        // as received
-  int baud = 0;          // serial: the line speed when it arrived
+  int baud = 0;          // serial: the line speed when the simulator read it (a
+                         // speed change right after a write may already show)
   NetRequest net;        // UDP
   QString fromHost;      // UDP sender
   quint16 fromPort = 0;
