@@ -190,8 +190,11 @@ TEST_F(SerialSimTest, InjectedFaultsAreWhatTheProgramReceives) {
   sim.faultNextReply({FaultKind::Delay, 80});
   send(request, 111);
   ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
-  const auto sentAt = sim.sent().back().time;
-  EXPECT_GE(sentAt - sim.requests()[0].time, std::chrono::milliseconds(75));
+  const auto sent = sim.sent();
+  const auto log = sim.requests();
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_GE(sent[0].time - log[0].time, std::chrono::milliseconds(75));
 }
 
 TEST_F(SerialSimTest, FaultForACodeSkipsThenCounts) {

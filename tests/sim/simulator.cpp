@@ -292,17 +292,32 @@ void Simulator::sendSerialRaw(const QByteArray& bytes) {
 bool Simulator::sendDatagramRaw(const QByteArray& datagram, const QString& host, quint16 port) {
   sockaddr_in to;
   if (udp_ < 0 || !parseIpv4(host, to, port)) return false;
+  // Logged before it leaves: the program may read it before this thread
+  // runs again, and a test that saw it must find it in the log.
+  size_t entry;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entry = sent_.size();
+    sent_.push_back({Transport::Udp, datagram, Clock::now()});
+  }
   const auto n = ::sendto(udp_, datagram.constData(), static_cast<size_t>(datagram.size()), 0,
                           reinterpret_cast<sockaddr*>(&to), sizeof to);
-  if (n != datagram.size()) return false;
+  if (n == datagram.size()) return true;
   std::lock_guard<std::mutex> lock(mutex_);
-  sent_.push_back({Transport::Udp, datagram, Clock::now()});
-  return true;
+  if (entry < sent_.size()) sent_.erase(sent_.begin() + static_cast<std::ptrdiff_t>(entry));
+  return false;
 }
 
 void Simulator::emitChunk(const Output& o, const QByteArray& bytes) {
   if (o.transport == Transport::Serial) {
     if (master_ < 0) return;
+    // Logged before it leaves (see sendDatagramRaw); cut to what was written.
+    size_t entry;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      entry = sent_.size();
+      sent_.push_back({Transport::Serial, bytes, Clock::now()});
+    }
     qsizetype done = 0;
     while (done < bytes.size()) {
       const auto n = ::write(master_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
@@ -314,8 +329,10 @@ void Simulator::emitChunk(const Output& o, const QByteArray& bytes) {
         break;  // nobody reads the line and its buffer is full: the rest is lost
       }
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    sent_.push_back({Transport::Serial, bytes.left(done), Clock::now()});
+    if (done < bytes.size()) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (entry < sent_.size()) sent_[entry].bytes.truncate(done);
+    }
   } else {
     sendDatagramRaw(bytes, QString::fromStdString(o.host), o.port);
   }
