@@ -244,6 +244,31 @@ TEST_F(SerialSimTest, FirmwareUpgradeKeepsTheBlocksInOrderAndCanLoseOneAcknowled
   }
 }
 
+TEST_F(SerialSimTest, HandlersReplaceTheDefaultAnswers) {
+  sim.withModel([](sim::DeviceModel& m) {
+    // A short system-information reply, silence for the I/O read, and an
+    // answer to a code the device does not know by itself.
+    m.setSerialHandler(1, [](sim::DeviceModel&, const QByteArray&) { return std::optional<QByteArray>("\x01\x02"); });
+    m.setSerialHandler(13, [](sim::DeviceModel&, const QByteArray&) { return std::optional<QByteArray>(); });
+    m.setSerialHandler(91, [](sim::DeviceModel&, const QByteArray& p) { return std::optional<QByteArray>(p + p); });
+  });
+  send(makeFrame(1, {}), 9);
+  ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
+  EXPECT_EQ(received[0], makeFrame(1, QByteArray("\x01\x02", 2)));
+
+  send(makeFrame(13, {}), 69);
+  ASSERT_TRUE(sim.waitForRequests(2));
+  send(makeFrame(91, QByteArray("\x07\xAA\xAA", 3)), 13);  // the trailer bytes inside the payload do not end it
+  ASSERT_TRUE(waitUntil([&] { return received.size() == 2; }));
+  EXPECT_EQ(received[1], makeFrame(91, QByteArray("\x07\xAA\xAA\x07\xAA\xAA", 6)));
+  EXPECT_EQ(sim.requests()[2].verdict, Verdict::Ok);
+
+  sim.withModel([](sim::DeviceModel& m) { m.clearSerialHandler(1); });
+  send(makeFrame(1, {}), 111);
+  ASSERT_TRUE(waitUntil([&] { return received.size() == 3; }));
+  EXPECT_EQ(received[2].size(), 111);
+}
+
 namespace {
 
 class NetSimTest : public ::testing::Test {
@@ -327,6 +352,17 @@ TEST_F(NetSimTest, NetworkUpgradeAndFaultsByServiceAndItem) {
   const auto upgrade = sim->withModel([](sim::DeviceModel& m) { return m.upgrade; });
   EXPECT_EQ(upgrade.announcedBlocks, 2);
   EXPECT_EQ(upgrade.image, block('x') + block('y'));
+}
+
+TEST_F(NetSimTest, NetworkHandlerCanAnswerWithAFailureStatus) {
+  sim->withModel([](sim::DeviceModel& m) {
+    m.setNetHandler(sim::kWriteKind, 10003, 4, [](sim::DeviceModel&, const sim::NetRequest&) {
+      return std::optional<sim::DeviceModel::NetAnswer>(sim::DeviceModel::NetAnswer{0x80, {}});
+    });
+  });
+  exchange(request(sim::kWriteKind, 10003, 4, 0, QByteArray(232, '\0')));
+  EXPECT_EQ(u8(got.last(), 0), 0x8D);
+  EXPECT_EQ(u16(got.last(), 6), sequence);
 }
 
 TEST_F(NetSimTest, AnnouncesPeriodically) {
