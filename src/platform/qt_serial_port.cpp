@@ -2,6 +2,10 @@
 
 #include <QMetaObject>
 
+#ifndef Q_OS_WIN
+#include <termios.h>
+#endif
+
 #include "platform/event_gate.h"
 
 namespace qlnf {
@@ -72,6 +76,9 @@ bool QtSerialPort::setSettings(const QString& text) {
   if (port_.isOpen()) {
     // Bytes already written leave at the speed they were written for.
     port_.flush();
+#ifndef Q_OS_WIN
+    ::tcdrain(static_cast<int>(port_.handle()));
+#endif
     if (!apply(*parsed)) {
       const int no = errNo_;
       const QString why = errText_;
@@ -135,7 +142,10 @@ bool QtSerialPort::open() {
 }
 
 void QtSerialPort::close() {
-  if (port_.isOpen()) port_.close();
+  if (port_.isOpen()) {
+    port_.flush();  // what was written still leaves
+    port_.close();
+  }
   input_.clear();
   fired_ = false;
 }
@@ -145,14 +155,15 @@ bool QtSerialPort::write(const QByteArray& bytes) {
     setError(comm_error::kPortNotOpen, QStringLiteral("The device is not open"));
     return false;
   }
+  // The bytes leave when the handler has returned to the event loop (or at
+  // once before a speed change or a close). The sender empties the input
+  // right after writing a request, so a device that answers faster than the
+  // line could carry the request must not find its reply dropped.
   if (port_.write(bytes) != bytes.size()) {
     setPortError(port_.error());
     port_.clearError();
     return false;
   }
-  // Hand the bytes to the system now: a handler never returns to the event
-  // loop in between, and a speed change after the write must not catch them.
-  port_.flush();
   return true;
 }
 

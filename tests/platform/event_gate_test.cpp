@@ -29,11 +29,11 @@ void asHandler(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(
 
 // Presses `button` of the open message box once `ready` holds (checked every
 // few milliseconds on a timer that bypasses the gate, as the operator would),
-// or after two seconds, so that a failing test ends instead of hanging.
+// or after five seconds, so that a failing test ends instead of hanging.
 void pressWhen(QMessageBox::StandardButton button, std::function<bool()> ready = [] { return true; },
                std::function<void(QMessageBox*)> inspect = {}) {
   auto* poll = new QTimer(qApp);
-  auto deadline = std::make_shared<QDeadlineTimer>(2000);
+  auto deadline = std::make_shared<QDeadlineTimer>(5000);
   QObject::connect(poll, &QTimer::timeout, poll, [=] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || (!ready() && !deadline->hasExpired())) return;
@@ -154,11 +154,18 @@ TEST(EventGate, DatagramsAndSerialRepliesDuringTwoBoxesWaitForTheHandlerInArriva
   EventGate& gate = EventGate::instance();
   asHandler([&] {
     events << "begin";
-    // While the first box is open: a datagram, a serial reply, a datagram.
-    device.sendDatagramRaw("d1", QStringLiteral("127.0.0.1"), port);
-    QTimer::singleShot(20, qApp, [&] { device.sendSerialRaw("abc"); });
-    QTimer::singleShot(40, qApp, [&] { device.sendDatagramRaw("d2", QStringLiteral("127.0.0.1"), port); });
-    pressWhen(QMessageBox::Ok, [&] { return gate.pending() == 3; });
+    // While the first box is open: a datagram, a serial reply, a datagram,
+    // each sent once the one before is waiting at the gate.
+    int sentSoFar = 0;
+    pressWhen(QMessageBox::Ok, [&] {
+      if (gate.pending() == sentSoFar) {
+        if (sentSoFar == 0) device.sendDatagramRaw("d1", QStringLiteral("127.0.0.1"), port);
+        if (sentSoFar == 1) device.sendSerialRaw("abc");
+        if (sentSoFar == 2) device.sendDatagramRaw("d2", QStringLiteral("127.0.0.1"), port);
+        ++sentSoFar;
+      }
+      return sentSoFar > 3;
+    });
     platform.dialogs().messageOk(QStringLiteral("提示"), QStringLiteral("第一个"));
     events << "first box closed";
     pressWhen(QMessageBox::Cancel);

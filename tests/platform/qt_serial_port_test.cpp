@@ -1,6 +1,7 @@
 // The Qt serial adapter on a pseudo-terminal played by the device simulator.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <chrono>
 #include <thread>
 
@@ -18,6 +19,8 @@ const QByteArray kSysInfoRequest("\x55\x55\x01\x7E\x80\xAA\xAA", 7);
 
 // Sleeps without pumping the event loop: what arrives stays with the system.
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+QByteArray makeFrameForTest() { return QByteArray("\x55\x55\x0D\x7E\x85\xAA\xAA", 7); }
 
 }  // namespace
 
@@ -82,7 +85,8 @@ TEST_F(SerialSimTest, ReceiveEventWaitsUntilTheBytesAreTakenBeforeFiringAgain) {
 TEST_F(SerialSimTest, ClearInputDropsWhatTheSystemHoldsToo) {
   port.setReceiveThreshold(1);
   sim.sendSerialRaw("stale bytes");
-  ASSERT_TRUE(sim::pumpUntil([&] { return sim.sentCount() == 1; }, 5000));  // no Qt pumping here
+  for (int i = 0; i < 500 && sim.sentCount() == 0; ++i) sleepMs(1);  // no Qt pumping here
+  ASSERT_EQ(sim.sentCount(), 1u);
   sleepMs(20);  // the pty hands them to the line discipline
   port.clearInput();
   pumpFor(30);
@@ -135,7 +139,9 @@ TEST_F(SerialSimTest, SettingsGivenWhileClosedApplyAtTheNextOpen) {
 }
 
 TEST(QtSerialPort, ErrorsCarryTheNumbersOfTheSerialControl) {
-  qputenv("QLNF_COM9", "/dev/qlnf-no-such-port");
+  // A name of its own: the port's lock file would make two runs at once
+  // see each other's port as in use.
+  qputenv("QLNF_COM9", "/dev/qlnf-no-such-port-" + QByteArray::number(QCoreApplication::applicationPid()));
   QtSerialPort port;
   port.setPortNumber(9);
   EXPECT_FALSE(port.open());
@@ -165,4 +171,21 @@ TEST_F(SerialSimTest, OpeningAnOpenPortIsRefused) {
   // The number of an open port stays.
   port.setPortNumber(2);
   EXPECT_EQ(port.portNumber(), 1);
+}
+
+// A device may answer faster than the line could carry the request; the
+// sender empties the input right after its write all the same.
+TEST_F(SerialSimTest, WrittenBytesLeaveOnlyAfterTheHandlerYetBeforeAClose) {
+  ASSERT_TRUE(port.write(kSysInfoRequest));
+  sleepMs(30);  // the handler goes on without returning to the event loop
+  EXPECT_EQ(sim.requestCount(), 0u);
+  port.clearInput();
+  port.setReceiveThreshold(111);
+  ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
+  EXPECT_EQ(received[0].size(), 111);
+
+  ASSERT_TRUE(port.write(makeFrameForTest()));
+  port.close();
+  ASSERT_TRUE(sim.waitForRequests(2));
+  EXPECT_EQ(sim.requests()[1].code, 13);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/qt_serial_port.h"
 #include "platform/serial_port.h"
 #include "platform/serial_settings.h"
+#include "support/fake_platform.h"
 
 using namespace qlnf;
 
@@ -41,3 +43,15 @@ TEST(SerialDeviceName, EnvironmentOverridesTheSystemPortName) {
   qunsetenv("QLNF_COM12");
 }
 #endif
+
+// The fake that link tests use takes and refuses the same texts as the port.
+TEST(SerialSettings, FakePortAgreesWithTheQtPort) {
+  for (const char* text : {"9600,N,8,1", "115200,n,8,1", "9600,N,8", "9600,Q,8,1", "abc"}) {
+    QtSerialPort real;
+    test::FakeSerialPort fake;
+    const QString t = QString::fromLatin1(text);
+    EXPECT_EQ(fake.setSettings(t), real.setSettings(t)) << text;
+    EXPECT_EQ(fake.settings(), real.settings()) << text;
+    EXPECT_EQ(fake.errorNumber(), real.errorNumber()) << text;
+  }
+}

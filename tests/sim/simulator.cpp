@@ -244,21 +244,19 @@ void Simulator::schedule(Transport t, QByteArray reply, const std::vector<Fault>
         break;
     }
   }
-  auto queue = [&](const QByteArray& bytes) {
-    if (split && bytes.size() > 1) {
-      const qsizetype k = splitAt > 0 && splitAt < bytes.size() ? splitAt : bytes.size() / 2;
-      outputs_.emplace(at, Output{t, bytes.left(k), host, port});
-      at += milliseconds(splitPause);
-      outputs_.emplace(at, Output{t, bytes.mid(k), host, port});
+  Output out{t, {}, host, port};
+  auto add = [&](int pause) {
+    if (split && reply.size() > 1) {
+      const qsizetype k = splitAt > 0 && splitAt < reply.size() ? splitAt : reply.size() / 2;
+      out.chunks.push_back({pause, reply.left(k)});
+      out.chunks.push_back({splitPause, reply.mid(k)});
     } else {
-      outputs_.emplace(at, Output{t, bytes, host, port});
+      out.chunks.push_back({pause, reply});
     }
   };
-  queue(reply);
-  if (duplicate) {
-    at += milliseconds(duplicatePause);
-    queue(reply);
-  }
+  add(0);
+  if (duplicate) add(duplicatePause);
+  outputs_.emplace(at, std::move(out));
   wake();
 }
 
@@ -287,27 +285,42 @@ void Simulator::announceEvery(int ms, const QString& host, quint16 port) {
 
 void Simulator::sendSerialRaw(const QByteArray& bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
-  outputs_.emplace(Clock::now(), Output{Transport::Serial, bytes, {}, 0});
+  outputs_.emplace(Clock::now(), Output{Transport::Serial, {{0, bytes}}, {}, 0});
   wake();
 }
 
 bool Simulator::sendDatagramRaw(const QByteArray& datagram, const QString& host, quint16 port) {
   sockaddr_in to;
   if (udp_ < 0 || !parseIpv4(host, to, port)) return false;
+  // Logged before it leaves: the program may read it before this thread
+  // runs again, and a test that saw it must find it in the log.
+  size_t entry;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entry = sent_.size();
+    sent_.push_back({Transport::Udp, datagram, Clock::now()});
+  }
   const auto n = ::sendto(udp_, datagram.constData(), static_cast<size_t>(datagram.size()), 0,
                           reinterpret_cast<sockaddr*>(&to), sizeof to);
-  if (n != datagram.size()) return false;
+  if (n == datagram.size()) return true;
   std::lock_guard<std::mutex> lock(mutex_);
-  sent_.push_back({Transport::Udp, datagram, Clock::now()});
-  return true;
+  if (entry < sent_.size()) sent_.erase(sent_.begin() + static_cast<std::ptrdiff_t>(entry));
+  return false;
 }
 
-void Simulator::emitOutput(const Output& o) {
+void Simulator::emitChunk(const Output& o, const QByteArray& bytes) {
   if (o.transport == Transport::Serial) {
     if (master_ < 0) return;
+    // Logged before it leaves (see sendDatagramRaw); cut to what was written.
+    size_t entry;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      entry = sent_.size();
+      sent_.push_back({Transport::Serial, bytes, Clock::now()});
+    }
     qsizetype done = 0;
-    while (done < o.bytes.size()) {
-      const auto n = ::write(master_, o.bytes.constData() + done, static_cast<size_t>(o.bytes.size() - done));
+    while (done < bytes.size()) {
+      const auto n = ::write(master_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
       if (n > 0) {
         done += n;
       } else if (n < 0 && errno == EINTR) {
@@ -316,10 +329,12 @@ void Simulator::emitOutput(const Output& o) {
         break;  // nobody reads the line and its buffer is full: the rest is lost
       }
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    sent_.push_back({Transport::Serial, o.bytes.left(done), Clock::now()});
+    if (done < bytes.size()) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (entry < sent_.size()) sent_[entry].bytes.truncate(done);
+    }
   } else {
-    sendDatagramRaw(o.bytes, QString::fromStdString(o.host), o.port);
+    sendDatagramRaw(bytes, QString::fromStdString(o.host), o.port);
   }
 }
 
@@ -423,7 +438,7 @@ void Simulator::run() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       while (!outputs_.empty() && outputs_.begin()->first <= t) {
-        due.push_back(outputs_.begin()->second);
+        due.push_back(std::move(outputs_.begin()->second));
         outputs_.erase(outputs_.begin());
       }
       if (announceMs_ > 0 && nextAnnounce_ <= t) {
@@ -433,7 +448,15 @@ void Simulator::run() {
         nextAnnounce_ = t + milliseconds(announceMs_);
       }
     }
-    for (const Output& o : due) emitOutput(o);
+    for (Output& o : due) {
+      emitChunk(o, o.chunks.front().second);
+      o.chunks.erase(o.chunks.begin());
+      if (!o.chunks.empty()) {
+        const auto next = Clock::now() + milliseconds(o.chunks.front().first);
+        std::lock_guard<std::mutex> lock(mutex_);
+        outputs_.emplace(next, std::move(o));
+      }
+    }
     if (announce) sendAnnouncement(host, port);
   }
 }

@@ -48,7 +48,8 @@ struct LoggedRequest {
   int code = -1;         // serial: function code; UDP: kind (0x0C, 0x0D)
   QByteArray payload;    // serial: between code and CRC; UDP: the write data
   QByteArray raw;        // as received
-  int baud = 0;          // serial: the line speed when it arrived
+  int baud = 0;          // serial: the line speed when the simulator read it (a
+                         // speed change right after a write may already show)
   NetRequest net;        // UDP
   QString fromHost;      // UDP sender
   quint16 fromPort = 0;
@@ -161,9 +162,11 @@ class Simulator {
     int times;
     int skip;
   };
+  // A reply on its way: chunks, each sent a pause after the one before it
+  // has actually left (a split reply, a duplicate).
   struct Output {
     Transport transport;
-    QByteArray bytes;
+    std::vector<std::pair<int, QByteArray>> chunks;  // pause in ms before it, bytes
     std::string host;
     quint16 port;
   };
@@ -179,7 +182,7 @@ class Simulator {
   std::vector<Fault> faultsFor(Transport t, int code, uint16_t service, uint16_t key);
   void schedule(Transport t, QByteArray reply, const std::vector<Fault>& faults, const std::string& host,
                 quint16 port);
-  void emitOutput(const Output& o);
+  void emitChunk(const Output& o, const QByteArray& bytes);
   int lineSpeed() const;
 
   Options options_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/serial_settings.h"
 
 namespace qlnf::test {
 
@@ -16,9 +17,16 @@ class FakeSerialPort : public SerialPort {
  public:
   void setPortNumber(int n) override { port_ = n; }
   int portNumber() const override { return port_; }
+  // Refuses a text the real port refuses (error 380), keeping the old one.
   bool setSettings(const QString& s) override {
-    settings_ = s;
     settingsHistory.append(s);
+    const auto parsed = parseSerialSettings(s);
+    if (!parsed) {
+      errNo_ = 380;
+      errText_ = QStringLiteral("Invalid property value");
+      return false;
+    }
+    settings_ = serialSettingsText(*parsed);
     return true;
   }
   QString settings() const override { return settings_; }
