@@ -106,7 +106,9 @@ TEST_F(LinkSimTest, RepliesTheLinkMustNotTrustEndLikeALostOne) {
       EXPECT_TRUE(timer1().isEnabled());
       continue;
     }
-    if (c.fault->kind != sim::FaultKind::Drop) EXPECT_TRUE(waitUntil([&] { return shared.SerialReplyCounter > before; }));
+    if (c.fault->kind != sim::FaultKind::Drop) {
+      EXPECT_TRUE(waitUntil([&] { return shared.SerialReplyCounter > before; }));
+    }
     pumpFor(50);
     EXPECT_TRUE(timer2().isEnabled());
     EXPECT_FALSE(timer1().isEnabled());
