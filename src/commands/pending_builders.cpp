@@ -5,7 +5,6 @@
 
 namespace qlnf {
 
-void Form1::SetSysInfo() {}
 void Form1::SetSensorType() {}
 void Form1::SetZero() {}
 void Form1::SetFull() {}

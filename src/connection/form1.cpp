@@ -48,6 +48,7 @@ Form1::Form1(Platform& platform, const QByteArray& commandLine, QWidget* parent)
   applyDesignLayout();
   setDesignValues();
   connectMainWindowHandlers();
+  connectSystemInfoHandlers();
   endProgram = [] { QCoreApplication::exit(0); };
   initLink();
   // The load event follows the construction of the window and its link.

@@ -408,7 +408,6 @@ class Form1 : public QWidget {
 
   // ---- placeholders: request builders and operations of later work. Each
   // body sends nothing (a waiting command then ends by its reply time-out).
-  void SetSysInfo();
   void SetSensorType();
   void SetZero();
   void SetFull();
@@ -454,6 +453,34 @@ class Form1 : public QWidget {
   void ProgressTimer_Timer();
   void DisTimer_Timer();
   // ---------------------------------------------------------------- end of device link
+
+  // ---------------------------------------------------------------- system information and parameters
+  // The connected device's system information on the screen, the serial
+  // number and its decoder, and the system-parameter write: the window
+  // gathered into SysInfo and the records built from it.
+  //   connection/sysinfo_display.cpp   ShowSysInfo, lblNUM_Change, DistributeSysParam
+  //   connection/parameter_gathering.cpp   ChangeParameter
+  //   commands/sysparam_builders.cpp   SetSysInfo, StoreSysInfo, StoreSysInfoFix, SetSysInfoFix
+  //   link/serial_system_replies.cpp   Comm1_SystemReply
+  void connectSystemInfoHandlers();       // lblNUM's change handler, the date control's range
+  void ShowSysInfo();
+  void lblNUM_Change();
+  // Network decoder of the system-parameter read (service 10003 item 1),
+  // NetReceiveBuffer in; ends with ShowSysInfo when the datagram is whole.
+  void DistributeSysParam();
+  // Gathers the window into SysInfo; false (after telling the operator which
+  // field does not fit) when nothing may be written: the caller then queues
+  // no write.
+  bool ChangeParameter();
+  // Serial command 4: the 60-byte parameter record, then SendCommand.
+  void SetSysInfo();
+  // Network command 4: the short (84-byte) or long (232-byte) block into
+  // NetWritePayload; true when the block is complete and may be sent.
+  bool StoreSysInfo();
+  bool StoreSysInfoFix();
+  // The long record over the serial line (no command sends it).
+  void SetSysInfoFix();
+  // ---------------------------------------------------------------- end of system information and parameters
 
  private:
   void createControls();

@@ -1,20 +1,166 @@
-// "通信开始". Only its first steps stand here: the model list is locked and
-// "停止通信" becomes available. Opening the port or the discovery socket and
-// loading the start-up reads come with the start of communication, which
-// replaces this file. A start that fails returns the window to the stopped
-// state with cmdStop_Click() before it shows its message, so that the
-// window is as usable as before the attempt.
+// "通信开始": the device fields of the window are reset, then either the
+// chosen serial port is opened at 9600,N,8,1 and the command stack is loaded
+// with the start-up reads, or the discovery socket listens on UDP port 12000
+// for the devices' announcements.
+//
+// A start that fails (a port that does not open, port 12000 taken) puts the
+// window back into the stopped state before it says why, so that everything
+// the operator could do before the attempt works again: choose another port,
+// change the communication, pick a model. The model the operator had chosen
+// stays chosen.
 #include <QComboBox>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
 
+#include "common/shared.h"
+#include "common/vberror.h"
 #include "connection/form1.h"
+#include "connection/model_code.h"
+#include "link/link_helpers.h"
 
 namespace qlnf {
 
+namespace {
+
+// The start-up reads of a serial connection, slot 0 (the cyclic poll: I/O
+// state, which turns into the measurement poll on a device with AI channels)
+// to slot 14 (the first to run): device ID and PD tag, gateway, MAC, system
+// information, engineering calibration, zero and full points, Profibus,
+// clock, internal calibration, alarm lamps, measurement, AQ types and AQ
+// zero/full values.
+constexpr int16_t kSerialStartStack[] = {13, 35, 39, 8, 50, 62, 18, 79, 3, 2, 9, 1, 37, 75, 15};
+constexpr int16_t kSendModelCode = 100;
+constexpr quint16 kDiscoveryPort = 12000;
+
+void setBold(QWidget* w, bool bold) {
+  QFont f = w->font();
+  f.setBold(bold);
+  w->setFont(f);
+}
+
+void startCommon(Form1& f) {
+  f.txtDeviceType->setEnabled(false);
+  f.cmdStop->setEnabled(true);
+  f.cmdStop->setFocus();
+  for (QWidget* w : std::initializer_list<QWidget*>{f.opSingle, f.opUnion, f.ophandornot[0], f.ophandornot[1]})
+    w->setEnabled(true);
+  f.Text4->setText(QStringLiteral("0"));
+  f.Text3->setText(QStringLiteral("0"));
+  f.txtSDtest->clear();
+  shared.TimeoutCounter = 0;
+  shared.NetReplyCounter = 0;
+  for (QLineEdit* box : f.ChnlDis) box->clear();
+  for (QLineEdit* box : f.txt_LeiCkeck) box->clear();
+  for (QLineEdit* box : f.txt_AQjust) box->clear();
+  for (QPushButton* io : f.ComdIO) io->setText(QString());
+  f.cmdPause->setEnabled(true);
+  f.cmdPause->setText(QStringLiteral("暂停"));
+  for (QWidget* w : std::initializer_list<QWidget*>{f.optComm[0], f.optComm[1], f.ComPort, f.StartRun})
+    w->setEnabled(false);
+  setBold(f.txtDevID, false);
+  setBold(f.txtPD_Tag, false);
+}
+
+// The port of the port list's text "COMn"; the port used last when the list
+// has no selection or its text names no port.
+void choosePort(Form1& f) {
+  if (f.ComPort->currentIndex() < 0) return;
+  const QString chosen = f.ComPort->currentText();
+  for (int n = 1; n <= 128; ++n) {
+    if (chosen == QStringLiteral("COM%1").arg(n)) {
+      shared.ComPortIndex = static_cast<int16_t>(n - 1);
+      return;
+    }
+  }
+}
+
+void startSerial(Form1& f, const QString& modelText) {
+  f.txtDevID->clear();
+  f.txtPD_Tag->clear();
+  f.timMscon->setInterval(5000);
+  f.Timer1->setInterval(shared.PollInterval);
+  f.cmdGetSys->setEnabled(true);
+  if (f.Comm1->isOpen()) f.Comm1->close();
+  setBold(f.Text2, false);
+  f.Text2->setText(QStringLiteral("运行开始................"));
+
+  choosePort(f);
+  f.Comm1->setPortNumber(shared.ComPortIndex + 1);
+  if (!f.Comm1->setSettings(QStringLiteral("9600,N,8,1"))) throw TrappedError(f.Comm1->errorNumber(), f.Comm1->errorText());
+  if (!f.Comm1->isOpen() && !f.Comm1->open()) throw TrappedError(f.Comm1->errorNumber(), f.Comm1->errorText());
+
+  if (const auto code = modelCodeOf(modelText)) shared.ModelCode = *code;
+
+  // The AQ type lists: the entry index is the type code the device uses.
+  // Filling a list is not a choice, so no type handler runs.
+  for (QComboBox* types : f.ComboType2) {
+    const QSignalBlocker quiet(types);
+    types->clear();
+    types->addItems({QStringLiteral("电压输出"), QStringLiteral("电流输出"), QStringLiteral("开关量输出")});
+    types->setCurrentIndex(-1);
+  }
+  for (QLabel* unit : f.lbl_unit0) unit->clear();
+
+  std::vector<int16_t> stack(std::begin(kSerialStartStack), std::end(kSerialStartStack));
+  if (startSendsModelCode(modelText)) stack.push_back(kSendModelCode);
+  for (size_t slot = 0; slot < stack.size(); ++slot) shared.CommandStack[slot] = stack[slot];
+  shared.CommandStackTop = static_cast<int16_t>(stack.size() - 1);
+
+  f.Timer1->setEnabled(true);
+}
+
+void startNetwork(Form1& f) {
+  f.timMscon->setInterval(5000);
+  f.Timer1->setInterval(shared.PollInterval);
+  f.Timer1->setEnabled(false);
+  setBold(f.Text2, false);
+  f.Text2->setText(QStringLiteral("运行开始................"));
+  // Only the devices' announcements arrive here; nothing is sent on it.
+  if (!f.wsckDeviceQuery->bind(kDiscoveryPort))
+    throw TrappedError(f.wsckDeviceQuery->errorNumber(), f.wsckDeviceQuery->errorText());
+  f.Text2->setText(QStringLiteral("正在查询设备，请稍候"));
+  f.DeviceList = {DeviceListEntry{}};
+}
+
+void failedStart(Form1& f, int number, const QString& description, const QString& modelText) {
+  const bool serial = f.optComm[0]->isChecked();
+  f.cmdStop_Click();
+  f.txtDeviceType->setEditText(modelText);
+  if (serial) {
+    f.dialogs().messageOk(QStringLiteral("请注意串行口错误!"),
+                          GetCommErrorText(static_cast<int16_t>(number), description), MsgIcon::Warning);
+    f.ComPort->setEnabled(true);
+    f.Text2->setText(QStringLiteral("请确认设置正确后,重新开始"));
+  } else {
+    f.dialogs().messageOk(QStringLiteral("请注意Winsock错误!"), GetWinsockErrorText(number, description),
+                          MsgIcon::Warning);
+    f.Text2->setText(QStringLiteral("请排除错误原因后,重新开始"));
+  }
+  f.optComm[0]->setEnabled(true);
+  f.optComm[1]->setEnabled(true);
+  f.StartRun->setEnabled(true);
+  f.cmdStop->setEnabled(false);
+}
+
+}  // namespace
+
 void Form1::StartRun_Click() {
-  txtDeviceType->setEnabled(false);
-  cmdStop->setEnabled(true);
-  cmdStop->setFocus();
+  const QString modelText = txtDeviceType->currentText();
+  try {
+    startCommon(*this);
+    if (optComm[0]->isChecked())
+      startSerial(*this, modelText);
+    else
+      startNetwork(*this);
+  } catch (const TrappedError& e) {
+    failedStart(*this, e.number(), e.description(), modelText);
+  } catch (const std::exception& e) {
+    failedStart(*this, 0, QString::fromLocal8Bit(e.what()), modelText);
+  }
 }
 
 }  // namespace qlnf

@@ -79,13 +79,18 @@ TEST_F(UpgradeTest, WholeDownloadGoesInOrderAtTheUpgradeSpeed) {
   ASSERT_EQ(blocks.size(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(blocks[i], image(3).mid(512 * i, 512)) << i;
   EXPECT_EQ(port->written.at(1), serialFrame(46, hex("03 00")));
-  EXPECT_EQ(port->settingsHistory, (QStringList{QStringLiteral("115200,N,8,1"), QStringLiteral("9600,N,8,1")}));
-  EXPECT_EQ(port->openedPorts.size(), 2);  // opened by the fixture, reopened once for the blocks
-  EXPECT_EQ(status(), QStringLiteral("升级下位机成功"));
+  // Back at 9600 after the last block; the manual upgrade then restarts
+  // communication, which opens the port once more at 9600 and loads the
+  // start-up reads.
+  EXPECT_EQ(port->settingsHistory, (QStringList{QStringLiteral("115200,N,8,1"), QStringLiteral("9600,N,8,1"),
+                                                QStringLiteral("9600,N,8,1")}));
+  EXPECT_EQ(port->openedPorts.size(), 3);  // the fixture, the blocks, the restart
+  EXPECT_EQ(status(), QStringLiteral("运行开始................"));
   EXPECT_FALSE(form->ProgressBar->isVisibleTo(form.get()));
   EXPECT_EQ(timer1().interval(), 300);
   EXPECT_TRUE(timer1().isEnabled());
-  EXPECT_EQ(shared.CommandStackTop, 0);
+  EXPECT_EQ(shared.CommandStackTop, 14);
+  EXPECT_EQ(shared.CommandStack[0], 13);
 }
 
 TEST_F(UpgradeTest, LostAcknowledgementRepeatsTheSameBlock) {
@@ -101,8 +106,9 @@ TEST_F(UpgradeTest, LostAcknowledgementRepeatsTheSameBlock) {
     expected.insert(lostBlock, expected[lostBlock]);
     EXPECT_EQ(blocks, expected);
     EXPECT_EQ(shared.ImageBlockIndex, 3);
-    EXPECT_EQ(status(), QStringLiteral("升级下位机成功"));
-    EXPECT_EQ(port->settingsHistory, (QStringList{QStringLiteral("115200,N,8,1"), QStringLiteral("9600,N,8,1")}));
+    EXPECT_EQ(status(), QStringLiteral("运行开始................"));  // restarted
+    EXPECT_EQ(port->settingsHistory, (QStringList{QStringLiteral("115200,N,8,1"), QStringLiteral("9600,N,8,1"),
+                                                  QStringLiteral("9600,N,8,1")}));
   }
 }
 
@@ -180,7 +186,7 @@ TEST_F(UpgradeTest, EndOfDownloadFollowsUpgradeState) {
     int16_t stateAfter;
   };
   const Case cases[] = {
-      {0, QStringLiteral("升级下位机成功"), QString(), 0},
+      {0, QStringLiteral("运行开始................"), QString(), 0},  // "升级下位机成功", then the restart
       {2, QStringLiteral("升级下位机成功"), QStringLiteral("等待下位机初始化结束"), 5},
       {3, QStringLiteral("升级Boot成功"), QStringLiteral("请为设备重新上电，重新上完电后再点我！"), 3},
       {4, QStringLiteral("升级IAP成功"), QString(), 4},

@@ -17,8 +17,7 @@ class StopPause : public WindowTest {
   Form1& working() {
     Form1& f = open();
     f.StartRun_Click();
-    port().setPortNumber(1);
-    EXPECT_TRUE(port().open());
+    EXPECT_TRUE(port().isOpen());
     for (const auto* t : {&f.Timer1, &f.Timer2, &f.timMscon, &f.timCheckDevice}) (*t)->setEnabled(true);
     shared.CommandStackTop = 14;
     shared.SerialReplyCounter = shared.NetReplyCounter = shared.TimeoutCounter = 7;

@@ -147,10 +147,11 @@ TEST_F(LinkSimTest, FirmwareDownloadSurvivesARefusedBlock) {
   int steps = 0;
   while (shared.ImageBlockIndex < shared.ImageBlockCount && steps++ < 12) stepAgainstDevice();
   ASSERT_EQ(shared.ImageBlockIndex, 3);
-  EXPECT_EQ(status(), QStringLiteral("升级下位机成功"));
+  // A manual upgrade restarts communication with the start-up reads.
+  EXPECT_EQ(status(), QStringLiteral("运行开始................"));
   EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.upgrade.image; }), blocks);
 
-  // The poll goes on at the communication speed.
+  // The first start-up read goes at the communication speed.
   stepAgainstDevice();
   const auto log = sim.requests();
   QList<int> codes, bauds;
@@ -158,7 +159,7 @@ TEST_F(LinkSimTest, FirmwareDownloadSurvivesARefusedBlock) {
     codes << r.code;
     bauds << r.baud;
   }
-  EXPECT_EQ(codes, (QList<int>{45, 46, 47, 47, 47, 47, 9}));
+  EXPECT_EQ(codes, (QList<int>{45, 46, 47, 47, 47, 47, 21}));
   EXPECT_EQ(bauds, (QList<int>{9600, 9600, 115200, 115200, 115200, 115200, 9600}));
   EXPECT_EQ(log[3].payload, log[4].payload);  // the refused block went again
 }

@@ -1,0 +1,30 @@
+#pragma once
+// The system-information display and what goes with it: the channel rows it
+// visits, and the window fields that a decoded system-information record
+// carries besides SysInfo (boot version, port counters, flash lamps and the
+// two messages).
+#include <vector>
+
+#include "commands/sysinfo_record.h"
+
+namespace qlnf {
+
+class Form1;
+
+// The AI channels whose row the display fills, in order: on a model whose
+// highest AI index is 5 channels 0..5 and 8..15, on one whose highest index
+// is 11 channels 0..11 and 13..15, else all sixteen.
+std::vector<int> displayedChannels(int aiMaxIndex);
+
+// Index into SysInfo.ChannelEnable whose flag channel k's enable button
+// shows: k, but k - 2 for channels 8..15 when the highest AI index is 5 and
+// k - 1 for channels 13..15 when it is 11.
+int enablePosition(int channel, int aiMaxIndex);
+
+// Puts the extras of a decode into the window, in the order the decoders
+// have always shown them; a field the decode did not reach is left alone.
+// Message boxes go through the window's dialogs; the mixed zero/full read is
+// pushed onto the command stack.
+void applySysInfoExtras(Form1& form, const SysInfoExtras& extras);
+
+}  // namespace qlnf
