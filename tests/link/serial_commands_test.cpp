@@ -40,7 +40,40 @@ const std::vector<Row>& rows() {
   static const std::vector<Row> table = {
       // System, identity and network settings
       {1, 1, "", 111, 5000, u"", N},
-      {4, kLater, "", 0, 5000, u"置系统信息", N},
+      // The 60-byte record from SysInfo and the port-2/3 boxes of a three-port device.
+      {4, 4,
+       "04 03 02 01 C0 A8 01 14 11 13 01 26 0D 14 2C 01 01 00 44 E8 07 05 14 0A 1E 2D 01 00 05 20 00 88 13 34 12 03 FF "
+       "FF E8 03 02 01 64 00 0A 14 07 40 9C F4 01 05 08 01 1E 09 FF FF 02 00",
+       67, 5000, u"置系统信息", N,
+       [](Form1& f) {
+         DeviceSystemInfo& s = shared.SysInfo;
+         s.SerialNumber = 0x01020304;
+         s.IpAddress = {192, 168, 1, 20};
+         s.ModuleAddress = 17;
+         s.PortConfig = {0x0113, 0x0D26, 0x0805};
+         s.AdFilterRate = 0x14;
+         s.DiDebounce = 300;
+         shared.IoProtection = 1;
+         s.ColdJunction = 0x44;
+         s.ProductionTime = {2024, 5, 20, 10, 30, 45};
+         s.MasterSlave = {1, 0, 1};
+         s.ChannelEnable[0] = s.ChannelEnable[2] = s.ChannelEnable[13] = 1;
+         s.UdpPort = 5000;
+         s.CpuType = 0x1234;
+         s.Port1ErrorCount = 3;
+         s.Port1Interval = 0xFFFF;
+         s.Port1WaitTime = 1000;
+         s.ScanControl = 0x0102;
+         s.ScanInterval = 100;
+         s.PacketInterval = {10, 20, 30};
+         s.SerialPortCount = 3;
+         const char* boxes[2][3] = {{"7", "40000", "500"}, {"9", "65535", "2"}};
+         for (int k = 1; k <= 2; ++k) {
+           f.txtSubErr[k]->setText(QString::fromLatin1(boxes[k - 1][0]));
+           f.txtSubcommIntv[k]->setText(QString::fromLatin1(boxes[k - 1][1]));
+           f.txtSubWaitTime[k]->setText(QString::fromLatin1(boxes[k - 1][2]));
+         }
+       }},
       {15, 21, "", 71, 3000, u"读DeviceID、PDTag", N},
       {17, kLater, "", 0, 2000, u"正在写DeviceID、PDTag", N},
       {36, kLater, "", 0, 1000, u"正在写设备MAC地址", N},

@@ -1,5 +1,7 @@
 #include "sim/device_model.h"
 
+#include <cstring>
+
 #include "common/bytes.h"
 
 namespace qlnf::sim {
@@ -51,6 +53,70 @@ QByteArray padded(const QByteArray& text, int size, char fill) {
 
 }  // namespace
 
+ChannelData::ChannelData() {
+  for (int i = 0; i < 16; ++i) {
+    zeroPoints[i] = 1200 + 10 * i;
+    fullPoints[i] = 61000 + 10 * i;
+    engineering[i] = static_cast<int16_t>(10000 + i);
+    temperatures[i] = static_cast<int16_t>(251 + 3 * i);
+    alarmHigh[i] = 1000;
+    alarmLow[i] = -200;
+  }
+  aqTypes = {0, 1, 0, 1, 0, 1, 0, 1};
+  aqValues[0] = 5000;   // 5 V
+  aqValues[1] = 12000;  // 12 mA
+  diBits = 0x05;
+  dqBits = 0x02;
+}
+
+void DeviceModel::identifyAs(int modelId, int serialPortCount, const QByteArray& pdTagText) {
+  serialPorts = serialPortCount;
+  const ProductionTime& t = sysInfo.production;
+  const QByteArray series = (QByteArray("0000") + QByteArray::number(sysInfo.serialNumber)).right(4);
+  const QByteArray number = QByteArray::number(modelId) + QByteArray::number(t.year).rightJustified(4, '0') +
+                            QByteArray::number(t.month).rightJustified(2, '0') +
+                            QByteArray::number(t.day).rightJustified(2, '0') + series;
+  deviceId = number.rightJustified(32, '0');
+  pdTag = pdTagText;
+}
+
+void DeviceModel::takeSystemParameters(const QByteArray& r) {
+  SystemInfo& s = sysInfo;
+  s.serialNumber = i32(r, 0);
+  for (int k = 0; k < 4; ++k) s.ip[k] = u8(r, 4 + k);
+  s.moduleAddress = u8(r, 8);
+  s.portConfig[0] = u16(r, 9);
+  s.portConfig[1] = u16(r, 11);
+  s.adFilterRate = u8(r, 13);
+  s.diDebounce = u16(r, 14);
+  s.ioProtection = i16(r, 16);
+  s.coldJunction = u8(r, 18);
+  s.production = {u16(r, 19), u8(r, 21), u8(r, 22), u8(r, 23), u8(r, 24), u8(r, 25)};
+  s.masterSlave[0] = u8(r, 26);
+  s.masterSlave[1] = u8(r, 27);
+  s.channelEnable = static_cast<uint16_t>(u8(r, 28) | (u8(r, 29) << 8));
+  s.udpPort = u16(r, 31);
+  s.cpuType = u16(r, 33);
+  s.portErrorCount[0] = u8(r, 35);
+  s.portInterval[0] = u16(r, 36);
+  s.portWaitTime[0] = u16(r, 38);
+  s.scanControl = u16(r, 40);
+  s.scanInterval = u16(r, 42);
+  s.packetInterval[0] = u8(r, 44);
+  s.packetInterval[1] = u8(r, 45);
+  s.portErrorCount[1] = u8(r, 46);
+  s.portInterval[1] = u16(r, 47);
+  s.portWaitTime[1] = u16(r, 49);
+  if (serialPorts >= 3) {
+    s.portConfig[2] = u16(r, 51);
+    s.masterSlave[2] = u8(r, 53);
+    s.packetInterval[2] = u8(r, 54);
+    s.portErrorCount[2] = u8(r, 55);
+    s.portInterval[2] = u16(r, 56);
+    s.portWaitTime[2] = u16(r, 58);
+  }
+}
+
 QByteArray DeviceModel::serialSystemInfoRecord() const {
   QByteArray r(104, '\0');
   putCommon(r, sysInfo);
@@ -60,9 +126,8 @@ QByteArray DeviceModel::serialSystemInfoRecord() const {
   put8(r, 70, sysInfo.portErrorCount[2]);
   put16(r, 71, sysInfo.portInterval[2]);
   put16(r, 73, sysInfo.portWaitTime[2]);
-  // The device keeps port 3's packet interval in p74, which the record also
-  // names as the high byte of port 3's wait time; the packet interval wins.
-  put8(r, 74, sysInfo.packetInterval[2]);
+  // Port 3's packet interval follows its wait time (p73..p74).
+  put8(r, 75, sysInfo.packetInterval[2]);
   put8(r, 85, sysInfo.portErrorCount[1]);
   put16(r, 86, sysInfo.portInterval[1]);
   put16(r, 88, sysInfo.portWaitTime[1]);
@@ -102,6 +167,68 @@ QByteArray DeviceModel::defaultSerialRead(int code, int length) const {
   switch (code) {
     case 1:
       p = serialSystemInfoRecord();
+      break;
+    case 2:
+    case 3:
+      for (int i = 0; i < 16; ++i)
+        put32(p, 4 * i, static_cast<uint32_t>(code == 2 ? channels.zeroPoints[i] : channels.fullPoints[i]));
+      break;
+    case 8:  // A/D codes: half way between zero and full scale
+      for (int i = 0; i < 16; ++i)
+        put32(p, 4 * i, static_cast<uint32_t>((channels.zeroPoints[i] + channels.fullPoints[i]) / 2));
+      break;
+    case 9:
+      for (int i = 0; i < 16; ++i) put16(p, 2 * i, static_cast<uint16_t>(channels.temperatures[i]));
+      break;
+    case 12: {  // volts, as IEEE singles
+      for (int i = 0; i < 16; ++i) {
+        const float v = 2.5f + 0.1f * static_cast<float>(i);
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        put32(p, 4 * i, bits);
+      }
+      break;
+    }
+    case 13:
+      for (int k = 0; k < 6; ++k) {
+        put8(p, k, static_cast<uint8_t>(channels.diBits >> (8 * k)));
+        put8(p, 6 + k, static_cast<uint8_t>(channels.dqBits >> (8 * k)));
+      }
+      for (int i = 0; i < 16; ++i) put16(p, 12 + 2 * i, static_cast<uint16_t>(channels.aqValues[i]));
+      put8(p, 60, channels.hardwareAddress);
+      put8(p, 61, channels.battery);
+      break;
+    case 18:
+      for (int i = 0; i < 16; ++i) {
+        put8(p, i, sysInfo.sensorTypes[i]);
+        put16(p, 16 + 2 * i, static_cast<uint16_t>(channels.engineering[i]));
+      }
+      break;
+    case 35:  // AQ zero and full scale: 0..10 V and 4..20 mA
+      for (int i = 0; i < 16; ++i) {
+        put16(p, 2 * i, 0);
+        put16(p, 32 + 2 * i, 10000);
+        put16(p, 64 + 2 * i, 4000);
+        put16(p, 96 + 2 * i, 20000);
+      }
+      break;
+    case 39:
+      for (int i = 0; i < 8; ++i) put8(p, i, channels.aqTypes[i]);
+      for (int i = 0; i < 8; ++i) put16(p, 16 + 2 * i, static_cast<uint16_t>(sysInfo.aqCalibration[i]));
+      break;
+    case 50:
+      put8(p, 0, static_cast<uint8_t>(channels.alarmBits & 0xFF));
+      put8(p, 1, static_cast<uint8_t>(channels.alarmBits >> 8));
+      for (int i = 0; i < 16; ++i) {
+        put16(p, 2 + 4 * i, static_cast<uint16_t>(channels.alarmHigh[i]));
+        put16(p, 4 + 4 * i, static_cast<uint16_t>(channels.alarmLow[i]));
+      }
+      break;
+    case 62:
+      for (int i = 0; i < 16; ++i) put16(p, 2 * i, static_cast<uint16_t>(channels.internal[i]));
+      break;
+    case 79:
+      put8(p, 0, channels.profibus);
       break;
     case 19:  // clock: year, month, day, hour, minute, second, weekday
       put16(p, 0, clock.year);
@@ -152,6 +279,9 @@ std::optional<QByteArray> DeviceModel::serialReplyPayload(int code, const QByteA
     case 47:
       if (!takeBlock(payload)) return std::nullopt;
       return QByteArray();
+    case 4:  // system parameters: kept, and the record echoed
+      takeSystemParameters(payload);
+      return payload;
     default:
       break;
   }

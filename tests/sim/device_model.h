@@ -50,11 +50,29 @@ struct SystemInfo {
   std::array<uint8_t, 3> portErrorCount{};              // p57; port 2 serial p85 / network p87; port 3 serial p70
   std::array<uint16_t, 3> portInterval{100, 100, 100};  // p58; port 2 p86 / p88; port 3 p71
   std::array<uint16_t, 3> portWaitTime{1000, 1000, 1000};  // p60; port 2 p88 / p90; port 3 p73
-  std::array<uint8_t, 3> packetInterval{10, 10, 10};    // p62, p63; port 3 serial p74
+  std::array<uint8_t, 3> packetInterval{10, 10, 10};    // p62, p63; port 3 serial p75
   uint8_t noUserProgram = 0;                            // p64, 1 = no user program
   uint8_t bootVersion = 0x1A;                           // p65, major.minor nibbles
   uint8_t runFlag = 1;                                  // p66
   uint16_t flashStatus = 0;                             // serial p90, network p100
+};
+
+// The channel data the start-up reads fetch, in the units the device sends.
+struct ChannelData {
+  std::array<int32_t, 16> zeroPoints{};      // A/D codes at zero (code 2)
+  std::array<int32_t, 16> fullPoints{};      // A/D codes at full scale (code 3)
+  std::array<int16_t, 16> engineering{};     // engineering calibration (code 18, after the sensor types)
+  std::array<int16_t, 16> internal{};        // internal calibration (code 62)
+  std::array<int16_t, 16> temperatures{};    // tenths of a degree (code 9)
+  std::array<int16_t, 16> alarmHigh{}, alarmLow{};  // alarm limits (code 50)
+  uint16_t alarmBits = 0;                    // channels in alarm
+  std::array<uint8_t, 8> aqTypes{};          // 0 voltage, 1 current, 2 switching (code 39)
+  std::array<int16_t, 16> aqValues{};        // thousandths of V or mA (code 13)
+  uint64_t diBits = 0, dqBits = 0;           // inputs and outputs (code 13)
+  uint8_t hardwareAddress = 1;               // code 13 p60
+  uint8_t battery = 36;                      // tenths of a volt, code 13 p61
+  uint8_t profibus = 0;                      // code 79
+  ChannelData();
 };
 
 struct DeviceClock {
@@ -74,6 +92,10 @@ struct UpgradeProgress {
 class DeviceModel {
  public:
   SystemInfo sysInfo;
+  // Serial ports the device has: a parameter write stores port 3's fields
+  // only on a device with three.
+  int serialPorts = 2;
+  ChannelData channels;
   DeviceClock clock;
   QByteArray deviceId = QByteArray(17, '0') + "193202405201234";  // 32 bytes, filled with "0" on the left
   QByteArray pdTag = "QLNF-SIM";                                  // filled with blanks to 32 bytes
@@ -108,6 +130,16 @@ class DeviceModel {
   QByteArray netSystemInfoRecord() const;     // 102 bytes, the data of the 10003/1 read reply
   QByteArray identityBlock() const;           // 64 bytes: device ID, PD tag
   QByteArray announcement(const std::array<uint8_t, 4>& ip, uint16_t port) const;  // 91 bytes
+
+  // A device of the model with `modelId` (the type code that leads its serial
+  // number) and `serialPortCount` ports: the device ID is the serial number
+  // built from the model id, the production date and the series, as the
+  // device was labelled in production; the PD tag names the model.
+  void identifyAs(int modelId, int serialPortCount, const QByteArray& pdTagText);
+
+  // The system-parameter write (code 4, 60-byte record): the device takes
+  // what it stores, so that the next system-information read returns it.
+  void takeSystemParameters(const QByteArray& record);
 
   // Parameter blocks kept from writes, by the read that returns them.
   std::map<int, QByteArray> serialStore;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "connection/model_table.h"
 #include "sim/simulator.h"
 
 using namespace qlnf::sim;
@@ -88,6 +89,9 @@ int main(int argc, char** argv) {
   Simulator sim(options);
   sim.model().sysInfo.deviceType = static_cast<uint8_t>(type);
   sim.model().sysInfo.serialNumber = static_cast<int32_t>(serialNumber);
+  // Identity and ports as a device of that model carries them.
+  const qlnf::ModelTableRow row = qlnf::findModelRow(static_cast<uint8_t>(type));
+  if (row.modelId != 0) sim.model().identifyAs(row.modelId, row.serialPorts, QByteArray(row.name));
   if (!quiet)
     sim.setObserver([](const LoggedRequest& r) {
       const QString what = r.transport == Transport::Serial
