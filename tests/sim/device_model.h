@@ -31,7 +31,7 @@ struct SystemInfo {
   std::array<uint8_t, 4> ip{127, 0, 0, 2};              // p4, a first
   uint8_t moduleAddress = 1;                            // p8
   std::array<uint8_t, 16> sensorTypes{};                // network p9..15, p37, p67..69
-  std::array<uint16_t, 3> portConfig{0x0706, 0x0706, 0x0706};  // p16, p18, serial p67
+  std::array<uint16_t, 3> portConfig{0x0103, 0x0103, 0x0103};  // p16, p18, serial p67: 9600 8N1, ModbusRTU
   uint8_t adFilterRate = 0x04;                          // p20
   uint16_t diDebounce = 10;                             // p21
   int16_t ioProtection = 0;                             // p23 (network: parameter word)
