@@ -236,7 +236,9 @@ TEST_F(ParameterWriteTest, SystemGroupRepliesReportAndEndTheirStep) {
     EXPECT_EQ(status(), QString::fromUtf8(c.text));
     EXPECT_FALSE(timer2().isEnabled());
     EXPECT_TRUE(timer1().isEnabled());
-    if (c.code == 4) EXPECT_EQ(timer1().interval(), shared.PollInterval);
+    if (c.code == 4) {
+      EXPECT_EQ(timer1().interval(), shared.PollInterval);
+    }
   }
   // The model code does not wait; its reply shows nothing.
   shared.ModelCode = 0x0503;

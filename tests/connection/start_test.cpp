@@ -65,7 +65,9 @@ TEST_F(StartTest, SerialStartLoadsTheStartUpReadsWithTheModelCodeOnlyForAModelTh
     const int top = c.modelCodeFirst ? 15 : 14;
     ASSERT_EQ(shared.CommandStackTop, top);
     EXPECT_EQ(slots(0, 14), kStartUpReads);
-    if (c.modelCodeFirst) EXPECT_EQ(shared.CommandStack[15], 100);
+    if (c.modelCodeFirst) {
+      EXPECT_EQ(shared.CommandStack[15], 100);
+    }
 
     EXPECT_TRUE(port().isOpen());
     EXPECT_EQ(port().portNumber(), 1);
@@ -191,7 +193,9 @@ TEST_F(StartTest, PortThatCannotBeOpenedLeavesTheWindowAsUsableAsBefore) {
 TEST_F(StartTest, NetworkStartListensOnPort12000AndWaitsForTheOperatorsChoice) {
   Form1& f = open();
   f.optComm[1]->setChecked(true);
-  f.DeviceList.append(DeviceListEntry{{127, 0, 0, 2}});
+  DeviceListEntry heard;
+  heard.Ip = {127, 0, 0, 2};
+  f.DeviceList.append(heard);
   shared.CommandStackTop = 3;
   f.StartRun_Click();
   EXPECT_TRUE(socket(f.wsckDeviceQuery).isBound());
