@@ -1,11 +1,12 @@
 // Serial request builders of the plain reads and the device tests: each
 // frames its function code (most without payload) with the reply length it
-// expects and hands the frame to SendCommand.
+// expects and hands the frame to SendCommand. Every builder traps its own
+// errors: one error-log line naming it, nothing sent, and the caller goes on.
 #include <QRadioButton>
 
-#include "commands/builder_trap.h"
 #include "common/bytes.h"
 #include "common/shared.h"
+#include "common/trap.h"
 #include "connection/form1.h"
 #include "link/serial_frame.h"
 
@@ -14,7 +15,7 @@ namespace qlnf {
 namespace {
 
 void plainRead(Form1& f, const char* name, uint8_t code, int16_t reply) {
-  trapBuilder(name, [&] {
+  trapErrors(QString::fromLatin1(name) + QStringLiteral("(Form1)"), [&] {
     beginSerialRequest(code, 7, reply);
     f.SendCommand();
   });
@@ -47,7 +48,7 @@ void Form1::ReadFreshAI() {
 // The measurement poll alternates between the measurement the display shows
 // (temperatures, A/D codes or voltages) and the I/O state.
 void Form1::ReadData() {
-  trapBuilder("ReadData", [&] {
+  trapErrors(QStringLiteral("ReadData(Form1)"), [&] {
     if (ReadDataToggle == 0) {
       ReadDataToggle = 1;
       switch (shared.MeasurementKind) {
@@ -68,7 +69,7 @@ void Form1::ReadData() {
 // from into the measurement poll, so the cyclic poll in slot 0 becomes the
 // alternating measurement / I/O read.
 void Form1::ReadDIDO() {
-  trapBuilder("ReadDIDO", [&] {
+  trapErrors(QStringLiteral("ReadDIDO(Form1)"), [&] {
     beginSerialRequest(13, 7, 69);
     if (shared.AiMaxIndex >= 0) {
       const int16_t top = shared.CommandStackTop;
@@ -82,7 +83,7 @@ void Form1::ReadDIDO() {
 // One slave row per request: p0 the row (RequestIndex), p1 1; consecutive
 // reads walk the rows.
 void Form1::ReadSlaveInfo() {
-  trapBuilder("ReadSlaveInfo", [&] {
+  trapErrors(QStringLiteral("ReadSlaveInfo(Form1)"), [&] {
     beginSerialRequest(32, 9, 19);
     put8(shared.FrameBuffer, 3, static_cast<uint8_t>(shared.RequestIndex & 0xFF));
     ++shared.RequestIndex;
@@ -94,7 +95,7 @@ void Form1::ReadSlaveInfo() {
 // Stop the device's program and clear it. Over the network the request
 // goes out with the block the previous write left.
 void Form1::WriteClearCode() {
-  trapBuilder("WriteClearCode", [&] {
+  trapErrors(QStringLiteral("WriteClearCode(Form1)"), [&] {
     if (optComm.value(0) && optComm[0]->isChecked()) {
       beginSerialRequest(43, 7, 7);
       SendCommand();
@@ -106,7 +107,7 @@ void Form1::WriteClearCode() {
 
 // Lamp-board self check on (RequestIndex 1) or off (0).
 void Form1::WriteCheckLight() {
-  trapBuilder("WriteCheckLight", [&] {
+  trapErrors(QStringLiteral("WriteCheckLight(Form1)"), [&] {
     const auto onOff = static_cast<uint8_t>(shared.RequestIndex & 0xFF);
     if (optComm.value(0) && optComm[0]->isChecked()) {
       beginSerialRequest(44, 8, 8);

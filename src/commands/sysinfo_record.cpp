@@ -1,9 +1,8 @@
 #include "commands/sysinfo_record.h"
 
 #include "common/bytes.h"
-#include "common/errorlog.h"
 #include "common/numbers.h"
-#include "common/vberror.h"
+#include "common/trap.h"
 
 namespace qlnf {
 
@@ -78,7 +77,7 @@ QString DiDebounceText(uint16_t tenths) { return numText(tenths / 10.0); }
 SysInfoExtras SysInfoReplyCore(const QByteArray& frame, bool serialChosen, DeviceSystemInfo& info) {
   SysInfoExtras x;
   const Payload p{frame, 3};
-  try {
+  x.complete = trapErrors(QStringLiteral("comm1_OnComm(Form1)"), [&] {
     const uint8_t boot = p.byte(65);
     x.bootCaption = QStringLiteral("BootVer： ") + BootVersionText(boot);
     info.BootVersionText = BootVersionText(boot);
@@ -124,17 +123,14 @@ SysInfoExtras SysInfoReplyCore(const QByteArray& frame, bool serialChosen, Devic
     if (serialChosen)
       for (int i = 0; i <= 12; ++i)
         if (isMixedKind(info.SensorTypes[i])) x.queueMixedZeroFullRead = true;
-    x.complete = true;
-  } catch (const TrappedError& e) {
-    appendErrorLog(e.description(), QStringLiteral("comm1_OnComm(Form1)"));
-  }
+  });
   return x;
 }
 
 SysInfoExtras DistributeSysParamCore(const QByteArray& datagram, DeviceSystemInfo& info) {
   SysInfoExtras x;
   const Payload p{datagram, 12};
-  try {
+  x.complete = trapErrors(QStringLiteral("DistributeSysParam(Form1)"), [&] {
     x.bootCaption = BootVersionText(p.byte(65));  // no prefix, BootVersionText unchanged
     x.noUserProgram = p.byte(64) == 1;
 
@@ -175,10 +171,7 @@ SysInfoExtras DistributeSysParamCore(const QByteArray& datagram, DeviceSystemInf
     readPortCounters(p, x, 1, 87, 88, 90);
     info.RunFlag = p.byte(66);
     readFlash(p, 100, x);
-    x.complete = true;
-  } catch (const TrappedError& e) {
-    appendErrorLog(e.description(), QStringLiteral("DistributeSysParam(Form1)"));
-  }
+  });
   return x;
 }
 

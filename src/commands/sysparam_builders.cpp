@@ -4,9 +4,9 @@
 // a field is never sent half filled.
 #include <QLineEdit>
 
-#include "commands/builder_trap.h"
 #include "commands/sysparam_record.h"
 #include "common/shared.h"
+#include "common/trap.h"
 #include "connection/form1.h"
 #include "connection/parameter_gathering.h"
 
@@ -47,23 +47,26 @@ bool storeNetworkBlock(Form1& f, const RecordBuild& b) {
 }  // namespace
 
 void Form1::SetSysInfo() {
-  trapBuilder("SetSysInfo", [&] { sendSerialRecord(*this, SetSysInfoCore(sysParamWindowOf(*this)), 67); });
+  trapErrors(QStringLiteral("SetSysInfo(Form1)"),
+             [&] { sendSerialRecord(*this, SetSysInfoCore(sysParamWindowOf(*this)), 67); });
 }
 
 void Form1::SetSysInfoFix() {
-  trapBuilder("SetSysInfoFix", [&] { sendSerialRecord(*this, SetSysInfoFixCore(sysParamWindowOf(*this)), 220); });
+  trapErrors(QStringLiteral("SetSysInfoFix(Form1)"),
+             [&] { sendSerialRecord(*this, SetSysInfoFixCore(sysParamWindowOf(*this)), 220); });
 }
 
 bool Form1::StoreSysInfo() {
   bool complete = false;
-  trapBuilder("StoreSysInfo", [&] { complete = storeNetworkBlock(*this, StoreSysInfoCore(sysParamWindowOf(*this))); });
+  trapErrors(QStringLiteral("StoreSysInfo(Form1)"),
+             [&] { complete = storeNetworkBlock(*this, StoreSysInfoCore(sysParamWindowOf(*this))); });
   return complete;
 }
 
 bool Form1::StoreSysInfoFix() {
   bool complete = false;
-  trapBuilder("StoreSysInfoFix",
-              [&] { complete = storeNetworkBlock(*this, StoreSysInfoFixCore(sysParamWindowOf(*this))); });
+  trapErrors(QStringLiteral("StoreSysInfoFix(Form1)"),
+             [&] { complete = storeNetworkBlock(*this, StoreSysInfoFixCore(sysParamWindowOf(*this))); });
   return complete;
 }
 

@@ -7,7 +7,7 @@
 #include "common/codec.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
-#include "common/vberror.h"
+#include "common/trap.h"
 
 namespace qlnf {
 
@@ -239,13 +239,10 @@ RecordBuild build(int size, int functionCode, const char* procedure, Fill fill) 
   r.bytes = QByteArray(size, '\0');
   if (functionCode >= 0) r.bytes[2] = static_cast<char>(functionCode);
   try {
-    fill(r);
-    r.complete = true;
+    r.complete = trapErrors(QString::fromLatin1(procedure) + QStringLiteral("(Form1)"), [&] { fill(r); });
   } catch (const Refused& refused) {
     r.message = refused.message;
     r.focusMacBox = refused.focusMacBox;
-  } catch (const TrappedError& e) {
-    appendErrorLog(e.description(), QString::fromLatin1(procedure) + QStringLiteral("(Form1)"));
   }
   return r;
 }

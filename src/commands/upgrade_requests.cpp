@@ -6,10 +6,10 @@
 #include <QComboBox>
 #include <QRadioButton>
 
-#include "commands/builder_trap.h"
 #include "common/bytes.h"
 #include "common/numbers.h"
 #include "common/shared.h"
+#include "common/trap.h"
 #include "connection/form1.h"
 #include "link/serial_frame.h"
 
@@ -31,7 +31,7 @@ QByteArray imageBlock(int16_t index) {
 }  // namespace
 
 void Form1::StartUpdata() {
-  trapBuilder("StartUpdata", [&] {
+  trapErrors(QStringLiteral("StartUpdata(Form1)"), [&] {
     if (serialChosen(*this)) {
       beginSerialRequest(45, 7, 7);
       SendCommand();
@@ -43,7 +43,7 @@ void Form1::StartUpdata() {
 }
 
 void Form1::SendUpdataSize() {
-  trapBuilder("SendUpdataSize", [&] {
+  trapErrors(QStringLiteral("SendUpdataSize(Form1)"), [&] {
     const auto count = static_cast<uint16_t>(shared.ImageBlockCount);
     if (serialChosen(*this)) {
       beginSerialRequest(46, 9, 9);
@@ -58,7 +58,7 @@ void Form1::SendUpdataSize() {
 }
 
 void Form1::SendUpdataBlock() {
-  trapBuilder("SendUpdataBlock", [&] {
+  trapErrors(QStringLiteral("SendUpdataBlock(Form1)"), [&] {
     if (!serialChosen(*this) && !networkChosen(*this)) return;
     const QByteArray block = imageBlock(shared.ImageBlockIndex);
     if (serialChosen(*this)) {
@@ -91,7 +91,7 @@ void Form1::OpenComPort(const QString& settings) {
 // Queues a download of the image: start on top, then the size, one block
 // step per block, the poll at the bottom.
 void Form1::SetUpdateCmd() {
-  trapBuilder("SetUpdateCmd", [&] {
+  trapErrors(QStringLiteral("SetUpdateCmd(Form1)"), [&] {
     const int16_t n = shared.ImageBlockCount;
     // Start, size and n blocks above the poll must fit the stack.
     if (n < 1 || n + 2 > kCommandStackSlots - 1) throw TrappedError::subscript();

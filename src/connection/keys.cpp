@@ -6,9 +6,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "common/errorlog.h"
 #include "common/shared.h"
-#include "common/vberror.h"
+#include "common/trap.h"
 #include "connection/form1.h"
 
 namespace qlnf {
@@ -55,7 +54,7 @@ int16_t shiftState(Qt::KeyboardModifiers m) {
 }  // namespace
 
 void Form1::Form_KeyUp(int16_t KeyCode, int16_t /*Shift*/) {
-  try {
+  trapErrors(QStringLiteral("Form_KeyUp(Form1)"), [&] {
     switch (KeyCode) {
       case kEnter:
         ZFChange();
@@ -96,11 +95,7 @@ void Form1::Form_KeyUp(int16_t KeyCode, int16_t /*Shift*/) {
       default:
         break;
     }
-  } catch (const TrappedError& e) {
-    appendErrorLog(e.description(), QStringLiteral("Form_KeyUp(Form1)"));
-  } catch (const std::exception& e) {
-    appendErrorLog(QString::fromLocal8Bit(e.what()), QStringLiteral("Form_KeyUp(Form1)"));
-  }
+  });
 }
 
 bool Form1::keyPreview(QWidget* receiver, QKeyEvent* event) {

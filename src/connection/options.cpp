@@ -6,15 +6,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "common/errorlog.h"
 #include "common/shared.h"
-#include "common/vberror.h"
+#include "common/trap.h"
 #include "connection/form1.h"
 
 namespace qlnf {
 
 void Form1::optComm_Click(int16_t Index) {
-  try {
+  trapErrors(QStringLiteral("optComm_Click(Form1)"), [&] {
     if (Index != 0) {
       bt_CheckRAM->setVisible(false);
       StartRun->setEnabled(true);
@@ -34,11 +33,7 @@ void Form1::optComm_Click(int16_t Index) {
       bt_CheckRAM->setVisible(true);
       shared.SerialMode = -1;
     }
-  } catch (const TrappedError& e) {
-    appendErrorLog(e.description(), QStringLiteral("optComm_Click(Form1)"));
-  } catch (const std::exception& e) {
-    appendErrorLog(QString::fromLocal8Bit(e.what()), QStringLiteral("optComm_Click(Form1)"));
-  }
+  });
 }
 
 // The display options select themselves, also while disabled, so that a key

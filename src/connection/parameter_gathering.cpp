@@ -11,6 +11,7 @@
 
 #include "common/errorlog.h"
 #include "common/shared.h"
+#include "common/trap.h"
 #include "common/vberror.h"
 #include "connection/form1.h"
 
@@ -88,22 +89,22 @@ SysParamWindow sysParamWindowOf(const Form1& f) {
 }
 
 bool Form1::ChangeParameter() {
-  try {
-    const ChangeParameterResult r = ChangeParameterCore(sysParamWindowOf(*this), shared.SysInfo, shared.AiMaxIndex);
-    if (!r.ok) {
-      dialogs().messageOk(r.message.title, r.message.text, r.message.icon);
-      return false;
-    }
-    shared.SysInfo = r.info;
-    for (int k = 0; k < 3; ++k)
-      if (r.masterSlaveSetToSlave[k]) ComboMS[k]->setCurrentIndex(0);
-    return true;
-  } catch (const TrappedError& e) {
-    refuseAfterError(*this, e.description());
-  } catch (const std::exception& e) {
-    refuseAfterError(*this, QString::fromLocal8Bit(e.what()));
-  }
-  return false;
+  bool gathered = false;
+  runTrapped(
+      [&] {
+        const ChangeParameterResult r =
+            ChangeParameterCore(sysParamWindowOf(*this), shared.SysInfo, shared.AiMaxIndex);
+        if (!r.ok) {
+          dialogs().messageOk(r.message.title, r.message.text, r.message.icon);
+          return;
+        }
+        shared.SysInfo = r.info;
+        for (int k = 0; k < 3; ++k)
+          if (r.masterSlaveSetToSlave[k]) ComboMS[k]->setCurrentIndex(0);
+        gathered = true;
+      },
+      [&](int, const QString& description) { refuseAfterError(*this, description); });
+  return gathered;
 }
 
 }  // namespace qlnf

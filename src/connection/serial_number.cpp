@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QHash>
 
-#include "common/errorlog.h"
+#include "common/trap.h"
 #include "common/vberror.h"
 
 namespace qlnf {
@@ -81,7 +81,7 @@ SerialNumberFields lblNUM_ChangeCore(const QString& serialNumber, const QString&
   f.series = serialNumber.right(4);
 
   // Production date, one part after the other, as the date control takes them.
-  try {
+  const bool dateTaken = trapErrors(QStringLiteral("lblNUM_Change(Form1)"), [&] {
     const int year = digitsValue(serialNumber.mid(codeLen, 4));
     if (year < kProductionDateMinYear || year > kProductionDateMaxYear) throw TrappedError::invalidPropertyValue();
     f.year = year;
@@ -91,10 +91,8 @@ SerialNumberFields lblNUM_ChangeCore(const QString& serialNumber, const QString&
     const int day = digitsValue(serialNumber.mid(codeLen + 6, 2));
     if (day < 1 || day > QDate(year, month, 1).daysInMonth()) throw TrappedError::invalidPropertyValue();
     f.day = day;
-  } catch (const TrappedError& e) {
-    f.refused = true;
-    appendErrorLog(e.description(), QStringLiteral("lblNUM_Change(Form1)"), LogFile::System);
-  }
+  }, LogFile::System);
+  f.refused = !dateTaken;
   return f;
 }
 

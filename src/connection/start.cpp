@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 
 #include "common/shared.h"
+#include "common/trap.h"
 #include "common/vberror.h"
 #include "connection/form1.h"
 #include "connection/model_code.h"
@@ -150,17 +151,15 @@ void failedStart(Form1& f, int number, const QString& description, const QString
 
 void Form1::StartRun_Click() {
   const QString modelText = txtDeviceType->currentText();
-  try {
-    startCommon(*this);
-    if (optComm[0]->isChecked())
-      startSerial(*this, modelText);
-    else
-      startNetwork(*this);
-  } catch (const TrappedError& e) {
-    failedStart(*this, e.number(), e.description(), modelText);
-  } catch (const std::exception& e) {
-    failedStart(*this, 0, QString::fromLocal8Bit(e.what()), modelText);
-  }
+  runTrapped(
+      [&] {
+        startCommon(*this);
+        if (optComm[0]->isChecked())
+          startSerial(*this, modelText);
+        else
+          startNetwork(*this);
+      },
+      [&](int number, const QString& description) { failedStart(*this, number, description, modelText); });
 }
 
 }  // namespace qlnf

@@ -8,9 +8,8 @@
 #include <QSignalBlocker>
 
 #include "common/codec.h"
-#include "common/errorlog.h"
 #include "common/shared.h"
-#include "common/vberror.h"
+#include "common/trap.h"
 #include "connection/form1.h"
 #include "connection/window_lists.h"
 
@@ -31,7 +30,7 @@ void fillList(QComboBox* list, const QStringList& entries) {
 
 void Form1::Form_Load() {
   SaveControlLayout();
-  try {
+  trapErrors(QStringLiteral("Form_Load(Form1)"), [&] {
     shared.AqStationOpen = 0;
     setWindowTitle(mainWindowTitle());
 
@@ -111,15 +110,11 @@ void Form1::Form_Load() {
     }
 
     cmdStop_Click();
-  } catch (const TrappedError& e) {
-    appendErrorLog(e.description(), QStringLiteral("Form_Load(Form1)"));
-  } catch (const std::exception& e) {
-    appendErrorLog(QString::fromLocal8Bit(e.what()), QStringLiteral("Form_Load(Form1)"));
-  }
+  });
 }
 
 void Form1::InitialComboBox() {
-  try {
+  trapErrors(QStringLiteral("InitialComboBox(Form1)"), [&] {
     for (int16_t port = 1; port <= 16; ++port)
       if (TestCom(port)) ComPort->addItem(QStringLiteral("COM%1").arg(port));
     if (ComPort->count() > 0) ComPort->setCurrentIndex(0);
@@ -138,11 +133,7 @@ void Form1::InitialComboBox() {
       fillList(Combo9[k], baudRateList());
       fillList(Combo10[k], protocolList());
     }
-  } catch (const TrappedError& e) {
-    appendErrorLog(e.description(), QStringLiteral("InitialComboBox(Form1)"));
-  } catch (const std::exception& e) {
-    appendErrorLog(QString::fromLocal8Bit(e.what()), QStringLiteral("InitialComboBox(Form1)"));
-  }
+  });
 }
 
 bool Form1::TestCom(int16_t Index) {

@@ -17,6 +17,7 @@
 
 #include "common/errorlog.h"
 #include "common/shared.h"
+#include "common/trap.h"
 #include "common/vberror.h"
 #include "commands/sysparam_window.h"
 #include "connection/backcolor.h"
@@ -101,7 +102,7 @@ void Form1::connectSystemInfoHandlers() {
 }
 
 void Form1::ShowSysInfo() {
-  try {
+  trapErrors(QStringLiteral("ShowSysInfo(Form1)"), [&] {
     DeviceSystemInfo& s = shared.SysInfo;
 
     // 1. The model the device reports; the window is laid out for it.
@@ -209,15 +210,11 @@ void Form1::ShowSysInfo() {
     else ophandornot[1]->setChecked(true);  // the manual option goes off
 
     Text2->setText(QStringLiteral("取系统信息成功"));
-  } catch (const TrappedError& e) {
-    appendErrorLog(e.description(), QStringLiteral("ShowSysInfo(Form1)"));
-  } catch (const std::exception& e) {
-    appendErrorLog(QString::fromLocal8Bit(e.what()), QStringLiteral("ShowSysInfo(Form1)"));
-  }
+  });
 }
 
 void Form1::lblNUM_Change() {
-  try {
+  trapErrors(QStringLiteral("lblNUM_Change(Form1)"), [&] {
     const SerialNumberFields f = lblNUM_ChangeCore(lblNUM->text(), txtPD_Tag->text());
     if (!f.applies) return;
     txtDeviceType->setEditText(f.modelText);
@@ -232,24 +229,16 @@ void Form1::lblNUM_Change() {
       if (!date.isValid()) throw TrappedError::invalidPropertyValue();
       datePicker->setDate(date);
     }
-  } catch (const TrappedError& e) {
-    appendErrorLog(e.description(), QStringLiteral("lblNUM_Change(Form1)"), LogFile::System);
-  } catch (const std::exception& e) {
-    appendErrorLog(QString::fromLocal8Bit(e.what()), QStringLiteral("lblNUM_Change(Form1)"), LogFile::System);
-  }
+  }, LogFile::System);
 }
 
 void Form1::DistributeSysParam() {
   const SysInfoExtras extras = DistributeSysParamCore(shared.NetReceiveBuffer, shared.SysInfo);
-  try {
+  trapErrors(QStringLiteral("DistributeSysParam(Form1)"), [&] {
     applySysInfoExtras(*this, extras);
     // A datagram that ended before the record did is not shown.
     if (extras.complete) ShowSysInfo();
-  } catch (const TrappedError& e) {
-    appendErrorLog(e.description(), QStringLiteral("DistributeSysParam(Form1)"));
-  } catch (const std::exception& e) {
-    appendErrorLog(QString::fromLocal8Bit(e.what()), QStringLiteral("DistributeSysParam(Form1)"));
-  }
+  });
 }
 
 }  // namespace qlnf

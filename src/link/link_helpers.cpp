@@ -4,20 +4,17 @@
 
 #include "common/bytes.h"
 #include "common/errorlog.h"
-#include "common/vberror.h"
+#include "common/trap.h"
 
 namespace qlnf {
 
 QByteArray ChangeDataOrder(const QByteArray& bytes) {
-  try {
-    // QByteArray shares its data on copy; detach so that the caller owns
-    // storage of its own, as a copied array would be.
-    QByteArray copy(bytes.constData(), bytes.size());
-    return copy;
-  } catch (const std::exception& e) {
-    appendErrorLog(QString::fromUtf8(e.what()), QStringLiteral("ChangeDataOrder(Module1)"));
-    return {};
-  }
+  QByteArray copy;
+  // QByteArray shares its data on copy; detach so that the caller owns
+  // storage of its own, as a copied array would be.
+  const bool copied = trapErrors(QStringLiteral("ChangeDataOrder(Module1)"),
+                                 [&] { copy = QByteArray(bytes.constData(), bytes.size()); });
+  return copied ? copy : QByteArray();
 }
 
 QString Hex2Bin(const QString& hex) {

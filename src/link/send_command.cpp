@@ -2,9 +2,9 @@
 // FrameBuffer (header, CRC, trailer), writes it, and arms the receive side
 // so that one receive event brings the whole reply.
 #include "common/bytes.h"
-#include "common/errorlog.h"
-#include "common/vberror.h"
 #include "common/shared.h"
+#include "common/trap.h"
+#include "common/vberror.h"
 #include "connection/form1.h"
 #include "link/serial_frame.h"
 
@@ -12,7 +12,7 @@ namespace qlnf {
 
 void Form1::SendCommand() {
   PendingReplyCode = -1;
-  try {
+  trapErrors(QStringLiteral("SendCommand(Form1)"), [&] {
     QByteArray& f = shared.FrameBuffer;
     const int16_t n = shared.FrameLength;
     put8(f, 0, kFrameHead);
@@ -33,9 +33,7 @@ void Form1::SendCommand() {
     timMscon->setEnabled(true);
     Comm1->setReceiveThreshold(shared.ReplyLength);
     PendingReplyCode = code;
-  } catch (const TrappedError& e) {
-    appendErrorLog(e.description(), QStringLiteral("SendCommand(Form1)"));
-  }
+  });
 }
 
 }  // namespace qlnf

@@ -6,8 +6,9 @@
 #include <QRadioButton>
 
 #include "common/errorlog.h"
-#include "common/vberror.h"
 #include "common/shared.h"
+#include "common/trap.h"
+#include "common/vberror.h"
 #include "connection/form1.h"
 
 namespace qlnf {
@@ -25,7 +26,7 @@ void reportTickError(Form1& f, int16_t number, const QString& description) {
 
 void Form1::Timer1_Timer() {
   int16_t number = 0;
-  try {
+  runTrapped([&] {
     const uint16_t firmwareVersion = shared.SysInfo.FirmwareVersion;
     Text2->clear();
     shared.TimeoutMode = 0;
@@ -39,11 +40,7 @@ void Form1::Timer1_Timer() {
       lowerTop = runNetworkCommand(number, firmwareVersion);
     }
     if (lowerTop && shared.CommandStackTop != 0) --shared.CommandStackTop;
-  } catch (const TrappedError& e) {
-    reportTickError(*this, number, e.description());
-  } catch (const std::exception& e) {
-    reportTickError(*this, number, QString::fromLocal8Bit(e.what()));
-  }
+  }, [&](int, const QString& description) { reportTickError(*this, number, description); });
 }
 
 bool Form1::sequencerHeld() const {

@@ -1,8 +1,8 @@
 #include "link/serial_frame.h"
 
 #include "common/bytes.h"
-#include "common/errorlog.h"
 #include "common/shared.h"
+#include "common/trap.h"
 
 namespace qlnf {
 
@@ -16,12 +16,9 @@ uint16_t crc16Modbus(const QByteArray& bytes, qsizetype from, qsizetype to) {
 }
 
 void CrcCheck() {
-  try {
-    shared.CrcValue = 0xFFFF;
-    shared.CrcValue = crc16Modbus(shared.FrameBuffer, 2, shared.CrcLength - 5);
-  } catch (const TrappedError& e) {
-    appendErrorLog(e.description(), QStringLiteral("CrcCheck(Module1)"));
-  }
+  shared.CrcValue = 0xFFFF;
+  trapErrors(QStringLiteral("CrcCheck(Module1)"),
+             [] { shared.CrcValue = crc16Modbus(shared.FrameBuffer, 2, shared.CrcLength - 5); });
 }
 
 void beginSerialRequest(uint8_t code, int16_t frameLength, int16_t replyLength) {

@@ -8,8 +8,8 @@
 
 #include "common/bytes.h"
 #include "common/errorlog.h"
-#include "common/vberror.h"
 #include "common/shared.h"
+#include "common/trap.h"
 #include "connection/form1.h"
 #include "link/serial_frame.h"
 
@@ -51,7 +51,7 @@ void Form1::completeSerialReply() {
 void Form1::Comm1_OnComm() {
   ReplyExpected = false;
   ReplyCompleted = false;
-  try {
+  trapErrors(QStringLiteral("comm1_OnComm(Form1)"), [&] {
     ++shared.SerialReplyCounter;
     Text4->setText(QString::number(shared.SerialReplyCounter));
     timMscon->setEnabled(false);
@@ -96,11 +96,7 @@ void Form1::Comm1_OnComm() {
         break;
     }
     completeSerialReply();
-  } catch (const TrappedError& e) {
-    appendErrorLog(e.description(), QStringLiteral("comm1_OnComm(Form1)"));
-  } catch (const std::exception& e) {
-    appendErrorLog(QString::fromLocal8Bit(e.what()), QStringLiteral("comm1_OnComm(Form1)"));
-  }
+  });
 }
 
 void Form1::upgradeReply(uint8_t code) {

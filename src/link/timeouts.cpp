@@ -6,8 +6,8 @@
 #include <QRadioButton>
 
 #include "common/errorlog.h"
-#include "common/vberror.h"
 #include "common/shared.h"
+#include "common/trap.h"
 #include "connection/form1.h"
 
 namespace qlnf {
@@ -53,14 +53,12 @@ void Form1::failUpgrade() {
 }
 
 void Form1::timMscon_Timer() {
-  try {
+  trapErrors(QStringLiteral("timMscon_Timer(Form1)"), [&] {
     timMscon->setEnabled(false);
     ++shared.TimeoutCounter;
     Text3->setText(QStringLiteral(" %1").arg(shared.TimeoutCounter));
     if (optComm.value(0) && optComm[0]->isChecked()) Comm1->clearInput();
-  } catch (const TrappedError& e) {
-    appendErrorLog(e.description(), QStringLiteral("timMscon_Timer(Form1)"));
-  }
+  });
 }
 
 bool Form1::Sleeping(int32_t time_long) {
