@@ -2,8 +2,6 @@
 // frames its function code (most without payload) with the reply length it
 // expects and hands the frame to SendCommand. Every builder traps its own
 // errors: one error-log line naming it, nothing sent, and the caller goes on.
-#include <QRadioButton>
-
 #include "common/bytes.h"
 #include "common/shared.h"
 #include "common/trap.h"
@@ -96,10 +94,10 @@ void Form1::ReadSlaveInfo() {
 // goes out with the block the previous write left.
 void Form1::WriteClearCode() {
   trapErrors(QStringLiteral("WriteClearCode(Form1)"), [&] {
-    if (optComm.value(0) && optComm[0]->isChecked()) {
+    if (serialChosen()) {
       beginSerialRequest(43, 7, 7);
       SendCommand();
-    } else if (optComm.value(1) && optComm[1]->isChecked()) {
+    } else if (networkChosen()) {
       WriteCmd();
     }
   });
@@ -109,11 +107,11 @@ void Form1::WriteClearCode() {
 void Form1::WriteCheckLight() {
   trapErrors(QStringLiteral("WriteCheckLight(Form1)"), [&] {
     const auto onOff = static_cast<uint8_t>(shared.RequestIndex & 0xFF);
-    if (optComm.value(0) && optComm[0]->isChecked()) {
+    if (serialChosen()) {
       beginSerialRequest(44, 8, 8);
       put8(shared.FrameBuffer, 3, onOff);
       SendCommand();
-    } else if (optComm.value(1) && optComm[1]->isChecked()) {
+    } else if (networkChosen()) {
       shared.NetWritePayload = QByteArray(1, static_cast<char>(onOff));
       WriteCmd();
     }

@@ -4,7 +4,6 @@
 // block (the serial receiver), so a step repeated after a time-out sends
 // the same block again.
 #include <QComboBox>
-#include <QRadioButton>
 
 #include "common/bytes.h"
 #include "common/numbers.h"
@@ -19,9 +18,6 @@ namespace {
 
 constexpr qsizetype kBlockSize = 512;
 
-bool serialChosen(const Form1& f) { return f.optComm.value(0) && f.optComm[0]->isChecked(); }
-bool networkChosen(const Form1& f) { return f.optComm.value(1) && f.optComm[1]->isChecked(); }
-
 // Block `index` of the image; raises subscript outside the image.
 QByteArray imageBlock(int16_t index) {
   if (index < 0 || index >= shared.ImageBlockCount) throw TrappedError::subscript();
@@ -32,10 +28,10 @@ QByteArray imageBlock(int16_t index) {
 
 void Form1::StartUpdata() {
   trapErrors(QStringLiteral("StartUpdata(Form1)"), [&] {
-    if (serialChosen(*this)) {
+    if (serialChosen()) {
       beginSerialRequest(45, 7, 7);
       SendCommand();
-    } else if (networkChosen(*this)) {
+    } else if (networkChosen()) {
       shared.NetWritePayload = QByteArray(1, '\0');
       WriteCmd();
     }
@@ -45,11 +41,11 @@ void Form1::StartUpdata() {
 void Form1::SendUpdataSize() {
   trapErrors(QStringLiteral("SendUpdataSize(Form1)"), [&] {
     const auto count = static_cast<uint16_t>(shared.ImageBlockCount);
-    if (serialChosen(*this)) {
+    if (serialChosen()) {
       beginSerialRequest(46, 9, 9);
       put16(shared.FrameBuffer, 3, count);
       SendCommand();
-    } else if (networkChosen(*this)) {
+    } else if (networkChosen()) {
       shared.NetWritePayload = QByteArray(2, '\0');
       put16(shared.NetWritePayload, 0, count);
       WriteCmd();
@@ -59,9 +55,9 @@ void Form1::SendUpdataSize() {
 
 void Form1::SendUpdataBlock() {
   trapErrors(QStringLiteral("SendUpdataBlock(Form1)"), [&] {
-    if (!serialChosen(*this) && !networkChosen(*this)) return;
+    if (!serialChosen() && !networkChosen()) return;
     const QByteArray block = imageBlock(shared.ImageBlockIndex);
-    if (serialChosen(*this)) {
+    if (serialChosen()) {
       beginSerialRequest(47, 519, 7);
       putBytes(shared.FrameBuffer, 3, block);
       SendCommand();
@@ -95,7 +91,7 @@ void Form1::SetUpdateCmd() {
     const int16_t n = shared.ImageBlockCount;
     // Start, size and n blocks above the poll must fit the stack.
     if (n < 1 || n + 2 > kCommandStackSlots - 1) throw TrappedError::subscript();
-    const bool serial = serialChosen(*this);
+    const bool serial = serialChosen();
     StartProgress(static_cast<int16_t>(n + 3), 0);
     shared.ImageBlockIndex = 0;
     UpgradeStepTimeouts = 0;

@@ -269,6 +269,9 @@ class Form1 : public QWidget {
 
   // ---- options and keys
   void optComm_Click(int16_t Index);
+  // The communication chosen: optComm(0) serial, optComm(1) network.
+  bool serialChosen() const;
+  bool networkChosen() const;
   void Option1_Click();
   void Option2_Click();
   void Option3_Click();

@@ -36,6 +36,9 @@ void Form1::optComm_Click(int16_t Index) {
   });
 }
 
+bool Form1::serialChosen() const { return optComm.value(0) && optComm[0]->isChecked(); }
+bool Form1::networkChosen() const { return optComm.value(1) && optComm[1]->isChecked(); }
+
 // The display options select themselves, also while disabled, so that a key
 // or another handler can change the display at any time. Nothing is sent:
 // the next measurement read of the cyclic poll uses the new kind.

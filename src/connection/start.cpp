@@ -128,7 +128,7 @@ void startNetwork(Form1& f) {
 }
 
 void failedStart(Form1& f, int number, const QString& description, const QString& modelText) {
-  const bool serial = f.optComm[0]->isChecked();
+  const bool serial = f.serialChosen();
   f.cmdStop_Click();
   f.txtDeviceType->setEditText(modelText);
   if (serial) {
@@ -154,7 +154,7 @@ void Form1::StartRun_Click() {
   runTrapped(
       [&] {
         startCommon(*this);
-        if (optComm[0]->isChecked())
+        if (serialChosen())
           startSerial(*this, modelText);
         else
           startNetwork(*this);

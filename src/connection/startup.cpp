@@ -72,7 +72,7 @@ void Form1::Form_Load() {
     InitialComboBox();
 
     // Serial communication; selecting the option runs its handler.
-    if (optComm[0]->isChecked())
+    if (serialChosen())
       optComm_Click(0);
     else
       optComm[0]->setChecked(true);

@@ -67,7 +67,7 @@ void Form1::cmdStop_Click() {
   OpAqSingle->setEnabled(false);
   OpAqUnion->setEnabled(false);
 
-  if (optComm[0]->isChecked()) {
+  if (serialChosen()) {
     ComPort->setEnabled(true);
     Comm1->close();
   } else {

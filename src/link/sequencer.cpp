@@ -3,7 +3,6 @@
 // and arms the reply time-out; the receiver or the time-out restarts it.
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "common/errorlog.h"
 #include "common/shared.h"
@@ -34,9 +33,9 @@ void Form1::Timer1_Timer() {
     if (top < 0 || top >= kCommandStackSlots) throw TrappedError::subscript();
     number = shared.CommandStack[top];
     bool lowerTop = true;
-    if (optComm.value(0) && optComm[0]->isChecked()) {
+    if (serialChosen()) {
       if (!runSerialCommand(number)) Text2->setText(QStringLiteral("无此功能号"));
-    } else if (optComm.value(1) && optComm[1]->isChecked()) {
+    } else if (networkChosen()) {
       lowerTop = runNetworkCommand(number, firmwareVersion);
     }
     if (lowerTop && shared.CommandStackTop != 0) --shared.CommandStackTop;

@@ -3,7 +3,6 @@
 // gateway, Profibus and ZigBee replies of the same group come with their own
 // work; until then they only let the receiver complete the step.
 #include <QLineEdit>
-#include <QRadioButton>
 
 #include "commands/sysinfo_record.h"
 #include "common/shared.h"
@@ -16,8 +15,7 @@ void Form1::Comm1_SystemReply(uint8_t code) {
   switch (code) {
     case 1: {  // system information
       Text2->setText(QStringLiteral("取系统信息"));
-      const bool serialChosen = optComm.value(0) && optComm[0]->isChecked();
-      const SysInfoExtras extras = SysInfoReplyCore(shared.FrameBuffer, serialChosen, shared.SysInfo);
+      const SysInfoExtras extras = SysInfoReplyCore(shared.FrameBuffer, serialChosen(), shared.SysInfo);
       applySysInfoExtras(*this, extras);
       if (!extras.complete) {
         // A record too short for its fields (logged by the decoder) is not

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QRadioButton>
 
 #include "common/errorlog.h"
 #include "common/shared.h"
@@ -40,7 +39,7 @@ void Form1::failUpgrade() {
   shared.UpgradeState = 255;
   shared.CommandStackTop = 0;  // the rest of the download is dropped; the poll goes on
   Timer1->setInterval(shared.PollInterval);
-  if (optComm.value(0) && optComm[0]->isChecked()) Comm1->setSettings(QStringLiteral("9600,N,8,1"));
+  if (serialChosen()) Comm1->setSettings(QStringLiteral("9600,N,8,1"));
   ProgressBar->setValue(0);
   ProgressBar->hide();
   lb_ProgProc->hide();
@@ -57,7 +56,7 @@ void Form1::timMscon_Timer() {
     timMscon->setEnabled(false);
     ++shared.TimeoutCounter;
     Text3->setText(QStringLiteral(" %1").arg(shared.TimeoutCounter));
-    if (optComm.value(0) && optComm[0]->isChecked()) Comm1->clearInput();
+    if (serialChosen()) Comm1->clearInput();
   });
 }
 
