@@ -110,23 +110,19 @@ QString GetWinsockErrorText(int32_t number, const QString& description) {
 }
 
 namespace {
-void checkSpan(std::span<const uint8_t> bytes, std::size_t offset, std::size_t width) {
-  if (offset > bytes.size() || width > bytes.size() - offset) throw TrappedError::subscript();
+// The caller's storage seen as a byte array, without a copy, so that the
+// readers of common/bytes.h check the bounds. An offset too large for a
+// qsizetype turns negative, which they refuse as well.
+QByteArray view(std::span<const uint8_t> bytes) {
+  return QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
+qsizetype at(std::size_t offset) { return static_cast<qsizetype>(offset); }
 }  // namespace
 
-uint32_t BytesToWord(std::span<const uint8_t> bytes, std::size_t offset) {
-  checkSpan(bytes, offset, 2);
-  return static_cast<uint32_t>(bytes[offset]) | (static_cast<uint32_t>(bytes[offset + 1]) << 8);
-}
-int16_t BytesToInteger(std::span<const uint8_t> bytes, std::size_t offset) {
-  return static_cast<int16_t>(static_cast<uint16_t>(BytesToWord(bytes, offset)));
-}
-int16_t ByteToInteger(std::span<const uint8_t> bytes, std::size_t offset) { return ReadByteAt(bytes, offset); }
-uint8_t ReadByteAt(std::span<const uint8_t> bytes, std::size_t offset) {
-  checkSpan(bytes, offset, 1);
-  return bytes[offset];
-}
+uint32_t BytesToWord(std::span<const uint8_t> bytes, std::size_t offset) { return u16(view(bytes), at(offset)); }
+int16_t BytesToInteger(std::span<const uint8_t> bytes, std::size_t offset) { return i16(view(bytes), at(offset)); }
+int16_t ByteToInteger(std::span<const uint8_t> bytes, std::size_t offset) { return u8(view(bytes), at(offset)); }
+uint8_t ReadByteAt(std::span<const uint8_t> bytes, std::size_t offset) { return u8(view(bytes), at(offset)); }
 
 uint32_t BytesToWord(const QByteArray& bytes, qsizetype offset) { return u16(bytes, offset); }
 int16_t BytesToInteger(const QByteArray& bytes, qsizetype offset) { return i16(bytes, offset); }

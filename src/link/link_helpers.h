@@ -28,9 +28,10 @@ QString GetCommErrorText(int16_t number, const QString& description);
 // The operator text of a socket error number, or `description`.
 QString GetWinsockErrorText(int32_t number, const QString& description);
 
-// Readers at a position of a buffer. Unlike the classic helpers they check
-// the bounds: a read past the end raises TrappedError::subscript(), which the
-// calling procedure traps as its error path.
+// Readers at a position of a buffer, low byte first, over the bounds-checked
+// readers of common/bytes.h: a read past the end raises
+// TrappedError::subscript(), which the calling procedure traps as its error
+// path.
 uint32_t BytesToWord(std::span<const uint8_t> bytes, std::size_t offset = 0);     // unsigned 16-bit, 0..65535
 int16_t BytesToInteger(std::span<const uint8_t> bytes, std::size_t offset = 0);   // same bits, signed
 int16_t ByteToInteger(std::span<const uint8_t> bytes, std::size_t offset = 0);    // 0..255
