@@ -3,29 +3,14 @@
 #include <map>
 
 #include "common/bytes.h"
+#include "link/serial_frame.h"
 
 namespace qlnf::sim {
 
-uint16_t crc16(const QByteArray& data) {
-  uint16_t crc = 0xFFFF;
-  for (char c : data) {
-    crc ^= static_cast<uint8_t>(c);
-    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
-  }
-  return crc;
-}
+// The device frames its replies as the program frames its requests.
+uint16_t crc16(const QByteArray& data) { return crc16Modbus(data, 0, data.size() - 1); }
 
-QByteArray makeFrame(uint8_t code, const QByteArray& payload) {
-  QByteArray body(1, static_cast<char>(code));
-  body.append(payload);
-  const uint16_t crc = crc16(body);
-  QByteArray f("\x55\x55", 2);
-  f.append(body);
-  f.append(static_cast<char>(crc & 0xFF));
-  f.append(static_cast<char>(crc >> 8));
-  f.append("\xAA\xAA", 2);
-  return f;
-}
+QByteArray makeFrame(uint8_t code, const QByteArray& payload) { return serialFrame(code, payload); }
 
 namespace {
 

@@ -9,10 +9,11 @@
 namespace qlnf::sim {
 
 // CRC-16 of the Modbus kind (initial 0xFFFF, reflected polynomial 0xA001)
-// over `data`.
+// over `data`: the program's crc16Modbus.
 uint16_t crc16(const QByteArray& data);
 
-// 0x55 0x55, code, payload, CRC low, CRC high, 0xAA 0xAA.
+// 0x55 0x55, code, payload, CRC low, CRC high, 0xAA 0xAA: the program's
+// serialFrame, which a reply shares with a request.
 QByteArray makeFrame(uint8_t code, const QByteArray& payload);
 
 struct FrameLengths {

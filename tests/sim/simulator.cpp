@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "common/bytes.h"
+#include "link/serial_frame.h"
 
 namespace qlnf::sim {
 
@@ -503,8 +504,7 @@ void Simulator::parseSerial(Clock::time_point now) {
       length = -1;
       for (qsizetype n = 7; n <= rx_.size(); ++n) {
         if (static_cast<uint8_t>(rx_[n - 1]) != 0xAA || static_cast<uint8_t>(rx_[n - 2]) != 0xAA) continue;
-        const uint16_t crc = crc16(rx_.mid(2, n - 6));
-        if (crc == u16(rx_, n - 4)) {
+        if (serialCrcOk(rx_.left(n))) {
           length = static_cast<int>(n);
           break;
         }
@@ -541,7 +541,7 @@ void Simulator::handleFrame(const QByteArray& frame, Clock::time_point now) {
   r.time = now;
   if (static_cast<uint8_t>(frame[n - 1]) != 0xAA || static_cast<uint8_t>(frame[n - 2]) != 0xAA)
     r.verdict = Verdict::BadTrailer;
-  else if (crc16(frame.mid(2, n - 6)) != u16(frame, n - 4))
+  else if (!serialCrcOk(frame))
     r.verdict = Verdict::BadCrc;
 
   std::optional<QByteArray> payload;
