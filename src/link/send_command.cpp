@@ -1,6 +1,6 @@
 // The serial sender: completes the request that a builder left in
-// FrameBuffer (header, CRC, trailer), writes it, and arms the receive side
-// so that one receive event brings the whole reply.
+// FrameBuffer (header, CRC, trailer: sealSerialFrame), writes it, and arms
+// the receive side so that one receive event brings the whole reply.
 #include "common/bytes.h"
 #include "common/shared.h"
 #include "common/trap.h"
@@ -14,15 +14,10 @@ void Form1::SendCommand() {
   PendingReplyCode = -1;
   trapErrors(QStringLiteral("SendCommand(Form1)"), [&] {
     QByteArray& f = shared.FrameBuffer;
-    const int16_t n = shared.FrameLength;
-    put8(f, 0, kFrameHead);
-    put8(f, 1, kFrameHead);
-    put8(f, n - 2, kFrameTail);
-    put8(f, n - 1, kFrameTail);
-    shared.CrcLength = n;
-    CrcCheck();
-    put8(f, n - 4, static_cast<uint8_t>(shared.CrcValue % 256));
-    put8(f, n - 3, static_cast<uint8_t>(shared.CrcValue / 256));
+    // The builder sized the buffer to the frame; a buffer of another size
+    // would go out with bytes that belong to no frame, or cut short.
+    if (f.size() != shared.FrameLength) throw TrappedError::subscript();
+    sealSerialFrame(f);
     const uint8_t code = u8(f, 2);
     // Writes that make the device work longer get the longer watchdog.
     if (code == 4 || code == 10 || code == 11) timMscon->setInterval(5000);

@@ -78,6 +78,7 @@ TEST_F(SendCommandTest, FailuresAreLoggedAndNothingIsSent) {
   const Case cases[] = {
       {"port closed", [&] { port->close(); beginSerialRequest(1, 7, 111); }},
       {"buffer shorter than the frame length", [&] { beginSerialRequest(1, 7, 111); shared.FrameLength = 9; }},
+      {"buffer longer than the frame length", [&] { beginSerialRequest(1, 9, 111); shared.FrameLength = 7; }},
       {"frame length below 4", [&] { beginSerialRequest(1, 7, 111); shared.FrameLength = 2; }},
   };
   for (const Case& c : cases) {
