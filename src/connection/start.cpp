@@ -21,6 +21,7 @@
 #include "common/vberror.h"
 #include "connection/form1.h"
 #include "connection/model_code.h"
+#include "link/command_stack.h"
 #include "link/link_helpers.h"
 
 namespace qlnf {
@@ -108,8 +109,7 @@ void startSerial(Form1& f, const QString& modelText) {
 
   std::vector<int16_t> stack(std::begin(kSerialStartStack), std::end(kSerialStartStack));
   if (startSendsModelCode(modelText)) stack.push_back(kSendModelCode);
-  for (size_t slot = 0; slot < stack.size(); ++slot) shared.CommandStack[slot] = stack[slot];
-  shared.CommandStackTop = static_cast<int16_t>(stack.size() - 1);
+  replaceCommandStack(stack, QStringLiteral("StartRun_Click(Form1)"));
 
   f.Timer1->setEnabled(true);
 }

@@ -16,6 +16,7 @@
 #include "connection/backcolor.h"
 #include "connection/form1.h"
 #include "connection/model_table.h"
+#include "link/command_stack.h"
 
 namespace qlnf {
 
@@ -60,7 +61,7 @@ void Form1::cmdStop_Click() {
   Timer2->setEnabled(false);
   timMscon->setEnabled(false);
   timCheckDevice->setEnabled(false);
-  shared.CommandStackTop = 0;
+  emptyCommandStack();
 
   optComm[0]->setEnabled(true);
   optComm[1]->setEnabled(true);

@@ -1,5 +1,7 @@
 #include "link/command_stack.h"
 
+#include <algorithm>
+
 #include "common/errorlog.h"
 #include "common/shared.h"
 
@@ -19,15 +21,18 @@ bool pushCommand(int16_t command, const QString& procedure) {
   return true;
 }
 
-bool replaceCommandStack(std::initializer_list<int16_t> slots, const QString& procedure) {
-  if (slots.size() == 0 || slots.size() > static_cast<size_t>(kCommandStackSlots)) {
+bool replaceCommandStack(std::span<const int16_t> slots, const QString& procedure) {
+  if (slots.empty() || slots.size() > static_cast<size_t>(kCommandStackSlots)) {
     appendErrorLog(kStackFull, procedure);
     return false;
   }
-  int16_t i = 0;
-  for (int16_t c : slots) shared.CommandStack[i++] = c;
-  shared.CommandStackTop = static_cast<int16_t>(i - 1);
+  std::copy(slots.begin(), slots.end(), shared.CommandStack.begin());
+  shared.CommandStackTop = static_cast<int16_t>(slots.size() - 1);
   return true;
+}
+
+bool replaceCommandStack(std::initializer_list<int16_t> slots, const QString& procedure) {
+  return replaceCommandStack(std::span<const int16_t>(slots.begin(), slots.size()), procedure);
 }
 
 void emptyCommandStack() { shared.CommandStackTop = 0; }

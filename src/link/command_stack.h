@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 namespace qlnf {
 
@@ -16,6 +17,8 @@ bool pushCommand(int16_t command, const QString& procedure = QStringLiteral("Pus
 // Replaces the whole stack: `slots` are written to slot 0 (the poll), 1, 2,
 // ... and the top becomes the last of them, which runs first. Slots above
 // keep what they hold. More than 10001 entries are refused and logged.
+bool replaceCommandStack(std::span<const int16_t> slots,
+                         const QString& procedure = QStringLiteral("PushCommand(Form1)"));
 bool replaceCommandStack(std::initializer_list<int16_t> slots,
                          const QString& procedure = QStringLiteral("PushCommand(Form1)"));
 

@@ -8,6 +8,7 @@
 #include "common/shared.h"
 #include "common/trap.h"
 #include "connection/form1.h"
+#include "link/command_stack.h"
 
 namespace qlnf {
 
@@ -30,14 +31,13 @@ void Form1::Timer2_Timer() {
       ++shared.CommandStackTop;
     }
   }
-  Timer2->setEnabled(false);
-  if (!sequencerHeld()) Timer1->setEnabled(true);
+  completeStep();
 }
 
 void Form1::failUpgrade() {
   UpgradeStepTimeouts = 0;
   shared.UpgradeState = 255;
-  shared.CommandStackTop = 0;  // the rest of the download is dropped; the poll goes on
+  emptyCommandStack();  // the rest of the download is dropped; the poll goes on
   Timer1->setInterval(shared.PollInterval);
   if (serialChosen()) Comm1->setSettings(QStringLiteral("9600,N,8,1"));
   ProgressBar->setValue(0);
@@ -70,8 +70,7 @@ bool Form1::Sleeping(int32_t time_long) {
 
 void Form1::Sleep_Timer_Timer() {
   timCheckDevice->setEnabled(false);
-  Timer2->setEnabled(false);
-  if (!sequencerHeld()) Timer1->setEnabled(true);
+  completeStep();
   Sleep_Timer->setEnabled(false);
   timCheckDevice->setInterval(5000);
   timCheckDevice->setEnabled(true);
