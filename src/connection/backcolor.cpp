@@ -2,9 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFont>
 #include <QPalette>
 #include <QWidget>
-
 
 namespace qlnf {
 
@@ -25,6 +25,12 @@ void setBackColor(QWidget* w, const QColor& color) {
 QColor backColor(const QWidget* w) {
   if (qobject_cast<const QAbstractButton*>(w)) return w->palette().color(QPalette::Button);
   return w->palette().color(QPalette::Window);
+}
+
+void setBold(QWidget* w, bool bold) {
+  QFont f = w->font();
+  f.setBold(bold);
+  w->setFont(f);
 }
 
 }  // namespace qlnf

@@ -75,16 +75,18 @@ constexpr std::array<ModelTableRow, 61> kModelTable{{
     {115, "WQ210", "0", 8, 0, 0, 0, 8, 4, 177, 1},
 }};
 
+constexpr char kUnrecognisedName[] = "不识别";
+
 }  // namespace
 
-QString unrecognisedModelName() { return QStringLiteral("不识别"); }
+QString unrecognisedModelName() { return QString::fromUtf8(kUnrecognisedName); }
 
 std::span<const ModelTableRow> modelTable() { return kModelTable; }
 
 ModelTableRow findModelRow(uint8_t typeByte) {
   for (const ModelTableRow& row : kModelTable)
     if (row.typeByte == typeByte) return row;
-  return {0, "不识别", "0", 0, 0, 0, 0, 0, 0, 0, 0};
+  return {0, kUnrecognisedName, "0", 0, 0, 0, 0, 0, 0, 0, 0};
 }
 
 DeviceConfiguration deviceConfiguration(const QString& modelName, int ai, int aq, int di, int dq, int extraAiStart,

@@ -12,28 +12,18 @@
 #include "common/errorlog.h"
 #include "common/shared.h"
 #include "common/trap.h"
-#include "common/vberror.h"
+#include "connection/control_array.h"
 #include "connection/form1.h"
 
 namespace qlnf {
 
 namespace {
 
-QString textOf(const QList<QLineEdit*>& boxes, int i) {
-  const QLineEdit* box = boxes.value(i);
-  if (!box) throw TrappedError::subscript();
-  return box->text();
-}
-
-int positionOf(const QList<QComboBox*>& lists, int i) {
-  const QComboBox* list = lists.value(i);
-  if (!list) throw TrappedError::subscript();
-  return list->currentIndex();
-}
+int positionOf(const QList<QComboBox*>& lists, int i) { return controlAt(lists, i)->currentIndex(); }
 
 template <size_t N>
 void texts(std::array<QString, N>& out, const QList<QLineEdit*>& boxes) {
-  for (size_t i = 0; i < N; ++i) out[i] = textOf(boxes, static_cast<int>(i));
+  for (size_t i = 0; i < N; ++i) out[i] = controlAt(boxes, static_cast<qsizetype>(i))->text();
 }
 
 // Whatever went wrong, the write is not queued, and the operator learns so.

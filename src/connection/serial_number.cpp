@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include "common/trap.h"
+#include "connection/model_table.h"
 #include "common/vberror.h"
 
 namespace qlnf {
@@ -69,7 +70,7 @@ SerialNumberFields lblNUM_ChangeCore(const QString& serialNumber, const QString&
   // Model text: the table's, then the PD tag's leading characters where
   // they name the variant more precisely.
   f.modelText = ModelTextOfTypeCode(serialNumber.left(codeLen));
-  if (f.modelText.isEmpty()) f.modelText = QStringLiteral("不识别");
+  if (f.modelText.isEmpty()) f.modelText = unrecognisedModelName();
   if (len == 14) {
     if (pdTag.startsWith(QStringLiteral("KTZ"))) f.modelText = pdTag.left(6);
   } else {

@@ -9,18 +9,18 @@
 // change the communication, pick a model. The model the operator had chosen
 // stays chosen.
 #include <QComboBox>
-#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 
 #include "common/shared.h"
 #include "common/trap.h"
 #include "common/vberror.h"
+#include "connection/backcolor.h"
 #include "connection/form1.h"
 #include "connection/model_code.h"
+#include "connection/window_lists.h"
 #include "link/command_stack.h"
 #include "link/link_helpers.h"
 
@@ -37,12 +37,6 @@ namespace {
 constexpr int16_t kSerialStartStack[] = {13, 35, 39, 8, 50, 62, 18, 79, 3, 2, 9, 1, 37, 75, 15};
 constexpr int16_t kSendModelCode = 100;
 constexpr quint16 kDiscoveryPort = 12000;
-
-void setBold(QWidget* w, bool bold) {
-  QFont f = w->font();
-  f.setBold(bold);
-  w->setFont(f);
-}
 
 void startCommon(Form1& f) {
   f.txtDeviceType->setEnabled(false);
@@ -99,12 +93,7 @@ void startSerial(Form1& f, const QString& modelText) {
 
   // The AQ type lists: the entry index is the type code the device uses.
   // Filling a list is not a choice, so no type handler runs.
-  for (QComboBox* types : f.ComboType2) {
-    const QSignalBlocker quiet(types);
-    types->clear();
-    types->addItems({QStringLiteral("电压输出"), QStringLiteral("电流输出"), QStringLiteral("开关量输出")});
-    types->setCurrentIndex(-1);
-  }
+  for (QComboBox* types : f.ComboType2) fillList(types, aqTypeList());
   for (QLabel* unit : f.lbl_unit0) unit->clear();
 
   std::vector<int16_t> stack(std::begin(kSerialStartStack), std::end(kSerialStartStack));

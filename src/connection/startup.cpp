@@ -1,7 +1,6 @@
 // Start-up of the main window: the load event, the fixed lists and the
 // serial-port probe, and the delayed start after a command-line order.
 #include <QComboBox>
-#include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -10,23 +9,11 @@
 #include "common/codec.h"
 #include "common/shared.h"
 #include "common/trap.h"
+#include "connection/backcolor.h"
 #include "connection/form1.h"
 #include "connection/window_lists.h"
 
 namespace qlnf {
-
-namespace {
-
-// Replaces the entries of a list without selecting any and without running
-// its selection handler: filling a list is not a choice.
-void fillList(QComboBox* list, const QStringList& entries) {
-  const QSignalBlocker quiet(list);
-  list->clear();
-  list->addItems(entries);
-  list->setCurrentIndex(-1);
-}
-
-}  // namespace
 
 void Form1::Form_Load() {
   SaveControlLayout();
@@ -90,9 +77,7 @@ void Form1::Form_Load() {
     shared.VoltageFull.fill(0);
     ComboCold->setEnabled(true);
 
-    QFont bold = Text2->font();
-    bold.setBold(true);
-    Text2->setFont(bold);
+    setBold(Text2, true);
     Text2->setText(QStringLiteral("确保接线无误后，选择通信方式，点击“开始”按钮"));
 
     // An order on the command line: its records are applied by the
@@ -119,17 +104,17 @@ void Form1::InitialComboBox() {
       if (TestCom(port)) ComPort->addItem(QStringLiteral("COM%1").arg(port));
     if (ComPort->count() > 0) ComPort->setCurrentIndex(0);
 
-    fillList(ComboCold, {QStringLiteral("NO"), QStringLiteral("YES")});
+    fillList(ComboCold, coldJunctionList());
     for (QComboBox* sensor : ChnlSensor) fillList(sensor, sensorTypeList());
     fillList(ComboADRate, adRateList(false));
     fillList(ComboADRate1, adRateList(true));
     fillList(Combo_WeekDay, weekDayList());
-    fillList(ComboADFilter, {QStringLiteral("不滤波"), QStringLiteral("滤波")});
+    fillList(ComboADFilter, adFilterList());
     for (int k = 0; k < 3; ++k) {
-      fillList(ComboMS[k], {QStringLiteral("从"), QStringLiteral("主")});
+      fillList(ComboMS[k], masterSlaveList());
       fillList(Combo6[k], parityList());
-      fillList(Combo7[k], {QStringLiteral("8位"), QStringLiteral("7位")});
-      fillList(Combo8[k], {QStringLiteral("1位"), QStringLiteral("2位")});
+      fillList(Combo7[k], dataBitsList());
+      fillList(Combo8[k], stopBitsList());
       fillList(Combo9[k], baudRateList());
       fillList(Combo10[k], protocolList());
     }

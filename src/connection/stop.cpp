@@ -31,11 +31,6 @@ void clearTexts(const QList<QLineEdit*>& boxes) {
 // No entry chosen and an empty text; the entries stay. Clearing the choice
 // runs the list's selection handler like any other change.
 void clearChoice(QComboBox* list) { list->setCurrentIndex(-1); }
-void setNormalFont(QWidget* w) {
-  QFont f = w->font();
-  f.setBold(false);
-  w->setFont(f);
-}
 
 }  // namespace
 
@@ -136,10 +131,10 @@ void Form1::cmdStop_Click() {
   clearTexts(ChnlDis);
 
   setBackColor(Cmd_Wtite_Temprature, buttonFaceColor());
-  setNormalFont(Cmd_Wtite_Temprature);
+  setBold(Cmd_Wtite_Temprature, false);
   for (QPushButton* enable : cmdChnlEnable) {
     setBackColor(enable, buttonFaceColor());
-    setNormalFont(enable);
+    setBold(enable, false);
     enable->setText(QString());
   }
 

@@ -21,6 +21,7 @@
 #include "common/vberror.h"
 #include "commands/sysparam_window.h"
 #include "connection/backcolor.h"
+#include "connection/control_array.h"
 #include "connection/form1.h"
 #include "connection/serial_number.h"
 #include "link/command_stack.h"
@@ -39,19 +40,6 @@ constexpr int16_t kReadAiMixedZeroFull = 89;
 void selectEntry(QComboBox* list, int index) {
   if (!list || index < 0 || index >= list->count()) throw TrappedError::invalidPropertyValue();
   list->setCurrentIndex(index);
-}
-
-template <class T>
-T* element(const QList<T*>& array, int i) {
-  T* w = array.value(i);
-  if (!w) throw TrappedError::subscript();
-  return w;
-}
-
-void setNormalFont(QWidget* w) {
-  QFont f = w->font();
-  f.setBold(false);
-  w->setFont(f);
 }
 
 QString hex2(unsigned v) { return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); }
@@ -82,13 +70,13 @@ void applySysInfoExtras(Form1& f, const SysInfoExtras& x) {
   if (x.noUserProgram) f.dialogs().messageOk(applicationTitle(), noUserProgramText());
   if (x.ioProtection) shared.IoProtection = *x.ioProtection;
   for (int k = 1; k < 3; ++k) {
-    if (x.txtSubErr[k]) element(f.txtSubErr, k)->setText(*x.txtSubErr[k]);
-    if (x.txtSubcommIntv[k]) element(f.txtSubcommIntv, k)->setText(*x.txtSubcommIntv[k]);
-    if (x.txtSubWaitTime[k]) element(f.txtSubWaitTime, k)->setText(*x.txtSubWaitTime[k]);
+    if (x.txtSubErr[k]) controlAt(f.txtSubErr, k)->setText(*x.txtSubErr[k]);
+    if (x.txtSubcommIntv[k]) controlAt(f.txtSubcommIntv, k)->setText(*x.txtSubcommIntv[k]);
+    if (x.txtSubWaitTime[k]) controlAt(f.txtSubWaitTime, k)->setText(*x.txtSubWaitTime[k]);
   }
   if (x.enableRamTest) f.bt_CheckRAM->setEnabled(true);
   if (x.flashRed)
-    for (int i = 0; i < 8; ++i) setBackColor(element(f.shpFlash, i), (*x.flashRed)[i] ? kRed : kGreen);
+    for (int i = 0; i < 8; ++i) setBackColor(controlAt(f.shpFlash, i), (*x.flashRed)[i] ? kRed : kGreen);
   if (x.parameterError) f.dialogs().messageOk(applicationTitle(), parameterErrorText());
   // The device has current or voltage inputs: their zero and full points
   // come with the next command.
@@ -111,24 +99,24 @@ void Form1::ShowSysInfo() {
 
     txtSeries->setText(QString::number(s.SerialNumber));
     txtModuleAddr->setText(QString::number(s.ModuleAddress));
-    for (int k = 0; k < 4; ++k) element(txtIp, k)->setText(QString::number(s.IpAddress[k]));
+    for (int k = 0; k < 4; ++k) controlAt(txtIp, k)->setText(QString::number(s.IpAddress[k]));
     // The pause button keeps its caption: a pause holds the polling also
     // across this reply's completion, so "继续" still says what it does.
 
     // Channel rows: sensor type and enable button of each channel in use.
     for (const int k : displayedChannels(aiMax)) {
-      QComboBox* sensor = element(ChnlSensor, k);
+      QComboBox* sensor = controlAt(ChnlSensor, k);
       if (!enabledItself(sensor)) continue;
       selectEntry(sensor, s.SensorTypes[k]);
-      QPushButton* enable = element(cmdChnlEnable, k);
+      QPushButton* enable = controlAt(cmdChnlEnable, k);
       const bool on = s.ChannelEnable[enablePosition(k, aiMax)] == 1;
       setBackColor(enable, on ? kGreen : buttonFaceColor());
-      setNormalFont(enable);
+      setBold(enable, false);
       enable->setText(on ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
     }
 
     setBackColor(Cmd_Wtite_Temprature, shared.IoProtection == 1 ? buttonFaceColor() : kGreen);
-    setNormalFont(Cmd_Wtite_Temprature);
+    setBold(Cmd_Wtite_Temprature, false);
 
     // A/D filter, rate and cold-junction compensation, on a device with AI.
     if (aiMax >= 0) {
@@ -153,24 +141,24 @@ void Form1::ShowSysInfo() {
       uint16_t& word = s.PortConfig[i];
       if ((word >> 8) == 13) word = static_cast<uint16_t>((word & 0xFF) | (8 << 8));
       const PortLists lists = DecodeSerialPortWord(word);
-      selectEntry(element(Combo6, i), lists.parity);
-      selectEntry(element(Combo7, i), lists.dataBits);
-      selectEntry(element(Combo8, i), lists.stopBits);
-      selectEntry(element(Combo9, i), lists.baud);
-      selectEntry(element(Combo10, i), lists.protocol);
-      if (s.MasterSlave[i] <= 1) selectEntry(element(ComboMS, i), s.MasterSlave[i]);
+      selectEntry(controlAt(Combo6, i), lists.parity);
+      selectEntry(controlAt(Combo7, i), lists.dataBits);
+      selectEntry(controlAt(Combo8, i), lists.stopBits);
+      selectEntry(controlAt(Combo9, i), lists.baud);
+      selectEntry(controlAt(Combo10, i), lists.protocol);
+      if (s.MasterSlave[i] <= 1) selectEntry(controlAt(ComboMS, i), s.MasterSlave[i]);
     }
 
-    element(txtSubErr, 0)->setText(QString::number(s.Port1ErrorCount));
-    element(txtSubcommIntv, 0)->setText(QString::number(s.Port1Interval));
-    element(txtSubWaitTime, 0)->setText(QString::number(s.Port1WaitTime));
+    controlAt(txtSubErr, 0)->setText(QString::number(s.Port1ErrorCount));
+    controlAt(txtSubcommIntv, 0)->setText(QString::number(s.Port1Interval));
+    controlAt(txtSubWaitTime, 0)->setText(QString::number(s.Port1WaitTime));
 
     // Packet intervals after the baud rates, whose handler puts a default
     // there. Port 3's is shown too on a device that has it: the parameter
     // write sends back what its box holds.
-    element(txt_RSDataTime, 0)->setText(QString::number(s.PacketInterval[0]));
-    element(txt_RSDataTime, 1)->setText(QString::number(s.PacketInterval[1]));
-    if (s.SerialPortCount == 3) element(txt_RSDataTime, 2)->setText(QString::number(s.PacketInterval[2]));
+    controlAt(txt_RSDataTime, 0)->setText(QString::number(s.PacketInterval[0]));
+    controlAt(txt_RSDataTime, 1)->setText(QString::number(s.PacketInterval[1]));
+    if (s.SerialPortCount == 3) controlAt(txt_RSDataTime, 2)->setText(QString::number(s.PacketInterval[2]));
 
     ScanCtrl->setText(QString::number(s.ScanControl));
     ScanInterval->setText(QString::number(s.ScanInterval));

@@ -1,5 +1,8 @@
 #include "connection/window_lists.h"
 
+#include <QComboBox>
+#include <QSignalBlocker>
+
 namespace qlnf {
 
 namespace {
@@ -43,6 +46,10 @@ QStringList parityList() {
           QStringLiteral("Mark校验")};
 }
 
+QStringList dataBitsList() { return {QStringLiteral("8位"), QStringLiteral("7位")}; }
+
+QStringList stopBitsList() { return {QStringLiteral("1位"), QStringLiteral("2位")}; }
+
 QStringList baudRateList() {
   return {QStringLiteral("1200bps"),   QStringLiteral("2400bps"),  QStringLiteral("4800bps"),
           QStringLiteral("9600bps"),   QStringLiteral("19200bps"), QStringLiteral("38400bps"),
@@ -57,6 +64,14 @@ QStringList protocolList() {
           QStringLiteral("OMRON"),  QStringLiteral("MPI"),       QStringLiteral("IO")};
 }
 
+QStringList masterSlaveList() { return {QStringLiteral("从"), QStringLiteral("主")}; }
+
+QStringList coldJunctionList() { return {QStringLiteral("NO"), QStringLiteral("YES")}; }
+
+QStringList adFilterList() { return {QStringLiteral("不滤波"), QStringLiteral("滤波")}; }
+
+QStringList aqTypeList() { return {QStringLiteral("电压输出"), QStringLiteral("电流输出"), QStringLiteral("开关量输出")}; }
+
 QStringList deviceModelList() {
   return {QStringLiteral("WUX101"), QStringLiteral("WUX102"), QStringLiteral("WUX103"), QStringLiteral("WUX151"),
           QStringLiteral("WUX152"), QStringLiteral("WUX153"), QStringLiteral("WUX171"), QStringLiteral("WUX172"),
@@ -69,6 +84,13 @@ QStringList deviceModelList() {
           QStringLiteral("KTZ301"), QStringLiteral("KTZ302"), QStringLiteral("KTZ303"), QStringLiteral("KTZ304"),
           QStringLiteral("KTZ311"), QStringLiteral("KTZ312"), QStringLiteral("KTZ313"), QStringLiteral("KTZ314"),
           QString()};
+}
+
+void fillList(QComboBox* list, const QStringList& entries) {
+  const QSignalBlocker quiet(list);
+  list->clear();
+  list->addItems(entries);
+  list->setCurrentIndex(-1);
 }
 
 }  // namespace qlnf

@@ -7,6 +7,7 @@
 #include "common/bytes.h"
 #include "common/numbers.h"
 #include "common/shared.h"
+#include "connection/control_array.h"
 #include "connection/form1.h"
 #include "link/serial_frame.h"
 
@@ -65,9 +66,7 @@ void writeInternalCalibration(Form1& f) {
   beginSerialRequest(61, 39, 39);
   for (int i = 0; i <= 12; ++i) {
     if (!inChannelSet(i)) continue;
-    const QLineEdit* box = f.txt_LeiCkeck.value(i);
-    if (!box) throw TrappedError::subscript();
-    const int32_t v = toInt32(strictNumber(box->text()));
+    const int32_t v = toInt32(strictNumber(controlAt(f.txt_LeiCkeck, i)->text()));
     put16(shared.FrameBuffer, 3 + 2 * i, static_cast<uint16_t>(v & 0xFFFF));
   }
   f.SendCommand();

@@ -1,0 +1,18 @@
+#pragma once
+// Element i of one of the window's control arrays (ChnlSensor, txtIp, ...).
+// An index the array does not have raises TrappedError::subscript(), which
+// the calling procedure traps as its error path.
+#include <QList>
+
+#include "common/vberror.h"
+
+namespace qlnf {
+
+template <class T>
+T* controlAt(const QList<T*>& array, qsizetype i) {
+  T* control = array.value(i);
+  if (!control) throw TrappedError::subscript();
+  return control;
+}
+
+}  // namespace qlnf
