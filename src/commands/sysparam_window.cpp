@@ -51,27 +51,19 @@ OperatorMessage fieldRefusal(const QString& field, const QString& range) {
 
 namespace {
 
-struct Refusal {
-  QString field;
-  QString range;
-};
-
-// Rounded value of a conversion, or nothing when the text gives no finite
-// number (a number too large for a double, a text that is no number).
+// Rounded value of a conversion, or nothing when the text gives no number
+// (a number too large for a double raises overflow in the conversion, so
+// every value that comes back is finite).
 std::optional<double> roundedLeading(const QString& text) {
   try {
-    const double v = leadingNumber(text);
-    if (!std::isfinite(v)) return std::nullopt;
-    return roundHalfEven(v);
+    return roundHalfEven(leadingNumber(text));
   } catch (const TrappedError&) {
     return std::nullopt;
   }
 }
 std::optional<double> roundedStrict(const QString& text) {
   if (!isNumeric(text)) return std::nullopt;
-  const double v = strictNumber(text);
-  if (!std::isfinite(v)) return std::nullopt;
-  return roundHalfEven(v);
+  return roundHalfEven(strictNumber(text));
 }
 bool within(const std::optional<double>& v, double lo, double hi) { return v && *v >= lo && *v <= hi; }
 

@@ -12,6 +12,7 @@
 //                system-information display
 //   link/        command stack, sequencer, serial frame and sender, time-outs,
 //                serial receiver
+//   commands/    request builders (reads, upgrade, system parameters)
 #include <QByteArray>
 #include <QList>
 #include <QPointer>

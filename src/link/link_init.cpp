@@ -1,4 +1,3 @@
-#include "common/shared.h"
 #include "connection/form1.h"
 
 namespace qlnf {
@@ -11,18 +10,8 @@ void Form1::initLink() {
   ProgressTimer->onTick = [this] { ProgressTimer_Timer(); };
   DisTimer->onTick = [this] { DisTimer_Timer(); };
   Comm1->onReceive = [this] { Comm1_OnComm(); };
-
-  // The link starts idle: sequencer, reply time-out and watchdog stopped.
-  Timer1->setEnabled(false);
-  Timer1->setInterval(shared.PollInterval);
-  Timer2->setEnabled(false);
-  Timer2->setInterval(20000);
-  timMscon->setEnabled(false);
-  timMscon->setInterval(5000);
-  Sleep_Timer->setEnabled(false);
-  Sleep_Timer->setInterval(1000);
-  ProgressTimer->setEnabled(false);
-  ProgressTimer->setInterval(1000);
+  // The intervals are the window's designed ones (setDesignValues); every
+  // timer starts stopped and the load event keeps the link idle.
 }
 
 }  // namespace qlnf
