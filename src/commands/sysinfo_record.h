@@ -4,7 +4,7 @@
 // and into the few window fields the record carries besides it.
 //
 // Both decoders read every field through the bounds-checked readers, in the
-// order the window has always filled them; a reply too short for a field
+// order the window shows them; a reply too short for a field
 // ends the decode there: the fields before keep their new values, the
 // extras say `complete == false`, one error-log line names the procedure,
 // and the caller must not run the system-information display.

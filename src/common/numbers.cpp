@@ -37,9 +37,9 @@ bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // Parses the number at the start of `s` and returns the number of characters
 // it takes (0 = no number at the start). With `innerBlanks` the blanks before
-// and inside the number are skipped, as the classic leading-number
-// conversion does ("1 2" is 12); the strict conversion passes a trimmed text
-// and allows none. A number too large for a double, decimal or "&H"/"&O",
+// and inside the number are skipped ("1 2" is 12), so a value typed with
+// blanks still counts; the strict conversion passes a trimmed text and
+// allows none. A number too large for a double, decimal or "&H"/"&O",
 // raises overflow rather than turning into some other value.
 qsizetype parseNumber(const QString& s, bool innerBlanks, double& out) {
   out = 0;
@@ -128,7 +128,7 @@ qsizetype parseNumber(const QString& s, bool innerBlanks, double& out) {
   const double v = digits.toDouble(&ok);  // QString::toDouble always uses the C locale
   if (!ok) {
     if (std::isinf(v)) throw TrappedError::overflow();
-    out = 0;  // below the smallest double: zero, as the classic conversion gives
+    out = 0;  // below the smallest double: zero
   } else {
     out = v;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // A run-time error raised inside a procedure and trapped by it: the
 // procedure appends its error-log line with the description and ends.
-// Numbers and descriptions are those the device tools have always logged.
+// Each error has a fixed number and a fixed Chinese description, the
+// description being what the error log shows.
 #include <QString>
 #include <stdexcept>
 

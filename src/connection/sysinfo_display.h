@@ -21,8 +21,10 @@ std::vector<int> displayedChannels(int aiMaxIndex);
 // k - 1 for channels 13..15 when it is 11.
 int enablePosition(int channel, int aiMaxIndex);
 
-// Puts the extras of a decode into the window, in the order the decoders
-// have always shown them; a field the decode did not reach is left alone.
+// Puts the extras of a decode into the window in the order the decoder
+// reaches them (boot version and the no-program message first, the flash
+// lamps and the parameter-error message last); a field the decode did not
+// reach is left alone.
 // Message boxes go through the window's dialogs; the mixed zero/full read is
 // pushed onto the command stack.
 void applySysInfoExtras(Form1& form, const SysInfoExtras& extras);

@@ -59,7 +59,7 @@ void QtSerialPort::setPortError(QSerialPort::SerialPortError e) {
 }
 
 void QtSerialPort::setPortNumber(int n) {
-  // Like the original control: the number of an open port cannot change.
+  // The number of an open port cannot change (error 8000).
   if (port_.isOpen()) {
     setError(comm_error::kInvalidWhilePortOpen, QStringLiteral("Operation not valid while the port is opened"));
     return;

@@ -57,7 +57,7 @@ class QtSerialPort : public QObject, public SerialPort {
   QString errText_;
 };
 
-// The error number of the original serial control for a QSerialPort error.
+// The serial-port error number (comm_error) of a QSerialPort error.
 int commErrorNumber(QSerialPort::SerialPortError e);
 
 }  // namespace qlnf

@@ -1,6 +1,6 @@
 #pragma once
 // The UDP socket over QUdpSocket. Bound exclusively (a port another program
-// holds is refused with 10048, as the device tools have always seen it), on
+// holds is refused with 10048, the number the operator's texts know), on
 // the address bindAddress() gives. Each datagram received passes the event
 // gate, so none is handled while a message box of a handler is open.
 #include <QAbstractSocket>
@@ -44,7 +44,8 @@ class QtUdpSocket : public QObject, public UdpSocket {
   QString errText_;
 };
 
-// Error numbers of the socket control, those the device tools report.
+// Error numbers the socket reports; the operator's texts are keyed by them
+// (GetWinsockErrorText).
 namespace sock_error {
 constexpr int kInvalidOperationInState = 40020;
 constexpr int kDatagramTooBig = 10040;

@@ -22,8 +22,8 @@ class SerialPort {
   virtual QString settings() const = 0;
 
   // Opens the port; on failure returns false and errorNumber()/errorText()
-  // say why, with the numbers of the original serial control (8002 no such
-  // port, 8005 port in use, 8012 not open, 8013 already open, ...).
+  // say why, with the numbers of comm_error (8002 no such port, 8005 port
+  // in use, 8012 not open, 8013 already open, ...).
   virtual bool open() = 0;
   virtual void close() = 0;
   virtual bool isOpen() const = 0;

@@ -22,7 +22,8 @@ std::optional<SerialSettings> parseSerialSettings(const QString& text);
 // The canonical text: "9600,N,8,1", "1200,E,7,1.5".
 QString serialSettingsText(const SerialSettings& s);
 
-// Error numbers of the serial port, those of the original serial control.
+// Error numbers the serial port reports; the operator's texts are keyed by
+// them (GetCommErrorText).
 namespace comm_error {
 constexpr int kInvalidPropertyValue = 380;
 constexpr int kInvalidWhilePortOpen = 8000;
@@ -33,8 +34,8 @@ constexpr int kPortNotOpen = 8012;
 constexpr int kPortAlreadyOpen = 8013;
 constexpr int kCannotSetCommState = 8015;
 constexpr int kReadError = 8020;
-// Conditions the original control had no number for are reported as
-// kUnlisted + the port's own error code, with the port's own description.
+// Conditions without a number of their own are reported as kUnlisted + the
+// port's own error code, with the port's own description.
 constexpr int kUnlisted = 8100;
 }  // namespace comm_error
 
