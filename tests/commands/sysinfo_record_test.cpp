@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include "commands/sysinfo_record.h"
 #include "common/bytes.h"
+#include "support/log_files.h"
 
 using namespace qlnf;
 
 namespace {
 
-int logLines(const char* procedure) {
-  QFile f(QStringLiteral("ORV7000ErrorLog.ini"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  return static_cast<int>(f.readAll().count(procedure));
-}
+int logLines(const char* procedure) { return test::logCount(QString::fromLatin1(procedure)); }
 
 // A record image with distinctive values; p0 is byte `base` of the buffer.
 struct Record {

@@ -1,22 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <functional>
 
 #include "commands/sysparam_record.h"
 #include "common/bytes.h"
 #include "common/codec.h"
 #include "common/errorlog.h"
+#include "support/log_files.h"
 
 using namespace qlnf;
 
 namespace {
 
-int logLines(const char* procedure) {
-  QFile f(QStringLiteral("ORV7000ErrorLog.ini"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  return static_cast<int>(f.readAll().count(procedure));
-}
+int logLines(const char* procedure) { return test::logCount(QString::fromLatin1(procedure)); }
 
 class SysParamRecord : public ::testing::Test {
  protected:

@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include "connection/serial_number.h"
+#include "support/log_files.h"
 
 using namespace qlnf;
 
 namespace {
-int qwSystemLines() {
-  QFile f(QStringLiteral("QWSystem.ini"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  return static_cast<int>(f.readAll().count("lblNUM_Change(Form1)"));
-}
+int qwSystemLines() { return test::logCount(QStringLiteral("lblNUM_Change(Form1)"), test::kSystemLog); }
 }  // namespace
 
 TEST(SerialNumber, DecoderSplitsModelTextSeriesAndDate) {

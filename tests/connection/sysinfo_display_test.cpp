@@ -70,8 +70,8 @@ class SysInfoDisplayTest : public LinkTest {
     tick();
     reply(1, payload);
   }
-  int logLines(const char* procedure, const char* file = "ORV7000ErrorLog.ini") const {
-    return static_cast<int>(logText(file).count(QString::fromLatin1(procedure)));
+  int logLines(const char* procedure, const char* file = kErrorLog) const {
+    return logCount(QString::fromLatin1(procedure), file);
   }
 };
 

@@ -19,6 +19,7 @@
 #include "connection/form1.h"
 #include "link/serial_frame.h"
 #include "support/fake_platform.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 
@@ -26,8 +27,7 @@ class LinkTest : public ::testing::Test {
  public:
   void SetUp() override {
     shared = Shared{};
-    QFile::remove(QStringLiteral("ORV7000ErrorLog.ini"));
-    QFile::remove(QStringLiteral("QWSystem.ini"));
+    removeLogs();
     form = std::make_unique<Form1>(platform);
     port = platform.serialPorts.at(0);
     form->optComm[0]->setChecked(true);
@@ -62,12 +62,6 @@ class LinkTest : public ::testing::Test {
 
   void push(std::initializer_list<int16_t> commands) {
     for (int16_t c : commands) shared.CommandStack[++shared.CommandStackTop] = c;
-  }
-
-  static QString logText(const char* file = "ORV7000ErrorLog.ini") {
-    QFile f(QString::fromLatin1(file));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return fromAnsi(f.readAll());
   }
 
   FakePlatform platform;
