@@ -1,7 +1,5 @@
 #include "sim/device_model.h"
 
-#include <cstring>
-
 #include "common/bytes.h"
 
 namespace qlnf::sim {
@@ -43,6 +41,19 @@ void putCommon(QByteArray& r, const SystemInfo& s) {
   put8(r, 65, s.bootVersion);
   put8(r, 66, s.runFlag);
   put8(r, 82, static_cast<uint8_t>(s.channelEnable >> 8));
+}
+
+// Gateway 127.0.0.1 and subnet mask 255.0.0.0, as both transports read them.
+const QByteArray kGateway("\x7F\x00\x00\x01\xFF\x00\x00\x00", 8);
+
+// Year (16 bits), month, day, hour, minute, second from byte 0.
+void putClock(QByteArray& p, const DeviceClock& c) {
+  put16(p, 0, c.year);
+  put8(p, 2, c.month);
+  put8(p, 3, c.day);
+  put8(p, 4, c.hour);
+  put8(p, 5, c.minute);
+  put8(p, 6, c.second);
 }
 
 QByteArray padded(const QByteArray& text, int size, char fill) {
@@ -180,15 +191,9 @@ QByteArray DeviceModel::defaultSerialRead(int code, int length) const {
     case 9:
       for (int i = 0; i < 16; ++i) put16(p, 2 * i, static_cast<uint16_t>(channels.temperatures[i]));
       break;
-    case 12: {  // volts, as IEEE singles
-      for (int i = 0; i < 16; ++i) {
-        const float v = 2.5f + 0.1f * static_cast<float>(i);
-        uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        put32(p, 4 * i, bits);
-      }
+    case 12:  // volts, as IEEE singles
+      for (int i = 0; i < 16; ++i) putF32(p, 4 * i, 2.5f + 0.1f * static_cast<float>(i));
       break;
-    }
     case 13:
       for (int k = 0; k < 6; ++k) {
         put8(p, k, static_cast<uint8_t>(channels.diBits >> (8 * k)));
@@ -230,13 +235,8 @@ QByteArray DeviceModel::defaultSerialRead(int code, int length) const {
     case 79:
       put8(p, 0, channels.profibus);
       break;
-    case 19:  // clock: year, month, day, hour, minute, second, weekday
-      put16(p, 0, clock.year);
-      put8(p, 2, clock.month);
-      put8(p, 3, clock.day);
-      put8(p, 4, clock.hour);
-      put8(p, 5, clock.minute);
-      put8(p, 6, clock.second);
+    case 19:  // clock, then the weekday
+      putClock(p, clock);
       put8(p, 7, clock.weekday);
       break;
     case 21:
@@ -246,12 +246,19 @@ QByteArray DeviceModel::defaultSerialRead(int code, int length) const {
       for (int k = 0; k < 6; ++k) put8(p, k, mac[k]);
       break;
     case 77:  // gateway and subnet mask
-      putBytes(p, 0, QByteArray("\x7F\x00\x00\x01\xFF\x00\x00\x00", 8));
+      putBytes(p, 0, kGateway);
       break;
     default:
       break;
   }
   return p;
+}
+
+void DeviceModel::startUpgrade() {
+  ++upgrade.starts;
+  upgrade.announcedBlocks = -1;
+  upgrade.blocksReceived = 0;
+  upgrade.image.clear();
 }
 
 bool DeviceModel::takeBlock(const QByteArray& block) {
@@ -268,10 +275,7 @@ std::optional<QByteArray> DeviceModel::serialReplyPayload(int code, const QByteA
 
   switch (code) {
     case 45:
-      ++upgrade.starts;
-      upgrade.announcedBlocks = -1;
-      upgrade.blocksReceived = 0;
-      upgrade.image.clear();
+      startUpgrade();
       return QByteArray();
     case 46:
       upgrade.announcedBlocks = u16(payload, 0);
@@ -303,12 +307,7 @@ QByteArray DeviceModel::defaultNetRead(uint16_t service, uint16_t key) const {
   QByteArray d(netReadDataLength(service, key), '\0');
   if (service == 10003 && key == 1) return netSystemInfoRecord();
   if (service == 10003 && key == 5) {  // clock, without the weekday
-    put16(d, 0, clock.year);
-    put8(d, 2, clock.month);
-    put8(d, 3, clock.day);
-    put8(d, 4, clock.hour);
-    put8(d, 5, clock.minute);
-    put8(d, 6, clock.second);
+    putClock(d, clock);
   } else if (service == 107 && key == 0) {  // weekday at datagram byte 128
     put16(d, 116, clock.weekday);
   } else if (service == 10010 && key == 2) {
@@ -316,7 +315,7 @@ QByteArray DeviceModel::defaultNetRead(uint16_t service, uint16_t key) const {
   } else if (service == 10003 && key == 16) {
     for (int k = 0; k < 6; ++k) put8(d, k, mac[k]);
   } else if (service == 14000 && key == 5) {
-    putBytes(d, 0, QByteArray("\x7F\x00\x00\x01\xFF\x00\x00\x00", 8));
+    putBytes(d, 0, kGateway);
   }
   return d;
 }
@@ -335,10 +334,7 @@ std::optional<DeviceModel::NetAnswer> DeviceModel::netAnswer(const NetRequest& r
 
   if (r.service == 10003 && r.item <= 2) {  // firmware upgrade: start, size, block
     if (r.item == 0) {
-      ++upgrade.starts;
-      upgrade.announcedBlocks = -1;
-      upgrade.blocksReceived = 0;
-      upgrade.image.clear();
+      startUpgrade();
     } else if (r.item == 1) {
       upgrade.announcedBlocks = u16(r.payload, 0);
     } else if (!takeBlock(r.payload)) {

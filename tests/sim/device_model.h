@@ -152,6 +152,7 @@ class DeviceModel {
  private:
   QByteArray defaultSerialRead(int code, int length) const;
   QByteArray defaultNetRead(uint16_t service, uint16_t key) const;
+  void startUpgrade();                      // a start request: a new image begins
   bool takeBlock(const QByteArray& block);  // false: stay silent
 
   std::map<int, SerialHandler> serialHandlers_;
