@@ -88,11 +88,7 @@ Simulator::~Simulator() { stop(); }
 bool Simulator::start(QString* error) {
   auto fail = [&](const QString& why) {
     if (error) *error = why + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
-    closeFd(master_);
-    closeFd(slave_);
-    closeFd(udp_);
-    closeFd(wakeRead_);
-    closeFd(wakeWrite_);
+    closeAll();
     return false;
   };
   if (isRunning()) return true;
@@ -147,11 +143,11 @@ void Simulator::stop() {
     wake();
     thread_.join();
   }
-  closeFd(master_);
-  closeFd(slave_);
-  closeFd(udp_);
-  closeFd(wakeRead_);
-  closeFd(wakeWrite_);
+  closeAll();
+}
+
+void Simulator::closeAll() {
+  for (int* fd : {&master_, &slave_, &udp_, &wakeRead_, &wakeWrite_}) closeFd(*fd);
 }
 
 void Simulator::wake() {

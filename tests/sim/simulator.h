@@ -173,6 +173,7 @@ class Simulator {
 
   void run();
   void wake();
+  void closeAll();  // the pty, the socket and the wake pipe
   void readSerial();
   void parseSerial(Clock::time_point now);
   void flushIncomplete(Clock::time_point now);
