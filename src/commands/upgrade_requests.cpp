@@ -68,8 +68,9 @@ void Form1::SendUpdataBlock() {
   });
 }
 
-// Closes the port and opens it again with `settings`. No trap of its own:
-// a port that cannot be chosen or opened is reported to the caller.
+// Closes the port and opens it again with `settings` (9600 for the start of
+// communication, 115200 for the upgrade blocks). No trap of its own: a port
+// that cannot be chosen or opened is reported to the caller.
 void Form1::OpenComPort(const QString& settings) {
   if (Comm1->isOpen()) Comm1->close();
   int16_t number = 0;

@@ -382,6 +382,7 @@ class Form1 : public QWidget {
   void StartUpdata();
   void SendUpdataSize();
   void SendUpdataBlock();
+  // Reopens Comm1 on the chosen port with `settings` (also the serial start).
   void OpenComPort(const QString& settings);
   void SetUpdateCmd();
   // A block acknowledgement: advances the block index and the progress;

@@ -61,33 +61,18 @@ void startCommon(Form1& f) {
   setBold(f.txtPD_Tag, false);
 }
 
-// The port of the port list's text "COMn"; the port used last when the list
-// has no selection or its text names no port.
-void choosePort(Form1& f) {
-  if (f.ComPort->currentIndex() < 0) return;
-  const QString chosen = f.ComPort->currentText();
-  for (int n = 1; n <= 128; ++n) {
-    if (chosen == QStringLiteral("COM%1").arg(n)) {
-      shared.ComPortIndex = static_cast<int16_t>(n - 1);
-      return;
-    }
-  }
-}
-
 void startSerial(Form1& f, const QString& modelText) {
   f.txtDevID->clear();
   f.txtPD_Tag->clear();
   f.timMscon->setInterval(5000);
   f.Timer1->setInterval(shared.PollInterval);
   f.cmdGetSys->setEnabled(true);
-  if (f.Comm1->isOpen()) f.Comm1->close();
   setBold(f.Text2, false);
   f.Text2->setText(QStringLiteral("运行开始................"));
 
-  choosePort(f);
-  f.Comm1->setPortNumber(shared.ComPortIndex + 1);
-  if (!f.Comm1->setSettings(QStringLiteral("9600,N,8,1"))) throw TrappedError(f.Comm1->errorNumber(), f.Comm1->errorText());
-  if (!f.Comm1->isOpen() && !f.Comm1->open()) throw TrappedError(f.Comm1->errorNumber(), f.Comm1->errorText());
+  // The port of the list's entry "COMn" (the port probe lists no other
+  // texts), or the one used last when the list has no selection.
+  f.OpenComPort(QStringLiteral("9600,N,8,1"));
 
   if (const auto code = modelCodeOf(modelText)) shared.ModelCode = *code;
 
