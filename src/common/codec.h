@@ -6,7 +6,7 @@
 
 namespace qlnf {
 
-// True when the code page is available (checked once at start-up).
+// True when this system converts the code page, the byte 0x80 included.
 bool ansiCodecAvailable();
 QByteArray toAnsi(const QString& text);
 QString fromAnsi(const QByteArray& bytes);
