@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "common/shared.h"
-#include "platform/dialogs.h"
+#include "common/operator_message.h"
 
 namespace qlnf {
 
@@ -59,13 +59,6 @@ struct SysParamWindow {
   std::array<QString, 13> txt_AIUp, txt_AIDown;
   std::array<int, 8> ComboType2{-1, -1, -1, -1, -1, -1, -1, -1};
   QString txtDevID, txtPD_Tag;
-};
-
-// A message box for the operator.
-struct OperatorMessage {
-  QString title;
-  QString text;
-  MsgIcon icon = MsgIcon::None;
 };
 
 // The refusal of a value that does not fit its field: "<field>应为<range>之间

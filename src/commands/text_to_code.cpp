@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "connection/window_lists.h"
+#include "common/list_texts.h"
 
 namespace qlnf {
 

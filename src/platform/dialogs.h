@@ -3,12 +3,11 @@
 // every timer tick and device reply until that handler has ended.
 #include <QString>
 
+#include "common/operator_message.h"
+
 class QWidget;
 
 namespace qlnf {
-
-enum class MsgIcon { None, Information, Warning, Critical, Question };
-enum class MsgAnswer { Ok, Cancel, Yes, No };
 
 class Dialogs {
  public:
