@@ -1,9 +1,12 @@
 #include <QApplication>
 
+#include "common/aq_station_state.h"
 #include "common/codec.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "connection/command_line.h"
 #include "connection/form1.h"
+#include "common/production_state.h"
 #include "platform/qt_platform.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +22,12 @@ int main(int argc, char** argv) {
                                  qlnf::MsgIcon::Critical);
     return 1;
   }
-  qlnf::Form1 form(platform, commandLine);
+  // The device's, the production run's and the AQ station's state live as
+  // long as the program; the windows and the link work on them.
+  qlnf::DeviceState device;
+  qlnf::ProductionState production;
+  qlnf::AqStationState aqStation;
+  qlnf::Form1 form(platform, device, production, aqStation, commandLine);
   form.show();
   return app.exec();
 }

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/shared.h"
+#include "common/device_state.h"
 
 namespace qlnf {
 

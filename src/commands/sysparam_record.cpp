@@ -49,17 +49,25 @@ void writeIp(Writer& w, const DeviceSystemInfo& info) {
 
 // Enable bits of channels first..first+7; with `channelSetOnly` a channel
 // counts only when it takes part in the channel set.
-uint8_t enableBits(const DeviceSystemInfo& info, int first, bool channelSetOnly) {
+// Inputs of a build besides the window.
+struct Device {
+  const DeviceSystemInfo& info;
+  const DeviceConfiguration& config;
+  int16_t ioProtection = 0;
+};
+
+uint8_t enableBits(const Device& d, int first, bool channelSetOnly) {
   uint8_t bits = 0;
   for (int i = 0; i < 8; ++i) {
     const int ch = first + i;
-    if (info.ChannelEnable[ch] != 0 && (!channelSetOnly || inChannelSet(ch))) bits |= static_cast<uint8_t>(1 << i);
+    if (d.info.ChannelEnable[ch] != 0 && (!channelSetOnly || d.config.inChannelSet(ch)))
+      bits |= static_cast<uint8_t>(1 << i);
   }
   return bits;
 }
 
-void fillSerialRecord(Writer& w, const SysParamWindow& win) {
-  const DeviceSystemInfo& info = shared.SysInfo;
+void fillSerialRecord(Writer& w, const SysParamWindow& win, const Device& d) {
+  const DeviceSystemInfo& info = d.info;
   w.int32(0, info.SerialNumber);
   writeIp(w, info);
   w.byte(8, info.ModuleAddress);
@@ -67,13 +75,13 @@ void fillSerialRecord(Writer& w, const SysParamWindow& win) {
   w.word(11, info.PortConfig[1]);
   w.byte(13, info.AdFilterRate);
   w.word(14, info.DiDebounce);
-  w.word(16, static_cast<uint16_t>(shared.IoProtection));
+  w.word(16, static_cast<uint16_t>(d.ioProtection));
   w.byte(18, info.ColdJunction);
   writeProductionTime(w, 19, info);
   w.byte(26, info.MasterSlave[0]);
   w.byte(27, info.MasterSlave[1]);
-  w.byte(28, enableBits(info, 0, false));
-  w.byte(29, enableBits(info, 8, false));
+  w.byte(28, enableBits(d, 0, false));
+  w.byte(29, enableBits(d, 8, false));
   w.word(31, info.UdpPort);
   w.word(33, info.CpuType);
   w.byte(35, info.Port1ErrorCount);
@@ -97,9 +105,9 @@ void fillSerialRecord(Writer& w, const SysParamWindow& win) {
 }
 
 // Bytes 0..51, shared by the short and the long network record.
-void fillNetworkHead(Writer& w, const SysParamWindow& win) {
-  const DeviceSystemInfo& info = shared.SysInfo;
-  const bool hasAi = shared.AiMaxIndex >= 0;
+void fillNetworkHead(Writer& w, const SysParamWindow& win, const Device& d) {
+  const DeviceSystemInfo& info = d.info;
+  const bool hasAi = d.config.AiMaxIndex >= 0;
   w.int32(0, info.SerialNumber);
   writeIp(w, info);
   w.byte(8, info.ModuleAddress);
@@ -112,7 +120,7 @@ void fillNetworkHead(Writer& w, const SysParamWindow& win) {
   writeProductionTime(w, 19, info);
   w.byte(26, info.MasterSlave[0]);
   w.byte(27, info.MasterSlave[1]);
-  w.byte(28, hasAi ? enableBits(info, 0, true) : 0);
+  w.byte(28, hasAi ? enableBits(d, 0, true) : 0);
   w.word(29, info.UdpPort);
   w.word(31, info.CpuType);
   w.byte(33, info.Port1ErrorCount);
@@ -122,7 +130,7 @@ void fillNetworkHead(Writer& w, const SysParamWindow& win) {
   w.word(40, info.ScanInterval);
   w.byte(42, info.PacketInterval[0]);
   w.byte(43, info.PacketInterval[1]);
-  w.byte(44, hasAi ? enableBits(info, 8, true) : 0);
+  w.byte(44, hasAi ? enableBits(d, 8, true) : 0);
   w.byte(45, 0x55);
   w.byte(46, 0xAA);
   w.byte(47, boxByte(win.txtSubErr[1]));
@@ -194,29 +202,30 @@ QByteArray pdTagField(const QString& text) {
 
 // The long record from byte 52 on; `serialForm` takes the alarm limits in a
 // pass of its own over channels 0..AiMaxIndex and rewrites the device ID box.
-void fillLongTail(Writer& w, const SysParamWindow& win, bool serialForm, RecordBuild& r) {
-  const DeviceSystemInfo& info = shared.SysInfo;
+void fillLongTail(Writer& w, const SysParamWindow& win, const Device& d, bool serialForm, RecordBuild& r) {
+  const DeviceSystemInfo& info = d.info;
+  const DeviceConfiguration& config = d.config;
   w.byte(52, 0x55);
   w.byte(53, 0xAA);
   for (int k = 0; k < 6; ++k) w.byte(54 + k, macByte(win.txt_MAC[k], k));
 
-  if (shared.AiMaxIndex >= 0) {
+  if (config.AiMaxIndex >= 0) {
     // The record has room for sensor types and calibration values of
     // channels 0..10 and alarm limits of channels 0..7; later channels are
     // checked like the others but not written over the following fields.
     for (int i = 0; i < 16; ++i) {
-      if (!inChannelSet(i)) continue;
+      if (!config.inChannelSet(i)) continue;
       if (i <= 10) w.byte(60 + i, info.SensorTypes[i]);
       const int16_t cal = calibrationValue(win.prjTxt[i]);
       if (i <= 10) w.word(71 + 2 * i, static_cast<uint16_t>(cal));
       if (!serialForm && i <= 12) writeAlarmLimits(w, win, i);
     }
     if (serialForm)
-      for (int i = 0; i <= std::min<int>(shared.AiMaxIndex, 12); ++i) writeAlarmLimits(w, win, i);
+      for (int i = 0; i <= std::min<int>(config.AiMaxIndex, 12); ++i) writeAlarmLimits(w, win, i);
   }
 
-  if (shared.AqMaxIndex >= 0) {
-    for (int ch = 0; ch <= std::min<int>(shared.AqMaxIndex, 7); ++ch) {
+  if (config.AqMaxIndex >= 0) {
+    for (int ch = 0; ch <= std::min<int>(config.AqMaxIndex, 7); ++ch) {
       const int type = win.ComboType2[ch];
       if (type < 0 || type > 255) throw TrappedError::overflow();  // a type list without selection
       w.byte(93 + ch, static_cast<uint8_t>(type));
@@ -249,33 +258,41 @@ RecordBuild build(int size, int functionCode, const char* procedure, Fill fill) 
 
 }  // namespace
 
-RecordBuild SetSysInfoCore(const SysParamWindow& window) {
-  return build(67, 4, "SetSysInfo", [&](RecordBuild& r) {
+RecordBuild SetSysInfoCore(const SysParamWindow& window, const DeviceSystemInfo& info,
+                           const DeviceConfiguration& config, int16_t ioProtection) {
+  const Device d{info, config, ioProtection};
+  return build(kSerialRecordFrameLength, 4, "SetSysInfo", [&](RecordBuild& r) {
     Writer w{r.bytes, 3};
-    fillSerialRecord(w, window);
+    fillSerialRecord(w, window, d);
   });
 }
 
-RecordBuild StoreSysInfoCore(const SysParamWindow& window) {
+RecordBuild StoreSysInfoCore(const SysParamWindow& window, const DeviceSystemInfo& info,
+                             const DeviceConfiguration& config) {
+  const Device d{info, config};
   return build(84, -1, "StoreSysInfo", [&](RecordBuild& r) {
     Writer w{r.bytes, 0};
-    fillNetworkHead(w, window);
+    fillNetworkHead(w, window, d);
   });
 }
 
-RecordBuild StoreSysInfoFixCore(const SysParamWindow& window) {
+RecordBuild StoreSysInfoFixCore(const SysParamWindow& window, const DeviceSystemInfo& info,
+                                const DeviceConfiguration& config) {
+  const Device d{info, config};
   return build(232, -1, "StoreSysInfoFix", [&](RecordBuild& r) {
     Writer w{r.bytes, 0};
-    fillNetworkHead(w, window);
-    fillLongTail(w, window, false, r);
+    fillNetworkHead(w, window, d);
+    fillLongTail(w, window, d, false, r);
   });
 }
 
-RecordBuild SetSysInfoFixCore(const SysParamWindow& window) {
-  return build(220, 4, "SetSysInfoFix", [&](RecordBuild& r) {
+RecordBuild SetSysInfoFixCore(const SysParamWindow& window, const DeviceSystemInfo& info,
+                              const DeviceConfiguration& config) {
+  const Device d{info, config};
+  return build(kSerialLongRecordFrameLength, 4, "SetSysInfoFix", [&](RecordBuild& r) {
     Writer w{r.bytes, 3};
-    fillNetworkHead(w, window);
-    fillLongTail(w, window, true, r);
+    fillNetworkHead(w, window, d);
+    fillLongTail(w, window, d, true, r);
   });
 }
 

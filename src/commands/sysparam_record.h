@@ -1,13 +1,13 @@
 #pragma once
 // The system-parameter writes: the 60-byte serial record of function code 4,
 // the short network block (84 bytes) and the long record (213 bytes, in a
-// 232-byte network block or a 220-byte serial frame). Each builder reads
-// SysInfo, IoProtection and the device configuration from `shared` and the
-// port boxes and the long record's fields from SysParamWindow, and returns
-// the bytes; the window glue puts them into FrameBuffer (then SendCommand)
-// or NetWritePayload (then WriteCmd) only when the build is complete.
+// 232-byte network block or a 220-byte serial frame). Each builder takes
+// SysInfo, the device configuration and IoProtection, the port boxes and
+// the long record's fields from SysParamWindow, and returns the bytes; they
+// are sent only when the build is complete.
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 #include "commands/sysparam_window.h"
@@ -28,14 +28,21 @@ struct RecordBuild {
   std::optional<QString> newDevIdText;  // the serial long form rewrites txtDevID
 };
 
+constexpr int16_t kSerialRecordFrameLength = 67;
+constexpr int16_t kSerialLongRecordFrameLength = 220;
+
 // Serial command 4: 67-byte frame with the SerialSystemParameterRecord.
-RecordBuild SetSysInfoCore(const SysParamWindow& window);
+RecordBuild SetSysInfoCore(const SysParamWindow& window, const DeviceSystemInfo& info,
+                           const DeviceConfiguration& config, int16_t ioProtection);
 // Network command 4, short form: 84-byte block.
-RecordBuild StoreSysInfoCore(const SysParamWindow& window);
+RecordBuild StoreSysInfoCore(const SysParamWindow& window, const DeviceSystemInfo& info,
+                             const DeviceConfiguration& config);
 // Network command 4, long form: 232-byte block with the SystemParameterRecord.
-RecordBuild StoreSysInfoFixCore(const SysParamWindow& window);
+RecordBuild StoreSysInfoFixCore(const SysParamWindow& window, const DeviceSystemInfo& info,
+                                const DeviceConfiguration& config);
 // The long record in a 220-byte serial frame (no command sends it).
-RecordBuild SetSysInfoFixCore(const SysParamWindow& window);
+RecordBuild SetSysInfoFixCore(const SysParamWindow& window, const DeviceSystemInfo& info,
+                              const DeviceConfiguration& config);
 
 // True when the device takes the long network record: device type 0x1D or
 // 0x21, or firmware above 0x2553, or from 0x1107 to 0x1FFF.

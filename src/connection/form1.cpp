@@ -19,6 +19,9 @@
 #include "connection/compact_style.h"
 #include "connection/design_layout.h"
 #include "connection/model_table.h"
+#include "link/device_link.h"
+#include "panels/parameter_panel.h"
+#include "panels/zero_full_panel.h"
 
 namespace qlnf {
 
@@ -28,14 +31,18 @@ QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(Q
 
 }  // namespace
 
-Form1::Form1(Platform& platform, const QByteArray& commandLine, QWidget* parent)
-    : QWidget(parent), commandLine_(commandLine), platform_(platform) {
+Form1::Form1(Platform& platform, DeviceState& device, ProductionState& production, AqStationState& aqStation,
+             const QByteArray& commandLine, QWidget* parent)
+    : QWidget(parent),
+      platform_(platform),
+      device_(device),
+      production_(production),
+      aqStation_(aqStation),
+      commandLine_(commandLine) {
   platform_.dialogs().setParentWidget(this);
-  Comm1 = platform_.createSerialPort();
+  link_ = std::make_unique<DeviceLink>(platform_, *this, device_, production_, aqStation_);
   wsckDeviceQuery = platform_.createUdpSocket();
-  wsckR_W = platform_.createUdpSocket();
-  for (auto* t : {&Timer1, &Timer2, &timMscon, &Sleep_Timer, &timCheckDevice, &Time2Start, &DisTimer, &ProgressTimer})
-    *t = platform_.createTimer();
+  for (auto* t : {&timCheckDevice, &Time2Start, &DisTimer, &ProgressTimer}) *t = platform_.createTimer();
 
   // The texts are Chinese; one CJK font at a fixed pixel size keeps the
   // designed layout the same on every desktop.
@@ -50,7 +57,9 @@ Form1::Form1(Platform& platform, const QByteArray& commandLine, QWidget* parent)
   connectMainWindowHandlers();
   connectSystemInfoHandlers();
   endProgram = [] { QCoreApplication::exit(0); };
-  initLink();
+  zeroFull_ = std::make_unique<ZeroFullPanel>(*this, *link_);
+  parameter_ = std::make_unique<ParameterPanel>(*this, *link_);
+  connectLink();
   // The load event follows the construction of the window and its link.
   Form_Load();
 }
@@ -368,10 +377,10 @@ void Form1::applyDesignLayout() {
 
 void Form1::setDesignValues() {
   // Timer intervals as the window is designed.
-  Timer1->setInterval(300);
-  Timer2->setInterval(20000);
-  timMscon->setInterval(5000);
-  Sleep_Timer->setInterval(1000);
+  link_->Timer1->setInterval(300);
+  link_->Timer2->setInterval(20000);
+  link_->timMscon->setInterval(5000);
+  link_->Sleep_Timer->setInterval(1000);
   timCheckDevice->setInterval(10000);
   Time2Start->setInterval(500);
   DisTimer->setInterval(1000);
@@ -411,6 +420,8 @@ void Form1::connectMainWindowHandlers() {
   connect(cmdPause, &QPushButton::clicked, this, [this] { cmdPause_Click(); });
   connect(cmdESC, &QPushButton::clicked, this, [this] { cmdESC_Click(); });
   Time2Start->onTick = [this] { Time2Start_Timer(); };
+  ProgressTimer->onTick = [this] { ProgressTimer_Timer(); };
+  DisTimer->onTick = [this] { DisTimer_Timer(); };
 
   // Key preview (the window sees every key before the control with the
   // focus) and the MAC boxes' focus.

@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "common/shared.h"
+#include "common/device_state.h"
 #include "common/trap.h"
 #include "connection/form1.h"
+#include "panels/parameter_panel.h"
+#include "panels/zero_full_panel.h"
 
 namespace qlnf {
 
@@ -57,16 +59,16 @@ void Form1::Form_KeyUp(int16_t KeyCode, int16_t /*Shift*/) {
   trapErrors(QStringLiteral("Form_KeyUp(Form1)"), [&] {
     switch (KeyCode) {
       case kEnter:
-        ZFChange();
+        zeroFull_->ZFChange();
         break;
       case kLeft:
-        cmdLeft_Click();
+        zeroFull_->cmdLeft_Click();
         break;
       case kRight:
-        cmdRight_Click();
+        zeroFull_->cmdRight_Click();
         break;
       case kF2:
-        if (shared.ZfMode == 1 || shared.ZfMode == 2) cmdZFSave_Click();
+        if (device_.ZfMode == 1 || device_.ZfMode == 2) zeroFull_->cmdZFSave_Click();
         break;
       case kF4:
         Option1_Click();
@@ -78,17 +80,17 @@ void Form1::Form_KeyUp(int16_t KeyCode, int16_t /*Shift*/) {
         Option3_Click();
         break;
       case kF7:
-        cmdSetPara_Click();
+        parameter_->cmdSetPara_Click();
         break;
       case kF8:
-        cmdSetZero_Click();
+        zeroFull_->cmdSetZero_Click();
         break;
       case kF9:
-        cmdSetFull_Click();
+        zeroFull_->cmdSetFull_Click();
         break;
       case kEscape:
-        if (shared.ZfMode != 0)
-          cmdZFCancel_Click();
+        if (device_.ZfMode != 0)
+          zeroFull_->cmdZFCancel_Click();
         else
           close();  // unloads the secondary windows, then this one: the program ends
         break;

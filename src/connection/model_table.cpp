@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "common/shared.h"
+#include "common/device_state.h"
 
 namespace qlnf {
 
@@ -89,7 +89,7 @@ ModelTableRow findModelRow(uint8_t typeByte) {
   return {0, kUnrecognisedName, "0", 0, 0, 0, 0, 0, 0, 0, 0};
 }
 
-DeviceConfiguration deviceConfiguration(const QString& modelName, int ai, int aq, int di, int dq, int extraAiStart,
+ModelConfiguration deviceConfiguration(const QString& modelName, int ai, int aq, int di, int dq, int extraAiStart,
                                         int extraAiCount, int modelId, int serialPorts, const QString& macByteText,
                                         const QString& pdTag) {
   ai = std::clamp(ai, 0, 16);
@@ -100,7 +100,7 @@ DeviceConfiguration deviceConfiguration(const QString& modelName, int ai, int aq
   // its outputs rather than overflowing the panel.
   if (di + dq > kIoButtonCount) dq = 0;
 
-  DeviceConfiguration c;
+  ModelConfiguration c;
   c.aiMaxIndex = static_cast<int16_t>(ai - 1);
   c.aqMaxIndex = static_cast<int16_t>(aq - 1);
   c.diMaxIndex = static_cast<int16_t>(di - 1);
@@ -121,7 +121,7 @@ DeviceConfiguration deviceConfiguration(const QString& modelName, int ai, int aq
   return c;
 }
 
-void storeDeviceConfiguration(const DeviceConfiguration& c, Shared& s) {
+void storeDeviceConfiguration(const ModelConfiguration& c, DeviceState& s) {
   s.AiMaxIndex = c.aiMaxIndex;
   s.AqMaxIndex = c.aqMaxIndex;
   s.DiMaxIndex = c.diMaxIndex;

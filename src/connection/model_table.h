@@ -11,7 +11,7 @@
 
 namespace qlnf {
 
-struct Shared;
+struct DeviceState;
 
 struct ModelTableRow {
   uint8_t typeByte;
@@ -34,7 +34,7 @@ std::span<const ModelTableRow> modelTable();
 ModelTableRow findModelRow(uint8_t typeByte);
 
 // The device configuration a model application leaves behind.
-struct DeviceConfiguration {
+struct ModelConfiguration {
   int16_t aiMaxIndex = -1, aqMaxIndex = -1, diMaxIndex = -1, dqMaxIndex = -1;
   int16_t extraAiStart = 0, extraAiCount = 0;
   int16_t modelId = 0;
@@ -48,13 +48,13 @@ struct DeviceConfiguration {
 // AQ <= 8, DI and DQ <= 48), drop the DQ when DI + DQ exceeds the 65 I/O test
 // buttons, and apply the PD-tag rule: a PD tag beginning "WQ121", "WQ122" or
 // "WQ123" means 12 AI channels, "WQ131" or "WQ132" 8 (exact, case-sensitive).
-DeviceConfiguration deviceConfiguration(const QString& modelName, int ai, int aq, int di, int dq, int extraAiStart,
+ModelConfiguration deviceConfiguration(const QString& modelName, int ai, int aq, int di, int dq, int extraAiStart,
                                         int extraAiCount, int modelId, int serialPorts, const QString& macByteText,
                                         const QString& pdTag);
 
-// Writes the configuration into the shared state. The unrecognised model also
-// resets the device-type byte to 0, so every later test of it sees "none".
-void storeDeviceConfiguration(const DeviceConfiguration& config, Shared& state);
+// Writes the configuration into the device's state. The unrecognised model
+// also resets the device-type byte to 0, so every later test of it sees "none".
+void storeDeviceConfiguration(const ModelConfiguration& config, DeviceState& state);
 
 // The I/O test buttons of a model: output buttons first (enabled, the
 // operator switches them), inputs behind them (disabled, display only).

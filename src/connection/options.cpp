@@ -6,7 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "common/shared.h"
+#include "common/aq_station_state.h"
+#include "common/device_state.h"
 #include "common/trap.h"
 #include "connection/form1.h"
 
@@ -22,7 +23,7 @@ void Form1::optComm_Click(int16_t Index) {
       Text2->setText(QStringLiteral("点击“开始”后，请选择设备IP"));
       txtDevID->clear();
       txtPD_Tag->clear();
-      shared.SerialMode = 0;
+      aqStation_.SerialMode = 0;
     } else {
       StartRun->setEnabled(true);
       ComPort->setVisible(true);
@@ -31,7 +32,7 @@ void Form1::optComm_Click(int16_t Index) {
       ComPort->setCurrentIndex(ComPort->count() > 0 ? 0 : -1);
       Text2->setText(QStringLiteral("确保接线无误后，选择通信方式，点击“开始”按钮"));
       bt_CheckRAM->setVisible(true);
-      shared.SerialMode = -1;
+      aqStation_.SerialMode = -1;
     }
   });
 }
@@ -44,17 +45,17 @@ bool Form1::networkChosen() const { return optComm.value(1) && optComm[1]->isChe
 // the next measurement read of the cyclic poll uses the new kind.
 void Form1::Option1_Click() {
   Option1->setChecked(true);
-  shared.MeasurementKind = 0;
+  device_.MeasurementKind = 0;
 }
 
 void Form1::Option2_Click() {
   Option2->setChecked(true);
-  shared.MeasurementKind = 1;
+  device_.MeasurementKind = 1;
 }
 
 void Form1::Option3_Click() {
   Option3->setChecked(true);
-  shared.MeasurementKind = 2;
+  device_.MeasurementKind = 2;
 }
 
 void Form1::ophandornot_Click(int16_t) {

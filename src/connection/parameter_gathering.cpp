@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QTimeEdit>
 
+#include "common/device_state.h"
 #include "common/errorlog.h"
-#include "common/shared.h"
 #include "common/trap.h"
 #include "connection/control_array.h"
 #include "connection/form1.h"
@@ -83,12 +83,12 @@ bool Form1::ChangeParameter() {
   runTrapped(
       [&] {
         const ChangeParameterResult r =
-            ChangeParameterCore(sysParamWindowOf(*this), shared.SysInfo, shared.AiMaxIndex);
+            ChangeParameterCore(sysParamWindowOf(*this), device_.SysInfo, device_.AiMaxIndex);
         if (!r.ok) {
           dialogs().messageOk(r.message.title, r.message.text, r.message.icon);
           return;
         }
-        shared.SysInfo = r.info;
+        device_.SysInfo = r.info;
         for (int k = 0; k < 3; ++k)
           if (r.masterSlaveSetToSlave[k]) ComboMS[k]->setCurrentIndex(0);
         gathered = true;

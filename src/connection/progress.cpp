@@ -4,7 +4,7 @@
 #include <QProgressBar>
 
 #include "connection/form1.h"
-#include "link/display_text.h"
+#include "connection/display_text.h"
 
 namespace qlnf {
 

@@ -14,14 +14,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "common/shared.h"
+#include "common/device_state.h"
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "connection/backcolor.h"
 #include "connection/form1.h"
 #include "connection/model_code.h"
 #include "connection/window_lists.h"
-#include "link/command_stack.h"
+#include "link/device_link.h"
 #include "link/link_helpers.h"
 
 namespace qlnf {
@@ -47,8 +47,8 @@ void startCommon(Form1& f) {
   f.Text4->setText(QStringLiteral("0"));
   f.Text3->setText(QStringLiteral("0"));
   f.txtSDtest->clear();
-  shared.TimeoutCounter = 0;
-  shared.NetReplyCounter = 0;
+  f.link().state().TimeoutCounter = 0;
+  f.link().state().NetReplyCounter = 0;
   for (QLineEdit* box : f.ChnlDis) box->clear();
   for (QLineEdit* box : f.txt_LeiCkeck) box->clear();
   for (QLineEdit* box : f.txt_AQjust) box->clear();
@@ -64,17 +64,17 @@ void startCommon(Form1& f) {
 void startSerial(Form1& f, const QString& modelText) {
   f.txtDevID->clear();
   f.txtPD_Tag->clear();
-  f.timMscon->setInterval(5000);
-  f.Timer1->setInterval(shared.PollInterval);
+  f.link().timMscon->setInterval(5000);
+  f.link().Timer1->setInterval(f.link().state().PollInterval);
   f.cmdGetSys->setEnabled(true);
   setBold(f.Text2, false);
   f.Text2->setText(QStringLiteral("运行开始................"));
 
   // The port of the list's entry "COMn" (the port probe lists no other
   // texts), or the one used last when the list has no selection.
-  f.OpenComPort(QStringLiteral("9600,N,8,1"));
+  f.link().OpenComPort(QStringLiteral("9600,N,8,1"));
 
-  if (const auto code = modelCodeOf(modelText)) shared.ModelCode = *code;
+  if (const auto code = modelCodeOf(modelText)) f.device().ModelCode = *code;
 
   // The AQ type lists: the entry index is the type code the device uses.
   // Filling a list is not a choice, so no type handler runs.
@@ -83,15 +83,15 @@ void startSerial(Form1& f, const QString& modelText) {
 
   std::vector<int16_t> stack(std::begin(kSerialStartStack), std::end(kSerialStartStack));
   if (startSendsModelCode(modelText)) stack.push_back(kSendModelCode);
-  replaceCommandStack(stack, QStringLiteral("StartRun_Click(Form1)"));
+  f.link().replaceCommandStack(stack, QStringLiteral("StartRun_Click(Form1)"));
 
-  f.Timer1->setEnabled(true);
+  f.link().Timer1->setEnabled(true);
 }
 
 void startNetwork(Form1& f) {
-  f.timMscon->setInterval(5000);
-  f.Timer1->setInterval(shared.PollInterval);
-  f.Timer1->setEnabled(false);
+  f.link().timMscon->setInterval(5000);
+  f.link().Timer1->setInterval(f.link().state().PollInterval);
+  f.link().Timer1->setEnabled(false);
   setBold(f.Text2, false);
   f.Text2->setText(QStringLiteral("运行开始................"));
   // Only the devices' announcements arrive here; nothing is sent on it.

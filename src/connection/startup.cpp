@@ -6,19 +6,22 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include "common/aq_station_state.h"
 #include "common/codec.h"
-#include "common/shared.h"
+#include "common/device_state.h"
+#include "common/production_state.h"
 #include "common/trap.h"
 #include "connection/backcolor.h"
 #include "connection/form1.h"
 #include "connection/window_lists.h"
+#include "link/device_link.h"
 
 namespace qlnf {
 
 void Form1::Form_Load() {
   SaveControlLayout();
   trapErrors(QStringLiteral("Form_Load(Form1)"), [&] {
-    shared.AqStationOpen = 0;
+    aqStation_.AqStationOpen = 0;
     setWindowTitle(mainWindowTitle());
 
     // This edition offers no production commands.
@@ -31,30 +34,30 @@ void Form1::Form_Load() {
     bt_RunStop->setVisible(false);
     bt_ElBoardAdjust->setVisible(false);
 
-    shared.CurrentMeterIp = QStringLiteral("192.168.8.60");
-    shared.VoltageMeterIp = QStringLiteral("192.168.8.61");
-    shared.PollInterval = 300;
-    shared.ExtraReadCount = 4;
-    shared.AiMaxIndex = shared.AqMaxIndex = shared.DqMaxIndex = shared.DiMaxIndex = 0;
-    shared.ExtraAiStart = shared.ExtraAiCount = shared.ModelId = 0;
-    shared.ModelName.clear();
-    shared.ModelMacByteText.clear();
-    shared.SuppressAqDqChange = 0;
-    shared.AqZeroFullWritePending = 0;
-    shared.StaffNumber.clear();
-    shared.BinFileName.clear();
-    shared.OrderBinVersion.clear();
-    shared.OrderBootVersion.clear();
-    shared.DeviceNumber.clear();
+    aqStation_.CurrentMeterIp = QStringLiteral("192.168.8.60");
+    aqStation_.VoltageMeterIp = QStringLiteral("192.168.8.61");
+    link_->state().PollInterval = 300;
+    aqStation_.ExtraReadCount = 4;
+    device_.AiMaxIndex = device_.AqMaxIndex = device_.DqMaxIndex = device_.DiMaxIndex = 0;
+    device_.ExtraAiStart = device_.ExtraAiCount = device_.ModelId = 0;
+    device_.ModelName.clear();
+    device_.ModelMacByteText.clear();
+    device_.SuppressAqDqChange = 0;
+    device_.AqZeroFullWritePending = 0;
+    production_.StaffNumber.clear();
+    production_.BinFileName.clear();
+    production_.OrderBinVersion.clear();
+    production_.OrderBootVersion.clear();
+    production_.DeviceNumber.clear();
 
-    timMscon->setEnabled(false);
-    Timer1->setEnabled(false);
+    link_->timMscon->setEnabled(false);
+    link_->Timer1->setEnabled(false);
     DisTimer->setEnabled(true);
-    Timer2->setEnabled(false);
+    link_->Timer2->setEnabled(false);
 
     for (QRadioButton* option : {Option1, Option2, Option3}) option->setEnabled(false);
     cmdStop->setEnabled(false);
-    shared.ComPortIndex = 0;
+    link_->state().ComPortIndex = 0;
 
     InitialComboBox();
 
@@ -69,12 +72,12 @@ void Form1::Form_Load() {
       rates->setVisible(false);
     }
     Option1->setChecked(true);  // the other two of the group go off
-    shared.MeasurementKind = 0;
-    shared.ZfMode = 0;
-    shared.CurrentZero.fill(0);
-    shared.CurrentFull.fill(0);
-    shared.VoltageZero.fill(0);
-    shared.VoltageFull.fill(0);
+    device_.MeasurementKind = 0;
+    device_.ZfMode = 0;
+    device_.CurrentZero.fill(0);
+    device_.CurrentFull.fill(0);
+    device_.VoltageZero.fill(0);
+    device_.VoltageFull.fill(0);
     ComboCold->setEnabled(true);
 
     setBold(Text2, true);
@@ -82,8 +85,8 @@ void Form1::Form_Load() {
 
     // An order on the command line: its records are applied by the
     // parameter-text reader, then communication starts by itself.
-    shared.OrderText = fromAnsi(commandLine_);
-    if (!shared.OrderText.trimmed().isEmpty()) Time2Start->setEnabled(true);
+    production_.OrderText = fromAnsi(commandLine_);
+    if (!production_.OrderText.trimmed().isEmpty()) Time2Start->setEnabled(true);
 
     {
       // The model list gets its entries; nothing is chosen by filling it.
@@ -124,10 +127,10 @@ void Form1::InitialComboBox() {
 bool Form1::TestCom(int16_t Index) {
   // A port that does not exist or that another program holds fails to open;
   // that is the answer, not an error worth a message or a log line.
-  Comm1->setPortNumber(Index);
-  if (!Comm1->setSettings(QStringLiteral("9600,N,8,1"))) return false;
-  if (!Comm1->isOpen() && !Comm1->open()) return false;
-  if (Comm1->isOpen()) Comm1->close();
+  link_->Comm1->setPortNumber(Index);
+  if (!link_->Comm1->setSettings(QStringLiteral("9600,N,8,1"))) return false;
+  if (!link_->Comm1->isOpen() && !link_->Comm1->open()) return false;
+  if (link_->Comm1->isOpen()) link_->Comm1->close();
   return true;
 }
 

@@ -12,11 +12,11 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 
-#include "common/shared.h"
+#include "common/production_state.h"
 #include "connection/backcolor.h"
 #include "connection/form1.h"
 #include "connection/model_table.h"
-#include "link/command_stack.h"
+#include "link/device_link.h"
 
 namespace qlnf {
 
@@ -47,16 +47,16 @@ void Form1::cmdStop_Click() {
   for (QWidget* w : std::initializer_list<QWidget*>{clkDate, clkTime, cmdWrclock, cmdReclock, cmdNowclock})
     w->setEnabled(false);
   for (int k = 0; k < 3; ++k) clearTexts({txtSubErr[k], txtSubcommIntv[k], txtSubWaitTime[k]});
-  shared.SerialReplyCounter = 0;
-  shared.NetReplyCounter = 0;
+  link_->state().SerialReplyCounter = 0;
+  link_->state().NetReplyCounter = 0;
   StartRun->setEnabled(true);
   cmdStop->setEnabled(false);
 
-  Timer1->setEnabled(false);
-  Timer2->setEnabled(false);
-  timMscon->setEnabled(false);
+  link_->Timer1->setEnabled(false);
+  link_->Timer2->setEnabled(false);
+  link_->timMscon->setEnabled(false);
   timCheckDevice->setEnabled(false);
-  emptyCommandStack();
+  link_->emptyCommandStack();
 
   optComm[0]->setEnabled(true);
   optComm[1]->setEnabled(true);
@@ -65,10 +65,10 @@ void Form1::cmdStop_Click() {
 
   if (serialChosen()) {
     ComPort->setEnabled(true);
-    Comm1->close();
+    link_->Comm1->close();
   } else {
     wsckDeviceQuery->close();
-    wsckR_W->close();
+    link_->wsckR_W->close();
     DeviceList = {DeviceListEntry{}};
     for (int i = cmbDevice->count() - 1; i >= 0; --i) cmbDevice->removeItem(i);
     cmbDevice->setVisible(false);
@@ -82,8 +82,8 @@ void Form1::cmdStop_Click() {
   clearChoice(ComboCold);
   ComboCold->setEnabled(false);
 
-  shared.FinalTuningText.clear();
-  shared.OrderText.clear();
+  production_.FinalTuningText.clear();
+  production_.OrderText.clear();
 
   for (QComboBox* list : {ComboADFilter, ComboADRate1, ComboADRate}) clearChoice(list);
   datePicker->setDate(QDate(1976, 4, 5));
@@ -96,7 +96,7 @@ void Form1::cmdStop_Click() {
 
   Text4->setText(QStringLiteral("0"));
   Text3->setText(QStringLiteral("0"));
-  shared.TimeoutCounter = 0;
+  link_->state().TimeoutCounter = 0;
 
   for (QWidget* w : std::initializer_list<QWidget*>{
            cmdGetSys, cmdSetPara, cmdClearCode, cmdCheckLight, cmdStopCheck, cmdFreshAI, cmd_ReadAIWarning,
@@ -151,11 +151,11 @@ void Form1::cmdPause_Click() {
   if (cmdPause->text() == QStringLiteral("暂停")) {
     cmdPause->setText(QStringLiteral("继续"));
     timCheckDevice->setEnabled(false);
-    Timer1->setEnabled(false);
+    link_->Timer1->setEnabled(false);
   } else {
     cmdPause->setText(QStringLiteral("暂停"));
     timCheckDevice->setEnabled(true);
-    Timer1->setEnabled(true);
+    link_->Timer1->setEnabled(true);
   }
 }
 

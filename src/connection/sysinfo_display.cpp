@@ -15,16 +15,16 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 
+#include "commands/sysparam_window.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
-#include "common/shared.h"
 #include "common/trap.h"
 #include "common/vberror.h"
-#include "commands/sysparam_window.h"
 #include "connection/backcolor.h"
 #include "connection/control_array.h"
 #include "connection/form1.h"
 #include "connection/serial_number.h"
-#include "link/command_stack.h"
+#include "link/device_link.h"
 
 namespace qlnf {
 
@@ -33,7 +33,6 @@ namespace {
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 const QColor kLightGrey(192, 192, 192);
-constexpr int16_t kReadAiMixedZeroFull = 89;
 
 // Selects entry `index` of a list as the operator would (its selection
 // handler runs); an entry the list does not have is refused.
@@ -68,7 +67,6 @@ int enablePosition(int channel, int aiMaxIndex) {
 void applySysInfoExtras(Form1& f, const SysInfoExtras& x) {
   if (x.bootCaption) f.lb_BookNo->setText(*x.bootCaption);
   if (x.noUserProgram) f.dialogs().messageOk(applicationTitle(), noUserProgramText());
-  if (x.ioProtection) shared.IoProtection = *x.ioProtection;
   for (int k = 1; k < 3; ++k) {
     if (x.txtSubErr[k]) controlAt(f.txtSubErr, k)->setText(*x.txtSubErr[k]);
     if (x.txtSubcommIntv[k]) controlAt(f.txtSubcommIntv, k)->setText(*x.txtSubcommIntv[k]);
@@ -78,9 +76,6 @@ void applySysInfoExtras(Form1& f, const SysInfoExtras& x) {
   if (x.flashRed)
     for (int i = 0; i < 8; ++i) setBackColor(controlAt(f.shpFlash, i), (*x.flashRed)[i] ? kRed : kGreen);
   if (x.parameterError) f.dialogs().messageOk(applicationTitle(), parameterErrorText());
-  // The device has current or voltage inputs: their zero and full points
-  // come with the next command.
-  if (x.queueMixedZeroFullRead) pushCommand(kReadAiMixedZeroFull, QStringLiteral("comm1_OnComm(Form1)"));
 }
 
 void Form1::connectSystemInfoHandlers() {
@@ -91,11 +86,11 @@ void Form1::connectSystemInfoHandlers() {
 
 void Form1::ShowSysInfo() {
   trapErrors(QStringLiteral("ShowSysInfo(Form1)"), [&] {
-    DeviceSystemInfo& s = shared.SysInfo;
+    DeviceSystemInfo& s = device_.SysInfo;
 
     // 1. The model the device reports; the window is laid out for it.
     IdentifyDeviceModel();
-    const int aiMax = shared.AiMaxIndex;
+    const int aiMax = device_.AiMaxIndex;
 
     txtSeries->setText(QString::number(s.SerialNumber));
     txtModuleAddr->setText(QString::number(s.ModuleAddress));
@@ -115,7 +110,7 @@ void Form1::ShowSysInfo() {
       enable->setText(on ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
     }
 
-    setBackColor(Cmd_Wtite_Temprature, shared.IoProtection == 1 ? buttonFaceColor() : kGreen);
+    setBackColor(Cmd_Wtite_Temprature, device_.IoProtection == 1 ? buttonFaceColor() : kGreen);
     setBold(Cmd_Wtite_Temprature, false);
 
     // A/D filter, rate and cold-junction compensation, on a device with AI.
@@ -181,7 +176,7 @@ void Form1::ShowSysInfo() {
 
     // Serial number and device ID. A changed number runs its decoder at once.
     const QDate shown = datePicker->date();
-    lblNUM->setText(SerialNumberText(shared.ModelId, shown.year(), shown.month(), shown.day(), txtSeries->text()));
+    lblNUM->setText(SerialNumberText(device_.ModelId, shown.year(), shown.month(), shown.day(), txtSeries->text()));
     txtDevID->setText(DeviceIdText(lblNUM->text()));
 
     uPortTxt->setText(QString::number(s.UdpPort));
@@ -221,7 +216,7 @@ void Form1::lblNUM_Change() {
 }
 
 void Form1::DistributeSysParam() {
-  const SysInfoExtras extras = DistributeSysParamCore(shared.NetReceiveBuffer, shared.SysInfo);
+  const SysInfoExtras extras = DistributeSysParamCore(link_->state().NetReceiveBuffer, device_.SysInfo);
   trapErrors(QStringLiteral("DistributeSysParam(Form1)"), [&] {
     applySysInfoExtras(*this, extras);
     // A datagram that ended before the record did is not shown.

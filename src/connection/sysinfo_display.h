@@ -25,8 +25,9 @@ int enablePosition(int channel, int aiMaxIndex);
 // reaches them (boot version and the no-program message first, the flash
 // lamps and the parameter-error message last); a field the decode did not
 // reach is left alone.
-// Message boxes go through the window's dialogs; the mixed zero/full read is
-// pushed onto the command stack.
+// Message boxes go through the window's dialogs. What the extras change of
+// the device's state (IoProtection, the mixed zero/full read) the reply
+// handler has done.
 void applySysInfoExtras(Form1& form, const SysInfoExtras& extras);
 
 }  // namespace qlnf

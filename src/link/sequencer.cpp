@@ -1,52 +1,74 @@
 // The sequencer: on each tick of Timer1 the command in the top slot of the
 // command stack runs once. A command that waits for its reply stops Timer1
 // and arms the reply time-out; the receiver or the time-out restarts it.
-#include <QLineEdit>
-#include <QPushButton>
-
+#include "common/device_state.h"
+#include "common/aq_station_state.h"
 #include "common/errorlog.h"
-#include "common/shared.h"
 #include "common/trap.h"
 #include "common/vberror.h"
-#include "connection/form1.h"
+#include "link/device_link.h"
 
 namespace qlnf {
 
-namespace {
-
-void reportTickError(Form1& f, int16_t number, const QString& description) {
-  appendErrorLog(description, QStringLiteral("Timer1_Timer(Form1)"));
-  // The command stays on top and is tried again next tick; say why the
-  // queue does not move.
-  f.Text2->setText(QStringLiteral("命令%1执行出错：%2").arg(number).arg(description));
-}
-
-}  // namespace
-
-void Form1::Timer1_Timer() {
+void DeviceLink::Timer1_Timer() {
   int16_t number = 0;
-  runTrapped([&] {
-    const uint16_t firmwareVersion = shared.SysInfo.FirmwareVersion;
-    Text2->clear();
-    shared.TimeoutMode = 0;
-    const int16_t top = shared.CommandStackTop;
-    if (top < 0 || top >= kCommandStackSlots) throw TrappedError::subscript();
-    number = shared.CommandStack[top];
-    bool lowerTop = true;
-    if (serialChosen()) {
-      if (!runSerialCommand(number)) Text2->setText(QStringLiteral("无此功能号"));
-    } else if (networkChosen()) {
-      lowerTop = runNetworkCommand(number, firmwareVersion);
-    }
-    if (lowerTop && shared.CommandStackTop != 0) --shared.CommandStackTop;
-  }, [&](int, const QString& description) { reportTickError(*this, number, description); });
+  runTrapped(
+      [&] {
+        const uint16_t firmwareVersion = device_.SysInfo.FirmwareVersion;
+        setStatus(QString());
+        state_.TimeoutMode = 0;
+        const int16_t top = state_.CommandStackTop;
+        if (top < 0 || top >= kCommandStackSlots) throw TrappedError::subscript();
+        number = state_.CommandStack[top];
+        bool lowerTop = true;
+        if (host_.serialChosen()) {
+          if (!runSerialCommand(number)) setStatus(QStringLiteral("无此功能号"));
+        } else if (host_.networkChosen()) {
+          lowerTop = runNetworkCommand(number, firmwareVersion);
+        }
+        if (lowerTop && state_.CommandStackTop != 0) --state_.CommandStackTop;
+      },
+      [&](int, const QString& description) {
+        appendErrorLog(description, QStringLiteral("Timer1_Timer(Form1)"));
+        // The command stays on top and is tried again next tick; say why the
+        // queue does not move.
+        setStatus(QStringLiteral("命令%1执行出错：%2").arg(number).arg(description));
+      });
 }
 
-bool Form1::sequencerHeld() const {
-  return shared.AqStationOpen != 0 || (cmdPause && cmdPause->text() == QStringLiteral("继续"));
+bool DeviceLink::runSerialCommand(int16_t number) {
+  const DeviceOperation* c = findCommand(Transport::Serial, number);
+  if (!c) return false;
+  if ((c->guard == ChannelGuard::Ai && device_.AiMaxIndex < 0) ||
+      (c->guard == ChannelGuard::Aq && device_.AqMaxIndex < 0))
+    return true;  // skipped: taken off the stack without text or request
+  if (c->upgradeStep) state_.TimeoutMode = 1;
+  if (c->status) setStatus(QString::fromUtf16(c->status));
+  if (c->before) c->before(*this);
+  std::optional<SerialRequest> request = c->request;
+  if (!request && c->build) request = c->build(*this);
+  if (request) send(*request);
+  if (c->waitMs > 0) {
+    Timer1->setEnabled(false);
+    Timer2->setInterval(c->waitMs);
+    Timer2->setEnabled(true);
+  }
+  if (c->timer1After > 0) Timer1->setInterval(c->timer1After);
+  if (c->after) c->after(*this);
+  return true;
 }
 
-void Form1::completeStep() {
+bool DeviceLink::runNetworkCommand(int16_t number, uint16_t firmwareVersion) {
+  Q_UNUSED(firmwareVersion);
+  // The network set registers no rows until its requests are there: every
+  // number is unknown, and leaves the stack.
+  if (!findCommand(Transport::Network, number)) setStatus(QStringLiteral("无此功能号"));
+  return true;
+}
+
+bool DeviceLink::sequencerHeld() const { return aqStation_.AqStationOpen != 0 || host_.paused(); }
+
+void DeviceLink::completeStep() {
   Timer2->setEnabled(false);
   if (!sequencerHeld()) Timer1->setEnabled(true);
 }

@@ -1,7 +1,6 @@
 #include "link/serial_frame.h"
 
 #include "common/bytes.h"
-#include "common/shared.h"
 #include "common/trap.h"
 
 namespace qlnf {
@@ -15,17 +14,10 @@ uint16_t crc16Modbus(const QByteArray& bytes, qsizetype from, qsizetype to) {
   return static_cast<uint16_t>(crc);
 }
 
-void CrcCheck() {
-  shared.CrcValue = 0xFFFF;
+void CrcCheck(LinkState& link) {
+  link.CrcValue = 0xFFFF;
   trapErrors(QStringLiteral("CrcCheck(Module1)"),
-             [] { shared.CrcValue = crc16Modbus(shared.FrameBuffer, 2, shared.CrcLength - 5); });
-}
-
-void beginSerialRequest(uint8_t code, int16_t frameLength, int16_t replyLength) {
-  shared.FrameLength = frameLength;
-  shared.ReplyLength = replyLength;
-  shared.FrameBuffer = QByteArray(frameLength, '\0');
-  put8(shared.FrameBuffer, 2, code);
+             [&] { link.CrcValue = crc16Modbus(link.FrameBuffer, 2, link.CrcLength - 5); });
 }
 
 void sealSerialFrame(QByteArray& frame) {

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <cstdint>
 
+#include "link/link_state.h"
+
 namespace qlnf {
 
 constexpr uint8_t kFrameHead = 0x55;
@@ -19,12 +21,7 @@ uint16_t crc16Modbus(const QByteArray& bytes, qsizetype from, qsizetype to);
 // The shared routine: CRC of FrameBuffer offsets 2 .. CrcLength - 5 into
 // CrcValue. With CrcLength = N + 2 over a received N-byte frame the result
 // is 0 when the frame's CRC is right. Traps its errors.
-void CrcCheck();
-
-// Starts a request the way every builder does: sets FrameLength and
-// ReplyLength, makes FrameBuffer exactly `frameLength` zero bytes and puts
-// the function code at offset 2. The payload goes from offset 3.
-void beginSerialRequest(uint8_t code, int16_t frameLength, int16_t replyLength);
+void CrcCheck(LinkState& link);
 
 // Completes a frame in place: header, CRC of code and payload, trailer.
 // The frame must be at least 7 bytes (raises subscript otherwise).

@@ -1,5 +1,6 @@
 // Behaviour of the read builders beyond their frames (the frames are in the
 // serial command table test).
+#include "commands/read_requests.h"
 #include "link/link_fixture.h"
 
 namespace qlnf::test {
@@ -13,38 +14,39 @@ TEST_F(ReadRequestTest, MeasurementPollAlternatesWithTheIoRead) {
     int reply;
   };
   for (const Case& c : {Case{0, 9, 39}, Case{1, 8, 71}, Case{2, 12, 71}}) {
-    shared.MeasurementKind = c.kind;
-    form->ReadData();
+    device.MeasurementKind = c.kind;
+    link->send(*ReadData(linkState(), device.MeasurementKind));
     EXPECT_EQ(lastWritten(), serialFrame(c.code));
     EXPECT_EQ(port->receiveThreshold(), c.reply);
-    form->ReadData();
+    link->send(*ReadData(linkState(), device.MeasurementKind));
     EXPECT_EQ(lastWritten(), serialFrame(13));
     EXPECT_EQ(port->receiveThreshold(), 69);
   }
 }
 
 TEST_F(ReadRequestTest, ConsecutiveSlaveReadsWalkTheRows) {
-  shared.RequestIndex = 0;
+  linkState().RequestIndex = 0;
   push({32, 32});
   tick();
   EXPECT_EQ(lastWritten(), serialFrame(32, hex("00 01")));
   replyOfLength(32, 19);
   tick();
   EXPECT_EQ(lastWritten(), serialFrame(32, hex("01 01")));
-  EXPECT_EQ(shared.RequestIndex, 2);
+  EXPECT_EQ(linkState().RequestIndex, 2);
 }
 
-TEST_F(ReadRequestTest, BuilderLeavesExactlyItsFrameInTheBuffer) {
-  shared.FrameBuffer = QByteArray(300, '\x77');  // a long reply before
-  form->GetSD();
-  EXPECT_EQ(shared.FrameBuffer, serialFrame(99));
-  EXPECT_EQ(shared.FrameLength, 7);
-  EXPECT_EQ(shared.ReplyLength, 8);
+TEST_F(ReadRequestTest, RequestLeavesExactlyItsFrameInTheBuffer) {
+  linkState().FrameBuffer = QByteArray(300, '\x77');  // a long reply before
+  link->send(GetSD());
+  EXPECT_EQ(linkState().FrameBuffer, serialFrame(99));
+  EXPECT_EQ(linkState().FrameLength, 7);
+  EXPECT_EQ(linkState().ReplyLength, 8);
 }
 
 TEST_F(ReadRequestTest, AlarmStateReadNeedsAiChannels) {
-  shared.AiMaxIndex = -1;
-  form->ReadFreshAI();
+  device.AiMaxIndex = -1;
+  push({50});
+  tick();
   EXPECT_TRUE(port->written.isEmpty());
 }
 

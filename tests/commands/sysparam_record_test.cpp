@@ -17,8 +17,7 @@ int logLines(const char* procedure) { return test::logCount(QString::fromLatin1(
 class SysParamRecord : public ::testing::Test {
  protected:
   void SetUp() override {
-    shared = Shared{};
-    DeviceSystemInfo& i = shared.SysInfo;
+    DeviceSystemInfo& i = device.SysInfo;
     i.SerialNumber = -5;
     i.IpAddress = {192, 168, 8, 20};
     i.ModuleAddress = 7;
@@ -41,9 +40,9 @@ class SysParamRecord : public ::testing::Test {
     i.Port1WaitTime = 0x8000;
     i.PacketInterval = {32, 16, 8};
     i.SerialPortCount = 3;
-    shared.IoProtection = 1;
-    shared.AiMaxIndex = 3;
-    shared.AqMaxIndex = 1;
+    device.IoProtection = 1;
+    device.AiMaxIndex = 3;
+    device.AqMaxIndex = 1;
 
     w.txtSubErr = {QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("9")};
     w.txtSubcommIntv = {QStringLiteral("0"), QStringLiteral("65535"), QStringLiteral("32768")};
@@ -59,8 +58,19 @@ class SysParamRecord : public ::testing::Test {
     w.txtDevID = QStringLiteral("00000000000000000145202304150012");
     w.txtPD_Tag = QStringLiteral("AB");
   }
-  void TearDown() override { shared = Shared{}; }
+  // The builders with the device of the fixture.
+  RecordBuild SetSysInfoCore(const SysParamWindow& win) {
+    return qlnf::SetSysInfoCore(win, device.SysInfo, device, device.IoProtection);
+  }
+  RecordBuild StoreSysInfoCore(const SysParamWindow& win) { return qlnf::StoreSysInfoCore(win, device.SysInfo, device); }
+  RecordBuild StoreSysInfoFixCore(const SysParamWindow& win) {
+    return qlnf::StoreSysInfoFixCore(win, device.SysInfo, device);
+  }
+  RecordBuild SetSysInfoFixCore(const SysParamWindow& win) {
+    return qlnf::SetSysInfoFixCore(win, device.SysInfo, device);
+  }
 
+  DeviceState device;
   SysParamWindow w;
 };
 
@@ -101,7 +111,7 @@ TEST_F(SysParamRecord, SerialRecordCarriesSysInfoAndThePortBoxes) {
   EXPECT_EQ(word(p, 58), 1);
   EXPECT_EQ(f.mid(63), QByteArray(4, '\0'));
 
-  shared.SysInfo.SerialPortCount = 2;
+  device.SysInfo.SerialPortCount = 2;
   w.txtSubErr[2] = QStringLiteral("not read");
   const RecordBuild two = SetSysInfoCore(w);
   ASSERT_TRUE(two.complete);
@@ -135,9 +145,9 @@ TEST_F(SysParamRecord, PortBoxThatDoesNotConvertSendsNothingAndLogs) {
 }
 
 TEST_F(SysParamRecord, ShortNetworkBlockTakesOnlyChannelsOfTheChannelSet) {
-  shared.AiMaxIndex = 11;  // channel 13 enabled but outside the set, 15 in the extra range
-  shared.ExtraAiStart = 15;
-  shared.ExtraAiCount = 1;
+  device.AiMaxIndex = 11;  // channel 13 enabled but outside the set, 15 in the extra range
+  device.ExtraAiStart = 15;
+  device.ExtraAiCount = 1;
   const RecordBuild r = StoreSysInfoCore(w);
   ASSERT_TRUE(r.complete);
   const QByteArray& b = r.bytes;
@@ -161,8 +171,8 @@ TEST_F(SysParamRecord, ShortNetworkBlockTakesOnlyChannelsOfTheChannelSet) {
   EXPECT_EQ(word(b, 50), 4660);
   EXPECT_EQ(b.mid(52), QByteArray(32, '\0'));
 
-  shared.AiMaxIndex = -1;  // no AI: parameter word and enables are 0
-  shared.ExtraAiCount = 0;
+  device.AiMaxIndex = -1;  // no AI: parameter word and enables are 0
+  device.ExtraAiCount = 0;
   const RecordBuild none = StoreSysInfoCore(w);
   ASSERT_TRUE(none.complete);
   EXPECT_EQ(word(none.bytes, 16), 0);
@@ -212,8 +222,8 @@ TEST_F(SysParamRecord, LongNetworkRecordFillsEveryArea) {
 }
 
 TEST_F(SysParamRecord, LongRecordOfADeviceWithoutChannelsStillCarriesIdentity) {
-  shared.AiMaxIndex = -1;
-  shared.AqMaxIndex = -1;
+  device.AiMaxIndex = -1;
+  device.AqMaxIndex = -1;
   w.txtDevID.clear();
   w.txtPD_Tag.clear();
   const RecordBuild r = StoreSysInfoFixCore(w);
@@ -225,8 +235,8 @@ TEST_F(SysParamRecord, LongRecordOfADeviceWithoutChannelsStillCarriesIdentity) {
 }
 
 TEST_F(SysParamRecord, ChannelsBeyondTheRecordAreCheckedButNeverOverwriteTheNextArea) {
-  shared.AiMaxIndex = 11;
-  shared.AqMaxIndex = 0;
+  device.AiMaxIndex = 11;
+  device.AqMaxIndex = 0;
   w.ComboType2[0] = 2;
   w.prjTxt[11] = QStringLiteral("-1");  // would land on byte 93 if written
   const RecordBuild r = StoreSysInfoFixCore(w);
@@ -326,9 +336,9 @@ TEST_F(SysParamRecord, LongRecordChecksAndMessages) {
 }
 
 TEST_F(SysParamRecord, SerialLongFormTakesAlarmsUpToAiMaxIndexAndRewritesTheDeviceId) {
-  shared.AiMaxIndex = 1;
-  shared.ExtraAiStart = 2;
-  shared.ExtraAiCount = 2;
+  device.AiMaxIndex = 1;
+  device.ExtraAiStart = 2;
+  device.ExtraAiCount = 2;
   w.txtDevID = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
   const RecordBuild net = StoreSysInfoFixCore(w);
   const RecordBuild ser = SetSysInfoFixCore(w);

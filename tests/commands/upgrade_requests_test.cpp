@@ -3,7 +3,9 @@
 // UpgradeState.
 #include <QComboBox>
 
-#include "link/link_fixture.h"
+#include "commands/upgrade_operations.h"
+
+#include "connection/serial_window_fixture.h"
 
 namespace qlnf::test {
 
@@ -17,12 +19,12 @@ QByteArray image(int blocks) {
 
 }  // namespace
 
-class UpgradeTest : public LinkTest {
+class UpgradeTest : public SerialWindowTest {
  public:
   void load(int blocks) {
-    shared.ImageBlocks = image(blocks);
-    shared.ImageBlockCount = static_cast<int16_t>(blocks);
-    form->SetUpdateCmd();
+    production.ImageBlocks = image(blocks);
+    production.ImageBlockCount = static_cast<int16_t>(blocks);
+    SetUpdateCmd(link());
   }
   // Runs the sequencer and answers each request like a device, except the
   // acknowledgements listed in `dropAt` (counted over all requests, from 0).
@@ -42,7 +44,7 @@ class UpgradeTest : public LinkTest {
         continue;
       }
       replyOfLength(code, code == 46 ? 9 : 7);
-      if (code == 47 && shared.ImageBlockIndex >= shared.ImageBlockCount) break;
+      if (code == 47 && production.ImageBlockIndex >= production.ImageBlockCount) break;
     }
     return blocks;
   }
@@ -51,12 +53,12 @@ class UpgradeTest : public LinkTest {
 TEST_F(UpgradeTest, ScriptQueuesStartSizeAndOneStepPerBlock) {
   for (int transport = 0; transport < 2; ++transport) {
     form->optComm[transport]->setChecked(true);
-    shared.ImageBlockIndex = 5;
+    production.ImageBlockIndex = 5;
     load(3);
     const int16_t expected[2][6] = {{8, 47, 47, 47, 46, 45}, {100, 36, 36, 36, 35, 34}};
-    EXPECT_EQ(shared.CommandStackTop, 5);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(shared.CommandStack[i], expected[transport][i]) << transport << "/" << i;
-    EXPECT_EQ(shared.ImageBlockIndex, 0);
+    EXPECT_EQ(linkState().CommandStackTop, 5);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(linkState().CommandStack[i], expected[transport][i]) << transport << "/" << i;
+    EXPECT_EQ(production.ImageBlockIndex, 0);
     EXPECT_EQ(form->ProgressBar->maximum(), 6);
     EXPECT_EQ(form->ProgressBar->value(), 1);
     EXPECT_EQ(form->lb_ProgProc->text(), QStringLiteral("0.0%"));
@@ -65,15 +67,15 @@ TEST_F(UpgradeTest, ScriptQueuesStartSizeAndOneStepPerBlock) {
 }
 
 TEST_F(UpgradeTest, ImageTooLargeForTheStackIsRefused) {
-  shared.CommandStackTop = 2;
-  shared.ImageBlockCount = 9999;
-  form->SetUpdateCmd();
-  EXPECT_EQ(shared.CommandStackTop, 2);
+  linkState().CommandStackTop = 2;
+  production.ImageBlockCount = 9999;
+  SetUpdateCmd(link());
+  EXPECT_EQ(linkState().CommandStackTop, 2);
   EXPECT_TRUE(logText().contains(QStringLiteral("SetUpdateCmd(Form1)")));
 }
 
 TEST_F(UpgradeTest, WholeDownloadGoesInOrderAtTheUpgradeSpeed) {
-  shared.UpgradeState = 0;
+  production.UpgradeState = 0;
   load(3);
   const QList<QByteArray> blocks = download();
   ASSERT_EQ(blocks.size(), 3);
@@ -89,8 +91,8 @@ TEST_F(UpgradeTest, WholeDownloadGoesInOrderAtTheUpgradeSpeed) {
   EXPECT_FALSE(form->ProgressBar->isVisibleTo(form.get()));
   EXPECT_EQ(timer1().interval(), 300);
   EXPECT_TRUE(timer1().isEnabled());
-  EXPECT_EQ(shared.CommandStackTop, 14);
-  EXPECT_EQ(shared.CommandStack[0], 13);
+  EXPECT_EQ(linkState().CommandStackTop, 14);
+  EXPECT_EQ(linkState().CommandStack[0], 13);
 }
 
 TEST_F(UpgradeTest, LostAcknowledgementRepeatsTheSameBlock) {
@@ -105,7 +107,7 @@ TEST_F(UpgradeTest, LostAcknowledgementRepeatsTheSameBlock) {
     for (int i = 0; i < 3; ++i) expected << image(3).mid(512 * i, 512);
     expected.insert(lostBlock, expected[lostBlock]);
     EXPECT_EQ(blocks, expected);
-    EXPECT_EQ(shared.ImageBlockIndex, 3);
+    EXPECT_EQ(production.ImageBlockIndex, 3);
     EXPECT_EQ(status(), QStringLiteral("运行开始................"));  // restarted
     EXPECT_EQ(port->settingsHistory, (QStringList{QStringLiteral("115200,N,8,1"), QStringLiteral("9600,N,8,1"),
                                                   QStringLiteral("9600,N,8,1")}));
@@ -126,7 +128,7 @@ TEST_F(UpgradeTest, ProgressCountsAcknowledgedStepsOnly) {
   tick();
   timeOut();  // block 0 lost
   EXPECT_EQ(form->ProgressBar->value(), 3);
-  EXPECT_EQ(shared.ImageBlockIndex, 0);
+  EXPECT_EQ(production.ImageBlockIndex, 0);
   tick();
   replyOfLength(47, 7);
   EXPECT_EQ(form->ProgressBar->value(), 4);
@@ -140,15 +142,15 @@ TEST_F(UpgradeTest, ProgressCountsAcknowledgedStepsOnly) {
 TEST_F(UpgradeTest, ThreeTimeOutsInARowEndTheDownloadAsFailed) {
   load(3);
   download({}, 3);  // start, size, block 0 acknowledged
-  ASSERT_EQ(shared.ImageBlockIndex, 1);
+  ASSERT_EQ(production.ImageBlockIndex, 1);
   for (int attempt = 0; attempt < 3; ++attempt) {
     tick();
     timeOut();
   }
-  EXPECT_EQ(shared.UpgradeState, 255);
+  EXPECT_EQ(production.UpgradeState, 255);
   EXPECT_EQ(status(), QStringLiteral("系统升级失败"));
   EXPECT_EQ(port->settings(), QStringLiteral("9600,N,8,1"));
-  EXPECT_EQ(shared.CommandStackTop, 0);
+  EXPECT_EQ(linkState().CommandStackTop, 0);
   EXPECT_FALSE(form->ProgressBar->isVisibleTo(form.get()));
   ASSERT_EQ(platform.fakeDialogs().transcript.size(), 1u);
   EXPECT_TRUE(platform.fakeDialogs().transcript[0].text.contains(QStringLiteral("系统升级失败")));
@@ -174,7 +176,7 @@ TEST_F(UpgradeTest, TwoTimeOutsThenAnAcknowledgementStartAfresh) {
     tick();
     timeOut();
   }
-  EXPECT_NE(shared.UpgradeState, 255);
+  EXPECT_NE(production.UpgradeState, 255);
   EXPECT_EQ(status(), QStringLiteral("系统升级超时"));
 }
 
@@ -197,12 +199,12 @@ TEST_F(UpgradeTest, EndOfDownloadFollowsUpgradeState) {
     SCOPED_TRACE(c.state);
     platform.fakeDialogs().transcript.clear();
     port->settingsHistory.clear();
-    shared.UpgradeState = c.state;
+    production.UpgradeState = c.state;
     load(1);
     download();
     EXPECT_EQ(status(), c.text);
     EXPECT_EQ(platform.fakeDialogs().texts(), c.box.isEmpty() ? QStringList() : QStringList{c.box});
-    EXPECT_EQ(shared.UpgradeState, c.stateAfter);
+    EXPECT_EQ(production.UpgradeState, c.stateAfter);
     EXPECT_EQ(port->settings(), QStringLiteral("9600,N,8,1"));
     EXPECT_FALSE(form->ProgressBar->isVisibleTo(form.get()));
     EXPECT_EQ(timer1().interval(), 300);
@@ -213,52 +215,50 @@ TEST_F(UpgradeTest, EndOfDownloadFollowsUpgradeState) {
 TEST_F(UpgradeTest, AcknowledgementNobodyWaitsForChangesNothing) {
   load(2);
   download({}, 3);
-  ASSERT_EQ(shared.ImageBlockIndex, 1);
+  ASSERT_EQ(production.ImageBlockIndex, 1);
   tick();
   timeOut();
-  shared.RequestIndex = 4;
+  linkState().RequestIndex = 4;
   port->setReceiveThreshold(7);
   replyOfLength(47, 7);  // comes after the time-out
-  EXPECT_EQ(shared.ImageBlockIndex, 1);
-  EXPECT_EQ(shared.RequestIndex, 0);
+  EXPECT_EQ(production.ImageBlockIndex, 1);
+  EXPECT_EQ(linkState().RequestIndex, 0);
   EXPECT_TRUE(timer1().isEnabled());
 }
 
 TEST_F(UpgradeTest, RestoreDefaultsReplyMovesTheProductionRunOn) {
   for (int16_t state : {5, 0}) {
     SCOPED_TRACE(state);
-    shared.UpgradeState = state;
+    production.UpgradeState = state;
     push({52});
     tick();
     replyOfLength(52, 7);
     EXPECT_EQ(status(), QStringLiteral("恢复默认参数成功"));
-    EXPECT_EQ(shared.UpgradeState, state == 5 ? 1 : 0);
+    EXPECT_EQ(production.UpgradeState, state == 5 ? 1 : 0);
     EXPECT_FALSE(waiting());
     EXPECT_TRUE(timer1().isEnabled());
   }
 }
 
 TEST_F(UpgradeTest, BlockOutsideTheImageSendsNothing) {
-  shared.ImageBlocks = image(2);
-  shared.ImageBlockCount = 2;
+  production.ImageBlocks = image(2);
+  production.ImageBlockCount = 2;
   for (int16_t index : {2, -1}) {
-    shared.ImageBlockIndex = index;
-    form->SendUpdataBlock();
-    EXPECT_TRUE(port->written.isEmpty());
-    EXPECT_EQ(shared.ImageBlockIndex, index);
+    production.ImageBlockIndex = index;
+    EXPECT_FALSE(SendUpdataBlock(production));
+    EXPECT_EQ(production.ImageBlockIndex, index);
   }
   EXPECT_TRUE(logText().contains(QStringLiteral("SendUpdataBlock(Form1)")));
-  shared.ImageBlockCount = 3;  // more blocks claimed than the image holds
-  shared.ImageBlockIndex = 2;
-  form->SendUpdataBlock();
-  EXPECT_TRUE(port->written.isEmpty());
+  production.ImageBlockCount = 3;  // more blocks claimed than the image holds
+  production.ImageBlockIndex = 2;
+  EXPECT_FALSE(SendUpdataBlock(production));
 }
 
 TEST_F(UpgradeTest, OpenComPortTakesTheListSelectionOrTheLastPort) {
-  shared.ComPortIndex = 2;
+  linkState().ComPortIndex = 2;
   QComboBox* list = form->ComPort;
   list->setCurrentIndex(-1);
-  form->OpenComPort(QStringLiteral("115200,N,8,1"));
+  form->link().OpenComPort(QStringLiteral("115200,N,8,1"));
   EXPECT_EQ(port->portNumber(), 3);
   EXPECT_TRUE(port->isOpen());
   EXPECT_EQ(port->settings(), QStringLiteral("115200,N,8,1"));
@@ -266,13 +266,13 @@ TEST_F(UpgradeTest, OpenComPortTakesTheListSelectionOrTheLastPort) {
   list->clear();
   list->addItems({QStringLiteral("COM1"), QStringLiteral("COM12")});
   list->setCurrentIndex(1);
-  form->OpenComPort(QStringLiteral("9600,N,8,1"));
+  form->link().OpenComPort(QStringLiteral("9600,N,8,1"));
   EXPECT_EQ(port->portNumber(), 12);
-  EXPECT_EQ(shared.ComPortIndex, 11);
+  EXPECT_EQ(linkState().ComPortIndex, 11);
   EXPECT_EQ(port->openedPorts.back(), 12);
 
   port->failOpen = true;
-  EXPECT_THROW(form->OpenComPort(QStringLiteral("115200,N,8,1")), TrappedError);
+  EXPECT_THROW(form->link().OpenComPort(QStringLiteral("115200,N,8,1")), TrappedError);
 }
 
 TEST_F(UpgradeTest, PortThatCannotReopenIsRetriedWithBlockZero) {
@@ -282,7 +282,7 @@ TEST_F(UpgradeTest, PortThatCannotReopenIsRetriedWithBlockZero) {
   tick();
   EXPECT_TRUE(status().contains(QStringLiteral("命令47")));
   EXPECT_TRUE(logText().contains(QStringLiteral("Timer1_Timer(Form1)")));
-  EXPECT_EQ(shared.CommandStackTop, 1);
+  EXPECT_EQ(linkState().CommandStackTop, 1);
   port->failOpen = false;
   tick();
   EXPECT_EQ(lastWritten().mid(3, 512), image(1));

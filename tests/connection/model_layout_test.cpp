@@ -57,7 +57,7 @@ int countWhere(const QList<W*>& list, auto pred) {
 class ModelLayout : public WindowTest {
  protected:
   void apply(int typeByte) {
-    shared.SysInfo.DeviceTypeCode = static_cast<uint8_t>(typeByte);
+    device.SysInfo.DeviceTypeCode = static_cast<uint8_t>(typeByte);
     form->IdentifyDeviceModel();
   }
 };
@@ -95,7 +95,6 @@ TEST_F(ModelLayout, DeviceTypesLayTheWindowOut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.typeByte);
-    shared = Shared{};
     Form1& f = open();
     apply(c.typeByte);
 

@@ -5,16 +5,16 @@
 #include <QStringList>
 #include <set>
 
-#include "common/shared.h"
+#include "common/device_state.h"
 #include "connection/model_table.h"
 
 namespace qlnf {
 namespace {
 
-QString channelSet() {
+QString channelSet(const DeviceState& device) {
   QStringList in;
   for (int i = 0; i < 16; ++i)
-    if (inChannelSet(i)) in << QString::number(i);
+    if (device.inChannelSet(i)) in << QString::number(i);
   return in.join(QLatin1Char(','));
 }
 
@@ -26,19 +26,19 @@ struct Expect {
   const char* channels;
 };
 
-void check(const Expect& e) {
-  EXPECT_EQ(shared.ModelName, QString::fromUtf8(e.name));
-  EXPECT_EQ(shared.AiMaxIndex, e.ai);
-  EXPECT_EQ(shared.AqMaxIndex, e.aq);
-  EXPECT_EQ(shared.DiMaxIndex, e.di);
-  EXPECT_EQ(shared.DqMaxIndex, e.dq);
-  EXPECT_EQ(shared.ExtraAiStart, e.extraStart);
-  EXPECT_EQ(shared.ExtraAiCount, e.extraCount);
-  EXPECT_EQ(shared.ModelId, e.modelId);
-  EXPECT_EQ(shared.SysInfo.SerialPortCount, e.ports);
-  EXPECT_EQ(shared.ModelMacByteText, QString::fromLatin1(e.mac));
-  EXPECT_EQ(shared.SysInfo.DeviceTypeCode, e.typeAfter);
-  EXPECT_EQ(channelSet(), QString::fromLatin1(e.channels));
+void check(const DeviceState& device, const Expect& e) {
+  EXPECT_EQ(device.ModelName, QString::fromUtf8(e.name));
+  EXPECT_EQ(device.AiMaxIndex, e.ai);
+  EXPECT_EQ(device.AqMaxIndex, e.aq);
+  EXPECT_EQ(device.DiMaxIndex, e.di);
+  EXPECT_EQ(device.DqMaxIndex, e.dq);
+  EXPECT_EQ(device.ExtraAiStart, e.extraStart);
+  EXPECT_EQ(device.ExtraAiCount, e.extraCount);
+  EXPECT_EQ(device.ModelId, e.modelId);
+  EXPECT_EQ(device.SysInfo.SerialPortCount, e.ports);
+  EXPECT_EQ(device.ModelMacByteText, QString::fromLatin1(e.mac));
+  EXPECT_EQ(device.SysInfo.DeviceTypeCode, e.typeAfter);
+  EXPECT_EQ(channelSet(device), QString::fromLatin1(e.channels));
 }
 
 TEST(ModelTable, TypeByteAndPdTagGiveTheDeviceConfiguration) {
@@ -70,14 +70,14 @@ TEST(ModelTable, TypeByteAndPdTagGiveTheDeviceConfiguration) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.typeByte << " PD tag " << c.pdTag);
-    shared = Shared{};
-    shared.SysInfo.DeviceTypeCode = static_cast<uint8_t>(c.typeByte);
-    const ModelTableRow row = findModelRow(shared.SysInfo.DeviceTypeCode);
+    DeviceState device;
+    device.SysInfo.DeviceTypeCode = static_cast<uint8_t>(c.typeByte);
+    const ModelTableRow row = findModelRow(device.SysInfo.DeviceTypeCode);
     storeDeviceConfiguration(deviceConfiguration(QString::fromUtf8(row.name), row.ai, row.aq, row.di, row.dq,
                                                  row.extraAiStart, row.extraAiCount, row.modelId, row.serialPorts,
                                                  QString::fromLatin1(row.macByte), QString::fromLatin1(c.pdTag)),
-                             shared);
-    check(c.expect);
+                             device);
+    check(device, c.expect);
   }
 }
 
@@ -94,7 +94,7 @@ TEST(ModelTable, CountsAreClampedAndTheOutputsGiveWayToTheInputs) {
       {16, 8, 0, 48, 15, 7, -1, 47},
   };
   for (const Case& c : cases) {
-    const DeviceConfiguration d = deviceConfiguration(QStringLiteral("X"), c.ai, c.aq, c.di, c.dq, 0, 0, 1, 1,
+    const ModelConfiguration d = deviceConfiguration(QStringLiteral("X"), c.ai, c.aq, c.di, c.dq, 0, 0, 1, 1,
                                                       QStringLiteral("0"), QString());
     EXPECT_EQ(d.aiMaxIndex, c.aiMax);
     EXPECT_EQ(d.aqMaxIndex, c.aqMax);

@@ -37,7 +37,7 @@ TEST_F(Options, CommunicationChoiceSwitchesPortListAndStatus) {
   EXPECT_EQ(f.Text2->text(), QStringLiteral("点击“开始”后，请选择设备IP"));
   EXPECT_EQ(f.txtDevID->text(), QString());
   EXPECT_EQ(f.txtPD_Tag->text(), QString());
-  EXPECT_EQ(shared.SerialMode, 0);
+  EXPECT_EQ(aqStation.SerialMode, 0);
 
   f.optComm[0]->setChecked(true);
   EXPECT_TRUE(shown(f.ComPort));
@@ -46,7 +46,7 @@ TEST_F(Options, CommunicationChoiceSwitchesPortListAndStatus) {
   EXPECT_TRUE(shown(f.bt_CheckRAM));
   EXPECT_FALSE(f.bt_CheckRAM->isEnabled());
   EXPECT_EQ(f.Text2->text(), QStringLiteral("确保接线无误后，选择通信方式，点击“开始”按钮"));
-  EXPECT_EQ(shared.SerialMode, -1);
+  EXPECT_EQ(aqStation.SerialMode, -1);
 }
 
 TEST_F(Options, SerialChoiceWithNoPortShowsAnEmptyPortList) {
@@ -69,34 +69,34 @@ TEST_F(Options, DisplayKeysSelectTheMeasurementAlsoWhileTheOptionsAreDisabled) {
                         {115, 0, f.Option1}, {116, 1, f.Option2}, {65, 1, f.Option2}};
   for (const Case& c : cases) {
     f.Form_KeyUp(c.key, 0);
-    EXPECT_EQ(shared.MeasurementKind, c.kind) << c.key;
+    EXPECT_EQ(device.MeasurementKind, c.kind) << c.key;
     EXPECT_TRUE(c.selected->isChecked()) << c.key;
   }
   // Clicking an option does the same.
   f.Option3->setEnabled(true);
   f.Option3->click();
-  EXPECT_EQ(shared.MeasurementKind, 2);
+  EXPECT_EQ(device.MeasurementKind, 2);
 }
 
 TEST_F(Options, TheWindowSeesKeysBeforeTheFocusedControl) {
   Form1& f = open();
   f.show();
   press(f.txtSeries, Qt::Key_F5);
-  EXPECT_EQ(shared.MeasurementKind, 1);
+  EXPECT_EQ(device.MeasurementKind, 1);
   press(f.ChnlSensor[4], Qt::Key_F6);
-  EXPECT_EQ(shared.MeasurementKind, 2);
+  EXPECT_EQ(device.MeasurementKind, 2);
 
   // A key whose press went elsewhere (a message box or a drop-down list
   // closing on Esc) does nothing when it is released here.
   key(f.txtSeries, QEvent::KeyRelease, Qt::Key_F4);
-  EXPECT_EQ(shared.MeasurementKind, 2);
+  EXPECT_EQ(device.MeasurementKind, 2);
   key(f.txtSeries, QEvent::KeyRelease, Qt::Key_Escape);
   EXPECT_TRUE(f.isVisible());
 
   // A disabled window (the AQ station owns the device) takes no keys.
   f.setEnabled(false);
   press(&f, Qt::Key_F4);
-  EXPECT_EQ(shared.MeasurementKind, 2);
+  EXPECT_EQ(device.MeasurementKind, 2);
   f.setEnabled(true);
 
   // Esc outside the calibration mode closes the window, wherever the focus is.
@@ -108,11 +108,11 @@ TEST_F(Options, EscInTheCalibrationModeNeverClosesTheWindow) {
   Form1& f = open();
   f.show();
   for (uint8_t mode : {1, 2}) {
-    shared.ZfMode = mode;
+    device.ZfMode = mode;
     f.Form_KeyUp(27, 0);
     EXPECT_TRUE(f.isVisible());
   }
-  shared.ZfMode = 0;
+  device.ZfMode = 0;
   f.Form_KeyUp(27, 0);
   EXPECT_FALSE(f.isVisible());
 }

@@ -5,7 +5,8 @@
 #include <QDateEdit>
 
 #include "common/bytes.h"
-#include "link/link_fixture.h"
+#include "commands/system_operations.h"
+#include "connection/serial_window_fixture.h"
 
 namespace qlnf::test {
 namespace {
@@ -72,7 +73,7 @@ QByteArray recordFromRead(const QByteArray& p) {
   return r;
 }
 
-class ParameterWriteTest : public LinkTest {
+class ParameterWriteTest : public SerialWindowTest {
  public:
   void readSysInfo(const QByteArray& payload) {
     push({1});
@@ -94,7 +95,7 @@ class ParameterWriteTest : public LinkTest {
 TEST_F(ParameterWriteTest, ReadShownGatheredAndWrittenBackIsTheSameRecord) {
   const QByteArray read = nyt1800Record();
   readSysInfo(read);
-  ASSERT_EQ(shared.SysInfo.SerialPortCount, 3);
+  ASSERT_EQ(device.SysInfo.SerialPortCount, 3);
   ASSERT_TRUE(form->ChangeParameter());
   const QByteArray frame = write4();
   ASSERT_EQ(frame.size(), 67);
@@ -145,7 +146,7 @@ TEST_F(ParameterWriteTest, ValueThatDoesNotFitItsFieldIsRefusedNamingItAndNothin
       {"串口3等待时间", [](Form1& f) { f.txtSubWaitTime[2]->setText(QStringLiteral("65536")); }},
   };
   readSysInfo(nyt1800Record());
-  const DeviceSystemInfo before = shared.SysInfo;
+  const DeviceSystemInfo before = device.SysInfo;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     readSysInfo(nyt1800Record());
@@ -158,9 +159,9 @@ TEST_F(ParameterWriteTest, ValueThatDoesNotFitItsFieldIsRefusedNamingItAndNothin
     EXPECT_EQ(shown[0].title, QStringLiteral("提示"));
     EXPECT_TRUE(shown[0].text.contains(QString::fromUtf8(c.field))) << qPrintable(shown[0].text);
     EXPECT_EQ(shown[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(shared.SysInfo.ModuleAddress, before.ModuleAddress);
-    EXPECT_EQ(shared.SysInfo.DiDebounce, before.DiDebounce);
-    EXPECT_EQ(shared.SysInfo.PacketInterval, before.PacketInterval);
+    EXPECT_EQ(device.SysInfo.ModuleAddress, before.ModuleAddress);
+    EXPECT_EQ(device.SysInfo.DiDebounce, before.DiDebounce);
+    EXPECT_EQ(device.SysInfo.PacketInterval, before.PacketInterval);
     EXPECT_EQ(form->ComboMS[1]->currentIndex(), -1);  // not even the list was touched
   }
 }
@@ -168,11 +169,11 @@ TEST_F(ParameterWriteTest, ValueThatDoesNotFitItsFieldIsRefusedNamingItAndNothin
 TEST_F(ParameterWriteTest, RecordThatCannotBeBuiltIsNotSentAndTheStepEndsByItsTimeOut) {
   readSysInfo(nyt1800Record());
   form->txtSubWaitTime[2]->setText(QStringLiteral("x"));  // edited after the gathering
-  const QByteArray before = shared.FrameBuffer;
+  const QByteArray before = linkState().FrameBuffer;
   EXPECT_TRUE(write4().isEmpty());
   EXPECT_TRUE(logText().contains(QStringLiteral("SetSysInfo(Form1)")));
   EXPECT_EQ(status(), QStringLiteral("置系统信息"));
-  EXPECT_EQ(shared.FrameBuffer, before);
+  EXPECT_EQ(linkState().FrameBuffer, before);
   ASSERT_TRUE(waiting());
   timeOut();
   EXPECT_EQ(status(), QStringLiteral("通讯超时"));
@@ -189,27 +190,25 @@ TEST_F(ParameterWriteTest, NetworkBlocksAreStoredOnlyWhenComplete) {
     types->setCurrentIndex(1);
   }
 
-  shared.NetWritePayload = QByteArray("old");
-  EXPECT_TRUE(f.StoreSysInfo());
-  EXPECT_EQ(shared.NetWritePayload.size(), 84);
-  EXPECT_TRUE(f.StoreSysInfoFix());
-  ASSERT_EQ(shared.NetWritePayload.size(), 232);
-  EXPECT_EQ(shared.NetWritePayload.mid(54, 6), hex("00 1A FF 00 07 C3"));
+  std::optional<QByteArray> block = StoreSysInfo(link());
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->size(), 84);
+  block = StoreSysInfoFix(link());
+  ASSERT_TRUE(block);
+  ASSERT_EQ(block->size(), 232);
+  EXPECT_EQ(block->mid(54, 6), hex("00 1A FF 00 07 C3"));
 
   // A MAC box that is no hexadecimal number: the box is pointed out, nothing stored.
   f.txt_MAC[2]->setText(QStringLiteral("1G"));
-  shared.NetWritePayload = QByteArray("old");
   platform.fakeDialogs().transcript.clear();
-  EXPECT_FALSE(f.StoreSysInfoFix());
-  EXPECT_EQ(shared.NetWritePayload, QByteArray("old"));
+  EXPECT_FALSE(StoreSysInfoFix(link()));
   EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{QStringLiteral("2号地址书写错误")});
   EXPECT_EQ(f.txt_MAC[2]->selectedText(), QStringLiteral("1G"));
 
   // A port-2 box that no longer converts: no message, a log line, nothing stored.
   f.txt_MAC[2]->setText(QStringLiteral("FF"));
   f.txtSubErr[1]->setText(QStringLiteral("256"));
-  EXPECT_FALSE(f.StoreSysInfo());
-  EXPECT_EQ(shared.NetWritePayload, QByteArray("old"));
+  EXPECT_FALSE(StoreSysInfo(link()));
   EXPECT_TRUE(logText().contains(QStringLiteral("StoreSysInfo(Form1)")));
 }
 
@@ -237,11 +236,11 @@ TEST_F(ParameterWriteTest, SystemGroupRepliesReportAndEndTheirStep) {
     EXPECT_FALSE(timer2().isEnabled());
     EXPECT_TRUE(timer1().isEnabled());
     if (c.code == 4) {
-      EXPECT_EQ(timer1().interval(), shared.PollInterval);
+      EXPECT_EQ(timer1().interval(), linkState().PollInterval);
     }
   }
   // The model code does not wait; its reply shows nothing.
-  shared.ModelCode = 0x0503;
+  device.ModelCode = 0x0503;
   push({100});
   tick();
   EXPECT_TRUE(timer1().isEnabled());

@@ -7,8 +7,9 @@
 #include <QComboBox>
 #include <QSerialPort>
 
-#include "common/shared.h"
+#include "support/program_states.h"
 #include "connection/form1.h"
+#include "link/device_link.h"
 #include "platform/qt_platform.h"
 
 namespace qlnf {
@@ -42,16 +43,15 @@ TEST(PortProbe, ListsThePseudoTerminalsThatOpenAndNotAPortHeldByAnotherProgram) 
   // Another program holds COM9 open.
   QSerialPort holder(com9.path);
   ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
-
-  shared = Shared{};
   QtPlatform platform;
   {
-    Form1 form(platform);
+    test::ProgramStates states;
+    Form1 form(platform, states.device, states.production, states.aqStation);
     QStringList listed;
     for (int i = 0; i < form.ComPort->count(); ++i) listed << form.ComPort->itemText(i);
     EXPECT_EQ(listed, (QStringList{QStringLiteral("COM3"), QStringLiteral("COM7")}));
     EXPECT_EQ(form.ComPort->currentText(), QStringLiteral("COM3"));
-    EXPECT_FALSE(form.Comm1->isOpen());
+    EXPECT_FALSE(form.link().Comm1->isOpen());
   }
   holder.close();
   for (int n = 1; n <= 16; ++n) qunsetenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData());

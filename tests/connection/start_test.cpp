@@ -23,9 +23,9 @@ class StartTest : public WindowTest {
     f.txtDeviceType->setEditText(model);
     return f;
   }
-  QList<int16_t> slots(int from, int to) const {
+  QList<int16_t> slots(int from, int to) {
     QList<int16_t> s;
-    for (int i = from; i <= to; ++i) s << shared.CommandStack[i];
+    for (int i = from; i <= to; ++i) s << linkState().CommandStack[i];
     return s;
   }
 };
@@ -49,32 +49,31 @@ TEST_F(StartTest, SerialStartLoadsTheStartUpReadsWithTheModelCodeOnlyForAModelTh
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
-    shared = Shared{};
     form.reset();
     Form1& f = chooseModel(QString::fromUtf8(c.model));
-    shared.ModelCode = 0x7777;
-    shared.TimeoutCounter = shared.NetReplyCounter = 5;
-    shared.SerialReplyCounter = 5;
+    device.ModelCode = 0x7777;
+    linkState().TimeoutCounter = linkState().NetReplyCounter = 5;
+    linkState().SerialReplyCounter = 5;
     f.ChnlDis[20]->setText(QStringLiteral("1.5"));
     f.ComdIO[3]->setText(QStringLiteral("Q3"));
     f.lbl_unit0[2]->setText(QStringLiteral("mA"));
 
     f.StartRun->click();
 
-    EXPECT_EQ(shared.ModelCode, c.modelCode);
+    EXPECT_EQ(device.ModelCode, c.modelCode);
     const int top = c.modelCodeFirst ? 15 : 14;
-    ASSERT_EQ(shared.CommandStackTop, top);
+    ASSERT_EQ(linkState().CommandStackTop, top);
     EXPECT_EQ(slots(0, 14), kStartUpReads);
     if (c.modelCodeFirst) {
-      EXPECT_EQ(shared.CommandStack[15], 100);
+      EXPECT_EQ(linkState().CommandStack[15], 100);
     }
 
     EXPECT_TRUE(port().isOpen());
     EXPECT_EQ(port().portNumber(), 1);
     EXPECT_EQ(port().settings(), QStringLiteral("9600,N,8,1"));
-    EXPECT_TRUE(fake(f.Timer1).isEnabled());
-    EXPECT_EQ(fake(f.Timer1).interval(), 300);
-    EXPECT_EQ(fake(f.timMscon).interval(), 5000);
+    EXPECT_TRUE(fake(f.link().Timer1).isEnabled());
+    EXPECT_EQ(fake(f.link().Timer1).interval(), 300);
+    EXPECT_EQ(fake(f.link().timMscon).interval(), 5000);
     EXPECT_EQ(f.Text2->text(), QStringLiteral("运行开始................"));
     EXPECT_FALSE(f.Text2->font().bold());
 
@@ -85,9 +84,9 @@ TEST_F(StartTest, SerialStartLoadsTheStartUpReadsWithTheModelCodeOnlyForAModelTh
       EXPECT_TRUE(w->isEnabled()) << qPrintable(w->objectName());
     EXPECT_EQ(f.cmdPause->text(), QStringLiteral("暂停"));
     EXPECT_EQ(f.Text3->text(), QStringLiteral("0"));
-    EXPECT_EQ(shared.TimeoutCounter, 0);
-    EXPECT_EQ(shared.NetReplyCounter, 0);
-    EXPECT_EQ(shared.SerialReplyCounter, 5);  // only a stop resets it
+    EXPECT_EQ(linkState().TimeoutCounter, 0);
+    EXPECT_EQ(linkState().NetReplyCounter, 0);
+    EXPECT_EQ(linkState().SerialReplyCounter, 5);  // only a stop resets it
     EXPECT_TRUE(f.ChnlDis[20]->text().isEmpty());
     EXPECT_TRUE(f.ComdIO[3]->text().isEmpty());
     EXPECT_TRUE(f.lbl_unit0[2]->text().isEmpty());
@@ -96,7 +95,7 @@ TEST_F(StartTest, SerialStartLoadsTheStartUpReadsWithTheModelCodeOnlyForAModelTh
 
     // The first tick sends the model code, or the device-identity read.
     port().written.clear();
-    fake(f.Timer1).fire();
+    fake(f.link().Timer1).fire();
     ASSERT_EQ(port().written.size(), 1);
     if (c.modelCodeFirst) {
       QByteArray code(2, '\0');
@@ -125,14 +124,13 @@ TEST_F(StartTest, PortIsTakenFromThePortListElseTheOneUsedLast) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    shared = Shared{};
     form.reset();
     Form1& f = open({}, {1, 3});
     ASSERT_EQ(f.ComPort->count(), 2);
     f.ComPort->setCurrentIndex(c.listIndex);
-    shared.ComPortIndex = c.indexBefore;
+    linkState().ComPortIndex = c.indexBefore;
     f.StartRun_Click();
-    EXPECT_EQ(shared.ComPortIndex, c.indexAfter);
+    EXPECT_EQ(linkState().ComPortIndex, c.indexAfter);
     EXPECT_TRUE(port().isOpen());
     EXPECT_EQ(port().portNumber(), c.portOpened);
   }
@@ -148,15 +146,15 @@ TEST_F(StartTest, RestartClosesTheOpenPortAndOpensItAgainAtTheCommunicationSpeed
   f.StartRun_Click();
   EXPECT_EQ(port().openedPorts, QList<int>{1});
   EXPECT_EQ(port().settings(), QStringLiteral("9600,N,8,1"));
-  EXPECT_EQ(shared.CommandStackTop, 15);
-  EXPECT_EQ(shared.ModelCode, 0x0501);
+  EXPECT_EQ(linkState().CommandStackTop, 15);
+  EXPECT_EQ(device.ModelCode, 0x0501);
 }
 
 TEST_F(StartTest, PortThatCannotBeOpenedLeavesTheWindowAsUsableAsBefore) {
   Form1& f = open();
   f.txtDeviceType->setEditText(QStringLiteral("WQ122"));
   f.ComPort->setCurrentIndex(1);
-  shared.ModelCode = 0x0102;
+  device.ModelCode = 0x0102;
   port().failOpen = true;
   port().failErrorNumber = 8005;
 
@@ -168,10 +166,10 @@ TEST_F(StartTest, PortThatCannotBeOpenedLeavesTheWindowAsUsableAsBefore) {
   EXPECT_EQ(shown[0].text, GetCommErrorText(8005, QString()));
   EXPECT_EQ(shown[0].icon, MsgIcon::Warning);
   EXPECT_EQ(f.Text2->text(), QStringLiteral("请确认设置正确后,重新开始"));
-  EXPECT_EQ(shared.ModelCode, 0x0102);  // the start stopped before the model code
-  EXPECT_EQ(shared.CommandStackTop, 0);
+  EXPECT_EQ(device.ModelCode, 0x0102);  // the start stopped before the model code
+  EXPECT_EQ(linkState().CommandStackTop, 0);
   EXPECT_FALSE(port().isOpen());
-  EXPECT_FALSE(fake(f.Timer1).isEnabled());
+  EXPECT_FALSE(fake(f.link().Timer1).isEnabled());
   // Everything the operator could do before works again, the chosen model
   // and port included; nothing of the running state is left enabled.
   for (QWidget* w : std::initializer_list<QWidget*>{f.StartRun, f.optComm[0], f.optComm[1], f.ComPort, f.txtDeviceType})
@@ -186,8 +184,8 @@ TEST_F(StartTest, PortThatCannotBeOpenedLeavesTheWindowAsUsableAsBefore) {
   f.StartRun_Click();
   EXPECT_TRUE(port().isOpen());
   EXPECT_EQ(port().portNumber(), 3);
-  EXPECT_EQ(shared.CommandStackTop, 15);
-  EXPECT_EQ(shared.ModelCode, 0x0503);
+  EXPECT_EQ(linkState().CommandStackTop, 15);
+  EXPECT_EQ(device.ModelCode, 0x0503);
 }
 
 TEST_F(StartTest, NetworkStartListensOnPort12000AndWaitsForTheOperatorsChoice) {
@@ -196,7 +194,7 @@ TEST_F(StartTest, NetworkStartListensOnPort12000AndWaitsForTheOperatorsChoice) {
   DeviceListEntry heard;
   heard.Ip = {127, 0, 0, 2};
   f.DeviceList.append(heard);
-  shared.CommandStackTop = 3;
+  linkState().CommandStackTop = 3;
   f.StartRun_Click();
   EXPECT_TRUE(socket(f.wsckDeviceQuery).isBound());
   EXPECT_EQ(socket(f.wsckDeviceQuery).localPort(), 12000);
@@ -204,8 +202,8 @@ TEST_F(StartTest, NetworkStartListensOnPort12000AndWaitsForTheOperatorsChoice) {
   EXPECT_EQ(f.Text2->text(), QStringLiteral("正在查询设备，请稍候"));
   ASSERT_EQ(f.DeviceList.size(), 1);
   EXPECT_EQ(f.DeviceList[0].Ip, (std::array<uint8_t, 4>{}));
-  EXPECT_FALSE(fake(f.Timer1).isEnabled());
-  EXPECT_EQ(shared.CommandStackTop, 3);  // the stack waits for the device the operator picks
+  EXPECT_FALSE(fake(f.link().Timer1).isEnabled());
+  EXPECT_EQ(linkState().CommandStackTop, 3);  // the stack waits for the device the operator picks
   EXPECT_FALSE(port().isOpen());
   EXPECT_TRUE(f.cmdStop->isEnabled());
   EXPECT_FALSE(f.StartRun->isEnabled());

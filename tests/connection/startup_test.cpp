@@ -78,24 +78,24 @@ TEST_F(StartUp, EveryListIsFilledAndOnlyThePortListHasAChoice) {
 }
 
 TEST_F(StartUp, EndsInTheStoppedStateWithItsDefaults) {
-  shared.DepartmentNumber = QStringLiteral("D7");  // not a key that start-up empties
-  shared.StaffNumber = QStringLiteral("S1");
+  production.DepartmentNumber = QStringLiteral("D7");  // not a key that start-up empties
+  production.StaffNumber = QStringLiteral("S1");
   Form1& f = open();
 
-  EXPECT_EQ(shared.CurrentMeterIp, QStringLiteral("192.168.8.60"));
-  EXPECT_EQ(shared.VoltageMeterIp, QStringLiteral("192.168.8.61"));
-  EXPECT_EQ(shared.PollInterval, 300);
-  EXPECT_EQ(shared.ExtraReadCount, 4);
-  EXPECT_EQ(shared.SerialMode, -1);
-  EXPECT_EQ(shared.MeasurementKind, 0);
-  EXPECT_EQ(shared.ComPortIndex, 0);
-  EXPECT_EQ(shared.StaffNumber, QString());
-  EXPECT_EQ(shared.DepartmentNumber, QStringLiteral("D7"));
-  EXPECT_EQ(shared.OrderText, QString());
+  EXPECT_EQ(aqStation.CurrentMeterIp, QStringLiteral("192.168.8.60"));
+  EXPECT_EQ(aqStation.VoltageMeterIp, QStringLiteral("192.168.8.61"));
+  EXPECT_EQ(linkState().PollInterval, 300);
+  EXPECT_EQ(aqStation.ExtraReadCount, 4);
+  EXPECT_EQ(aqStation.SerialMode, -1);
+  EXPECT_EQ(device.MeasurementKind, 0);
+  EXPECT_EQ(linkState().ComPortIndex, 0);
+  EXPECT_EQ(production.StaffNumber, QString());
+  EXPECT_EQ(production.DepartmentNumber, QStringLiteral("D7"));
+  EXPECT_EQ(production.OrderText, QString());
   // No device model: the unrecognised one.
-  EXPECT_EQ(shared.ModelName, QStringLiteral("不识别"));
-  EXPECT_EQ(shared.ModelMacByteText, QStringLiteral("0"));
-  for (int16_t max : {shared.AiMaxIndex, shared.AqMaxIndex, shared.DiMaxIndex, shared.DqMaxIndex}) EXPECT_EQ(max, -1);
+  EXPECT_EQ(device.ModelName, QStringLiteral("不识别"));
+  EXPECT_EQ(device.ModelMacByteText, QStringLiteral("0"));
+  for (int16_t max : {device.AiMaxIndex, device.AqMaxIndex, device.DiMaxIndex, device.DqMaxIndex}) EXPECT_EQ(max, -1);
 
   EXPECT_TRUE(f.optComm[0]->isChecked());
   EXPECT_TRUE(f.Option1->isChecked());
@@ -122,8 +122,8 @@ TEST_F(StartUp, EndsInTheStoppedStateWithItsDefaults) {
     bool running;
     int interval;
   };
-  for (const Expect& e : {Expect{f.Timer1, false, 300}, Expect{f.Timer2, false, 20000},
-                          Expect{f.timMscon, false, 5000}, Expect{f.Sleep_Timer, false, 1000},
+  for (const Expect& e : {Expect{f.link().Timer1, false, 300}, Expect{f.link().Timer2, false, 20000},
+                          Expect{f.link().timMscon, false, 5000}, Expect{f.link().Sleep_Timer, false, 1000},
                           Expect{f.timCheckDevice, false, 10000}, Expect{f.Time2Start, false, 500},
                           Expect{f.DisTimer, true, 1000}, Expect{f.ProgressTimer, false, 1000}}) {
     EXPECT_EQ(e.timer->isEnabled(), e.running);
@@ -142,7 +142,6 @@ TEST_F(StartUp, PortProbeListsOnlyThePortsThatOpen) {
       {{99}, {}},  // none of COM1..COM16
   };
   for (const Case& c : cases) {
-    shared = Shared{};
     Form1& f = open({}, c.openable);
     QStringList listed;
     for (int i = 0; i < f.ComPort->count(); ++i) listed << f.ComPort->itemText(i);
@@ -171,11 +170,10 @@ TEST_F(StartUp, AnOrderOnTheCommandLineStartsCommunicationOnceHalfASecondLater) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine.toHex().toStdString());
-    shared = Shared{};
     Form1& f = open(c.commandLine);
     EXPECT_EQ(f.Time2Start->isRunning(), c.starts);
     EXPECT_EQ(f.Time2Start->interval(), 500);
-    EXPECT_EQ(shared.OrderText, QString());  // the stopped state clears it
+    EXPECT_EQ(production.OrderText, QString());  // the stopped state clears it
     fake(f.Time2Start).fire();
     // "通信开始" was pressed exactly when an order was given.
     EXPECT_EQ(f.cmdStop->isEnabled(), c.starts);

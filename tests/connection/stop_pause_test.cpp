@@ -18,12 +18,12 @@ class StopPause : public WindowTest {
     Form1& f = open();
     f.StartRun_Click();
     EXPECT_TRUE(port().isOpen());
-    for (const auto* t : {&f.Timer1, &f.Timer2, &f.timMscon, &f.timCheckDevice}) (*t)->setEnabled(true);
-    shared.CommandStackTop = 14;
-    shared.SerialReplyCounter = shared.NetReplyCounter = shared.TimeoutCounter = 7;
-    shared.OrderText = shared.FinalTuningText = QStringLiteral("x");
-    shared.StaffNumber = QStringLiteral("S1");
-    shared.SysInfo.DeviceTypeCode = 23;
+    for (const auto* t : {&f.link().Timer1, &f.link().Timer2, &f.link().timMscon, &f.timCheckDevice}) (*t)->setEnabled(true);
+    linkState().CommandStackTop = 14;
+    linkState().SerialReplyCounter = linkState().NetReplyCounter = linkState().TimeoutCounter = 7;
+    production.OrderText = production.FinalTuningText = QStringLiteral("x");
+    production.StaffNumber = QStringLiteral("S1");
+    device.SysInfo.DeviceTypeCode = 23;
     f.IdentifyDeviceModel();
     f.Option2_Click();
     f.cmdPause->setEnabled(true);
@@ -42,19 +42,19 @@ TEST_F(StopPause, StopReturnsToTheStoppedState) {
   Form1& f = working();
   f.cmdStop_Click();
 
-  for (const auto* t : {&f.Timer1, &f.Timer2, &f.timMscon, &f.timCheckDevice}) EXPECT_FALSE((*t)->isEnabled());
+  for (const auto* t : {&f.link().Timer1, &f.link().Timer2, &f.link().timMscon, &f.timCheckDevice}) EXPECT_FALSE((*t)->isEnabled());
   EXPECT_TRUE(f.DisTimer->isEnabled());
-  EXPECT_EQ(shared.CommandStackTop, 0);
+  EXPECT_EQ(linkState().CommandStackTop, 0);
   EXPECT_FALSE(port().isOpen());
-  EXPECT_EQ(shared.SerialReplyCounter, 0);
-  EXPECT_EQ(shared.NetReplyCounter, 0);
-  EXPECT_EQ(shared.TimeoutCounter, 0);
+  EXPECT_EQ(linkState().SerialReplyCounter, 0);
+  EXPECT_EQ(linkState().NetReplyCounter, 0);
+  EXPECT_EQ(linkState().TimeoutCounter, 0);
   EXPECT_EQ(f.Text3->text(), QStringLiteral("0"));
-  EXPECT_EQ(shared.OrderText, QString());
-  EXPECT_EQ(shared.FinalTuningText, QString());
-  EXPECT_EQ(shared.StaffNumber, QStringLiteral("S1"));  // production keys stay
-  EXPECT_EQ(shared.SysInfo.DeviceTypeCode, 0);
-  EXPECT_EQ(shared.MeasurementKind, 0);
+  EXPECT_EQ(production.OrderText, QString());
+  EXPECT_EQ(production.FinalTuningText, QString());
+  EXPECT_EQ(production.StaffNumber, QStringLiteral("S1"));  // production keys stay
+  EXPECT_EQ(device.SysInfo.DeviceTypeCode, 0);
+  EXPECT_EQ(device.MeasurementKind, 0);
   EXPECT_TRUE(f.Option1->isChecked());
 
   EXPECT_TRUE(f.txtDeviceType->isEnabled());
@@ -82,14 +82,13 @@ TEST_F(StopPause, TheLastDevicesPdTagNoLongerShapesTheStoppedWindow) {
   // held the last tag, leaving 12 or 8 AI channels in a window without a device.
   for (const char* tag : {"WQ122-0001", "WQ131-0001", "KTZ200"}) {
     SCOPED_TRACE(tag);
-    shared = Shared{};
     Form1& f = open();
-    shared.SysInfo.DeviceTypeCode = 104;
+    device.SysInfo.DeviceTypeCode = 104;
     f.txtPD_Tag->setText(QString::fromLatin1(tag));
     f.IdentifyDeviceModel();
-    ASSERT_GE(shared.AiMaxIndex, 5);
+    ASSERT_GE(device.AiMaxIndex, 5);
     f.cmdStop_Click();
-    for (int16_t max : {shared.AiMaxIndex, shared.AqMaxIndex, shared.DiMaxIndex, shared.DqMaxIndex}) EXPECT_EQ(max, -1);
+    for (int16_t max : {device.AiMaxIndex, device.AqMaxIndex, device.DiMaxIndex, device.DqMaxIndex}) EXPECT_EQ(max, -1);
     for (QComboBox* sensor : f.ChnlSensor) EXPECT_FALSE(sensor->isEnabled());
   }
 }
@@ -98,7 +97,7 @@ TEST_F(StopPause, StopOverTheNetworkClosesBothSocketsAndEmptiesTheDeviceList) {
   Form1& f = open();
   f.optComm[1]->setChecked(true);
   ASSERT_TRUE(socket(f.wsckDeviceQuery).bind(12000));
-  ASSERT_TRUE(socket(f.wsckR_W).bind(5000));
+  ASSERT_TRUE(socket(f.link().wsckR_W).bind(5000));
   f.DeviceList.clear();
   for (uint8_t last : {20, 21, 22}) {
     DeviceListEntry heard;
@@ -110,7 +109,7 @@ TEST_F(StopPause, StopOverTheNetworkClosesBothSocketsAndEmptiesTheDeviceList) {
 
   f.cmdStop_Click();
   EXPECT_FALSE(f.wsckDeviceQuery->isBound());
-  EXPECT_FALSE(f.wsckR_W->isBound());
+  EXPECT_FALSE(f.link().wsckR_W->isBound());
   ASSERT_EQ(f.DeviceList.size(), 1);
   EXPECT_EQ(f.DeviceList[0].Ip, (std::array<uint8_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(f.cmbDevice->count(), 0);
@@ -131,11 +130,11 @@ TEST_F(StopPause, PauseHoldsTheSequencerAndTheDeviceCheckAndContinueResumesBoth)
   for (const Step& s : steps) {
     f.cmdPause->click();
     EXPECT_EQ(f.cmdPause->text(), QString::fromUtf8(s.captionAfter));
-    EXPECT_EQ(f.Timer1->isEnabled(), s.sequencer);
+    EXPECT_EQ(f.link().Timer1->isEnabled(), s.sequencer);
     EXPECT_EQ(f.timCheckDevice->isEnabled(), s.deviceCheck);
     // The reply time-out and the watchdog are not the pause's business.
-    EXPECT_TRUE(f.Timer2->isEnabled());
-    EXPECT_TRUE(f.timMscon->isEnabled());
+    EXPECT_TRUE(f.link().Timer2->isEnabled());
+    EXPECT_TRUE(f.link().timMscon->isEnabled());
   }
   // Stopping while paused: the caption goes back, the button is disabled.
   f.cmdStop_Click();

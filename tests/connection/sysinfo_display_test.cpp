@@ -10,7 +10,7 @@
 #include "common/bytes.h"
 #include "connection/backcolor.h"
 #include "connection/sysinfo_display.h"
-#include "link/link_fixture.h"
+#include "connection/serial_window_fixture.h"
 
 namespace qlnf::test {
 namespace {
@@ -62,7 +62,7 @@ QByteArray wq100Record() {
   return p;
 }
 
-class SysInfoDisplayTest : public LinkTest {
+class SysInfoDisplayTest : public SerialWindowTest {
  public:
   // The read of command 1 and the device's reply.
   void readSysInfo(const QByteArray& payload) {
@@ -78,8 +78,8 @@ class SysInfoDisplayTest : public LinkTest {
 }  // namespace
 
 TEST_F(SysInfoDisplayTest, ReplyShowsTheDeviceItsSerialNumberAndItsParameters) {
-  shared.SysInfo.SensorTypes[0] = 3;
-  shared.SysInfo.SensorTypes[8] = 5;
+  device.SysInfo.SensorTypes[0] = 3;
+  device.SysInfo.SensorTypes[8] = 5;
   readSysInfo(wq100Record());
   Form1& f = *form;
 
@@ -89,8 +89,8 @@ TEST_F(SysInfoDisplayTest, ReplyShowsTheDeviceItsSerialNumberAndItsParameters) {
 
   // The model the device reports, its serial number, and what the decoder
   // derives from that number.
-  EXPECT_EQ(shared.ModelName, QStringLiteral("WQ100"));
-  EXPECT_EQ(shared.AiMaxIndex, 5);
+  EXPECT_EQ(device.ModelName, QStringLiteral("WQ100"));
+  EXPECT_EQ(device.AiMaxIndex, 5);
   EXPECT_EQ(f.lblNUM->text(), QStringLiteral("144202304152345"));
   EXPECT_EQ(f.txtDeviceType->currentText(), QStringLiteral("WQ100"));
   EXPECT_EQ(f.txtSeries->text(), QStringLiteral("2345"));
@@ -109,7 +109,7 @@ TEST_F(SysInfoDisplayTest, ReplyShowsTheDeviceItsSerialNumberAndItsParameters) {
   EXPECT_EQ(f.cpuTxt->text(), QStringLiteral("32768"));
   EXPECT_EQ(f.lblVersion->text(), QStringLiteral("0.A"));
   EXPECT_EQ(f.txtInnerVersion->text(), QStringLiteral("1.B05"));
-  EXPECT_EQ(shared.SysInfo.MainVersionText, QStringLiteral("1B05"));
+  EXPECT_EQ(device.SysInfo.MainVersionText, QStringLiteral("1B05"));
   EXPECT_EQ(f.lb_BookNo->text(), QStringLiteral("BootVer： 1.10"));
   EXPECT_EQ(backColor(f.bt_RunStop), kGreen);
   EXPECT_TRUE(f.bt_CheckRAM->isEnabled());
@@ -130,7 +130,7 @@ TEST_F(SysInfoDisplayTest, ReplyShowsTheDeviceItsSerialNumberAndItsParameters) {
     EXPECT_EQ(backColor(f.cmdChnlEnable[e.channel]), e.enabled ? kGreen : buttonFaceColor());
   }
   EXPECT_EQ(backColor(f.Cmd_Wtite_Temprature), buttonFaceColor());  // IO protection 1
-  EXPECT_EQ(shared.IoProtection, 1);
+  EXPECT_EQ(device.IoProtection, 1);
 
   // A/D: filter on, rate 7 of the filtered list; compensation on.
   EXPECT_EQ(f.ComboADFilter->currentIndex(), 1);
@@ -156,7 +156,7 @@ TEST_F(SysInfoDisplayTest, ReplyShowsTheDeviceItsSerialNumberAndItsParameters) {
   }
   EXPECT_EQ(f.txt_RSDataTime[0]->text(), QStringLiteral("12"));
   EXPECT_EQ(f.txt_RSDataTime[1]->text(), QStringLiteral("13"));
-  EXPECT_EQ(shared.SysInfo.PacketInterval[2], 30);
+  EXPECT_EQ(device.SysInfo.PacketInterval[2], 30);
   for (QFrame* lamp : f.shpFlash) EXPECT_EQ(backColor(lamp), kGreen);
   EXPECT_TRUE(platform.fakeDialogs().transcript.empty());
 }
@@ -176,7 +176,7 @@ TEST_F(SysInfoDisplayTest, UnrecognisedDeviceCompletesWithoutSerialNumberDecodin
   put8(p, 30, 0xFE);
   readSysInfo(p);
   EXPECT_EQ(status(), QStringLiteral("取系统信息成功"));
-  EXPECT_EQ(shared.ModelName, QStringLiteral("不识别"));
+  EXPECT_EQ(device.ModelName, QStringLiteral("不识别"));
   EXPECT_EQ(form->lblNUM->text(), QStringLiteral("0202304152345"));  // 13 characters: not decoded
   EXPECT_EQ(form->txtSeries->text(), QStringLiteral("12345"));
   EXPECT_EQ(form->txtDevID->text(), QStringLiteral("00000000000000000000202304152345").right(32));
@@ -195,10 +195,10 @@ TEST_F(SysInfoDisplayTest, UserProgramMissingAndParameterErrorAreReportedBeforeT
 }
 
 TEST_F(SysInfoDisplayTest, MixedSensorKindQueuesTheMixedZeroFullReadNext) {
-  shared.SysInfo.SensorTypes[3] = 24;
+  device.SysInfo.SensorTypes[3] = 24;
   readSysInfo(wq100Record());
-  EXPECT_EQ(shared.CommandStackTop, 1);
-  EXPECT_EQ(shared.CommandStack[1], 89);
+  EXPECT_EQ(linkState().CommandStackTop, 1);
+  EXPECT_EQ(linkState().CommandStack[1], 89);
   port->written.clear();
   tick();
   EXPECT_EQ(lastWritten(), serialFrame(89));
@@ -219,11 +219,11 @@ TEST_F(SysInfoDisplayTest, ReplyTooShortForTheRecordIsNotShownAndEndsByTheTimeOu
 }
 
 // ShowSysInfo itself, from SysInfo as a decoder leaves it.
-class ShowSysInfoTest : public LinkTest {
+class ShowSysInfoTest : public SerialWindowTest {
  public:
   void SetUp() override {
-    LinkTest::SetUp();
-    shared.SysInfo = wq100();
+    SerialWindowTest::SetUp();
+    device.SysInfo = wq100();
   }
   static DeviceSystemInfo wq100() {
     DeviceSystemInfo s;
@@ -261,7 +261,7 @@ TEST_F(ShowSysInfoTest, PortWordsAreShownAsTheirLists) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    shared.SysInfo.PortConfig[0] = c.word;
+    device.SysInfo.PortConfig[0] = c.word;
     show();
     ASSERT_TRUE(shownToTheEnd());
     EXPECT_EQ(form->Combo6[0]->currentText(), QString::fromUtf8(c.parity));
@@ -269,13 +269,13 @@ TEST_F(ShowSysInfoTest, PortWordsAreShownAsTheirLists) {
     EXPECT_EQ(form->Combo8[0]->currentText(), QString::fromUtf8(c.stop));
     EXPECT_EQ(form->Combo9[0]->currentText(), QString::fromUtf8(c.baud));
     EXPECT_EQ(form->Combo10[0]->currentText(), QString::fromUtf8(c.protocol));
-    EXPECT_EQ(shared.SysInfo.PortConfig[0], c.stored);
+    EXPECT_EQ(device.SysInfo.PortConfig[0], c.stored);
   }
 }
 
 TEST_F(ShowSysInfoTest, MasterSlaveOtherThanZeroOrOneKeepsTheListAsItWas) {
   for (const auto& [value, shown] : std::vector<std::pair<uint8_t, int>>{{1, 1}, {2, 1}, {0, 0}, {7, 0}}) {
-    shared.SysInfo.MasterSlave[0] = value;
+    device.SysInfo.MasterSlave[0] = value;
     show();
     EXPECT_EQ(form->ComboMS[0]->currentIndex(), shown) << int(value);
   }
@@ -292,10 +292,10 @@ TEST_F(ShowSysInfoTest, ProductionTimeOutsideItsRangeIsReplacedAndKept) {
       {{3000, 12, 31, 23, 59, 59}, {3000, 12, 31, 23, 59, 59}},
   };
   for (const Case& c : cases) {
-    shared.SysInfo.ProductionTime = c.in;
+    device.SysInfo.ProductionTime = c.in;
     show();
     ASSERT_TRUE(shownToTheEnd()) << c.in.Year;
-    const auto& t = shared.SysInfo.ProductionTime;
+    const auto& t = device.SysInfo.ProductionTime;
     EXPECT_EQ(QDate(t.Year, t.Month, t.Day), QDate(c.out.Year, c.out.Month, c.out.Day));
     EXPECT_EQ(QTime(t.Hour, t.Minute, t.Second), QTime(c.out.Hour, c.out.Minute, c.out.Second));
     EXPECT_EQ(form->datePicker->date(), QDate(c.out.Year, c.out.Month, c.out.Day));
@@ -318,9 +318,9 @@ TEST_F(ShowSysInfoTest, DeviceValuesTheWindowCannotShowEndTheDisplayWithALogLine
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    shared.SysInfo = wq100();
+    device.SysInfo = wq100();
     form->lblNUM->setText(QStringLiteral("kept"));
-    c.arrange(shared.SysInfo);
+    c.arrange(device.SysInfo);
     show();
     EXPECT_FALSE(shownToTheEnd());
     EXPECT_EQ(logText().count(QStringLiteral("ShowSysInfo(Form1)")), 1);
@@ -331,11 +331,11 @@ TEST_F(ShowSysInfoTest, DeviceValuesTheWindowCannotShowEndTheDisplayWithALogLine
 TEST_F(ShowSysInfoTest, ChannelRowsFollowTheModelsChannelSet) {
   // WQ120: channels 0..11 and 13..15; channel 12 is not shown, and channels
   // 13..15 show the enable flags at positions 12..14.
-  shared.SysInfo.DeviceTypeCode = 103;
-  shared.SysInfo.ChannelEnable = {};
-  shared.SysInfo.ChannelEnable[12] = 1;
-  shared.SysInfo.SensorTypes[12] = 4;
-  shared.SysInfo.SensorTypes[13] = 6;
+  device.SysInfo.DeviceTypeCode = 103;
+  device.SysInfo.ChannelEnable = {};
+  device.SysInfo.ChannelEnable[12] = 1;
+  device.SysInfo.SensorTypes[12] = 4;
+  device.SysInfo.SensorTypes[13] = 6;
   form->cmdChnlEnable[12]->setText(QStringLiteral("untouched"));
   show();
   ASSERT_TRUE(shownToTheEnd());
@@ -349,12 +349,12 @@ TEST_F(ShowSysInfoTest, ChannelRowsFollowTheModelsChannelSet) {
 }
 
 TEST_F(ShowSysInfoTest, DeviceWithoutAiKeepsTheAdListsAndTheDisplayOption) {
-  shared.SysInfo.DeviceTypeCode = 48;  // KTZ100: no AI
+  device.SysInfo.DeviceTypeCode = 48;  // KTZ100: no AI
   form->Option2_Click();
   form->ComboADFilter->setCurrentIndex(0);
   form->ComboCold->setCurrentIndex(0);
-  shared.SysInfo.AdFilterRate = 0x17;
-  shared.SysInfo.ColdJunction = 0x44;
+  device.SysInfo.AdFilterRate = 0x17;
+  device.SysInfo.ColdJunction = 0x44;
   show();
   ASSERT_TRUE(shownToTheEnd());
   EXPECT_TRUE(form->Option2->isChecked());
@@ -379,9 +379,9 @@ TEST_F(ShowSysInfoTest, SmallFieldsShownAsTheDeviceMeantThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.debounce);
-    shared.SysInfo.ColdJunction = c.cold;
-    shared.SysInfo.DiDebounce = c.debounce;
-    shared.SysInfo.VersionByte = c.version;
+    device.SysInfo.ColdJunction = c.cold;
+    device.SysInfo.DiDebounce = c.debounce;
+    device.SysInfo.VersionByte = c.version;
     show();
     ASSERT_TRUE(shownToTheEnd());
     EXPECT_EQ(form->ComboCold->currentIndex(), c.coldEntry);
@@ -447,7 +447,7 @@ TEST_F(ShowSysInfoTest, NetworkRecordIsShownOnlyWhenTheDatagramHoldsItAll) {
     SCOPED_TRACE(size);
     form->Text2->clear();
     form->lblNUM->setText(QStringLiteral("before"));
-    shared.NetReceiveBuffer = (QByteArray(12, '\0') + data).left(size);
+    linkState().NetReceiveBuffer = (QByteArray(12, '\0') + data).left(size);
     form->DistributeSysParam();
     if (size < 114) {
       EXPECT_EQ(form->lblNUM->text(), QStringLiteral("before"));

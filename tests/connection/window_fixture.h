@@ -1,30 +1,30 @@
 #pragma once
-// A main window on the fake platform, with fresh shared state.
+// A main window on the fake platform, with fresh program states.
 #include <gtest/gtest.h>
 
 #include <QWidget>
 #include <memory>
 
-#include "common/shared.h"
 #include "connection/form1.h"
+#include "link/device_link.h"
 #include "support/fake_platform.h"
+#include "support/program_states.h"
 
 namespace qlnf::test {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test, public ProgramStates {
  protected:
-  void SetUp() override { shared = Shared{}; }
-
   // Builds the window; start-up runs inside. `ports` are the COM numbers
   // that can be opened (empty: every port opens).
   Form1& open(const QByteArray& commandLine = {}, QList<int> ports = {1, 3}) {
     platform.existingPorts = std::move(ports);
-    form = std::make_unique<Form1>(platform, commandLine);
+    form = std::make_unique<Form1>(platform, device, production, aqStation, commandLine);
     return *form;
   }
 
+  LinkState& linkState() { return form->link().state(); }
   static FakeTimer& fake(const std::unique_ptr<Timer>& t) { return static_cast<FakeTimer&>(*t); }
-  FakeSerialPort& port() { return static_cast<FakeSerialPort&>(*form->Comm1); }
+  FakeSerialPort& port() { return static_cast<FakeSerialPort&>(*form->link().Comm1); }
   FakeUdpSocket& socket(const std::unique_ptr<UdpSocket>& s) { return static_cast<FakeUdpSocket&>(*s); }
 
   FakePlatform platform;

@@ -15,9 +15,9 @@
 #include <QTimer>
 
 #include "common/bytes.h"
-#include "common/shared.h"
+#include "support/program_states.h"
 #include "connection/form1.h"
-#include "link/command_stack.h"
+#include "link/device_link.h"
 #include "platform/qt_platform.h"
 #include "sim/simulator.h"
 #include "support/wait.h"
@@ -32,20 +32,19 @@ QList<int> requestCodes(const sim::Simulator& sim) {
   return codes;
 }
 
-class SerialConnection : public ::testing::Test {
+class SerialConnection : public ::testing::Test, public ProgramStates {
  protected:
   void SetUp() override {
-    shared = Shared{};
     // A WQ100 (device type 104, model id 144): six AI channels and the
     // extra range 8..10, no AQ, one serial port.
-    sim::DeviceModel& device = sim.model();
-    device.sysInfo.deviceType = 104;
-    device.sysInfo.serialNumber = 2345;
-    device.sysInfo.moduleAddress = 5;
-    device.sysInfo.production = {2024, 5, 20, 10, 30, 0};
-    device.sysInfo.portConfig[0] = 0x0104;  // no parity, 8 bits, 1 stop bit, 19200, ModbusRTU
-    device.sysInfo.packetInterval[0] = 20;
-    device.identifyAs(144, 1, "WQ100");
+    sim::DeviceModel& model = sim.model();
+    model.sysInfo.deviceType = 104;
+    model.sysInfo.serialNumber = 2345;
+    model.sysInfo.moduleAddress = 5;
+    model.sysInfo.production = {2024, 5, 20, 10, 30, 0};
+    model.sysInfo.portConfig[0] = 0x0104;  // no parity, 8 bits, 1 stop bit, 19200, ModbusRTU
+    model.sysInfo.packetInterval[0] = 20;
+    model.identifyAs(144, 1, "WQ100");
     QString error;
     ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
 
@@ -82,12 +81,12 @@ class SerialConnection : public ::testing::Test {
 };
 
 TEST_F(SerialConnection, StartUpReadsInOrderDeviceShownAndModuleAddressWrittenAndReadBack) {
-  form = std::make_unique<Form1>(platform);
+  form = std::make_unique<Form1>(platform, device, production, aqStation);
   Form1& f = *form;
   f.show();
   // A quicker poll than the 300 ms of start-up keeps the test short; the
   // order of the requests does not depend on it.
-  shared.PollInterval = 20;
+  f.link().state().PollInterval = 20;
 
   // The operator's choices.
   const int com1 = f.ComPort->findText(QStringLiteral("COM1"));
@@ -110,7 +109,7 @@ TEST_F(SerialConnection, StartUpReadsInOrderDeviceShownAndModuleAddressWrittenAn
 
   // The window shows the device as it reported itself.
   ASSERT_TRUE(waitUntil([&] { return f.lblNUM->text() == QStringLiteral("144202405202345"); }));
-  EXPECT_EQ(shared.ModelName, QStringLiteral("WQ100"));
+  EXPECT_EQ(device.ModelName, QStringLiteral("WQ100"));
   EXPECT_EQ(f.txtDeviceType->currentText(), QStringLiteral("WQ100"));
   EXPECT_EQ(f.txtSeries->text(), QStringLiteral("2345"));
   EXPECT_EQ(f.txtDevID->text(), QStringLiteral("00000000000000000144202405202345"));
@@ -134,8 +133,8 @@ TEST_F(SerialConnection, StartUpReadsInOrderDeviceShownAndModuleAddressWrittenAn
   // again only once the read-back has come.
   f.txtModuleAddr->setText(QStringLiteral("edited"));
   const size_t before = sim.requestCount();
-  ASSERT_TRUE(pushCommand(1));
-  ASSERT_TRUE(pushCommand(4));
+  ASSERT_TRUE(f.link().pushCommand(1));
+  ASSERT_TRUE(f.link().pushCommand(4));
   ASSERT_TRUE(sim.waitFor(
       [&](const auto& log) {
         QList<int> codes;

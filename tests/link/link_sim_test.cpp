@@ -1,7 +1,9 @@
 // The device link against the simulated device on a pseudo-terminal: the
 // program's Qt serial adapter on COM1, fake timers driven by the test (no
 // test waits on a real time-out), fake dialogs.
-#include "link/link_fixture.h"
+#include "commands/upgrade_operations.h"
+#include "connection/form1.h"
+#include "connection/serial_window_fixture.h"
 #include "platform/qt_serial_port.h"
 #include "sim/simulator.h"
 #include "support/wait.h"
@@ -18,20 +20,19 @@ class SerialSimPlatform : public FakePlatform {
 
 }  // namespace
 
-class LinkSimTest : public ::testing::Test {
+class LinkSimTest : public ::testing::Test, public ProgramStates {
  public:
   void SetUp() override {
-    shared = Shared{};
     QString error;
     ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
     qputenv("QLNF_COM1", sim.serialPath().toLocal8Bit());
-    form = std::make_unique<Form1>(platform);
+    form = std::make_unique<Form1>(platform, device, production, aqStation);
     form->optComm[0]->setChecked(true);
-    form->Comm1->setPortNumber(1);
-    ASSERT_TRUE(form->Comm1->setSettings(QStringLiteral("9600,N,8,1")));
-    ASSERT_TRUE(form->Comm1->open()) << qPrintable(form->Comm1->errorText());
-    shared.AiMaxIndex = 7;
-    shared.PollInterval = 300;
+    form->link().Comm1->setPortNumber(1);
+    ASSERT_TRUE(form->link().Comm1->setSettings(QStringLiteral("9600,N,8,1")));
+    ASSERT_TRUE(form->link().Comm1->open()) << qPrintable(form->link().Comm1->errorText());
+    device.AiMaxIndex = 7;
+    linkState().PollInterval = 300;
     timer1().setInterval(300);
     timer1().setEnabled(true);
   }
@@ -41,8 +42,9 @@ class LinkSimTest : public ::testing::Test {
     qunsetenv("QLNF_COM1");
   }
 
-  FakeTimer& timer1() { return static_cast<FakeTimer&>(*form->Timer1); }
-  FakeTimer& timer2() { return static_cast<FakeTimer&>(*form->Timer2); }
+  LinkState& linkState() { return form->link().state(); }
+  FakeTimer& timer1() { return static_cast<FakeTimer&>(*form->link().Timer1); }
+  FakeTimer& timer2() { return static_cast<FakeTimer&>(*form->link().Timer2); }
   QString status() const { return form->Text2->text(); }
 
   // One sequencer tick that sends a request: waits until the device has it,
@@ -65,12 +67,12 @@ class LinkSimTest : public ::testing::Test {
 
 TEST_F(LinkSimTest, PushedCommandRunsAndItsReplyCompletesIt) {
   sim.withModel([](sim::DeviceModel& m) { m.sysInfo.deviceType = 0x6B; });
-  shared.CommandStack[++shared.CommandStackTop] = 1;
+  linkState().CommandStack[++linkState().CommandStackTop] = 1;
   EXPECT_TRUE(stepAgainstDevice());
-  EXPECT_EQ(shared.CommandStackTop, 0);
+  EXPECT_EQ(linkState().CommandStackTop, 0);
   EXPECT_TRUE(timer1().isEnabled());
-  ASSERT_EQ(shared.FrameBuffer.size(), 111);
-  EXPECT_EQ(static_cast<uint8_t>(shared.FrameBuffer[3 + 30]), 0x6B);
+  ASSERT_EQ(linkState().FrameBuffer.size(), 111);
+  EXPECT_EQ(static_cast<uint8_t>(linkState().FrameBuffer[3 + 30]), 0x6B);
   EXPECT_EQ(form->Text4->text(), QStringLiteral("1"));
   const auto log = sim.requests();
   ASSERT_EQ(log.size(), 1u);
@@ -94,20 +96,20 @@ TEST_F(LinkSimTest, RepliesTheLinkMustNotTrustEndLikeALostOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.fault) sim.faultNextReply(*c.fault);
-    shared.CommandStack[++shared.CommandStackTop] = 37;
-    const qsizetype before = shared.SerialReplyCounter;
+    linkState().CommandStack[++linkState().CommandStackTop] = 37;
+    const qsizetype before = linkState().SerialReplyCounter;
     const size_t requests = sim.requestCount();
     timer1().fire();
     ASSERT_TRUE(sim.waitForRequests(requests + 1));
     if (c.completes) {
       EXPECT_TRUE(waitUntil([&] { return !timer2().isEnabled(); }));
-      EXPECT_EQ(shared.SerialReplyCounter, before + 1);
+      EXPECT_EQ(linkState().SerialReplyCounter, before + 1);
       EXPECT_EQ(status(), c.text);
       EXPECT_TRUE(timer1().isEnabled());
       continue;
     }
     if (c.fault->kind != sim::FaultKind::Drop) {
-      EXPECT_TRUE(waitUntil([&] { return shared.SerialReplyCounter > before; }));
+      EXPECT_TRUE(waitUntil([&] { return linkState().SerialReplyCounter > before; }));
     }
     pumpFor(50);
     EXPECT_TRUE(timer2().isEnabled());
@@ -124,9 +126,9 @@ TEST_F(LinkSimTest, FirmwareDownloadSurvivesARefusedBlock) {
   QByteArray image(1300, '\0');
   for (int i = 0; i < image.size(); ++i) image[i] = static_cast<char>((i * 13 + 5) & 0xFF);
   QByteArray blocks = image + QByteArray(3 * 512 - image.size(), '\xFF');
-  shared.ImageBlocks = blocks;
-  shared.ImageBlockCount = 3;
-  shared.UpgradeState = 0;
+  production.ImageBlocks = blocks;
+  production.ImageBlockCount = 3;
+  production.UpgradeState = 0;
 
   // The device refuses block 1 once (keeps nothing, answers nothing), as it
   // does when the block reaches it damaged; the program must send it again.
@@ -143,10 +145,10 @@ TEST_F(LinkSimTest, FirmwareDownloadSurvivesARefusedBlock) {
     });
   });
 
-  form->SetUpdateCmd();
+  SetUpdateCmd(form->link());
   int steps = 0;
-  while (shared.ImageBlockIndex < shared.ImageBlockCount && steps++ < 12) stepAgainstDevice();
-  ASSERT_EQ(shared.ImageBlockIndex, 3);
+  while (production.ImageBlockIndex < production.ImageBlockCount && steps++ < 12) stepAgainstDevice();
+  ASSERT_EQ(production.ImageBlockIndex, 3);
   // A manual upgrade restarts communication with the start-up reads.
   EXPECT_EQ(status(), QStringLiteral("运行开始................"));
   EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.upgrade.image; }), blocks);

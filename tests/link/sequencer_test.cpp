@@ -1,6 +1,5 @@
 // The command stack and the sequencer tick.
-#include <QButtonGroup>
-#include "link/command_stack.h"
+#include "commands/ai_operations.h"
 #include "link/link_fixture.h"
 
 namespace qlnf::test {
@@ -8,12 +7,12 @@ namespace qlnf::test {
 using SequencerTest = LinkTest;
 
 TEST_F(SequencerTest, OnlyThePollQueuedRunsEveryTickAndStays) {
-  shared.AiMaxIndex = -1;  // the poll stays the plain I/O read
-  shared.CommandStack[0] = 13;
+  device.AiMaxIndex = -1;  // the poll stays the plain I/O read
+  linkState().CommandStack[0] = 13;
   for (int round = 0; round < 3; ++round) {
     tick();
     EXPECT_EQ(lastWritten(), serialFrame(13));
-    EXPECT_EQ(shared.CommandStackTop, 0);
+    EXPECT_EQ(linkState().CommandStackTop, 0);
     EXPECT_TRUE(waiting());
     replyOfLength(13, 69);
     EXPECT_FALSE(waiting());
@@ -29,14 +28,14 @@ TEST_F(SequencerTest, GuardSkipsWithoutTextOrRequestAndTakesTheCommandOff) {
   const Case cases[] = {{2, -1, 3}, {50, -1, 3}, {35, 7, -1}, {16, 7, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    shared.AiMaxIndex = c.aiMax;
-    shared.AqMaxIndex = c.aqMax;
-    form->Text2->setText(QStringLiteral("old"));
+    device.AiMaxIndex = c.aiMax;
+    device.AqMaxIndex = c.aqMax;
+    host.setStatus(QStringLiteral("old"));
     push({c.command});
     tick();
     EXPECT_TRUE(port->written.isEmpty());
     EXPECT_EQ(status(), QString());
-    EXPECT_EQ(shared.CommandStackTop, 0);
+    EXPECT_EQ(linkState().CommandStackTop, 0);
     EXPECT_TRUE(timer1().isEnabled());
     EXPECT_FALSE(timer2().isEnabled());
   }
@@ -44,26 +43,24 @@ TEST_F(SequencerTest, GuardSkipsWithoutTextOrRequestAndTakesTheCommandOff) {
 
 TEST_F(SequencerTest, UnknownNumberShowsNoSuchFunctionOnBothTransports) {
   for (int transport = 0; transport < 2; ++transport) {
-    form->optComm[transport]->setChecked(true);
+    host.serial = transport == 0;
+    host.network = transport == 1;
     push({25});
     tick();
     EXPECT_EQ(status(), QStringLiteral("无此功能号"));
-    EXPECT_EQ(shared.CommandStackTop, 0);
+    EXPECT_EQ(linkState().CommandStackTop, 0);
     EXPECT_TRUE(port->written.isEmpty());
   }
 }
 
 TEST_F(SequencerTest, WithNoTransportChosenNothingRuns) {
-  QButtonGroup* choice = form->optComm[0]->group();
-  if (choice != nullptr) choice->setExclusive(false);
-  form->optComm[0]->setChecked(false);
-  form->optComm[1]->setChecked(false);
-  ASSERT_FALSE(form->optComm[0]->isChecked() || form->optComm[1]->isChecked());
+  host.serial = false;
+  host.network = false;
   push({1});
   tick();
   EXPECT_TRUE(port->written.isEmpty());
   EXPECT_EQ(status(), QString());
-  EXPECT_EQ(shared.CommandStackTop, 0);
+  EXPECT_EQ(linkState().CommandStackTop, 0);
 }
 
 TEST_F(SequencerTest, LastPushedRunsFirst) {
@@ -75,11 +72,11 @@ TEST_F(SequencerTest, LastPushedRunsFirst) {
   tick();
   EXPECT_EQ(status(), QStringLiteral("正在读取小灯状态"));
   EXPECT_EQ(lastWritten(), serialFrame(23));
-  EXPECT_EQ(shared.CommandStackTop, 0);
+  EXPECT_EQ(linkState().CommandStackTop, 0);
 }
 
 TEST_F(SequencerTest, WaitingCommandHoldsTheNextUntilCompletion) {
-  shared.CommandStack[0] = 13;
+  linkState().CommandStack[0] = 13;
   push({37, 1});
   tick();
   EXPECT_EQ(lastWritten(), serialFrame(1));
@@ -95,7 +92,7 @@ TEST_F(SequencerTest, WaitingCommandHoldsTheNextUntilCompletion) {
 }
 
 TEST_F(SequencerTest, NonWaitingCommandIsFollowedOneIntervalLater) {
-  shared.ModelCode = 0x0503;
+  device.ModelCode = 0x0503;
   push({1, 100});
   tick();
   EXPECT_EQ(lastWritten(), serialFrame(100, hex("03 05")));
@@ -126,16 +123,16 @@ TEST_F(SequencerTest, SerialPollTurnsIntoTheMeasurementPollOnlyWithAiChannels) {
     int16_t pollAfter;
   };
   for (const Case& c : {Case{7, 8}, Case{-1, 13}}) {
-    shared.AiMaxIndex = c.aiMax;
-    shared.CommandStack[0] = 13;
+    device.AiMaxIndex = c.aiMax;
+    linkState().CommandStack[0] = 13;
     tick();
     EXPECT_EQ(lastWritten(), serialFrame(13));
-    EXPECT_EQ(shared.CommandStack[0], c.pollAfter);
+    EXPECT_EQ(linkState().CommandStack[0], c.pollAfter);
     timeOut();
   }
   // From then on the poll alternates measurement and I/O state.
-  shared.AiMaxIndex = 7;
-  shared.CommandStack[0] = 8;
+  device.AiMaxIndex = 7;
+  linkState().CommandStack[0] = 8;
   QList<uint8_t> codes;
   for (int i = 0; i < 4; ++i) {
     tick();
@@ -147,22 +144,24 @@ TEST_F(SequencerTest, SerialPollTurnsIntoTheMeasurementPollOnlyWithAiChannels) {
 
 TEST_F(SequencerTest, ErrorInsideATickIsLoggedShownAndRetried) {
   push({61});
-  for (int i = 0; i <= 12; ++i) form->txt_LeiCkeck[i]->setText(QStringLiteral("0"));
-  form->txt_LeiCkeck[3]->setText(QStringLiteral("abc"));
+  InternalCalibrationBoxes boxes;
+  boxes.txt_LeiCkeck.fill(QStringLiteral("0"));
+  boxes.txt_LeiCkeck[3] = QStringLiteral("abc");
+  link->window.provide<InternalCalibrationBoxes>([&] { return boxes; });
   tick();
   EXPECT_TRUE(port->written.isEmpty());
-  EXPECT_EQ(shared.CommandStackTop, 1);
+  EXPECT_EQ(linkState().CommandStackTop, 1);
   EXPECT_TRUE(timer1().isEnabled());
   EXPECT_FALSE(timer2().isEnabled());
   EXPECT_TRUE(status().contains(QStringLiteral("61")) && status().contains(QStringLiteral("类型不匹配")))
       << status().toStdString();
   EXPECT_TRUE(logText().contains(QStringLiteral("\"Timer1_Timer(Form1)\"")));
   tick();  // still wrong: tried again, still on top
-  EXPECT_EQ(shared.CommandStackTop, 1);
-  form->txt_LeiCkeck[3]->setText(QStringLiteral("12"));
+  EXPECT_EQ(linkState().CommandStackTop, 1);
+  boxes.txt_LeiCkeck[3] = QStringLiteral("12");
   tick();
   EXPECT_EQ(port->written.size(), 1);
-  EXPECT_EQ(shared.CommandStackTop, 0);
+  EXPECT_EQ(linkState().CommandStackTop, 0);
 }
 
 TEST_F(SequencerTest, HeldPollingIsNotRestartedByReplyOrTimeOut) {
@@ -173,21 +172,21 @@ TEST_F(SequencerTest, HeldPollingIsNotRestartedByReplyOrTimeOut) {
   const Case cases[] = {{"pause", false}, {"pause", true}, {"station", false}, {"station", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.hold) + (c.byTimeOut ? " / time-out" : " / reply"));
-    form->cmdPause->setText(QStringLiteral("暂停"));
-    shared.AqStationOpen = 0;
+    host.held = false;
+    aqStation.AqStationOpen = 0;
     timer1().setEnabled(true);
     push({1});
     tick();
     ASSERT_TRUE(waiting());
     if (std::string(c.hold) == "pause") {
-      form->cmdPause->setText(QStringLiteral("继续"));
+      host.held = true;
     } else {
-      shared.AqStationOpen = 1;
+      aqStation.AqStationOpen = 1;
     }
     if (c.byTimeOut) {
       timeOut();
     } else {
-      shared.AqStationOpen ? form->completeStep() : replyOfLength(1, 111);
+      aqStation.AqStationOpen ? link->completeStep() : replyOfLength(1, 111);
     }
     EXPECT_FALSE(timer2().isEnabled());
     EXPECT_FALSE(timer1().isEnabled());
@@ -195,27 +194,27 @@ TEST_F(SequencerTest, HeldPollingIsNotRestartedByReplyOrTimeOut) {
 }
 
 TEST_F(SequencerTest, StackProtocol) {
-  ASSERT_TRUE(replaceCommandStack({13, 35, 39, 8}));
-  EXPECT_EQ(shared.CommandStackTop, 3);
-  EXPECT_EQ(shared.CommandStack[3], 8);
-  EXPECT_TRUE(pushCommand(24));
-  EXPECT_EQ(shared.CommandStackTop, 4);
-  EXPECT_EQ(shared.CommandStack[4], 24);
-  emptyCommandStack();
-  EXPECT_EQ(shared.CommandStackTop, 0);
-  EXPECT_EQ(shared.CommandStack[0], 13);
+  ASSERT_TRUE(link->replaceCommandStack({13, 35, 39, 8}));
+  EXPECT_EQ(linkState().CommandStackTop, 3);
+  EXPECT_EQ(linkState().CommandStack[3], 8);
+  EXPECT_TRUE(link->pushCommand(24));
+  EXPECT_EQ(linkState().CommandStackTop, 4);
+  EXPECT_EQ(linkState().CommandStack[4], 24);
+  link->emptyCommandStack();
+  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(linkState().CommandStack[0], 13);
   // A taken command keeps its slot: raising the top exposes it again.
-  EXPECT_EQ(shared.CommandStack[4], 24);
+  EXPECT_EQ(linkState().CommandStack[4], 24);
 }
 
 TEST_F(SequencerTest, PushOntoAFullStackIsRefusedAndLogged) {
-  shared.CommandStackTop = 10000;
-  shared.CommandStack[10000] = 1;
-  EXPECT_FALSE(pushCommand(24, QStringLiteral("cmdTest_Click(Form1)")));
-  EXPECT_EQ(shared.CommandStackTop, 10000);
-  EXPECT_EQ(shared.CommandStack[10000], 1);
+  linkState().CommandStackTop = 10000;
+  linkState().CommandStack[10000] = 1;
+  EXPECT_FALSE(link->pushCommand(24, QStringLiteral("cmdTest_Click(Form1)")));
+  EXPECT_EQ(linkState().CommandStackTop, 10000);
+  EXPECT_EQ(linkState().CommandStack[10000], 1);
   EXPECT_TRUE(logText().contains(QStringLiteral("cmdTest_Click(Form1)")));
-  EXPECT_TRUE(pushCommand(24) == false);
+  EXPECT_TRUE(link->pushCommand(24) == false);
 }
 
 }  // namespace qlnf::test

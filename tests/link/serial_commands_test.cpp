@@ -2,11 +2,12 @@
 // writes to the port, the receive threshold, the reply time-out, the status
 // text and the channel guard. A builder that later work delivers turns its
 // row's "nothing sent yet" into the frame it must send.
-#include <QCheckBox>
 #include <set>
 
+#include "commands/ai_operations.h"
+#include "commands/identity_operations.h"
+#include "commands/sysparam_window.h"
 #include "link/link_fixture.h"
-#include "link/serial_commands.h"
 
 namespace qlnf::test {
 
@@ -22,8 +23,8 @@ struct Row {
   int waitMs;           // 0: does not wait
   const char16_t* status;
   ChannelGuard guard;
-  std::function<void(Form1&)> arrange = {};
-  std::function<void(LinkTest&, Form1&)> check = {};
+  std::function<void(LinkTest&)> arrange = {};
+  std::function<void(LinkTest&)> check = {};
 };
 
 constexpr auto N = ChannelGuard::None;
@@ -45,15 +46,15 @@ const std::vector<Row>& rows() {
        "04 03 02 01 C0 A8 01 14 11 13 01 26 0D 14 2C 01 01 00 44 E8 07 05 14 0A 1E 2D 01 00 05 20 00 88 13 34 12 03 FF "
        "FF E8 03 02 01 64 00 0A 14 07 40 9C F4 01 05 08 01 1E 09 FF FF 02 00",
        67, 5000, u"置系统信息", N,
-       [](Form1& f) {
-         DeviceSystemInfo& s = shared.SysInfo;
+       [](LinkTest& t) {
+         DeviceSystemInfo& s = t.device.SysInfo;
          s.SerialNumber = 0x01020304;
          s.IpAddress = {192, 168, 1, 20};
          s.ModuleAddress = 17;
          s.PortConfig = {0x0113, 0x0D26, 0x0805};
          s.AdFilterRate = 0x14;
          s.DiDebounce = 300;
-         shared.IoProtection = 1;
+         t.device.IoProtection = 1;
          s.ColdJunction = 0x44;
          s.ProductionTime = {2024, 5, 20, 10, 30, 45};
          s.MasterSlave = {1, 0, 1};
@@ -67,12 +68,14 @@ const std::vector<Row>& rows() {
          s.ScanInterval = 100;
          s.PacketInterval = {10, 20, 30};
          s.SerialPortCount = 3;
+         SysParamWindow w;
          const char* boxes[2][3] = {{"7", "40000", "500"}, {"9", "65535", "2"}};
          for (int k = 1; k <= 2; ++k) {
-           f.txtSubErr[k]->setText(QString::fromLatin1(boxes[k - 1][0]));
-           f.txtSubcommIntv[k]->setText(QString::fromLatin1(boxes[k - 1][1]));
-           f.txtSubWaitTime[k]->setText(QString::fromLatin1(boxes[k - 1][2]));
+           w.txtSubErr[k] = QString::fromLatin1(boxes[k - 1][0]);
+           w.txtSubcommIntv[k] = QString::fromLatin1(boxes[k - 1][1]);
+           w.txtSubWaitTime[k] = QString::fromLatin1(boxes[k - 1][2]);
          }
+         t.link->window.provide<SysParamWindow>([w] { return w; });
        }},
       {15, 21, "", 71, 3000, u"读DeviceID、PDTag", N},
       {17, kLater, "", 0, 2000, u"正在写DeviceID、PDTag", N},
@@ -80,20 +83,20 @@ const std::vector<Row>& rows() {
       {37, 37, "", 13, 1000, u"正在读设备MAC地址", N},
       {52, 52, "", 7, 12000, u"正在恢复默认参数", N},
       {55, 55, "", 7, 1000, u"正在保存系统参数", N},
-      {56, 56, "55 AA 4A", 7, 12000, u"正在恢复默认参数", N, [](Form1&) { shared.RestoreGroupMask = 0x4A; }},
-      {60, 60, "01 00 00 00", 11, 1000, u"正在写入IO保护值", N, [](Form1&) { shared.IoProtection = 1; }},
+      {56, 56, "55 AA 4A", 7, 12000, u"正在恢复默认参数", N, [](LinkTest& t) { t.device.RestoreGroupMask = 0x4A; }},
+      {60, 60, "01 00 00 00", 11, 1000, u"正在写入IO保护值", N, [](LinkTest& t) { t.device.IoProtection = 1; }},
       {75, 77, "", 15, 1000, u"正在读取网关信息", N},
       {76, kLater, "", 0, 3000, u"正在写入网关信息", N},
       {79, 79, "", 8, 2000, u"正在读Profibus状态", N},
-      {80, 80, "01", 8, 3000, u"正在写Profibus状态", N, [](Form1& f) { f.ckProfibus->setChecked(true); }},
-      {100, 100, "03 05", 9, 0, u"", N, [](Form1&) { shared.ModelCode = 0x0503; }},
+      {80, 80, "01", 8, 3000, u"正在写Profibus状态", N, [](LinkTest& t) { t.link->window.provide<ProfibusCheck>([] { return ProfibusCheck{true}; }); }},
+      {100, 100, "03 05", 9, 0, u"", N, [](LinkTest& t) { t.device.ModelCode = 0x0503; }},
       // AI channels
       {2, 2, "", 71, 5000, u"", AI},
       {3, 3, "", 71, 5000, u"", AI},
       {5, kLater, "", 0, 5000, u"正在写入传感器类型，请等待", AI},
       {6, kLater, "", 0, 5000, u"正在写入零点数据，请等待", AI},
       {7, kLater, "", 0, 5000, u"正在写入满度数据，请等待", AI},
-      {8, 12, "", 71, 3000, u"读AD转换码", AI, [](Form1&) { shared.MeasurementKind = 2; }},
+      {8, 12, "", 71, 3000, u"读AD转换码", AI, [](LinkTest& t) { t.device.MeasurementKind = 2; }},
       {9, 18, "", 55, 3000, u"读工程校准值", AI},
       {11, kLater, "", 0, 20000, u"正在写入自增益校准值，请等待", AI},
       {12, kLater, "", 0, 1000, u"写工程校准值", AI},
@@ -103,27 +106,29 @@ const std::vector<Row>& rows() {
       {61, 61,
        "01 00 FF FF 40 9C 03 00 04 00 05 00 00 00 00 00 08 00 09 00 0A 00 00 00 00 00 00 00 00 00 00 00", 39, 1000,
        u"正在写入内部AI工程校准值", AI,
-       [](Form1& f) {
-         shared.AiMaxIndex = 5;
-         shared.ExtraAiStart = 8;
-         shared.ExtraAiCount = 3;
+       [](LinkTest& t) {
+         t.device.AiMaxIndex = 5;
+         t.device.ExtraAiStart = 8;
+         t.device.ExtraAiCount = 3;
          const char* texts[] = {"1", "-1", "40000", "3", "4", "5", "x", "x", "8", "9", "10", "x", "x"};
-         for (int i = 0; i <= 12; ++i) f.txt_LeiCkeck[i]->setText(QString::fromLatin1(texts[i]));
+         InternalCalibrationBoxes boxes;
+         for (int i = 0; i <= 12; ++i) boxes.txt_LeiCkeck[i] = QString::fromLatin1(texts[i]);
+         t.link->window.provide<InternalCalibrationBoxes>([boxes] { return boxes; });
        }},
       {62, 62, "", 39, 1000, u"正在读取内部AI工程校准值", AI},
       {89, 89, "", 267, 3000, u"读取AI混合型零点满度值", N},
       {90, 90, nullptr, 267, 3000, u"正在写入AI混合型零点满度值", N,
-       [](Form1&) {
-         shared.AiMaxIndex = 1;
+       [](LinkTest& t) {
+         t.device.AiMaxIndex = 1;
          for (int i = 0; i < 16; ++i) {
-           shared.VoltageZero[i] = 100 + i;
-           shared.VoltageFull[i] = 200 + i;
-           shared.CurrentZero[i] = -(300 + i);
-           shared.CurrentFull[i] = 400 + i;
+           t.device.VoltageZero[i] = 100 + i;
+           t.device.VoltageFull[i] = 200 + i;
+           t.device.CurrentZero[i] = -(300 + i);
+           t.device.CurrentFull[i] = 400 + i;
          }
-         shared.SysInfo.AiZeroFullReference = 0x01020304;
+         t.device.SysInfo.AiZeroFullReference = 0x01020304;
        },
-       [](LinkTest& t, Form1&) {
+       [](LinkTest& t) {
          const QByteArray p = t.lastWritten().mid(3, 260);
          EXPECT_EQ(i32(p, 0), 100);
          EXPECT_EQ(i32(p, 4), 101);
@@ -147,45 +152,45 @@ const std::vector<Row>& rows() {
       {38, kLater, "", 0, 5000, u"正在写AQ通道类型", AQ},
       {39, 39, "", 55, 1000, u"正在读AQ通道类型", AQ},
       {40, 40, "", 8, 16000, u"正在测试扩展RAM", N, {},
-       [](LinkTest& t, Form1& f) {
+       [](LinkTest& t) {
          EXPECT_EQ(t.watchdog().interval(), 16000);
          EXPECT_TRUE(t.watchdog().isEnabled());
-         EXPECT_EQ(f.ProgressBar->maximum(), 9);
-         EXPECT_EQ(f.ProgressBar->value(), 1);
-         EXPECT_TRUE(t.fake(f.ProgressTimer).isEnabled());
+         EXPECT_EQ(t.host.progressMaximum, 9);
+         EXPECT_EQ(t.host.progressValue, 1);
+         EXPECT_TRUE(t.host.progressTimed);
        }},
       {41, kLater, "", 0, 4000, u"正在写AQ转DQ状态信息", AQ},
       {42, 42, "", 9, 2000, u"正在读AQ转DQ状态", AQ},
       {43, 43, "", 7, 3000, u"正在写停止下位机运行并清除下位机指令命令", N},
-      {44, 44, "01", 8, 2000, u"正在写使能灯板自动检测功能", N, [](Form1&) { shared.RequestIndex = 1; }},
+      {44, 44, "01", 8, 2000, u"正在写使能灯板自动检测功能", N, [](LinkTest& t) { t.linkState().RequestIndex = 1; }},
       {49, kLater, "", 0, 3000, u"正在启动下位机运行或停止状态", N},
       // Clock, slaves, ZigBee, pages and upgrade
       {18, 19, "", 15, 2000, u"正在读实时时钟", N},
       {19, kLater, "", 0, 2000, u"正在写实时时钟", N},
-      {32, 32, "05 01", 19, 2000, u"正在读从设备信息", N, [](Form1&) { shared.RequestIndex = 5; },
-       [](LinkTest&, Form1&) { EXPECT_EQ(shared.RequestIndex, 6); }},
+      {32, 32, "05 01", 19, 2000, u"正在读从设备信息", N, [](LinkTest& t) { t.linkState().RequestIndex = 5; },
+       [](LinkTest& t) { EXPECT_EQ(t.linkState().RequestIndex, 6); }},
       {33, kLater, "", 0, 1000, u"正在写从设备信息", N},
       {45, 45, "", 7, 15000, u"正在启动下位机刷主程序", N, {},
-       [](LinkTest& t, Form1&) {
-         EXPECT_EQ(shared.TimeoutMode, 1);
+       [](LinkTest& t) {
+         EXPECT_EQ(t.linkState().TimeoutMode, 1);
          EXPECT_EQ(t.timer1().interval(), 5000);
        }},
-      {46, 46, "2C 01", 9, 7000, u"正在通知下位机主程序大小", N, [](Form1&) { shared.ImageBlockCount = 300; },
-       [](LinkTest& t, Form1&) {
-         EXPECT_EQ(shared.TimeoutMode, 1);
+      {46, 46, "2C 01", 9, 7000, u"正在通知下位机主程序大小", N, [](LinkTest& t) { t.production.ImageBlockCount = 300; },
+       [](LinkTest& t) {
+         EXPECT_EQ(t.linkState().TimeoutMode, 1);
          EXPECT_EQ(t.timer1().interval(), 5000);
        }},
       {47, 47, nullptr, 7, 5000, u"正在发送主程序", N,
-       [](Form1&) {
-         shared.ImageBlocks = upgradeImage();
-         shared.ImageBlockCount = 2;
-         shared.ImageBlockIndex = 1;
+       [](LinkTest& t) {
+         t.production.ImageBlocks = upgradeImage();
+         t.production.ImageBlockCount = 2;
+         t.production.ImageBlockIndex = 1;
        },
-       [](LinkTest& t, Form1&) {
+       [](LinkTest& t) {
          EXPECT_EQ(t.lastWritten().mid(3, 512), upgradeImage().mid(512));
-         EXPECT_EQ(shared.TimeoutMode, 1);
+         EXPECT_EQ(t.linkState().TimeoutMode, 1);
          EXPECT_EQ(t.timer1().interval(), 10);
-         EXPECT_EQ(shared.ImageBlockIndex, 1);  // moves on when the device acknowledges
+         EXPECT_EQ(t.production.ImageBlockIndex, 1);  // moves on when the device acknowledges
        }},
       {57, 57, "", 41, 1000, u"正在读取zigbee配置参数", N},
       {64, kLater, "", 0, 1000, u"正在写入zigbee配置参数", N},
@@ -220,18 +225,17 @@ class SerialCommandTable : public LinkTest {
   // Runs the row's command once; `withChannels` false runs it on a device
   // without AI and AQ channels.
   void run(const Row& r, bool withChannels = true) {
-    shared = Shared{};
-    shared.AiMaxIndex = 7;
-    shared.AqMaxIndex = 3;
+    device.AiMaxIndex = 7;
+    device.AqMaxIndex = 3;
     port->written.clear();
     port->setReceiveThreshold(0);
-    form->Text2->setText(QStringLiteral("previous"));
+    host.setStatus(QStringLiteral("previous"));
     timer1().setInterval(300);
     timer1().setEnabled(true);
     timer2().setEnabled(false);
     timer2().setInterval(20000);
-    if (r.arrange) r.arrange(*form);
-    if (!withChannels) shared.AiMaxIndex = shared.AqMaxIndex = -1;
+    if (r.arrange) r.arrange(*this);
+    if (!withChannels) device.AiMaxIndex = device.AqMaxIndex = -1;
     push({r.command});
     tick();
   }
@@ -255,7 +259,7 @@ TEST_F(SerialCommandTable, EveryCommandSendsWaitsAndReports) {
       EXPECT_EQ(port->receiveThreshold(), r.threshold);
     }
     EXPECT_EQ(status(), QString::fromUtf16(r.status));
-    EXPECT_EQ(shared.CommandStackTop, 0);
+    EXPECT_EQ(linkState().CommandStackTop, 0);
     if (r.waitMs > 0) {
       EXPECT_TRUE(waiting());
       EXPECT_EQ(timer2().interval(), r.waitMs);
@@ -263,7 +267,7 @@ TEST_F(SerialCommandTable, EveryCommandSendsWaitsAndReports) {
       EXPECT_TRUE(timer1().isEnabled());
       EXPECT_FALSE(timer2().isEnabled());
     }
-    if (r.check) r.check(*this, *form);
+    if (r.check) r.check(*this);
   }
 }
 
@@ -280,15 +284,21 @@ TEST_F(SerialCommandTable, GuardedCommandsDoNothingWithoutTheirChannels) {
     EXPECT_EQ(status(), QString());
     EXPECT_TRUE(timer1().isEnabled());
     EXPECT_FALSE(timer2().isEnabled());
-    EXPECT_EQ(shared.CommandStackTop, 0);
+    EXPECT_EQ(linkState().CommandStackTop, 0);
   }
 }
 
 TEST_F(SerialCommandTable, CoversTheWholeCommandSet) {
   std::set<int16_t> inTable, inSet;
   for (const Row& r : rows()) EXPECT_TRUE(inTable.insert(r.command).second) << "twice: " << r.command;
-  for (const SerialCommand& c : serialCommandSet()) {
+  for (const DeviceOperation& c : registeredOperations()) {
+    if (c.transport != Transport::Serial || c.number == 0) continue;
     EXPECT_TRUE(inSet.insert(c.number).second) << "twice in the set: " << c.number;
+    // A row whose request is not built sends nothing: the table says so.
+    const auto row = std::find_if(rows().begin(), rows().end(), [&](const Row& r) { return r.command == c.number; });
+    if (row != rows().end()) {
+      EXPECT_EQ(row->code == kLater, !c.requestBuilt()) << c.number;
+    }
     const auto it = std::find_if(rows().begin(), rows().end(), [&](const Row& r) { return r.command == c.number; });
     if (it != rows().end()) {
       EXPECT_EQ(it->guard, c.guard) << c.number;
@@ -298,12 +308,51 @@ TEST_F(SerialCommandTable, CoversTheWholeCommandSet) {
 }
 
 TEST_F(SerialCommandTable, LampBoardCheckTextFollowsTheSubParameter) {
-  for (const auto& [index, text] : std::vector<std::pair<int, QString>>{
-           {1, QStringLiteral("正在写使能灯板自动检测功能")},
-           {0, QStringLiteral("正在写禁止灯板自动检测功能")},
-           {2, QString()}}) {
-    run(Row{44, 44, nullptr, 8, 2000, u"", N, [index](Form1&) { shared.RequestIndex = index; }});
-    EXPECT_EQ(status(), text) << index;
+  struct Case {
+    int index;
+    QString text;
+  };
+  const Case cases[] = {{1, QStringLiteral("正在写使能灯板自动检测功能")},
+                        {0, QStringLiteral("正在写禁止灯板自动检测功能")},
+                        {2, QString()}};
+  for (const Case& c : cases) {
+    const int index = c.index;
+    run(Row{44, 44, nullptr, 8, 2000, u"", N, [index](LinkTest& t) { t.linkState().RequestIndex = index; }});
+    EXPECT_EQ(status(), c.text) << index;
+  }
+}
+
+TEST_F(SerialCommandTable, EveryReplyCodeHasOneHandlerRowAndOthersAreUnknown) {
+  std::set<int> codes;
+  for (const DeviceOperation& op : registeredOperations()) {
+    if (op.transport != Transport::Serial || op.replyCode < 0) continue;
+    EXPECT_TRUE(codes.insert(op.replyCode).second) << "reply code twice: " << op.replyCode;
+  }
+  // The codes the device answers with, including those of replies whose
+  // handling is not built yet: they complete the step quietly.
+  for (int code : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 32, 33, 34,
+                   35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 49, 50, 51, 52, 55, 56, 57, 60, 61, 62, 64,
+                   65, 66, 67, 68, 69, 70, 71, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89,
+                   90, 99, 100})
+    EXPECT_TRUE(codes.count(code)) << "no row handles code " << code;
+  for (int code : {15, 25, 31, 53, 54, 58, 59, 63, 72, 91, 98}) EXPECT_FALSE(codes.count(code)) << code;
+
+  // A reply whose handler is not built completes without a word; a code no
+  // row knows completes with "无此功能号".
+  struct Case {
+    uint8_t code;
+    const char* text;
+  };
+  for (const Case& c : {Case{2, ""}, Case{15, "无此功能号"}}) {
+    SCOPED_TRACE(int(c.code));
+    push({1});
+    tick();
+    ASSERT_TRUE(waiting());
+    linkState().PendingReplyCode = c.code;
+    port->setReceiveThreshold(7);
+    replyOfLength(c.code, 7);
+    EXPECT_FALSE(waiting());
+    EXPECT_EQ(status(), QString::fromUtf8(c.text));
   }
 }
 

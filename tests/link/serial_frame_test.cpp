@@ -1,4 +1,5 @@
 // The serial frame, its CRC and the sender.
+#include "commands/read_requests.h"
 #include "link/link_fixture.h"
 
 namespace qlnf::test {
@@ -16,17 +17,18 @@ TEST(SerialFrame, RequestsWithoutPayloadMatchTheDeviceDocumentation) {
 
 TEST(SerialFrame, ReceivedFrameWithRightCrcLeavesZeroResidue) {
   const QByteArray good = serialFrame(37, hex("01 02 03 04 05 06"));
-  shared.FrameBuffer = good;
-  shared.CrcLength = static_cast<int16_t>(good.size() + 2);
-  CrcCheck();
-  EXPECT_EQ(shared.CrcValue, 0u);
+  LinkState s;
+  s.FrameBuffer = good;
+  s.CrcLength = static_cast<int16_t>(good.size() + 2);
+  CrcCheck(s);
+  EXPECT_EQ(s.CrcValue, 0u);
   EXPECT_TRUE(serialCrcOk(good));
 
   QByteArray bad = good;
   bad[5] = static_cast<char>(bad[5] ^ 0x10);
-  shared.FrameBuffer = bad;
-  CrcCheck();
-  EXPECT_NE(shared.CrcValue, 0u);
+  s.FrameBuffer = bad;
+  CrcCheck(s);
+  EXPECT_NE(s.CrcValue, 0u);
   EXPECT_FALSE(serialCrcOk(bad));
   // Too short to carry a CRC: never right, and nothing is read out of range.
   EXPECT_FALSE(serialCrcOk(hex("55 55 AA")));
@@ -44,13 +46,13 @@ using SendCommandTest = LinkTest;
 
 TEST_F(SendCommandTest, CompletesWritesAndArmsTheReceiveSide) {
   port->deliver(hex("01 02 03"));  // stale bytes of an earlier reply
-  form->GetSysInfo();
+  link->send(GetSysInfo());
   ASSERT_EQ(port->written.size(), 1);
   EXPECT_EQ(port->written[0], hex("55 55 01 7E 80 AA AA"));
   EXPECT_EQ(port->bytesWaiting(), 0);
   EXPECT_EQ(port->receiveThreshold(), 111);
   EXPECT_TRUE(watchdog().isEnabled());
-  EXPECT_EQ(form->PendingReplyCode, 1);
+  EXPECT_EQ(linkState().PendingReplyCode, 1);
 }
 
 TEST_F(SendCommandTest, WatchdogIntervalFollowsTheFunctionCode) {
@@ -64,8 +66,8 @@ TEST_F(SendCommandTest, WatchdogIntervalFollowsTheFunctionCode) {
   const Case cases[] = {{10, 16000, 5000}, {4, 16000, 5000}, {11, 8000, 5000}, {1, 16000, 16000}, {13, 7000, 7000}};
   for (const Case& c : cases) {
     watchdog().setInterval(c.before);
-    beginSerialRequest(c.code, 7, 7);
-    form->SendCommand();
+    frameRequest(c.code, 7, 7);
+    link->SendCommand();
     EXPECT_EQ(watchdog().interval(), c.after) << "code " << int(c.code);
   }
 }
@@ -76,10 +78,10 @@ TEST_F(SendCommandTest, FailuresAreLoggedAndNothingIsSent) {
     std::function<void()> arrange;
   };
   const Case cases[] = {
-      {"port closed", [&] { port->close(); beginSerialRequest(1, 7, 111); }},
-      {"buffer shorter than the frame length", [&] { beginSerialRequest(1, 7, 111); shared.FrameLength = 9; }},
-      {"buffer longer than the frame length", [&] { beginSerialRequest(1, 9, 111); shared.FrameLength = 7; }},
-      {"frame length below 4", [&] { beginSerialRequest(1, 7, 111); shared.FrameLength = 2; }},
+      {"port closed", [&] { port->close(); frameRequest(1, 7, 111); }},
+      {"buffer shorter than the frame length", [&] { frameRequest(1, 7, 111); linkState().FrameLength = 9; }},
+      {"buffer longer than the frame length", [&] { frameRequest(1, 9, 111); linkState().FrameLength = 7; }},
+      {"frame length below 4", [&] { frameRequest(1, 7, 111); linkState().FrameLength = 2; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -87,9 +89,9 @@ TEST_F(SendCommandTest, FailuresAreLoggedAndNothingIsSent) {
     port->open();
     port->written.clear();
     c.arrange();
-    form->SendCommand();
+    link->SendCommand();
     EXPECT_TRUE(port->written.isEmpty());
-    EXPECT_EQ(form->PendingReplyCode, -1);
+    EXPECT_EQ(linkState().PendingReplyCode, -1);
     EXPECT_TRUE(logText().contains(QStringLiteral("SendCommand(Form1)")));
   }
 }

@@ -8,8 +8,8 @@ class ReceiverTest : public LinkTest {
  public:
   // A request for `code` whose reply is `length` bytes is awaited.
   void await(uint8_t code, int length) {
-    beginSerialRequest(code, 7, static_cast<int16_t>(length));
-    form->SendCommand();
+    frameRequest(code, 7, static_cast<int16_t>(length));
+    link->SendCommand();
     timer1().setEnabled(false);
     timer2().setInterval(5000);
     timer2().setEnabled(true);
@@ -34,7 +34,7 @@ TEST_F(ReceiverTest, CrcIsCheckedBelow298Bytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.length << (c.corrupt ? " corrupted" : ""));
     await(73, c.length);
-    form->Text2->setText(QStringLiteral("before"));
+    host.setStatus(QStringLiteral("before"));
     QByteArray f = frameOfLength(73, c.length);
     if (c.corrupt) f[c.length - 4] = static_cast<char>(f[c.length - 4] ^ 0x01);
     port->deliver(f);
@@ -51,7 +51,7 @@ TEST_F(ReceiverTest, WrongHeaderOrTrailerIsIgnoredSilently) {
   for (int badByte : {0, 1, 11, 12}) {
     SCOPED_TRACE(badByte);
     await(37, 13);
-    form->Text2->setText(QStringLiteral("正在读设备MAC地址"));
+    host.setStatus(QStringLiteral("正在读设备MAC地址"));
     QByteArray f = frameOfLength(37, 13);
     f[badByte] = 0x00;
     port->deliver(f);
@@ -66,13 +66,13 @@ TEST_F(ReceiverTest, WrongHeaderOrTrailerIsIgnoredSilently) {
 TEST_F(ReceiverTest, SplitReplyIsHandledOnceWhenWhole) {
   await(1, 111);
   const QByteArray f = frameOfLength(1, 111);
-  const QString countBefore = form->Text4->text();
+  const int32_t countBefore = host.replyCount;
   port->deliver(f.left(40));
-  EXPECT_EQ(form->Text4->text(), countBefore);
+  EXPECT_EQ(host.replyCount, countBefore);
   EXPECT_TRUE(waiting());
   port->deliver(f.mid(40));
-  EXPECT_EQ(form->Text4->text(), QStringLiteral("1"));
-  EXPECT_EQ(shared.FrameBuffer, f);
+  EXPECT_EQ(host.replyCount, 1);
+  EXPECT_EQ(linkState().FrameBuffer, f);
   EXPECT_FALSE(waiting());
   EXPECT_FALSE(watchdog().isEnabled());
 }
@@ -82,13 +82,13 @@ TEST_F(ReceiverTest, EveryEventIsCountedAlsoBadOnes) {
   port->deliver(hex("00 00 00 00 00 00 00"));
   await(1, 7);
   port->deliver(serialFrame(1));
-  EXPECT_EQ(form->Text4->text(), QStringLiteral("2"));
-  EXPECT_EQ(shared.SerialReplyCounter, 2);
+  EXPECT_EQ(host.replyCount, 2);
+  EXPECT_EQ(linkState().SerialReplyCounter, 2);
 }
 
 TEST_F(ReceiverTest, OnlyTheExpectedFunctionCodeEndsTheWait) {
   await(37, 13);
-  form->Text2->setText(QStringLiteral("x"));
+  host.setStatus(QStringLiteral("x"));
   port->deliver(frameOfLength(21, 13));  // a known code, but not the one asked for
   EXPECT_TRUE(waiting());
   EXPECT_EQ(status(), QString());  // handled all the same
@@ -116,18 +116,18 @@ TEST_F(ReceiverTest, OnlyTheExpectedFunctionCodeEndsTheWait) {
 TEST_F(ReceiverTest, WhileTheAqStationIsOpenItTakesEveryReply) {
   int handedOver = 0;
   QByteArray seen;
-  form->OnDevReturnFromComm = [&] {
+  link->OnDevReturnFromComm = [&] {
     ++handedOver;
-    seen = shared.FrameBuffer;
+    seen = linkState().FrameBuffer;
   };
-  shared.AqStationOpen = 1;
+  aqStation.AqStationOpen = 1;
   await(35, 134);
-  form->Text2->setText(QStringLiteral("x"));
+  host.setStatus(QStringLiteral("x"));
   const QByteArray f = frameOfLength(35, 134);
   port->deliver(f);
   EXPECT_EQ(handedOver, 1);
   EXPECT_EQ(seen, f);
-  EXPECT_EQ(form->Text4->text(), QStringLiteral("1"));
+  EXPECT_EQ(host.replyCount, 1);
   EXPECT_EQ(status(), QString());
   EXPECT_TRUE(waiting());  // the main window's wait is not ended
 }

@@ -1,4 +1,5 @@
 // Reply time-out, receive watchdog and the pause.
+#include "commands/read_requests.h"
 #include "link/link_fixture.h"
 
 namespace qlnf::test {
@@ -13,28 +14,28 @@ TEST_F(TimeoutTest, MissingReplyEndsInTimeOutAndTheSequenceGoesOn) {
   EXPECT_EQ(status(), QStringLiteral("通讯超时"));
   EXPECT_TRUE(timer1().isEnabled());
   EXPECT_FALSE(timer2().isEnabled());
-  EXPECT_EQ(shared.CommandStackTop, 1);  // not repeated
+  EXPECT_EQ(linkState().CommandStackTop, 1);  // not repeated
   tick();
   EXPECT_EQ(lastWritten(), serialFrame(37));
 }
 
 TEST_F(TimeoutTest, WatchdogCountsAndThrowsAwayAPartialReply) {
-  form->GetSysInfo();
+  link->send(GetSysInfo());
   port->deliver(hex("55 55 01 02"));  // part of a reply that never completes
   ASSERT_TRUE(watchdog().isEnabled());
   watchdog().fire();
   EXPECT_FALSE(watchdog().isEnabled());
-  EXPECT_EQ(form->Text3->text(), QStringLiteral(" 1"));
+  EXPECT_EQ(host.timeoutCount, 1);
   EXPECT_EQ(port->bytesWaiting(), 0);
   // The watchdog neither resumes nor stops the sequencer.
   EXPECT_TRUE(timer1().isEnabled());
 
   // Over the network it only counts.
-  form->optComm[1]->setChecked(true);
+  host.useNetwork();
   port->deliver(hex("01 02"));
   watchdog().setEnabled(true);
   watchdog().fire();
-  EXPECT_EQ(form->Text3->text(), QStringLiteral(" 2"));
+  EXPECT_EQ(host.timeoutCount, 2);
   EXPECT_EQ(port->bytesWaiting(), 2);
 }
 
@@ -54,18 +55,16 @@ TEST_F(TimeoutTest, UpgradeStartIsSentAgainAfterItsTimeOut) {
   ASSERT_EQ(lastWritten(), serialFrame(1));
   timeOut();
   EXPECT_EQ(status(), QStringLiteral("通讯超时"));
-  EXPECT_EQ(shared.CommandStackTop, 0);
+  EXPECT_EQ(linkState().CommandStackTop, 0);
 }
 
 TEST_F(TimeoutTest, PauseHoldsTheSequencerAndTheDeviceCheck) {
-  auto& check = fake(form->timCheckDevice);
-  auto& sleep = fake(form->Sleep_Timer);
-  check.setInterval(10000);
-  check.setEnabled(true);
+  auto& sleep = fake(link->Sleep_Timer);
+  host.restartDeviceCheck(10000);
   timer2().setEnabled(true);  // a request is pending: its time-out keeps running
-  EXPECT_TRUE(form->Sleeping(5000));
+  EXPECT_TRUE(link->Sleeping(5000));
   EXPECT_FALSE(timer1().isEnabled());
-  EXPECT_FALSE(check.isEnabled());
+  EXPECT_FALSE(host.deviceCheckOn);
   EXPECT_TRUE(timer2().isEnabled());
   EXPECT_TRUE(sleep.isEnabled());
   EXPECT_EQ(sleep.interval(), 5000);
@@ -73,8 +72,8 @@ TEST_F(TimeoutTest, PauseHoldsTheSequencerAndTheDeviceCheck) {
   EXPECT_TRUE(timer1().isEnabled());
   EXPECT_FALSE(timer2().isEnabled());
   EXPECT_FALSE(sleep.isEnabled());
-  EXPECT_TRUE(check.isEnabled());
-  EXPECT_EQ(check.interval(), 5000);
+  EXPECT_TRUE(host.deviceCheckOn);
+  EXPECT_EQ(host.deviceCheckInterval, 5000);
 }
 
 }  // namespace qlnf::test

@@ -1,4 +1,4 @@
-#include "link/display_text.h"
+#include "connection/display_text.h"
 
 #include <cmath>
 

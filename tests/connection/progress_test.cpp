@@ -1,12 +1,12 @@
 // Progress and clock displays.
 #include <QDateTime>
 
-#include "link/display_text.h"
-#include "link/link_fixture.h"
+#include "connection/display_text.h"
+#include "connection/serial_window_fixture.h"
 
 namespace qlnf::test {
 
-using ProgressTest = LinkTest;
+using ProgressTest = SerialWindowTest;
 
 TEST_F(ProgressTest, TimedRunOfNineAdvancesEverySecondAndHides) {
   form->StartProgress(9, 1);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "common/shared.h"
+#include "common/device_state.h"
 
 using namespace qlnf;
 
-TEST(Shared, ChannelSetIsTheMainRangeAndTheExtraRange) {
+TEST(DeviceConfiguration, ChannelSetIsTheMainRangeAndTheExtraRange) {
   struct Case {
     int aiMax, extraStart, extraCount;
     const char* members;  // one character per channel -1..16: '1' in the set
@@ -17,14 +17,13 @@ TEST(Shared, ChannelSetIsTheMainRangeAndTheExtraRange) {
       {3, 0, 0, "011110000000000000"},
   };
   for (const Case& c : cases) {
-    shared = Shared{};
-    shared.AiMaxIndex = static_cast<int16_t>(c.aiMax);
-    shared.ExtraAiStart = static_cast<int16_t>(c.extraStart);
-    shared.ExtraAiCount = static_cast<int16_t>(c.extraCount);
+    DeviceConfiguration config;
+    config.AiMaxIndex = static_cast<int16_t>(c.aiMax);
+    config.ExtraAiStart = static_cast<int16_t>(c.extraStart);
+    config.ExtraAiCount = static_cast<int16_t>(c.extraCount);
     for (int i = -1; i <= 16; ++i) {
       SCOPED_TRACE(testing::Message() << "AiMax " << c.aiMax << " channel " << i);
-      EXPECT_EQ(inChannelSet(i), c.members[i + 1] == '1');
+      EXPECT_EQ(config.inChannelSet(i), c.members[i + 1] == '1');
     }
   }
-  shared = Shared{};
 }

@@ -1,0 +1,54 @@
+// Catalogue rows of the power-monitoring conditioning board: calibration
+// start and stop per item, present values, and the whole calibration and
+// standard tables. The page says which item; without the page open the
+// first item is meant.
+#include "commands/conditioning_operations.h"
+
+#include "common/numbers.h"
+#include "link/device_link.h"
+
+namespace qlnf {
+
+namespace {
+
+ConditioningSelection selection(const DeviceLink& link) {
+  return link.window.find<ConditioningSelection>().value_or(ConditioningSelection{});
+}
+
+// The payload byte of the item commands: item + 1.
+SerialRequest itemRequest(uint8_t code, int16_t reply, int16_t item) {
+  return {code, QByteArray(1, static_cast<char>(toByte(item + 1))), reply};
+}
+
+[[maybe_unused]] const bool registered = registerOperations({
+    {.number = 81,
+     .waitMs = 3000,
+     .status = u"正在启动调理板校准",
+     .build = [](DeviceLink& link) -> std::optional<SerialRequest> {
+       return itemRequest(81, 8, selection(link).m_nCulIndex);
+     },
+     .replyCode = 81},
+    {.number = 82, .waitMs = 3000, .status = u"正在读取调理板校准值", .request = serialRead(82, 13), .replyCode = 82},
+    {.number = 83,
+     .waitMs = 3000,
+     .status = u"正在停止调理板校准并写入校准值",
+     .build = [](DeviceLink& link) -> std::optional<SerialRequest> {
+       return itemRequest(83, 8, selection(link).m_nCulIndex);
+     },
+     .replyCode = 83},
+    {.number = 84, .waitMs = 3000, .status = u"正在读取调理板所有校准值", .request = serialRead(84, 163), .replyCode = 84},
+    {.number = 85, .waitMs = 3000, .status = u"正在设置调理板所有校准值", .replyCode = 85},
+    {.number = 86,
+     .waitMs = 3000,
+     .status = u"正在读取调理板当前值",
+     .build = [](DeviceLink& link) -> std::optional<SerialRequest> {
+       return itemRequest(86, 11, selection(link).m_nCulValIndex);
+     },
+     .replyCode = 86},
+    {.number = 87, .waitMs = 3000, .status = u"设置标定调理板校准值", .replyCode = 87},
+    {.number = 88, .waitMs = 3000, .status = u"读取标定调理板校准值", .request = serialRead(88, 127), .replyCode = 88},
+});
+
+}  // namespace
+
+}  // namespace qlnf

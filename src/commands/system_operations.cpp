@@ -1,0 +1,136 @@
+// Catalogue rows of the system operations: the system-information read and
+// the parameter write, save, restore of defaults or of selected groups, and
+// the model code a serial start sends first.
+#include "commands/system_operations.h"
+
+#include "commands/read_requests.h"
+#include "commands/sysinfo_record.h"
+#include "commands/sysparam_record.h"
+#include "common/bytes.h"
+#include "common/device_state.h"
+#include "common/production_state.h"
+#include "common/trap.h"
+#include "link/device_link.h"
+
+namespace qlnf {
+
+namespace {
+
+constexpr int16_t kReadAiMixedZeroFull = 89;
+
+// Code 1: the record goes into SysInfo; the window shows what the record
+// carries besides it and, when the record is whole, the system information.
+void systemInfoReply(DeviceLink& link, const QByteArray& frame) {
+  link.setStatus(QStringLiteral("取系统信息"));
+  DeviceState& device = link.device();
+  const SysInfoExtras extras = SysInfoReplyCore(frame, link.host().serialChosen(), device.SysInfo);
+  if (extras.ioProtection) device.IoProtection = *extras.ioProtection;
+  link.window.show(extras);
+  // The device has current or voltage inputs: their zero and full points
+  // come with the next command.
+  if (extras.queueMixedZeroFullRead) link.pushCommand(kReadAiMixedZeroFull, QStringLiteral("comm1_OnComm(Form1)"));
+  // A record too short for its fields (logged by the decoder) is not shown
+  // and does not end the wait: the reply time-out ends the step.
+  if (!extras.complete) link.keepWaiting();
+}
+
+// Serial command 4: the 60-byte parameter record, sent only when complete;
+// what the build tells the operator goes to the window.
+std::optional<SerialRequest> setSysInfo(DeviceLink& link) {
+  std::optional<SerialRequest> request;
+  trapErrors(QStringLiteral("SetSysInfo(Form1)"), [&] {
+    const DeviceState& d = link.device();
+    const RecordBuild build = SetSysInfoCore(link.window.get<SysParamWindow>(), d.SysInfo, d, d.IoProtection);
+    link.window.show(build);
+    if (build.complete) request = SerialRequest::fromFrame(build.bytes, kSerialRecordFrameLength);
+  });
+  return request;
+}
+
+template <class Core>
+std::optional<QByteArray> storeNetworkBlock(DeviceLink& link, const char* procedure, Core core) {
+  std::optional<QByteArray> block;
+  trapErrors(QString::fromLatin1(procedure) + QStringLiteral("(Form1)"), [&] {
+    const DeviceState& d = link.device();
+    const RecordBuild build = core(link.window.get<SysParamWindow>(), d.SysInfo, d);
+    link.window.show(build);
+    if (build.complete) block = build.bytes;
+  });
+  return block;
+}
+
+// Code 52: defaults restored. In a production run (UpgradeState 5) the
+// parameters follow.
+void restoreDefaultsReply(DeviceLink& link, const QByteArray&) {
+  if (link.replyExpected()) {
+    link.Timer2->setEnabled(false);
+    link.Timer1->setEnabled(false);
+  }
+  link.setStatus(QStringLiteral("恢复默认参数成功"));
+  ProductionState& production = link.production();
+  if (production.UpgradeState == 5) {
+    production.UpgradeState = 1;
+    link.host().continueUpgrade(UpgradeStep::DownloadParameters);
+  }
+  link.completeSerialReply();
+}
+
+std::optional<SerialRequest> restoreSelected(DeviceLink& link) {
+  QByteArray payload(3, '\0');
+  put8(payload, 0, 0x55);
+  put8(payload, 1, 0xAA);
+  put8(payload, 2, link.device().RestoreGroupMask);
+  return SerialRequest{56, payload, 7};
+}
+
+std::optional<SerialRequest> sendModelCode(DeviceLink& link) {
+  QByteArray payload(2, '\0');
+  put16(payload, 0, link.device().ModelCode);
+  return SerialRequest{100, payload, 9};
+}
+
+[[maybe_unused]] const bool registered = registerOperations({
+    {.number = 1, .waitMs = 5000, .request = GetSysInfo(), .replyCode = 1, .reply = systemInfoReply},
+    {.number = 4,
+     .waitMs = 5000,
+     .status = u"置系统信息",
+     .build = setSysInfo,
+     .replyCode = 4,
+     .successText = u"设置配置信息成功",
+     // Acknowledged: the poll goes on at its own pace.
+     .reply = [](DeviceLink& link, const QByteArray&) { link.Timer1->setInterval(link.state().PollInterval); }},
+    {.number = 52,
+     .waitMs = 12000,
+     .status = u"正在恢复默认参数",
+     .request = serialRead(52, 7),
+     .replyCode = 52,
+     .reply = restoreDefaultsReply},
+    {.number = 55,
+     .waitMs = 1000,
+     .status = u"正在保存系统参数",
+     .request = serialRead(55, 7),
+     .replyCode = 55,
+     .successText = u"保存系统参数成功",
+     .completesFirst = true},
+    {.number = 56,
+     .waitMs = 12000,
+     .status = u"正在恢复默认参数",
+     .build = restoreSelected,
+     .replyCode = 56,
+     .successText = u"恢复系统参数成功",
+     .completesFirst = true},
+    // The model code: sent without waiting; its reply has nothing to show.
+    {.number = 100, .build = sendModelCode, .replyCode = 100},
+});
+
+}  // namespace
+
+std::optional<QByteArray> StoreSysInfo(DeviceLink& link) {
+  return storeNetworkBlock(link, "StoreSysInfo", StoreSysInfoCore);
+}
+
+std::optional<QByteArray> StoreSysInfoFix(DeviceLink& link) {
+  return storeNetworkBlock(link, "StoreSysInfoFix", StoreSysInfoFixCore);
+}
+
+}  // namespace qlnf

@@ -1,0 +1,128 @@
+// Catalogue rows of the firmware download and its replies, with the port
+// switch to the upgrade speed for the blocks.
+#include "commands/upgrade_operations.h"
+
+#include "common/bytes.h"
+#include "common/trap.h"
+#include "link/device_link.h"
+
+namespace qlnf {
+
+namespace {
+
+constexpr qsizetype kBlockSize = 512;
+const QString kUpgradeSpeed = QStringLiteral("115200,N,8,1");
+
+// Block `index` of the image; raises subscript outside the image.
+QByteArray imageBlock(const ProductionState& p) {
+  const int16_t index = p.ImageBlockIndex;
+  if (index < 0 || index >= p.ImageBlockCount) throw TrappedError::subscript();
+  return bytesAt(p.ImageBlocks, static_cast<qsizetype>(index) * kBlockSize, kBlockSize);
+}
+
+// Blocks go at the upgrade speed: the port is reopened before the first
+// one (again when block 0 is repeated only if the port is not there yet).
+// A port that cannot be reopened ends the tick, which retries the step.
+void reopenAtUpgradeSpeed(DeviceLink& link) {
+  if (link.production().ImageBlockIndex == 0 &&
+      (!link.Comm1->isOpen() || link.Comm1->settings() != kUpgradeSpeed))
+    link.OpenComPort(kUpgradeSpeed);
+}
+
+// Codes 45 and 46: the start and the size taken.
+void stepReply(DeviceLink& link, const QString& text) {
+  link.completeSerialReply();
+  link.state().RequestIndex = 0;
+  link.setStatus(text);
+  if (link.replyExpected()) {
+    link.state().UpgradeStepTimeouts = 0;
+    link.host().stepProgress(1);
+  }
+}
+
+// Code 47: a block acknowledged; after the last one the download ends.
+void blockReply(DeviceLink& link, const QByteArray&) {
+  link.state().RequestIndex = 0;
+  if (!link.replyExpected()) return;  // not an answer to a block that was sent: changes nothing
+  link.Timer2->setEnabled(false);
+  link.Timer1->setEnabled(false);
+  link.state().UpgradeStepTimeouts = 0;
+  if (link.acknowledgeUpgradeBlock()) link.finishUpgrade();
+  link.completeSerialReply();
+}
+
+[[maybe_unused]] const bool registered = registerOperations({
+    {.number = 45,
+     .waitMs = 15000,
+     .status = u"正在启动下位机刷主程序",
+     .request = StartUpdata(),
+     .timer1After = 5000,
+     .upgradeStep = true,
+     .replyCode = 45,
+     .reply = [](DeviceLink& link, const QByteArray&) { stepReply(link, QStringLiteral("开始升级，请等待...")); }},
+    {.number = 46,
+     .waitMs = 7000,
+     .status = u"正在通知下位机主程序大小",
+     .build = [](DeviceLink& link) -> std::optional<SerialRequest> {
+       return SendUpdataSize(link.production().ImageBlockCount);
+     },
+     .timer1After = 5000,
+     .upgradeStep = true,
+     .replyCode = 46,
+     .reply = [](DeviceLink& link, const QByteArray&) { stepReply(link, QStringLiteral("下载升级包大小成功")); }},
+    {.number = 47,
+     .waitMs = 5000,
+     .status = u"正在发送主程序",
+     .build = [](DeviceLink& link) { return SendUpdataBlock(link.production()); },
+     .before = reopenAtUpgradeSpeed,
+     .timer1After = 10,
+     .upgradeStep = true,
+     .replyCode = 47,
+     .reply = blockReply},
+});
+
+}  // namespace
+
+SerialRequest SendUpdataSize(int16_t blockCount) {
+  return {46, SendUpdataSizePayload(blockCount), 9};
+}
+
+std::optional<SerialRequest> SendUpdataBlock(const ProductionState& production) {
+  std::optional<SerialRequest> request;
+  trapErrors(QStringLiteral("SendUpdataBlock(Form1)"),
+             [&] { request = SerialRequest{47, imageBlock(production), 7}; });
+  return request;
+}
+
+QByteArray SendUpdataSizePayload(int16_t blockCount) {
+  QByteArray payload(2, '\0');
+  put16(payload, 0, static_cast<uint16_t>(blockCount));
+  return payload;
+}
+
+std::optional<QByteArray> SendUpdataBlockPayload(const ProductionState& production) {
+  std::optional<QByteArray> payload;
+  trapErrors(QStringLiteral("SendUpdataBlock(Form1)"), [&] { payload = imageBlock(production); });
+  return payload;
+}
+
+void SetUpdateCmd(DeviceLink& link) {
+  trapErrors(QStringLiteral("SetUpdateCmd(Form1)"), [&] {
+    ProductionState& p = link.production();
+    LinkState& s = link.state();
+    const int16_t n = p.ImageBlockCount;
+    // Start, size and n blocks above the poll must fit the stack.
+    if (n < 1 || n + 2 > kCommandStackSlots - 1) throw TrappedError::subscript();
+    const bool serial = link.host().serialChosen();
+    link.host().startProgress(static_cast<int16_t>(n + 3), 0);
+    p.ImageBlockIndex = 0;
+    s.UpgradeStepTimeouts = 0;
+    s.CommandStack[0] = serial ? 8 : 100;
+    for (int16_t i = 1; i <= n; ++i) s.CommandStack[i] = serial ? 47 : 36;
+    s.CommandStack[n + 1] = serial ? 46 : 35;
+    s.CommandStack[n + 2] = serial ? 45 : 34;
+    s.CommandStackTop = static_cast<int16_t>(n + 2);
+  });
+}
+
+}  // namespace qlnf

@@ -1,0 +1,101 @@
+// The main window's side of the device link: what LinkHost asks of it, the
+// window values the link's operations take, and the displays of what their
+// decoders return. Every connection between the window and the operations
+// is made here.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "commands/ai_operations.h"
+#include "commands/identity_operations.h"
+#include "commands/sysinfo_record.h"
+#include "commands/sysparam_record.h"
+#include "connection/form1.h"
+#include "connection/parameter_gathering.h"
+#include "connection/sysinfo_display.h"
+#include "link/device_link.h"
+#include "panels/parameter_panel.h"
+
+namespace qlnf {
+
+namespace {
+
+// What a record build tells the operator: the MAC box at fault takes the
+// focus with its text selected, then the message; the serial long form also
+// rewrites the device ID box.
+void showRecordOutcome(Form1& f, const RecordBuild& b) {
+  if (b.newDevIdText) f.txtDevID->setText(*b.newDevIdText);
+  if (b.focusMacBox >= 0) {
+    if (QLineEdit* box = f.txt_MAC.value(b.focusMacBox)) {
+      box->setFocus();
+      box->selectAll();
+    }
+  }
+  if (b.message) f.dialogs().messageOk(b.message->title, b.message->text, b.message->icon);
+}
+
+}  // namespace
+
+void Form1::connectLink() {
+  WindowPort& port = link_->window;
+  port.provide<SysParamWindow>([this] { return sysParamWindowOf(*this); });
+  port.provide<InternalCalibrationBoxes>([this] {
+    InternalCalibrationBoxes boxes;
+    for (size_t i = 0; i < boxes.txt_LeiCkeck.size(); ++i)
+      boxes.txt_LeiCkeck[i] = txt_LeiCkeck.value(static_cast<qsizetype>(i)) ? txt_LeiCkeck[i]->text() : QString();
+    return boxes;
+  });
+  port.provide<ProfibusCheck>([this] { return ProfibusCheck{ckProfibus && ckProfibus->isChecked()}; });
+
+  port.display<SysInfoExtras>([this](const SysInfoExtras& extras) {
+    applySysInfoExtras(*this, extras);
+    if (extras.complete) ShowSysInfo();
+  });
+  port.display<RecordBuild>([this](const RecordBuild& build) { showRecordOutcome(*this, build); });
+}
+
+void Form1::SendCommand() { link_->SendCommand(); }
+
+QString Form1::chosenPort() const {
+  return ComPort && ComPort->currentIndex() >= 0 ? ComPort->currentText() : QString();
+}
+
+void Form1::setStatus(const QString& text) { Text2->setText(text); }
+void Form1::showReplyCount(int32_t count) { Text4->setText(QString::number(count)); }
+void Form1::showTimeoutCount(int32_t count) { Text3->setText(QStringLiteral(" %1").arg(count)); }
+
+bool Form1::paused() const { return cmdPause && cmdPause->text() == QStringLiteral("继续"); }
+
+void Form1::stopDeviceCheck() { timCheckDevice->setEnabled(false); }
+
+void Form1::restartDeviceCheck(int intervalMs) {
+  timCheckDevice->setInterval(intervalMs);
+  timCheckDevice->setEnabled(true);
+}
+
+void Form1::endProgress() {
+  ProgressBar->setValue(0);
+  ProgressBar->hide();
+  lb_ProgProc->hide();
+}
+
+void Form1::continueUpgrade(UpgradeStep next) {
+  switch (next) {
+    case UpgradeStep::RestartCommunication:
+      StartRun_Click();
+      break;
+    case UpgradeStep::RestoreDefaults:
+      parameter_->Cmd_SetDefault_Click();
+      break;
+    case UpgradeStep::DownloadParameters:
+    case UpgradeStep::DownloadMainProgram:
+    case UpgradeStep::DownloadBootLoader:
+      // The production run's downloads come with the production-record work.
+      break;
+  }
+}
+
+}  // namespace qlnf

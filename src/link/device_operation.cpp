@@ -1,0 +1,43 @@
+#include "link/device_operation.h"
+
+#include <vector>
+
+#include "common/bytes.h"
+
+namespace qlnf {
+
+namespace {
+
+std::vector<DeviceOperation>& catalogue() {
+  static std::vector<DeviceOperation> rows;
+  return rows;
+}
+
+}  // namespace
+
+SerialRequest SerialRequest::fromFrame(const QByteArray& frame, int16_t replyLength) {
+  return {u8(frame, 2), bytesAt(frame, 3, frame.size() - 7), replyLength};
+}
+
+bool registerOperations(std::initializer_list<DeviceOperation> rows) {
+  catalogue().insert(catalogue().end(), rows.begin(), rows.end());
+  return true;
+}
+
+std::span<const DeviceOperation> registeredOperations() { return catalogue(); }
+
+const DeviceOperation* findCommand(Transport transport, int16_t number) {
+  if (number == 0) return nullptr;
+  for (const DeviceOperation& op : catalogue())
+    if (op.transport == transport && op.number == number) return &op;
+  return nullptr;
+}
+
+const DeviceOperation* findSerialReply(int code) {
+  if (code < 0) return nullptr;
+  for (const DeviceOperation& op : catalogue())
+    if (op.transport == Transport::Serial && op.replyCode == code) return &op;
+  return nullptr;
+}
+
+}  // namespace qlnf

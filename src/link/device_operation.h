@@ -1,0 +1,102 @@
+#pragma once
+// One row per device operation, both ends: the command number the
+// sequencer runs, its channel guard, reply time-out and status text, the
+// request it sends, and the reply it handles with the handler and success
+// text; the network columns (service, item, index) for the network set.
+// Each catalogue file under commands/ registers its own rows; the sequencer
+// finds a command by its number and the receiver a reply by its code, so
+// adding an operation means adding its row and nothing here.
+//
+// A row whose work is not built yet says so by leaving its request or its
+// handler empty: such a command sends nothing (its wait then ends by the
+// reply time-out), such a reply only completes the step.
+#include <QByteArray>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace qlnf {
+
+class DeviceLink;
+
+enum class Transport { Serial, Network };
+
+// A command that concerns AI or AQ channels is skipped (no text, no request,
+// no wait) on a device without such channels; it still leaves the stack.
+enum class ChannelGuard { None, Ai, Aq };
+
+// A serial request as a value: the frame is 0x55 0x55, code, payload, CRC,
+// 0xAA 0xAA, so its length is the payload's plus 7. `replyLength` is the
+// length of the whole reply the device sends back.
+struct SerialRequest {
+  uint8_t code = 0;
+  QByteArray payload;
+  int16_t replyLength = 0;
+  int16_t frameLength() const { return static_cast<int16_t>(payload.size() + 7); }
+  // The request of a builder that hands back a whole unsealed frame (code
+  // at byte 2, payload from byte 3).
+  static SerialRequest fromFrame(const QByteArray& frame, int16_t replyLength);
+  bool operator==(const SerialRequest&) const = default;
+};
+
+// A read without payload.
+inline SerialRequest serialRead(uint8_t code, int16_t replyLength) { return {code, {}, replyLength}; }
+
+// Builds the request from the link's state, the device's and the window's
+// values; nothing (nullopt) when there is nothing to send: a builder that
+// failed has logged why.
+using SerialBuilder = std::optional<SerialRequest> (*)(DeviceLink& link);
+// Steps of a command around its request: `before` runs ahead of the
+// builder, `after` once the request is sent and the wait armed.
+using CommandStep = void (*)(DeviceLink& link);
+// Handles a reply that passed the receiver's checks; `reply` is the whole
+// frame (payload from byte 3) or datagram.
+using ReplyHandler = void (*)(DeviceLink& link, const QByteArray& reply);
+
+struct DeviceOperation {
+  Transport transport = Transport::Serial;
+  int16_t number = 0;                  // on the command stack; 0: a reply without a command of its own
+  ChannelGuard guard = ChannelGuard::None;
+  int waitMs = 0;                      // reply time-out; 0: the command does not wait
+  const char16_t* status = nullptr;    // progress text; null: the status line stays empty
+
+  // Request: the row's own data, or a builder; neither: not built yet.
+  std::optional<SerialRequest> request;
+  SerialBuilder build = nullptr;
+  CommandStep before = nullptr;
+  CommandStep after = nullptr;
+  int timer1After = 0;                 // sequencer interval set once the wait is armed; 0: unchanged
+  bool upgradeStep = false;            // a time-out repeats the step
+
+  // Reply: the serial function code it comes back with (-1: none handled
+  // here), its success text and handler. With `completesFirst` the step is
+  // completed before anything is decoded, so a failing decode still lets
+  // the sequence go on.
+  int replyCode = -1;
+  const char16_t* successText = nullptr;
+  bool completesFirst = false;
+  ReplyHandler reply = nullptr;
+
+  // Network columns: the service, item and index the request selects
+  // (index -1: the command keeps the index set before it).
+  int32_t service = 0;
+  int32_t item = 0;
+  int32_t index = 0;
+
+  bool requestBuilt() const { return request.has_value() || build != nullptr; }
+};
+
+// Adds rows to the catalogue; catalogue files call it from a static
+// initialiser. Returns true so that it can initialise a constant.
+bool registerOperations(std::initializer_list<DeviceOperation> rows);
+
+// Every registered row, in registration order.
+std::span<const DeviceOperation> registeredOperations();
+
+// The command `number` of a transport's set; null when the set has none.
+const DeviceOperation* findCommand(Transport transport, int16_t number);
+// The row that handles serial replies with function code `code`; null when
+// no row does.
+const DeviceOperation* findSerialReply(int code);
+
+}  // namespace qlnf

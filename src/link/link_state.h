@@ -1,0 +1,60 @@
+#pragma once
+// The device link's own state: the serial frame being sent or the reply
+// just received, the command stack, the network request selectors and
+// sequence numbers, the counters the window shows and the state of the
+// request that awaits its reply. The AQ station works with the same buffers
+// while it owns the device.
+#include <QByteArray>
+#include <array>
+#include <cstdint>
+
+namespace qlnf {
+
+constexpr int kCommandStackSlots = 10001;    // slots 0..10000; slot 0 is the cyclic poll
+
+struct LinkState {
+  // ---- serial frame being sent / reply just received
+  QByteArray FrameBuffer;
+  int16_t FrameLength = 0;
+  int16_t ReplyLength = 0;
+  // CRC work record shared by the sender, the receiver and the AQ station.
+  int16_t CrcLength = 0;
+  uint32_t CrcValue = 0;
+
+  // ---- command stack and sequencer
+  std::array<int16_t, kCommandStackSlots> CommandStack{};
+  int16_t CommandStackTop = 0;
+  int16_t TimeoutMode = 0;                   // 1 while a firmware-upgrade step is pending
+  int16_t PollInterval = 300;                // ms
+
+  // ---- network I/O state
+  QByteArray NetReceiveBuffer;
+  QByteArray NetWritePayload;
+  int32_t RequestService = 0;
+  int32_t RequestItem = 0;
+  int32_t RequestIndex = 0;                  // also the sub-parameter of some serial requests
+  int32_t ReadSequenceNumber = 0;
+  int32_t WriteSequenceNumber = 0;
+
+  // ---- counters shown in the window
+  int32_t SerialReplyCounter = 0;
+  int32_t NetReplyCounter = 0;
+  int32_t TimeoutCounter = 0;
+
+  int16_t ComPortIndex = 0;                  // chosen serial port, port number = index + 1
+
+  // ---- the request in flight
+  // Function code the device must answer to end the current wait (-1: no
+  // serial request awaits its reply). Set by SendCommand.
+  int PendingReplyCode = -1;
+  // While a serial reply is handled: its code is the one awaited, and the
+  // wait has been ended.
+  bool ReplyExpected = false;
+  bool ReplyCompleted = false;
+  // Alternation of the serial measurement poll (ReadData), 0 at first.
+  int16_t ReadDataToggle = 0;
+  // Upgrade steps timed out in a row; three end the download as failed.
+  int UpgradeStepTimeouts = 0;
+};
+
+}  // namespace qlnf

@@ -1,0 +1,76 @@
+#pragma once
+// A main window on the fake platform, set up as a serial connection to a
+// device with AI and AQ channels, with helpers to run sequencer ticks and
+// deliver replies: for what the window shows of the link's work.
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/bytes.h"
+#include "common/codec.h"
+#include "common/vberror.h"
+#include "connection/form1.h"
+#include "link/device_link.h"
+#include "link/serial_frame.h"
+#include "support/fake_platform.h"
+#include "support/log_files.h"
+#include "support/program_states.h"
+
+namespace qlnf::test {
+
+class SerialWindowTest : public ::testing::Test, public ProgramStates {
+ public:
+  void SetUp() override {
+    removeLogs();
+    form = std::make_unique<Form1>(platform, device, production, aqStation);
+    port = platform.serialPorts.at(0);
+    form->optComm[0]->setChecked(true);
+    // Start-up probes the ports through Comm1: start each test from a clean port.
+    port->close();
+    port->settingsHistory.clear();
+    port->openedPorts.clear();
+    port->written.clear();
+    port->setPortNumber(1);
+    port->open();
+    device.AiMaxIndex = 7;
+    device.AqMaxIndex = 3;
+    linkState().PollInterval = 300;
+    timer1().setInterval(300);
+    timer1().setEnabled(true);
+  }
+
+  DeviceLink& link() { return form->link(); }
+  LinkState& linkState() { return form->link().state(); }
+  FakeTimer& fake(const std::unique_ptr<Timer>& t) { return static_cast<FakeTimer&>(*t); }
+  FakeTimer& timer1() { return fake(link().Timer1); }
+  FakeTimer& timer2() { return fake(link().Timer2); }
+  FakeTimer& watchdog() { return fake(link().timMscon); }
+
+  void tick() { timer1().fire(); }
+  void timeOut() { timer2().fire(); }
+  void reply(uint8_t code, const QByteArray& payload = {}) { port->deliver(serialFrame(code, payload)); }
+  // A reply of `length` bytes in all (payload zero).
+  void replyOfLength(uint8_t code, int length) { reply(code, QByteArray(length - 7, '\0')); }
+
+  bool waiting() { return !timer1().isEnabled() && timer2().isEnabled(); }
+  QString status() const { return form->Text2->text(); }
+  QByteArray lastWritten() const { return port->written.isEmpty() ? QByteArray() : port->written.back(); }
+
+  void push(std::initializer_list<int16_t> commands) {
+    for (int16_t c : commands) linkState().CommandStack[++linkState().CommandStackTop] = c;
+  }
+
+  FakePlatform platform;
+  std::unique_ptr<Form1> form;
+  FakeSerialPort* port = nullptr;
+};
+
+inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
+
+}  // namespace qlnf::test

@@ -1,0 +1,66 @@
+#pragma once
+// A window for the device link that only records what the link tells it,
+// with the choices a test sets (transport, chosen port, pause).
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "link/link_host.h"
+
+namespace qlnf::test {
+
+class FakeLinkHost : public LinkHost {
+ public:
+  bool serialChosen() const override { return serial; }
+  bool networkChosen() const override { return network; }
+  QString chosenPort() const override { return port; }
+  void setStatus(const QString& text) override {
+    status = text;
+    statuses << text;
+  }
+  void showReplyCount(int32_t count) override { replyCount = count; }
+  void showTimeoutCount(int32_t count) override { timeoutCount = count; }
+  bool paused() const override { return held; }
+  void stopDeviceCheck() override { deviceCheckOn = false; }
+  void restartDeviceCheck(int intervalMs) override {
+    deviceCheckOn = true;
+    deviceCheckInterval = intervalMs;
+  }
+  // The progress as the window keeps it: a run starts at 1 and a step never
+  // passes the maximum.
+  void startProgress(int16_t maximum, int16_t timed) override {
+    progressMaximum = maximum;
+    progressValue = 1;
+    progressShown = true;
+    progressTimed = timed != 0;
+  }
+  void stepProgress(int16_t step) override { progressValue = std::min(progressValue + step, progressMaximum); }
+  void endProgress() override {
+    progressValue = 0;
+    progressShown = false;
+  }
+  void continueUpgrade(UpgradeStep next) override { continued << next; }
+
+  void useNetwork() {
+    serial = false;
+    network = true;
+  }
+
+  bool serial = true;
+  bool network = false;
+  QString port;
+  QString status;
+  QStringList statuses;
+  int32_t replyCount = 0;
+  int32_t timeoutCount = 0;
+  bool held = false;
+  bool deviceCheckOn = false;
+  int deviceCheckInterval = 0;
+  int progressMaximum = 0;
+  int progressValue = 0;
+  bool progressShown = false;
+  bool progressTimed = false;
+  QList<UpgradeStep> continued;
+};
+
+}  // namespace qlnf::test

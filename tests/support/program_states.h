@@ -1,0 +1,15 @@
+#pragma once
+// The states the program keeps for as long as it runs, fresh for each test.
+#include "common/aq_station_state.h"
+#include "common/device_state.h"
+#include "common/production_state.h"
+
+namespace qlnf::test {
+
+struct ProgramStates {
+  DeviceState device;
+  ProductionState production;
+  AqStationState aqStation;
+};
+
+}  // namespace qlnf::test
