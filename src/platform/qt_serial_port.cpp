@@ -10,16 +10,6 @@
 
 namespace qlnf {
 
-QString serialDeviceName(int portNumber) {
-#ifdef Q_OS_WIN
-  return QStringLiteral("COM%1").arg(portNumber);
-#else
-  const QByteArray env = qgetenv(QStringLiteral("QLNF_COM%1").arg(portNumber).toLatin1().constData());
-  if (!env.isEmpty()) return QString::fromLocal8Bit(env);
-  return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
-#endif
-}
-
 int commErrorNumber(QSerialPort::SerialPortError e) {
   switch (e) {
     case QSerialPort::NoError: return 0;
@@ -118,11 +108,12 @@ bool QtSerialPort::open() {
     setError(comm_error::kPortAlreadyOpen, QStringLiteral("Port already open"));
     return false;
   }
-  if (number_ < 1 || number_ > 16) {
+  const QString device = number_ >= 1 && number_ <= 16 ? deviceName() : QString();
+  if (device.isEmpty()) {
     setError(comm_error::kInvalidPortNumber, QStringLiteral("Invalid Port Number"));
     return false;
   }
-  port_.setPortName(deviceName());
+  port_.setPortName(device);
   // Settings given while closed take effect here.
   apply(settings_);
   if (!port_.open(QIODevice::ReadWrite)) {

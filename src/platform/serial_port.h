@@ -50,7 +50,9 @@ class SerialPort {
 };
 
 // The device that stands behind COMn on this machine: on Windows "COMn"
-// itself; elsewhere the value of QLNF_COMn when set, else /dev/ttyS<n-1>.
+// itself; elsewhere the value of QLNF_COMn when set, else the n-th serial
+// port the system lists, USB and ACM adapters first (com_ports.h); empty
+// when no device stands behind COMn.
 QString serialDeviceName(int portNumber);
 
 }  // namespace qlnf
