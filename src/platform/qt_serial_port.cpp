@@ -1,6 +1,7 @@
 #include "platform/qt_serial_port.h"
 
 #include <QMetaObject>
+#include <cerrno>
 
 #ifndef Q_OS_WIN
 #include <termios.h>
@@ -9,6 +10,29 @@
 #include "platform/event_gate.h"
 
 namespace qlnf {
+
+namespace {
+
+// Errors that mean the device is gone. Qt reports a hung-up line as a read
+// error (the read finds the end of the input) and an unplugged adapter as a
+// resource error (input/output error) or a write error; it keeps its
+// notifiers on the dead descriptor, so each turn of the event loop fails
+// again. A resource error that only says "try again" (the output queue is
+// full for the moment) is not one: Qt writes the rest at the next
+// notification.
+bool meansDeviceGone(QSerialPort::SerialPortError e, const QString& why) {
+  switch (e) {
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+      return true;
+    case QSerialPort::ResourceError:
+      return why != qt_error_string(EAGAIN);
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 int commErrorNumber(QSerialPort::SerialPortError e) {
   switch (e) {
@@ -29,13 +53,13 @@ QtSerialPort::QtSerialPort() {
     takeArrived();
     checkThreshold();
   });
-  connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-    if (e != QSerialPort::NoError) setPortError(e);
-  });
+  connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { portError(e); });
 }
 
 QtSerialPort::~QtSerialPort() {
   onReceive = nullptr;
+  onLost = nullptr;
+  disconnect(&port_, nullptr, this, nullptr);
   if (port_.isOpen()) port_.close();
 }
 
@@ -46,6 +70,43 @@ void QtSerialPort::setError(int number, const QString& text) {
 
 void QtSerialPort::setPortError(QSerialPort::SerialPortError e) {
   setError(commErrorNumber(e), port_.errorString());
+}
+
+void QtSerialPort::portError(QSerialPort::SerialPortError e) {
+  if (e == QSerialPort::NoError) return;
+  const QString why = port_.errorString();
+  if (port_.isOpen() && meansDeviceGone(e, why)) {
+    // The end of the input carries no reason of its own.
+    loseDevice(e == QSerialPort::ReadError ? QStringLiteral("The device hung up the line") : why);
+    return;
+  }
+  setPortError(e);
+}
+
+void QtSerialPort::loseDevice(const QString& why) {
+  // Closed at once, from inside the port's own error signal, so that its
+  // notifiers stop with it: without a flush, since nothing leaves any more,
+  // and with what waited to be written dropped. What arrived and was not
+  // taken goes too.
+  port_.close();
+  input_.clear();
+  fired_ = false;
+  lostText_ = why;
+  setError(comm_error::kHardwareUnavailable, why);
+  if (lost_) return;
+  lost_ = true;
+  // From the event loop, then through the gate: the owner may open a box.
+  QMetaObject::invokeMethod(
+      this, [this] { EventGate::instance().post(this, [this] { deliverLost(); }, &lost_); }, Qt::QueuedConnection);
+}
+
+void QtSerialPort::deliverLost() {
+  if (!lost_) return;  // opened again meanwhile
+  lost_ = false;
+  // A write refused meanwhile left its own number; the owner reads why the
+  // port was lost.
+  setError(comm_error::kHardwareUnavailable, lostText_);
+  if (onLost) onLost();
 }
 
 void QtSerialPort::setPortNumber(int n) {
@@ -67,9 +128,11 @@ bool QtSerialPort::setSettings(const QString& text) {
     // Bytes already written leave at the speed they were written for.
     port_.flush();
 #ifndef Q_OS_WIN
-    ::tcdrain(static_cast<int>(port_.handle()));
+    if (port_.isOpen()) ::tcdrain(static_cast<int>(port_.handle()));
 #endif
-    if (!apply(*parsed)) {
+    // A flush that finds the device gone has closed the port: the settings
+    // then apply at the next open.
+    if (port_.isOpen() && !apply(*parsed)) {
       const int no = errNo_;
       const QString why = errText_;
       apply(settings_);
@@ -127,6 +190,7 @@ bool QtSerialPort::open() {
   }
   input_.clear();
   fired_ = false;
+  lost_ = false;
   errNo_ = 0;
   errText_.clear();
   return true;
@@ -135,7 +199,7 @@ bool QtSerialPort::open() {
 void QtSerialPort::close() {
   if (port_.isOpen()) {
     port_.flush();  // what was written still leaves
-    port_.close();
+    if (port_.isOpen()) port_.close();  // unless the flush found the device gone
   }
   input_.clear();
   fired_ = false;
@@ -150,9 +214,10 @@ bool QtSerialPort::write(const QByteArray& bytes) {
   // once before a speed change or a close). The sender empties the input
   // right after writing a request, so a device that answers faster than the
   // line could carry the request must not find its reply dropped.
+  // QSerialPort only keeps the bytes for later, so a write fails only on a
+  // port that can no longer be written to.
   if (port_.write(bytes) != bytes.size()) {
-    setPortError(port_.error());
-    port_.clearError();
+    loseDevice(port_.errorString());
     return false;
   }
   return true;

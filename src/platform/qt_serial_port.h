@@ -4,6 +4,10 @@
 // when at least the threshold is waiting: a reply that arrives in several
 // chunks gives one event with the whole reply. The event passes the event
 // gate, so it never runs while a message box of a handler is open.
+//
+// A device that goes away under the open port (see SerialPort::onLost)
+// closes the port here, at the first error that says so, so that Qt's
+// notifiers stop firing on a dead descriptor.
 #include <QObject>
 #include <QSerialPort>
 
@@ -41,6 +45,9 @@ class QtSerialPort : public QObject, public SerialPort {
  private:
   void setError(int number, const QString& text);
   void setPortError(QSerialPort::SerialPortError e);
+  void portError(QSerialPort::SerialPortError e);
+  void loseDevice(const QString& why);
+  void deliverLost();
   bool apply(const SerialSettings& s);
   void takeArrived();
   void checkThreshold();
@@ -53,6 +60,8 @@ class QtSerialPort : public QObject, public SerialPort {
   QByteArray input_;
   int threshold_ = 0;
   bool fired_ = false;
+  bool lost_ = false;  // the device went away; onLost is still due
+  QString lostText_;
   int errNo_ = 0;
   QString errText_;
 };

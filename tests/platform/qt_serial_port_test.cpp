@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
 #include <chrono>
 #include <thread>
 
@@ -188,4 +191,104 @@ TEST_F(SerialSimTest, WrittenBytesLeaveOnlyAfterTheHandlerYetBeforeAClose) {
   port.close();
   ASSERT_TRUE(sim.waitForRequests(2));
   EXPECT_EQ(sim.requests()[1].code, 13);
+}
+
+namespace {
+
+// Counts the socket-notifier activations the event loop delivers: a port
+// whose notifiers fire on a dead descriptor shows up as one per loop turn.
+class NotifierActivations : public QObject {
+ public:
+  NotifierActivations() { qApp->installEventFilter(this); }
+  ~NotifierActivations() override { qApp->removeEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::SockAct) ++count;
+    return false;
+  }
+};
+
+}  // namespace
+
+// The device end of the line goes away mid-session (a pulled USB adapter
+// looks the same to the program) and later comes back under the same name.
+TEST(QtSerialPort, ADeviceThatGoesAwayClosesThePortOnceAndItOpensAgainWhenTheDeviceIsBack) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString link = dir.filePath(QStringLiteral("ttyQLNF"));
+  qputenv("QLNF_COM1", QFile::encodeName(link));
+
+  enum class When { Idle, Writing, ChangingSpeed };
+  for (When when : {When::Idle, When::Writing, When::ChangingSpeed}) {
+    SCOPED_TRACE(when == When::Idle      ? "the line is idle when the device goes"
+                 : when == When::Writing ? "bytes wait to leave when the device goes"
+                                         : "a speed change pushes out bytes after the device went");
+    auto device = std::make_unique<sim::Simulator>();
+    QString error;
+    ASSERT_TRUE(device->start(&error)) << qPrintable(error);
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(device->serialPath(), link));
+
+    QtSerialPort port;
+    int lost = 0;
+    bool openAtLoss = true;
+    int errorAtLoss = 0;
+    port.onLost = [&] {
+      ++lost;
+      openAtLoss = port.isOpen();
+      errorAtLoss = port.errorNumber();
+    };
+    QList<QByteArray> received;
+    port.onReceive = [&] { received.append(port.readAll()); };
+    ASSERT_TRUE(port.open()) << port.errorNumber() << " " << qPrintable(port.errorText());
+    ASSERT_TRUE(port.write(kSysInfoRequest));
+    port.setReceiveThreshold(111);
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
+
+    device->stop();
+    if (when != When::Idle) port.write(kSysInfoRequest);
+    if (when == When::ChangingSpeed) {
+      port.setSettings(QStringLiteral("115200,N,8,1"));
+      EXPECT_FALSE(port.isOpen());  // found at once, not at the next loop turn
+      EXPECT_EQ(lost, 0);           // told from the event loop
+    }
+    ASSERT_TRUE(waitUntil([&] { return lost == 1; }));
+    EXPECT_FALSE(openAtLoss);
+    EXPECT_EQ(errorAtLoss, 8010);
+    EXPECT_FALSE(port.errorText().isEmpty());
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(port.bytesWaiting(), 0);
+
+    // The owner keeps polling: every write is refused and the loop stays
+    // quiet (before, each turn failed a write or read on the dead line).
+    constexpr int kTurns = 600;
+    NotifierActivations activations;
+    int refused = 0;
+    for (int turn = 0; turn < kTurns; ++turn) {
+      if (!port.write(kSysInfoRequest) && port.errorNumber() == 8012) ++refused;
+      QCoreApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(refused, kTurns);
+    EXPECT_LE(activations.count, 5);
+    EXPECT_EQ(lost, 1);
+
+    // The device is back under the same name.
+    device = std::make_unique<sim::Simulator>();
+    ASSERT_TRUE(device->start(&error)) << qPrintable(error);
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(device->serialPath(), link));
+    ASSERT_TRUE(port.open()) << port.errorNumber() << " " << qPrintable(port.errorText());
+    EXPECT_EQ(port.errorNumber(), 0);
+    ASSERT_TRUE(port.write(kSysInfoRequest));
+    port.setReceiveThreshold(111);
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 2; }));
+    EXPECT_EQ(received[1].size(), 111);
+    ASSERT_EQ(device->requestCount(), 1u);
+    EXPECT_EQ(lost, 1);
+    port.close();
+  }
+  qunsetenv("QLNF_COM1");
 }
