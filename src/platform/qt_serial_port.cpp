@@ -7,6 +7,7 @@
 #include <termios.h>
 #endif
 
+#include "common/errorlog.h"
 #include "platform/event_gate.h"
 
 namespace qlnf {
@@ -51,7 +52,7 @@ int commErrorNumber(QSerialPort::SerialPortError e) {
 QtSerialPort::QtSerialPort() {
   connect(&port_, &QSerialPort::readyRead, this, [this] {
     takeArrived();
-    checkThreshold();
+    scheduleCheck();
   });
   connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { portError(e); });
 }
@@ -61,6 +62,7 @@ QtSerialPort::~QtSerialPort() {
   onLost = nullptr;
   disconnect(&port_, nullptr, this, nullptr);
   if (port_.isOpen()) port_.close();
+  endOverflow();
 }
 
 void QtSerialPort::setError(int number, const QString& text) {
@@ -91,6 +93,7 @@ void QtSerialPort::loseDevice(const QString& why) {
   port_.close();
   input_.clear();
   fired_ = false;
+  endOverflow();
   lostText_ = why;
   setError(comm_error::kHardwareUnavailable, why);
   if (lost_) return;
@@ -203,6 +206,7 @@ void QtSerialPort::close() {
   }
   input_.clear();
   fired_ = false;
+  endOverflow();
 }
 
 bool QtSerialPort::write(const QByteArray& bytes) {
@@ -224,13 +228,27 @@ bool QtSerialPort::write(const QByteArray& bytes) {
 }
 
 void QtSerialPort::takeArrived() {
-  if (port_.isOpen() && port_.bytesAvailable() > 0) input_.append(port_.readAll());
+  if (!port_.isOpen() || port_.bytesAvailable() <= 0) return;
+  input_.append(port_.readAll());
+  if (input_.size() > kInputLimit) {
+    const qsizetype excess = input_.size() - kInputLimit;
+    input_.remove(0, excess);
+    dropped_ += excess;
+  }
+}
+
+void QtSerialPort::endOverflow() {
+  if (dropped_ == 0) return;
+  const qint64 n = dropped_;
+  dropped_ = 0;
+  appendErrorLog(QStringLiteral("串口接收缓冲区溢出，已丢弃 %1 字节").arg(n), QStringLiteral("comm1_OnComm(Form1)"));
 }
 
 QByteArray QtSerialPort::readAll() {
   takeArrived();
   QByteArray out;
   out.swap(input_);
+  endOverflow();
   rearm();
   return out;
 }
@@ -243,6 +261,7 @@ void QtSerialPort::clearInput() {
   input_.clear();
   // Also what the system holds that Qt has not read yet.
   if (port_.isOpen()) port_.clear(QSerialPort::Input);
+  endOverflow();
   rearm();
 }
 
@@ -250,8 +269,19 @@ void QtSerialPort::setReceiveThreshold(int n) {
   threshold_ = n;
   fired_ = false;
   // Bytes already waiting raise the event once the running handler is done.
-  if (n > 0 && bytesWaiting() >= n)
-    QMetaObject::invokeMethod(this, [this] { checkThreshold(); }, Qt::QueuedConnection);
+  if (n > 0 && bytesWaiting() >= n) scheduleCheck();
+}
+
+void QtSerialPort::scheduleCheck() {
+  if (checkQueued_) return;
+  checkQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        checkQueued_ = false;
+        checkThreshold();
+      },
+      Qt::QueuedConnection);
 }
 
 void QtSerialPort::rearm() {

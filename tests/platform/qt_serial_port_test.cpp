@@ -5,11 +5,14 @@
 #include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "platform/event_gate.h"
 #include "platform/sim_fixture.h"
 #include "sim/sim_frame.h"
+#include "support/log_files.h"
 
 using namespace qlnf;
 using namespace qlnf::test;
@@ -191,6 +194,65 @@ TEST_F(SerialSimTest, WrittenBytesLeaveOnlyAfterTheHandlerYetBeforeAClose) {
   port.close();
   ASSERT_TRUE(sim.waitForRequests(2));
   EXPECT_EQ(sim.requests()[1].code, 13);
+}
+
+// A message box of a receive handler must not stop the reading: the device
+// keeps sending while the box is up, the adapter keeps taking it off the
+// line and holds no more than its bound, the newest bytes.
+TEST_F(SerialSimTest, BytesArrivingWhileAHandlersBoxIsOpenAreReadAndHeldWithinTheBound) {
+  removeLogs();
+  constexpr int kChunk = 1024;
+  constexpr int kChunks = 160;  // far more than the line holds for a program that does not read
+  QByteArray stream;
+  for (int i = 0; i < kChunk * kChunks; ++i) stream.append(static_cast<char>((i * 7 + i / 251) & 0xFF));
+
+  int events = 0;
+  int mostHeld = 0;
+  int eventsDuringBox = -1;
+  QByteArray afterBox;
+  port.onReceive = [&] {
+    if (++events > 1) {
+      afterBox = port.readAll();
+      return;
+    }
+    ASSERT_EQ(port.readAll(), QByteArray("open"));
+    GateHold box;  // the handler's message box
+    const size_t before = sim.sentCount();
+    for (int i = 0; i < kChunks; ++i) {
+      sim.sendSerialRaw(stream.mid(i * kChunk, kChunk));
+      ASSERT_TRUE(waitUntil([&] {
+        mostHeld = std::max(mostHeld, port.bytesWaiting());
+        return sim.sentCount() == before + i + 1;
+      }));
+    }
+    waitUntil([&] { return port.bytesWaiting() >= QtSerialPort::kInputLimit; }, 1000);
+    pumpFor(20);
+    mostHeld = std::max(mostHeld, port.bytesWaiting());
+    eventsDuringBox = events;
+  };
+  port.setReceiveThreshold(4);
+  sim.sendSerialRaw("open");
+  const bool eventAfterBox = waitUntil([&] { return events == 2; });
+  pumpFor(20);
+
+  // Every chunk left the device whole: the line never filled up.
+  const auto sent = sim.sent();
+  ASSERT_EQ(sent.size(), static_cast<size_t>(kChunks + 1));
+  for (size_t i = 1; i < sent.size(); ++i) EXPECT_EQ(sent[i].bytes.size(), kChunk) << i;
+
+  EXPECT_EQ(eventsDuringBox, 1);
+  EXPECT_LE(mostHeld, QtSerialPort::kInputLimit);
+  ASSERT_TRUE(eventAfterBox);
+  EXPECT_EQ(events, 2);  // one event once the box is closed
+  EXPECT_EQ(afterBox, stream.right(QtSerialPort::kInputLimit));
+  EXPECT_EQ(logCount(QStringLiteral("串口接收缓冲区溢出")), 1);
+  EXPECT_EQ(logCount(QStringLiteral("已丢弃 %1 字节").arg(stream.size() - QtSerialPort::kInputLimit)), 1);
+
+  // The next reply is whole again and drops nothing.
+  send(kSysInfoRequest, 111);
+  ASSERT_TRUE(waitUntil([&] { return events == 3; }));
+  EXPECT_EQ(afterBox.size(), 111);
+  EXPECT_EQ(logCount(QStringLiteral("串口接收缓冲区溢出")), 1);
 }
 
 namespace {
