@@ -1,24 +1,39 @@
 #include "platform/qt_serial_port.h"
 
 #include <QMetaObject>
+#include <cerrno>
 
 #ifndef Q_OS_WIN
 #include <termios.h>
 #endif
 
+#include "common/errorlog.h"
 #include "platform/event_gate.h"
 
 namespace qlnf {
 
-QString serialDeviceName(int portNumber) {
-#ifdef Q_OS_WIN
-  return QStringLiteral("COM%1").arg(portNumber);
-#else
-  const QByteArray env = qgetenv(QStringLiteral("QLNF_COM%1").arg(portNumber).toLatin1().constData());
-  if (!env.isEmpty()) return QString::fromLocal8Bit(env);
-  return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
-#endif
+namespace {
+
+// Errors that mean the device is gone. Qt reports a hung-up line as a read
+// error (the read finds the end of the input) and an unplugged adapter as a
+// resource error (input/output error) or a write error; it keeps its
+// notifiers on the dead descriptor, so each turn of the event loop fails
+// again. A resource error that only says "try again" (the output queue is
+// full for the moment) is not one: Qt writes the rest at the next
+// notification.
+bool meansDeviceGone(QSerialPort::SerialPortError e, const QString& why) {
+  switch (e) {
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+      return true;
+    case QSerialPort::ResourceError:
+      return why != qt_error_string(EAGAIN);
+    default:
+      return false;
+  }
 }
+
+}  // namespace
 
 int commErrorNumber(QSerialPort::SerialPortError e) {
   switch (e) {
@@ -37,16 +52,17 @@ int commErrorNumber(QSerialPort::SerialPortError e) {
 QtSerialPort::QtSerialPort() {
   connect(&port_, &QSerialPort::readyRead, this, [this] {
     takeArrived();
-    checkThreshold();
+    scheduleCheck();
   });
-  connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-    if (e != QSerialPort::NoError) setPortError(e);
-  });
+  connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { portError(e); });
 }
 
 QtSerialPort::~QtSerialPort() {
   onReceive = nullptr;
+  onLost = nullptr;
+  disconnect(&port_, nullptr, this, nullptr);
   if (port_.isOpen()) port_.close();
+  endOverflow();
 }
 
 void QtSerialPort::setError(int number, const QString& text) {
@@ -56,6 +72,44 @@ void QtSerialPort::setError(int number, const QString& text) {
 
 void QtSerialPort::setPortError(QSerialPort::SerialPortError e) {
   setError(commErrorNumber(e), port_.errorString());
+}
+
+void QtSerialPort::portError(QSerialPort::SerialPortError e) {
+  if (e == QSerialPort::NoError) return;
+  const QString why = port_.errorString();
+  if (port_.isOpen() && meansDeviceGone(e, why)) {
+    // The end of the input carries no reason of its own.
+    loseDevice(e == QSerialPort::ReadError ? QStringLiteral("The device hung up the line") : why);
+    return;
+  }
+  setPortError(e);
+}
+
+void QtSerialPort::loseDevice(const QString& why) {
+  // Closed at once, from inside the port's own error signal, so that its
+  // notifiers stop with it: without a flush, since nothing leaves any more,
+  // and with what waited to be written dropped. What arrived and was not
+  // taken goes too.
+  port_.close();
+  input_.clear();
+  fired_ = false;
+  endOverflow();
+  lostText_ = why;
+  setError(comm_error::kHardwareUnavailable, why);
+  if (lost_) return;
+  lost_ = true;
+  // From the event loop, then through the gate: the owner may open a box.
+  QMetaObject::invokeMethod(
+      this, [this] { EventGate::instance().post(this, [this] { deliverLost(); }, &lost_); }, Qt::QueuedConnection);
+}
+
+void QtSerialPort::deliverLost() {
+  if (!lost_) return;  // opened again meanwhile
+  lost_ = false;
+  // A write refused meanwhile left its own number; the owner reads why the
+  // port was lost.
+  setError(comm_error::kHardwareUnavailable, lostText_);
+  if (onLost) onLost();
 }
 
 void QtSerialPort::setPortNumber(int n) {
@@ -77,9 +131,11 @@ bool QtSerialPort::setSettings(const QString& text) {
     // Bytes already written leave at the speed they were written for.
     port_.flush();
 #ifndef Q_OS_WIN
-    ::tcdrain(static_cast<int>(port_.handle()));
+    if (port_.isOpen()) ::tcdrain(static_cast<int>(port_.handle()));
 #endif
-    if (!apply(*parsed)) {
+    // A flush that finds the device gone has closed the port: the settings
+    // then apply at the next open.
+    if (port_.isOpen() && !apply(*parsed)) {
       const int no = errNo_;
       const QString why = errText_;
       apply(settings_);
@@ -118,11 +174,12 @@ bool QtSerialPort::open() {
     setError(comm_error::kPortAlreadyOpen, QStringLiteral("Port already open"));
     return false;
   }
-  if (number_ < 1 || number_ > 16) {
+  const QString device = number_ >= 1 && number_ <= 16 ? deviceName() : QString();
+  if (device.isEmpty()) {
     setError(comm_error::kInvalidPortNumber, QStringLiteral("Invalid Port Number"));
     return false;
   }
-  port_.setPortName(deviceName());
+  port_.setPortName(device);
   // Settings given while closed take effect here.
   apply(settings_);
   if (!port_.open(QIODevice::ReadWrite)) {
@@ -136,6 +193,7 @@ bool QtSerialPort::open() {
   }
   input_.clear();
   fired_ = false;
+  lost_ = false;
   errNo_ = 0;
   errText_.clear();
   return true;
@@ -144,10 +202,11 @@ bool QtSerialPort::open() {
 void QtSerialPort::close() {
   if (port_.isOpen()) {
     port_.flush();  // what was written still leaves
-    port_.close();
+    if (port_.isOpen()) port_.close();  // unless the flush found the device gone
   }
   input_.clear();
   fired_ = false;
+  endOverflow();
 }
 
 bool QtSerialPort::write(const QByteArray& bytes) {
@@ -159,22 +218,37 @@ bool QtSerialPort::write(const QByteArray& bytes) {
   // once before a speed change or a close). The sender empties the input
   // right after writing a request, so a device that answers faster than the
   // line could carry the request must not find its reply dropped.
+  // QSerialPort only keeps the bytes for later, so a write fails only on a
+  // port that can no longer be written to.
   if (port_.write(bytes) != bytes.size()) {
-    setPortError(port_.error());
-    port_.clearError();
+    loseDevice(port_.errorString());
     return false;
   }
   return true;
 }
 
 void QtSerialPort::takeArrived() {
-  if (port_.isOpen() && port_.bytesAvailable() > 0) input_.append(port_.readAll());
+  if (!port_.isOpen() || port_.bytesAvailable() <= 0) return;
+  input_.append(port_.readAll());
+  if (input_.size() > kInputLimit) {
+    const qsizetype excess = input_.size() - kInputLimit;
+    input_.remove(0, excess);
+    dropped_ += excess;
+  }
+}
+
+void QtSerialPort::endOverflow() {
+  if (dropped_ == 0) return;
+  const qint64 n = dropped_;
+  dropped_ = 0;
+  appendErrorLog(QStringLiteral("串口接收缓冲区溢出，已丢弃 %1 字节").arg(n), QStringLiteral("comm1_OnComm(Form1)"));
 }
 
 QByteArray QtSerialPort::readAll() {
   takeArrived();
   QByteArray out;
   out.swap(input_);
+  endOverflow();
   rearm();
   return out;
 }
@@ -187,6 +261,7 @@ void QtSerialPort::clearInput() {
   input_.clear();
   // Also what the system holds that Qt has not read yet.
   if (port_.isOpen()) port_.clear(QSerialPort::Input);
+  endOverflow();
   rearm();
 }
 
@@ -194,8 +269,19 @@ void QtSerialPort::setReceiveThreshold(int n) {
   threshold_ = n;
   fired_ = false;
   // Bytes already waiting raise the event once the running handler is done.
-  if (n > 0 && bytesWaiting() >= n)
-    QMetaObject::invokeMethod(this, [this] { checkThreshold(); }, Qt::QueuedConnection);
+  if (n > 0 && bytesWaiting() >= n) scheduleCheck();
+}
+
+void QtSerialPort::scheduleCheck() {
+  if (checkQueued_) return;
+  checkQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        checkQueued_ = false;
+        checkThreshold();
+      },
+      Qt::QueuedConnection);
 }
 
 void QtSerialPort::rearm() {

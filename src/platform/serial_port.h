@@ -45,12 +45,24 @@ class SerialPort {
   virtual int receiveThreshold() const = 0;
   std::function<void()> onReceive;
 
+  // The device went away under an open port (a USB adapter pulled out, the
+  // line hung up): the port has closed itself and isOpen() is false. Runs
+  // once per loss, from the event loop through the event gate like the
+  // receive event, so never inside a handler or while a message box of one
+  // is open; while it runs errorNumber()/errorText() say why (8010, hardware
+  // not available, with the system's reason). Writes are refused (8012) and
+  // keep nothing until open() succeeds again, which it does once the device
+  // is back. Not run when the port was opened again before it was due.
+  std::function<void()> onLost;
+
   virtual int errorNumber() const = 0;
   virtual QString errorText() const = 0;
 };
 
 // The device that stands behind COMn on this machine: on Windows "COMn"
-// itself; elsewhere the value of QLNF_COMn when set, else /dev/ttyS<n-1>.
+// itself; elsewhere the value of QLNF_COMn when set, else the n-th serial
+// port the system lists, USB and ACM adapters first (com_ports.h); empty
+// when no device stands behind COMn.
 QString serialDeviceName(int portNumber);
 
 }  // namespace qlnf

@@ -2,11 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "platform/event_gate.h"
 #include "platform/sim_fixture.h"
 #include "sim/sim_frame.h"
+#include "support/log_files.h"
 
 using namespace qlnf;
 using namespace qlnf::test;
@@ -188,4 +194,163 @@ TEST_F(SerialSimTest, WrittenBytesLeaveOnlyAfterTheHandlerYetBeforeAClose) {
   port.close();
   ASSERT_TRUE(sim.waitForRequests(2));
   EXPECT_EQ(sim.requests()[1].code, 13);
+}
+
+// A message box of a receive handler must not stop the reading: the device
+// keeps sending while the box is up, the adapter keeps taking it off the
+// line and holds no more than its bound, the newest bytes.
+TEST_F(SerialSimTest, BytesArrivingWhileAHandlersBoxIsOpenAreReadAndHeldWithinTheBound) {
+  removeLogs();
+  constexpr int kChunk = 1024;
+  constexpr int kChunks = 160;  // far more than the line holds for a program that does not read
+  QByteArray stream;
+  for (int i = 0; i < kChunk * kChunks; ++i) stream.append(static_cast<char>((i * 7 + i / 251) & 0xFF));
+
+  int events = 0;
+  int mostHeld = 0;
+  int eventsDuringBox = -1;
+  QByteArray afterBox;
+  port.onReceive = [&] {
+    if (++events > 1) {
+      afterBox = port.readAll();
+      return;
+    }
+    ASSERT_EQ(port.readAll(), QByteArray("open"));
+    GateHold box;  // the handler's message box
+    const size_t before = sim.sentCount();
+    for (int i = 0; i < kChunks; ++i) {
+      sim.sendSerialRaw(stream.mid(i * kChunk, kChunk));
+      ASSERT_TRUE(waitUntil([&] {
+        mostHeld = std::max(mostHeld, port.bytesWaiting());
+        return sim.sentCount() == before + i + 1;
+      }));
+    }
+    waitUntil([&] { return port.bytesWaiting() >= QtSerialPort::kInputLimit; }, 1000);
+    pumpFor(20);
+    mostHeld = std::max(mostHeld, port.bytesWaiting());
+    eventsDuringBox = events;
+  };
+  port.setReceiveThreshold(4);
+  sim.sendSerialRaw("open");
+  const bool eventAfterBox = waitUntil([&] { return events == 2; });
+  pumpFor(20);
+
+  // Every chunk left the device whole: the line never filled up.
+  const auto sent = sim.sent();
+  ASSERT_EQ(sent.size(), static_cast<size_t>(kChunks + 1));
+  for (size_t i = 1; i < sent.size(); ++i) EXPECT_EQ(sent[i].bytes.size(), kChunk) << i;
+
+  EXPECT_EQ(eventsDuringBox, 1);
+  EXPECT_LE(mostHeld, QtSerialPort::kInputLimit);
+  ASSERT_TRUE(eventAfterBox);
+  EXPECT_EQ(events, 2);  // one event once the box is closed
+  EXPECT_EQ(afterBox, stream.right(QtSerialPort::kInputLimit));
+  EXPECT_EQ(logCount(QStringLiteral("串口接收缓冲区溢出")), 1);
+  EXPECT_EQ(logCount(QStringLiteral("已丢弃 %1 字节").arg(stream.size() - QtSerialPort::kInputLimit)), 1);
+
+  // The next reply is whole again and drops nothing.
+  send(kSysInfoRequest, 111);
+  ASSERT_TRUE(waitUntil([&] { return events == 3; }));
+  EXPECT_EQ(afterBox.size(), 111);
+  EXPECT_EQ(logCount(QStringLiteral("串口接收缓冲区溢出")), 1);
+}
+
+namespace {
+
+// Counts the socket-notifier activations the event loop delivers: a port
+// whose notifiers fire on a dead descriptor shows up as one per loop turn.
+class NotifierActivations : public QObject {
+ public:
+  NotifierActivations() { qApp->installEventFilter(this); }
+  ~NotifierActivations() override { qApp->removeEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::SockAct) ++count;
+    return false;
+  }
+};
+
+}  // namespace
+
+// The device end of the line goes away mid-session (a pulled USB adapter
+// looks the same to the program) and later comes back under the same name.
+TEST(QtSerialPort, ADeviceThatGoesAwayClosesThePortOnceAndItOpensAgainWhenTheDeviceIsBack) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString link = dir.filePath(QStringLiteral("ttyQLNF"));
+  qputenv("QLNF_COM1", QFile::encodeName(link));
+
+  enum class When { Idle, Writing, ChangingSpeed };
+  for (When when : {When::Idle, When::Writing, When::ChangingSpeed}) {
+    SCOPED_TRACE(when == When::Idle      ? "the line is idle when the device goes"
+                 : when == When::Writing ? "bytes wait to leave when the device goes"
+                                         : "a speed change pushes out bytes after the device went");
+    auto device = std::make_unique<sim::Simulator>();
+    QString error;
+    ASSERT_TRUE(device->start(&error)) << qPrintable(error);
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(device->serialPath(), link));
+
+    QtSerialPort port;
+    int lost = 0;
+    bool openAtLoss = true;
+    int errorAtLoss = 0;
+    port.onLost = [&] {
+      ++lost;
+      openAtLoss = port.isOpen();
+      errorAtLoss = port.errorNumber();
+    };
+    QList<QByteArray> received;
+    port.onReceive = [&] { received.append(port.readAll()); };
+    ASSERT_TRUE(port.open()) << port.errorNumber() << " " << qPrintable(port.errorText());
+    ASSERT_TRUE(port.write(kSysInfoRequest));
+    port.setReceiveThreshold(111);
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
+
+    device->stop();
+    if (when != When::Idle) port.write(kSysInfoRequest);
+    if (when == When::ChangingSpeed) {
+      port.setSettings(QStringLiteral("115200,N,8,1"));
+      EXPECT_FALSE(port.isOpen());  // found at once, not at the next loop turn
+      EXPECT_EQ(lost, 0);           // told from the event loop
+    }
+    ASSERT_TRUE(waitUntil([&] { return lost == 1; }));
+    EXPECT_FALSE(openAtLoss);
+    EXPECT_EQ(errorAtLoss, 8010);
+    EXPECT_FALSE(port.errorText().isEmpty());
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(port.bytesWaiting(), 0);
+
+    // The owner keeps polling: every write is refused and the loop stays
+    // quiet (before, each turn failed a write or read on the dead line).
+    constexpr int kTurns = 600;
+    NotifierActivations activations;
+    int refused = 0;
+    for (int turn = 0; turn < kTurns; ++turn) {
+      if (!port.write(kSysInfoRequest) && port.errorNumber() == 8012) ++refused;
+      QCoreApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(refused, kTurns);
+    EXPECT_LE(activations.count, 5);
+    EXPECT_EQ(lost, 1);
+
+    // The device is back under the same name.
+    device = std::make_unique<sim::Simulator>();
+    ASSERT_TRUE(device->start(&error)) << qPrintable(error);
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(device->serialPath(), link));
+    ASSERT_TRUE(port.open()) << port.errorNumber() << " " << qPrintable(port.errorText());
+    EXPECT_EQ(port.errorNumber(), 0);
+    ASSERT_TRUE(port.write(kSysInfoRequest));
+    port.setReceiveThreshold(111);
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 2; }));
+    EXPECT_EQ(received[1].size(), 111);
+    ASSERT_EQ(device->requestCount(), 1u);
+    EXPECT_EQ(lost, 1);
+    port.close();
+  }
+  qunsetenv("QLNF_COM1");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/com_ports.h"
 #include "platform/qt_serial_port.h"
 #include "platform/serial_port.h"
 #include "platform/serial_settings.h"
@@ -34,12 +35,12 @@ TEST(SerialSettings, RefusesEverythingElse) {
 TEST(SerialDeviceName, EnvironmentOverridesTheSystemPortName) {
   qunsetenv("QLNF_COM3");
   qputenv("QLNF_COM12", "/dev/pts/42");
-  EXPECT_EQ(serialDeviceName(1), QStringLiteral("/dev/ttyS0"));
-  EXPECT_EQ(serialDeviceName(3), QStringLiteral("/dev/ttyS2"));
-  EXPECT_EQ(serialDeviceName(16), QStringLiteral("/dev/ttyS15"));
   EXPECT_EQ(serialDeviceName(12), QStringLiteral("/dev/pts/42"));
+  // Without a name of its own COMn is the n-th port the system lists.
+  const QList<ListedPort> listed = listedSerialPorts();
+  EXPECT_EQ(serialDeviceName(3), comPortDevice(3, listed, nullptr));
   qputenv("QLNF_COM12", "");
-  EXPECT_EQ(serialDeviceName(12), QStringLiteral("/dev/ttyS11"));
+  EXPECT_EQ(serialDeviceName(12), comPortDevice(12, listed, nullptr));
   qunsetenv("QLNF_COM12");
 }
 #endif

@@ -40,6 +40,15 @@ void FakeSerialPort::deliver(const QByteArray& bytes) {
   }
 }
 
+void FakeSerialPort::lose(int errorNumber) {
+  open_ = false;
+  input_.clear();
+  fired_ = false;
+  errNo_ = errorNumber;
+  errText_ = QStringLiteral("Input/output error");
+  if (onLost) onLost();
+}
+
 bool FakeUdpSocket::bind(quint16 port) {
   if (failBind) {
     errNo_ = failErrorNumber;

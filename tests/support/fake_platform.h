@@ -51,6 +51,9 @@ class FakeSerialPort : public SerialPort {
 
   // Test side.
   void deliver(const QByteArray& bytes);   // bytes arrive; the receive event fires when due
+  // The device goes away: the port closes with `errorNumber` (8010, hardware
+  // not available) and onLost runs, as the Qt adapter's does.
+  void lose(int errorNumber = 8010);
   QList<QByteArray> written;               // every write, in order
   QStringList settingsHistory;             // every settings text given
   QList<int> openedPorts;                  // port number of each successful open
