@@ -83,13 +83,16 @@ ChangeParameterResult ChangeParameterCore(const SysParamWindow& w, const DeviceS
   };
 
   // 1. Module address and serial number. Both are refused when they do not
-  // fit, never wrapped into range.
+  // fit, never wrapped into range. A series box the operator did not touch
+  // leaves the device's own number as it is.
   const auto module = roundedLeading(w.txtModuleAddr);
   if (!within(module, 0, 255)) return refuse(QStringLiteral("模块地址"), QStringLiteral("0～255"));
-  const auto serial = roundedLeading(w.txtSeries);
-  if (!within(serial, -65535, 65535)) return refuse(QStringLiteral("序列号"), QStringLiteral("-65535～65535"));
+  if (w.txtSeriesEdited) {
+    const auto serial = roundedLeading(w.txtSeries);
+    if (!within(serial, -65535, 65535)) return refuse(QStringLiteral("序列号"), QStringLiteral("-65535～65535"));
+    info.SerialNumber = static_cast<int32_t>(*serial);
+  }
   info.ModuleAddress = static_cast<uint8_t>(*module);
-  info.SerialNumber = static_cast<int32_t>(*serial);
 
   // 2. IP address.
   for (int i = 0; i < 4; ++i) {

@@ -45,6 +45,10 @@ struct ProductionPickers {  // datePicker and timePicker
 struct SysParamWindow {
   // frame "基本信息" and the IP boxes
   QString txtModuleAddr, txtSeries;
+  // The operator typed in the series box. The box shows only the last four
+  // digits of the device's number, so an untouched box must not be written
+  // back in place of a number above 9999 or below 0.
+  bool txtSeriesEdited = true;
   std::array<QString, 4> txtIp;
   QString txtDIPrevent, uPortTxt, cpuTxt, ScanCtrl, ScanInterval;
   ProductionPickers production;

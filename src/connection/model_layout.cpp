@@ -69,16 +69,23 @@ void Form1::ApplyModelLayout(const QString& modelName, int16_t aiCount, int16_t 
            ComboADFilter, ComboCold})
     w->setEnabled(hasAi);
 
-  // 4. Second AI range. Its place decides whether the columns above it are
-  // shown; a model without a second range leaves them as they were.
-  if (extraCount > 0) {
-    const bool showUpper = extraStart != 8;
-    for (int j = 8 + extraCount; j <= 15; ++j) {
-      for (QWidget* w : std::initializer_list<QWidget*>{chanl[j], ChnlSensor[j], prjTxt[j], ChnlDis[j], ChnlDis[16 + j],
-                                                         ChnlDis[32 + j], cmdChnlEnable[j]})
-        w->setVisible(showUpper);
+  // 4. Second AI range. A range that starts at channel 8 hides the columns
+  // above it and the internal calibration of 8..12. Every model sets these
+  // columns afresh: production connects one device after another, and a
+  // column hidden by the previous model must not hide a channel in use.
+  const bool hideUpper = extraCount > 0 && extraStart == 8;
+  for (int j = 8; j <= 15; ++j) {
+    const bool columnShown = !(hideUpper && j >= 8 + extraCount);
+    for (QWidget* w : std::initializer_list<QWidget*>{chanl[j], ChnlSensor[j], prjTxt[j], ChnlDis[j], ChnlDis[16 + j],
+                                                       ChnlDis[32 + j], cmdChnlEnable[j]})
+      w->setVisible(columnShown);
+    if (j <= 12) {
+      txt_AIUp[j]->setVisible(columnShown);
+      txt_AIDown[j]->setVisible(columnShown);
+      txt_LeiCkeck[j]->setVisible(!hideUpper);
     }
-    for (int j = 8; j <= 12; ++j) txt_LeiCkeck[j]->setVisible(showUpper);
+  }
+  if (extraCount > 0) {
     for (int i = extraStart; i < extraStart + extraCount && i < 16; ++i) {
       ChnlSensor[i]->setEnabled(true);
       prjTxt[i]->setEnabled(!engineeringLocked);

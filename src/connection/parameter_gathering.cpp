@@ -38,6 +38,7 @@ SysParamWindow sysParamWindowOf(const Form1& f) {
   SysParamWindow w;
   w.txtModuleAddr = f.txtModuleAddr->text();
   w.txtSeries = f.txtSeries->text();
+  w.txtSeriesEdited = f.txtSeries->isModified();
   texts(w.txtIp, f.txtIp);
   w.txtDIPrevent = f.txtDIPrevent->text();
   w.uPortTxt = f.uPortTxt->text();

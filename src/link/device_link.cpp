@@ -1,5 +1,8 @@
 #include "link/device_link.h"
 
+#include "common/errorlog.h"
+#include "link/link_helpers.h"
+
 namespace qlnf {
 
 DeviceLink::DeviceLink(Platform& platform, LinkHost& host, DeviceState& device, ProductionState& production,
@@ -13,13 +16,25 @@ DeviceLink::DeviceLink(Platform& platform, LinkHost& host, DeviceState& device, 
   timMscon->onTick = [this] { timMscon_Timer(); };
   Sleep_Timer->onTick = [this] { Sleep_Timer_Timer(); };
   Comm1->onReceive = [this] { Comm1_OnComm(); };
+  Comm1->onLost = [this] { Comm1_OnLost(); };
   // Every timer starts stopped; the window gives them their designed
   // intervals.
 }
 
 DeviceLink::~DeviceLink() {
   Comm1->onReceive = nullptr;
+  Comm1->onLost = nullptr;
   for (auto* t : {&Timer1, &Timer2, &timMscon, &Sleep_Timer}) (*t)->onTick = nullptr;
+}
+
+void DeviceLink::Comm1_OnLost() {
+  Timer1->setEnabled(false);
+  Timer2->setEnabled(false);
+  timMscon->setEnabled(false);
+  state_.PendingReplyCode = -1;
+  const QString reason = GetCommErrorText(static_cast<int16_t>(Comm1->errorNumber()), Comm1->errorText());
+  appendErrorLog(QStringLiteral("串口连接中断：") + reason, QStringLiteral("comm1_OnComm(Form1)"));
+  setStatus(QStringLiteral("串口连接已断开，请检查设备连接后点击“停止通信”，再重新开始通信"));
 }
 
 }  // namespace qlnf

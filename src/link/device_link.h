@@ -123,6 +123,12 @@ class DeviceLink {
   // Ends a download that the device stopped answering.
   void failUpgrade();
 
+  // ---------------------------------------------------------------- a port that goes away
+  // The device end of the serial line disappeared (an unplugged adapter):
+  // the port has closed itself. The loss is logged and shown once and the
+  // sequencer stops; "停止通信" and a new start take it from there.
+  void Comm1_OnLost();
+
   void setStatus(const QString& text) { host_.setStatus(text); }
 
   // Hooks that other windows fill; empty means not there (nothing runs).
@@ -131,6 +137,9 @@ class DeviceLink {
 
  private:
   void runReplyHandler(const DeviceOperation& row);
+  // The end of a download, failed or not, leaves the transport's plain poll
+  // in slot 0, whatever device the image went to.
+  void leavePlainPoll();
 
   Platform& platform_;
   LinkHost& host_;

@@ -67,6 +67,9 @@ struct DeviceOperation {
   CommandStep after = nullptr;
   int timer1After = 0;                 // sequencer interval set once the wait is armed; 0: unchanged
   bool upgradeStep = false;            // a time-out repeats the step
+  // In the poll slot (0), on a device the guard rules this command out, the
+  // command that takes its place there; 0: none, the command is skipped.
+  int16_t pollWithoutChannels = 0;
 
   // Reply: the serial function code it comes back with (-1: none handled
   // here), its success text and handler. With `completesFirst` the step is
@@ -85,6 +88,12 @@ struct DeviceOperation {
 
   bool requestBuilt() const { return request.has_value() || build != nullptr; }
 };
+
+// The cyclic poll each transport keeps in slot 0 when nothing else is asked
+// of it: the serial I/O read (which turns itself into the measurement poll
+// on a device with AI channels) and the network poll.
+constexpr int16_t kSerialPoll = 13;
+constexpr int16_t kNetworkPoll = 100;
 
 // Adds rows to the catalogue; catalogue files call it from a static
 // initialiser. Returns true so that it can initialise a constant.

@@ -7,6 +7,7 @@
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "link/device_link.h"
+#include "link/link_helpers.h"
 #include "link/serial_frame.h"
 
 namespace qlnf {
@@ -34,7 +35,10 @@ void DeviceLink::SendCommand() {
     // Whatever is still waiting belongs to an earlier request; it goes before
     // the new request leaves, so a fast reply is never thrown away.
     Comm1->clearInput();
-    if (!Comm1->write(f)) throw TrappedError(Comm1->errorNumber(), Comm1->errorText());
+    if (!Comm1->write(f)) {
+      const int number = Comm1->errorNumber();
+      throw TrappedError(number, GetCommErrorText(static_cast<int16_t>(number), Comm1->errorText()));
+    }
     timMscon->setEnabled(true);
     Comm1->setReceiveThreshold(state_.ReplyLength);
     state_.PendingReplyCode = code;

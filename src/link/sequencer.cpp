@@ -40,8 +40,15 @@ bool DeviceLink::runSerialCommand(int16_t number) {
   const DeviceOperation* c = findCommand(Transport::Serial, number);
   if (!c) return false;
   if ((c->guard == ChannelGuard::Ai && device_.AiMaxIndex < 0) ||
-      (c->guard == ChannelGuard::Aq && device_.AqMaxIndex < 0))
+      (c->guard == ChannelGuard::Aq && device_.AqMaxIndex < 0)) {
+    // A poll that this device cannot answer would stay in slot 0 for good
+    // and the line fall silent: its replacement takes the slot and runs.
+    if (c->pollWithoutChannels != 0 && state_.CommandStackTop == 0) {
+      state_.CommandStack[0] = c->pollWithoutChannels;
+      return runSerialCommand(c->pollWithoutChannels);
+    }
     return true;  // skipped: taken off the stack without text or request
+  }
   if (c->upgradeStep) state_.TimeoutMode = 1;
   if (c->status) setStatus(QString::fromUtf16(c->status));
   if (c->before) c->before(*this);

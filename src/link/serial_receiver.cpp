@@ -30,14 +30,19 @@ void DeviceLink::Comm1_OnComm() {
     state_.FrameBuffer = Comm1->readAll();
     const qsizetype n = state_.FrameBuffer.size();
 
+    // Replies that long carry no checked CRC; one is taken only when it is
+    // exactly as long as the request asked for, so that noise on the line is
+    // never decoded, shown and written back to the device.
+    bool intact = n == state_.ReplyLength;
     if (n < kCrcCheckedBelow) {
       state_.CrcLength = static_cast<int16_t>(n + 2);
       CrcCheck(state_);
-      if (state_.CrcValue != 0) {
-        // Corrupted data go nowhere: the wait ends by its time-out.
-        setStatus(QStringLiteral("CRC 校验错误"));
-        return;
-      }
+      intact = state_.CrcValue == 0;
+    }
+    if (!intact) {
+      // Corrupted data go nowhere: the wait ends by its time-out.
+      setStatus(QStringLiteral("CRC 校验错误"));
+      return;
     }
     if (!serialFramingOk(state_.FrameBuffer)) return;
     setStatus(QString());
@@ -74,8 +79,14 @@ bool DeviceLink::acknowledgeUpgradeBlock() {
   return production_.ImageBlockIndex >= production_.ImageBlockCount;
 }
 
+void DeviceLink::leavePlainPoll() {
+  if (host_.serialChosen()) state_.CommandStack[0] = kSerialPoll;
+  else if (host_.networkChosen()) state_.CommandStack[0] = kNetworkPoll;
+}
+
 void DeviceLink::finishUpgrade() {
   host_.endProgress();
+  leavePlainPoll();
   Timer1->setInterval(state_.PollInterval);
   Comm1->setSettings(QStringLiteral("9600,N,8,1"));
   switch (production_.UpgradeState) {

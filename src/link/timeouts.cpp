@@ -33,6 +33,7 @@ void DeviceLink::failUpgrade() {
   state_.UpgradeStepTimeouts = 0;
   production_.UpgradeState = 255;
   emptyCommandStack();  // the rest of the download is dropped; the poll goes on
+  leavePlainPoll();
   Timer1->setInterval(state_.PollInterval);
   if (host_.serialChosen()) Comm1->setSettings(QStringLiteral("9600,N,8,1"));
   host_.endProgress();

@@ -1,9 +1,11 @@
 #include "platform/qt_serial_port.h"
 
 #include <QMetaObject>
+#include <QTimer>
 #include <cerrno>
 
 #ifndef Q_OS_WIN
+#include <poll.h>
 #include <termios.h>
 #endif
 
@@ -14,20 +16,33 @@ namespace qlnf {
 
 namespace {
 
+// True when the line behind the descriptor has hung up: the other end of a
+// pseudo-terminal closed, an adapter unplugged.
+bool hungUp(qintptr handle) {
+#ifndef Q_OS_WIN
+  pollfd p{static_cast<int>(handle), POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+#else
+  Q_UNUSED(handle);
+  return false;
+#endif
+}
+
 // Errors that mean the device is gone. Qt reports a hung-up line as a read
 // error (the read finds the end of the input) and an unplugged adapter as a
 // resource error (input/output error) or a write error; it keeps its
 // notifiers on the dead descriptor, so each turn of the event loop fails
-// again. A resource error that only says "try again" (the output queue is
-// full for the moment) is not one: Qt writes the rest at the next
-// notification.
-bool meansDeviceGone(QSerialPort::SerialPortError e, const QString& why) {
+// again. A resource error that only says "try again" is one only when the
+// line has hung up (a read of a pseudo-terminal whose other end closed can
+// say so); otherwise the output queue is full for the moment and Qt writes
+// the rest at the next notification.
+bool meansDeviceGone(QSerialPort::SerialPortError e, const QString& why, qintptr handle) {
   switch (e) {
     case QSerialPort::ReadError:
     case QSerialPort::WriteError:
       return true;
     case QSerialPort::ResourceError:
-      return why != qt_error_string(EAGAIN);
+      return why != qt_error_string(EAGAIN) || hungUp(handle);
     default:
       return false;
   }
@@ -77,12 +92,26 @@ void QtSerialPort::setPortError(QSerialPort::SerialPortError e) {
 void QtSerialPort::portError(QSerialPort::SerialPortError e) {
   if (e == QSerialPort::NoError) return;
   const QString why = port_.errorString();
-  if (port_.isOpen() && meansDeviceGone(e, why)) {
+  if (port_.isOpen() && meansDeviceGone(e, why, port_.handle())) {
     // The end of the input carries no reason of its own.
     loseDevice(e == QSerialPort::ReadError ? QStringLiteral("The device hung up the line") : why);
     return;
   }
   setPortError(e);
+  // Qt stops watching the input after such an error; a hang-up that the
+  // line reports a moment later would then go unnoticed until a write.
+  if (e == QSerialPort::ResourceError && port_.isOpen()) watchForHangUp(kHangUpChecks);
+}
+
+void QtSerialPort::watchForHangUp(int checksLeft) {
+  QTimer::singleShot(kHangUpCheckMs, this, [this, checksLeft] {
+    if (!port_.isOpen()) return;
+    if (hungUp(port_.handle())) {
+      loseDevice(QStringLiteral("The device hung up the line"));
+    } else if (checksLeft > 1) {
+      watchForHangUp(checksLeft - 1);
+    }
+  });
 }
 
 void QtSerialPort::loseDevice(const QString& why) {

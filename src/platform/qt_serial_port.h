@@ -58,6 +58,11 @@ class QtSerialPort : public QObject, public SerialPort {
  private:
   void setError(int number, const QString& text);
   void setPortError(QSerialPort::SerialPortError e);
+  // Looks at the line a few times after an error that may be the first sign
+  // of a hang-up.
+  void watchForHangUp(int checksLeft);
+  static constexpr int kHangUpChecks = 5;
+  static constexpr int kHangUpCheckMs = 50;
   void portError(QSerialPort::SerialPortError e);
   void loseDevice(const QString& why);
   void deliverLost();

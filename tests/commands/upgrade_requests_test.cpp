@@ -164,6 +164,33 @@ TEST_F(UpgradeTest, ThreeTimeOutsInARowEndTheDownloadAsFailed) {
   EXPECT_NE(static_cast<uint8_t>(lastWritten().at(2)), 47);
 }
 
+TEST_F(UpgradeTest, PollGoesOnAfterADownloadToADeviceWithoutAi) {
+  // A device not yet identified, or one without AI channels: the script's
+  // measurement poll would be skipped for good.
+  device.AiMaxIndex = -1;
+  struct Case {
+    int16_t state;
+    QList<int> dropAt;  // acknowledgements lost: three in a row end the download
+  };
+  for (const Case& c : {Case{1, {}}, Case{5, {}}, Case{255, {}}, Case{0, {3, 4, 5}}}) {
+    SCOPED_TRACE(c.state);
+    production.UpgradeState = c.state;
+    load(2);
+    download(c.dropAt, c.dropAt.isEmpty() ? 100 : 6);
+    if (!c.dropAt.isEmpty()) {
+      ASSERT_EQ(production.UpgradeState, 255);
+    }
+    EXPECT_EQ(linkState().CommandStack[0], 13);
+    const qsizetype sent = port->written.size();
+    for (int i = 0; i < 3; ++i) {
+      tick();
+      ASSERT_EQ(port->written.size(), sent + i + 1);
+      EXPECT_EQ(lastWritten(), serialFrame(13));
+      replyOfLength(13, 69);
+    }
+  }
+}
+
 TEST_F(UpgradeTest, TwoTimeOutsThenAnAcknowledgementStartAfresh) {
   load(2);
   tick();

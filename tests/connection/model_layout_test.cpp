@@ -138,24 +138,56 @@ TEST_F(ModelLayout, DeviceTypesLayTheWindowOut) {
   }
 }
 
-TEST_F(ModelLayout, UpperChannelsKeepTheirVisibilityUntilAModelWithASecondRangeComes) {
-  Form1& f = open();
-  auto upper = [&] { return indexesWhere(f.chanl, [](QWidget* w) { return shown(w); }, 8, 15); };
-  auto internalUpper = [&] { return indexesWhere(f.txt_LeiCkeck, [](QWidget* w) { return shown(w); }, 8, 12); };
+// What of the upper AI columns 8..15 is on screen: for each column whether
+// every control of it is shown ("C" shown, "-" hidden, "?" mixed), then the
+// internal calibration boxes 8..12.
+QString upperColumns(const Form1& f) {
+  QString out;
+  for (int j = 8; j <= 15; ++j) {
+    QList<QWidget*> column{f.chanl[j], f.ChnlSensor[j], f.prjTxt[j], f.ChnlDis[j], f.ChnlDis[16 + j],
+                           f.ChnlDis[32 + j], f.cmdChnlEnable[j]};
+    if (j <= 12) column << f.txt_AIUp[j] << f.txt_AIDown[j];
+    const int visible = countWhere(column, [](QWidget* w) { return shown(w); });
+    out += visible == column.size() ? QLatin1Char('C') : visible == 0 ? QLatin1Char('-') : QLatin1Char('?');
+  }
+  out += QLatin1Char('/');
+  for (int j = 8; j <= 12; ++j) out += shown(f.txt_LeiCkeck[j]) ? QLatin1Char('L') : QLatin1Char('-');
+  return out;
+}
 
-  apply(104);  // six channels and 8..10
-  EXPECT_EQ(upper(), QStringLiteral("8,9,10"));
-  EXPECT_EQ(internalUpper(), QString());
-  apply(48);  // no AI at all: nothing shown again, everything disabled
-  EXPECT_EQ(upper(), QStringLiteral("8,9,10"));
-  EXPECT_EQ(indexesWhere(f.ChnlSensor, [](QWidget* w) { return w->isEnabled(); }), QString());
-  apply(103);  // second range from 13: the columns from 11 on are shown
-  EXPECT_EQ(upper(), QStringLiteral("8,9,10,11,12,13,14,15"));
-  EXPECT_EQ(internalUpper(), QStringLiteral("8,9,10,11,12"));
-  apply(23);
-  EXPECT_EQ(upper(), QStringLiteral("8"));
-  apply(112);  // second range from 4: columns 10..15 shown, 9 stays hidden
-  EXPECT_EQ(upper(), QStringLiteral("8,10,11,12,13,14,15"));
+TEST_F(ModelLayout, UpperColumnsFollowTheModelWhateverCameBefore) {
+  // Production connects one device after another: the columns a model uses
+  // are on screen whatever the previous model hid, and each model shows
+  // what it shows in a fresh window.
+  struct Case {
+    int before, after;
+    const char* columns;
+  };
+  const Case cases[] = {
+      {23, 32, "CCC-----/-----"},    // WBN8000 (8 only), then HOL8A00 (8, 9, 10)
+      {23, 114, "CCCC----/-----"},   // WBN8000, then WQ200 (8 to 11)
+      {32, 114, "CCCC----/-----"},   // HOL8A00, then WQ200
+      {23, 104, "CCC-----/-----"},   // WBN8000, then WQ100
+      {23, 103, "CCCCCCCC/LLLLL"},   // WBN8000, then WQ120 (second range from 13)
+      {104, 48, "CCCCCCCC/LLLLL"},   // WQ100, then KTZ100 without AI
+      {103, 23, "C-------/-----"},   // WQ120, then WBN8000
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << " then " << c.after);
+    Form1& f = open();
+    apply(c.after);
+    const QString fresh = upperColumns(f);
+    apply(c.before);
+    apply(c.after);
+    EXPECT_EQ(upperColumns(f), fresh);
+    EXPECT_EQ(upperColumns(f), QString::fromLatin1(c.columns));
+    // Every channel of the set has its column on screen.
+    for (int i = 8; i < 16; ++i) {
+      if (device.inChannelSet(i)) {
+        EXPECT_TRUE(shown(f.chanl[i]) && shown(f.ChnlSensor[i])) << i;
+      }
+    }
+  }
 }
 
 TEST_F(ModelLayout, FewerPortsHideTheLaterPortsAgainAndTheStopLeavesSomeThingsAlone) {
@@ -180,7 +212,8 @@ TEST_F(ModelLayout, FewerPortsHideTheLaterPortsAgainAndTheStopLeavesSomeThingsAl
   // ... but the AQ option keeps its choice and the restore of defaults its state.
   EXPECT_TRUE(f.OpAqSingle->isChecked());
   EXPECT_TRUE(f.Cmd_SetDefault->isEnabled());
-  EXPECT_EQ(indexesWhere(f.chanl, [](QWidget* w) { return shown(w); }, 8, 15), QStringLiteral("8"));
+  // A stopped window hides no AI column.
+  EXPECT_EQ(upperColumns(f), QStringLiteral("CCCCCCCC/LLLLL"));
 }
 
 }  // namespace

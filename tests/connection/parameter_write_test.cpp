@@ -7,6 +7,7 @@
 #include "common/bytes.h"
 #include "commands/system_operations.h"
 #include "connection/serial_window_fixture.h"
+#include "support/operator_input.h"
 
 namespace qlnf::test {
 namespace {
@@ -137,7 +138,7 @@ TEST_F(ParameterWriteTest, ValueThatDoesNotFitItsFieldIsRefusedNamingItAndNothin
   const Case cases[] = {
       {"模块地址", [](Form1& f) { f.txtModuleAddr->setText(QStringLiteral("300")); }},
       {"模块地址", [](Form1& f) { f.txtModuleAddr->setText(QStringLiteral("-1")); }},
-      {"序列号", [](Form1& f) { f.txtSeries->setText(QStringLiteral("70000")); }},
+      {"序列号", [](Form1& f) { type(f.txtSeries, QStringLiteral("70000")); }},
       {"IP地址第3段", [](Form1& f) { f.txtIp[2]->setText(QStringLiteral("256")); }},
       {"DI防抖时间", [](Form1& f) { f.txtDIPrevent->setText(QStringLiteral("abc")); }},
       {"DI防抖时间", [](Form1& f) { f.txtDIPrevent->setText(QStringLiteral("6553.6")); }},

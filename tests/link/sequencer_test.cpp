@@ -142,6 +142,26 @@ TEST_F(SequencerTest, SerialPollTurnsIntoTheMeasurementPollOnlyWithAiChannels) {
   EXPECT_EQ(codes, (QList<uint8_t>{9, 13, 9, 13}));
 }
 
+TEST_F(SequencerTest, MeasurementPollOfADeviceWithoutAiGivesWayToTheIoRead) {
+  // The poll slot holds the measurement poll (ReadDIDO put it there, or a
+  // download script did); then the device turns out to have no AI channels.
+  linkState().CommandStack[0] = 8;
+  device.AiMaxIndex = -1;
+  for (int round = 0; round < 3; ++round) {
+    tick();
+    EXPECT_EQ(lastWritten(), serialFrame(13));
+    EXPECT_EQ(status(), QStringLiteral("读IO状态"));
+    EXPECT_EQ(linkState().CommandStack[0], 13);
+    replyOfLength(13, 69);
+  }
+  EXPECT_EQ(port->written.size(), 3);
+  // Above the poll slot a guarded command is still only skipped.
+  push({8});
+  tick();
+  EXPECT_EQ(port->written.size(), 3);
+  EXPECT_EQ(linkState().CommandStackTop, 0);
+}
+
 TEST_F(SequencerTest, ErrorInsideATickIsLoggedShownAndRetried) {
   push({61});
   InternalCalibrationBoxes boxes;

@@ -47,6 +47,30 @@ TEST_F(ReceiverTest, CrcIsCheckedBelow298Bytes) {
   }
 }
 
+TEST_F(ReceiverTest, LongReplyIsTakenOnlyAtTheLengthItsRequestAsked) {
+  struct Case {
+    uint8_t code;
+    int asked;     // reply length of the request
+    int received;  // length of the framed bytes that came
+    bool taken;
+  };
+  const Case cases[] = {
+      {1, 111, 300, false},  // noise in answer to the system-information read
+      {37, 13, 519, false},
+      {68, 495, 495, true},  // the forwarding table, as asked
+      {68, 495, 300, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.code) << ": " << c.asked << " asked, " << c.received << " came");
+    await(c.code, c.asked);
+    port->setReceiveThreshold(c.received);
+    port->deliver(frameOfLength(c.code, c.received));
+    EXPECT_EQ(!waiting(), c.taken);
+    EXPECT_EQ(status(), c.taken ? QString() : QStringLiteral("CRC 校验错误"));
+    if (!c.taken) timeOut();
+  }
+}
+
 TEST_F(ReceiverTest, WrongHeaderOrTrailerIsIgnoredSilently) {
   for (int badByte : {0, 1, 11, 12}) {
     SCOPED_TRACE(badByte);
