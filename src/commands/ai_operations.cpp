@@ -1,6 +1,7 @@
 // Catalogue rows of the AI channels: zero and full-scale points, sensor
 // types, engineering, internal and self calibration, alarm limits and state,
-// IO protection, and the mixed-type zero/full record.
+// IO protection, and the mixed-type zero/full record; then the same over
+// the network.
 #include "commands/ai_operations.h"
 #include "commands/read_requests.h"
 #include "common/bytes.h"
@@ -85,6 +86,137 @@ std::optional<SerialRequest> writeMixedZeroFull(DeviceLink& link) {
      .status = u"正在写入AI混合型零点满度值",
      .build = writeMixedZeroFull,
      .replyCode = 90},
+});
+
+// ---------------------------------------------------------------- network
+// Rows with a comment naming a form send nothing or show nothing of their
+// record until that form is wired in.
+
+constexpr auto Network = Transport::Network;
+constexpr auto Read = NetKind::Read;
+constexpr auto Write = NetKind::Write;
+constexpr auto After = Completion::After;
+constexpr auto First = Completion::First;
+constexpr int16_t kNetReadSystemInfo = 1;
+
+[[maybe_unused]] const bool registeredNetwork = registerOperations({
+    // reply: DistributeZero
+    {.transport = Network, .number = 2, .guard = Ai, .successText = u"读零点数据成功", .net = Read, .service = 10003, .item = 2},
+    // reply: DistributeFull
+    {.transport = Network, .number = 3, .guard = Ai, .successText = u"读满度数据成功", .net = Read, .service = 10003, .item = 3},
+    // payload: StoreSensortype. The device takes the types into its
+    // parameters: the system information is read back next.
+    {.transport = Network,
+     .number = 5,
+     .guard = Ai,
+     .waitMs = 5000,
+     .status = u"正在写入传感器类型，请等待",
+     .successText = u"写传感器类型成功",
+     .reply = [](DeviceLink& link,
+                 const QByteArray&) { link.pushCommand(kNetReadSystemInfo, QStringLiteral("wsckR_W_DataArrival(Form1)")); },
+     .net = Write,
+     .service = 10003,
+     .item = 5,
+     .completion = First},
+    // payload: StoreZeroPoint
+    {.transport = Network,
+     .number = 6,
+     .guard = Ai,
+     .waitMs = 5000,
+     .status = u"正在写入零点数据，请等待",
+     .successText = u"写零点数据成功",
+     .net = Write,
+     .service = 10003,
+     .item = 6,
+     .completion = After},
+    // payload: StoreFullPoint
+    {.transport = Network,
+     .number = 7,
+     .guard = Ai,
+     .waitMs = 5000,
+     .status = u"正在写入满度数据，请等待",
+     .successText = u"写满度数据成功",
+     .net = Write,
+     .service = 10003,
+     .item = 7,
+     .completion = After},
+    // reply: DistriPrj
+    {.transport = Network,
+     .number = 8,
+     .guard = Ai,
+     .status = u"读工程校准值",
+     .successText = u"读工程校准值成功",
+     .net = Read,
+     .service = 10003,
+     .item = 4},
+    // payload: StorPrj
+    {.transport = Network,
+     .number = 9,
+     .guard = Ai,
+     .waitMs = 1000,
+     .status = u"写工程校准值",
+     .successText = u"写工程校准值成功",
+     .net = Write,
+     .service = 10003,
+     .item = 8,
+     .completion = After},
+    // payload: StoreSelfGain
+    {.transport = Network,
+     .number = 11,
+     .guard = Ai,
+     .waitMs = 20000,
+     .status = u"正在写入自增益校准值，请等待",
+     .successText = u"写自增益校准成功",
+     .net = Write,
+     .service = 10003,
+     .item = 11,
+     .completion = After},
+    // reply: DistributeAIAlarm
+    {.transport = Network,
+     .number = 50,
+     .guard = Ai,
+     .waitMs = 3000,
+     .status = u"正在刷新AI报警灯状态",
+     .successText = u"读AI上下限报警状态成功",
+     .net = Read,
+     .service = 10003,
+     .item = 20,
+     .completion = After},
+    // payload: WriteAIAlarm
+    {.transport = Network,
+     .number = 51,
+     .guard = Ai,
+     .waitMs = 3000,
+     .status = u"正在写AI上下限报警值",
+     .successText = u"写AI报警值成功",
+     .net = Write,
+     .service = 10003,
+     .item = 26,
+     .completion = After},
+    // payload: the internal calibration block of command 180
+    {.transport = Network,
+     .number = 180,
+     .guard = Ai,
+     .waitMs = 1000,
+     .status = u"正在写入内部AI参数校准值",
+     .successText = u"写内部AI校准值成功",
+     .net = Write,
+     .service = 10003,
+     .item = 27,
+     .completion = After},
+    // reply: the internal calibration decode (txt_LeiCkeck)
+    {.transport = Network,
+     .number = 181,
+     .guard = Ai,
+     .waitMs = 1000,
+     .status = u"正在读取内部AI参数校准值",
+     .successText = u"读内部AI校准值成功",
+     .net = Read,
+     .service = 10003,
+     .item = 21,
+     .completion = After},
+    // The zero/full write of the calibration mode is acknowledged as 10003/15.
+    {.transport = Network, .guard = Ai, .successText = u"写零点满度成功", .net = Write, .service = 10003, .item = 15, .completion = After},
 });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Catalogue rows of the device's identity and settings: device ID and PD
-// tag, real-time clock, MAC address, gateway, Profibus.
+// tag, real-time clock, MAC address, gateway, Profibus; then the same over
+// the network (no Profibus there).
 #include "commands/identity_operations.h"
 #include "commands/read_requests.h"
 #include "link/device_link.h"
@@ -24,6 +25,111 @@ std::optional<SerialRequest> writeProfibus(DeviceLink& link) {
     {.number = 76, .waitMs = 3000, .status = u"正在写入网关信息", .replyCode = 78},
     {.number = 79, .waitMs = 2000, .status = u"正在读Profibus状态", .request = serialRead(79, 8), .replyCode = 79},
     {.number = 80, .waitMs = 3000, .status = u"正在写Profibus状态", .build = writeProfibus, .replyCode = 80},
+});
+
+// ---------------------------------------------------------------- network
+// Rows with a comment naming a form send nothing or show nothing of their
+// record until that form is wired in.
+
+constexpr auto Network = Transport::Network;
+constexpr auto Read = NetKind::Read;
+constexpr auto Write = NetKind::Write;
+constexpr auto After = Completion::After;
+
+[[maybe_unused]] const bool registeredNetwork = registerOperations({
+    // reply: the clock decode, which enables the clock controls before the text.
+    {.transport = Network,
+     .number = 12,
+     .status = u"读实时时钟",
+     .successText = u"读实时时钟成功",
+     .net = Read,
+     .service = 10003,
+     .item = 5},
+    // payload: WriteClock_E. The clock write does not wait; its reply ends no wait.
+    {.transport = Network,
+     .number = 17,
+     .status = u"写实时时钟",
+     .successText = u"写实时时钟成功",
+     .net = Write,
+     .service = 10003,
+     .item = 9,
+     .completion = After},
+    // reply: DistributeMAC
+    {.transport = Network,
+     .number = 25,
+     .status = u"正在读MAC地址",
+     .successText = u"读设备MAC地址成功",
+     .net = Read,
+     .service = 10003,
+     .item = 16},
+    // payload: WriteMAC
+    {.transport = Network,
+     .number = 26,
+     .waitMs = 2000,
+     .status = u"正在写MAC地址",
+     .successText = u"写MAC地址成功",
+     .net = Write,
+     .service = 10003,
+     .item = 19,
+     .completion = After},
+    // reply: the weekday decode
+    {.transport = Network,
+     .number = 63,
+     .waitMs = 3000,
+     .status = u"正在读实时时钟星期",
+     .net = Read,
+     .service = kIndexedReadService,
+     .item = 0,
+     .index = 0,
+     .completion = After},
+    // payload: WriteWeekDay_E
+    {.transport = Network,
+     .number = 64,
+     .waitMs = 5000,
+     .status = u"正在写实时时钟星期",
+     .net = Write,
+     .service = kIndexedReadService,
+     .item = 59,
+     .completion = After},
+    // reply: DistributeGateway
+    {.transport = Network,
+     .number = 75,
+     .waitMs = 3000,
+     .status = u"正在读取网关信息",
+     .successText = u"读取网关信息成功",
+     .net = Read,
+     .service = 14000,
+     .item = 5,
+     .completion = After},
+    // payload: WriteGateway
+    {.transport = Network,
+     .number = 76,
+     .waitMs = 3000,
+     .status = u"正在写入网关信息",
+     .successText = u"写入网关信息成功",
+     .net = Write,
+     .service = 14000,
+     .item = 7,
+     .completion = After},
+    // reply: the identity step (PdTagBlock, or the write block while
+    // PdTagToPayload is set, then without text); that flagged read waits
+    // 3000 ms and completes, the plain one does neither.
+    {.transport = Network,
+     .number = 101,
+     .successText = u"读DeviceID、PDTag成功",
+     .net = Read,
+     .service = 10010,
+     .item = 2},
+    // payload: StorePDTag (only on a fresh block from the flagged read)
+    {.transport = Network,
+     .number = 102,
+     .waitMs = 5000,
+     .net = Write,
+     .service = 10010,
+     .item = 1,
+     .completion = After},
+    {.transport = Network, .successText = u"写PD_Tag成功", .net = Write, .service = 10010, .item = 2, .completion = After},
+    {.transport = Network, .net = Write, .service = 10010, .item = kAnyItem, .completion = After},
 });
 
 }  // namespace

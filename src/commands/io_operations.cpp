@@ -1,6 +1,9 @@
 // Catalogue rows of the I/O tests and device maintenance: DO outputs and the
 // lamp board, the extended-RAM test, stop and clear, run control, SD card.
 #include "commands/read_requests.h"
+#include "commands/state_buttons.h"
+#include "common/bytes.h"
+#include "common/device_state.h"
 #include "link/device_link.h"
 
 namespace qlnf {
@@ -45,6 +48,110 @@ void showLampBoardCheck(DeviceLink& link) {
      .replyCode = 44},
     {.number = 49, .waitMs = 3000, .status = u"正在启动下位机运行或停止状态", .replyCode = 49},
     {.number = 99, .waitMs = 1000, .status = u"正在读SD卡", .request = GetSD(), .replyCode = 99},
+});
+
+// ---------------------------------------------------------------- network
+// Rows with a comment naming a form send nothing or show nothing of their
+// record until that form is wired in.
+
+constexpr auto Network = Transport::Network;
+constexpr auto Read = NetKind::Read;
+constexpr auto Write = NetKind::Write;
+constexpr auto After = Completion::After;
+constexpr auto First = Completion::First;
+
+// The DO buttons after a DO write: the table as it was sent, not the reply.
+void showOutputButtons(DeviceLink& link, const QByteArray&) {
+  const DeviceState& d = link.device();
+  OutputButtonStates shown;
+  for (int k = 0; k <= d.DqMaxIndex && k < static_cast<int>(d.DoStates.size()); ++k) shown.states.push_back(d.DoStates[k]);
+  link.window.show(shown);
+}
+
+// The run button shows what the run request asked for: 1 runs, 0 stops.
+void showRunState(DeviceLink& link, const QByteArray&) {
+  const QByteArray& sent = link.state().LastWritePayload;
+  if (sent.isEmpty()) return;
+  link.window.show(RunButtonState{u8(sent, 0) != 0});
+}
+
+void setWatchdog(DeviceLink& link, int ms) {
+  link.timMscon->setEnabled(false);
+  link.timMscon->setInterval(ms);
+  link.timMscon->setEnabled(true);
+}
+
+[[maybe_unused]] const bool registeredNetwork = registerOperations({
+    // payload: StoreDOstate
+    {.transport = Network,
+     .number = 14,
+     .waitMs = 5000,
+     .status = u"正在写入DO数据，请等待",
+     .successText = u"写DO值成功",
+     .reply = showOutputButtons,
+     .net = Write,
+     .service = 10003,
+     .item = 14,
+     .completion = First},
+    // reply: DistributeLightState
+    {.transport = Network, .number = 23, .successText = u"读小灯状态成功", .net = Read, .service = 10003, .item = 10},
+    // payload: StoreLightState. The lamp write does not wait; its reply ends no wait.
+    {.transport = Network,
+     .number = 24,
+     .status = u"正在写小灯状态",
+     .successText = u"写小灯成功",
+     .net = Write,
+     .service = 10003,
+     .item = 12,
+     .completion = After},
+    // reply: DistributeRamTest, ahead of the watchdog's return to 5000 ms.
+    {.transport = Network,
+     .number = 27,
+     .waitMs = 8000,
+     .status = u"正在测试扩展RAM",
+     .before = [](DeviceLink& link) { setWatchdog(link, 8000); },
+     .after = [](DeviceLink& link) { link.host().startProgress(9, 1); },
+     .successText = u"测试RAM结束",
+     .reply = [](DeviceLink& link, const QByteArray&) { setWatchdog(link, 5000); },
+     .net = Read,
+     .service = 10003,
+     .item = 18,
+     .completion = After},
+    // payload: WriteClearCode (its own empty block). The acknowledgement
+    // puts the sequencer back to the poll's pace.
+    {.transport = Network,
+     .number = 32,
+     .waitMs = 3000,
+     .status = u"正在写停止下位机指令运行并清除指令命令",
+     .successText = u"写停止下位机运行并清除下位机命令成功",
+     .reply = [](DeviceLink& link, const QByteArray&) { link.Timer1->setInterval(link.state().PollInterval); },
+     .net = Write,
+     .service = 10003,
+     .item = 22,
+     .completion = After},
+    // payload: WriteCheckLight (on or off by the index the button left)
+    {.transport = Network,
+     .number = 33,
+     .waitMs = 2000,
+     .before = showLampBoardCheck,
+     .successText = u"灯板检测通信成功",
+     .reply = [](DeviceLink& link, const QByteArray&) { link.state().RequestIndex = 0; },
+     .net = Write,
+     .service = 10003,
+     .item = 23,
+     .index = kKeptIndex,
+     .completion = First},
+    // payload: WriteRunStop
+    {.transport = Network,
+     .number = 49,
+     .waitMs = 3000,
+     .status = u"正在启动下位机运行或停止状态",
+     .successText = u"启动成功",
+     .reply = showRunState,
+     .net = Write,
+     .service = 10003,
+     .item = 25,
+     .completion = After},
 });
 
 }  // namespace

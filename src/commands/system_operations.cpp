@@ -1,6 +1,6 @@
 // Catalogue rows of the system operations: the system-information read and
 // the parameter write, save, restore of defaults or of selected groups, and
-// the model code a serial start sends first.
+// the model code a serial start sends first; then the same over the network.
 #include "commands/system_operations.h"
 
 #include "commands/read_requests.h"
@@ -121,6 +121,63 @@ std::optional<SerialRequest> sendModelCode(DeviceLink& link) {
      .completesFirst = true},
     // The model code: sent without waiting; its reply has nothing to show.
     {.number = 100, .build = sendModelCode, .replyCode = 100},
+});
+
+// ---------------------------------------------------------------- network
+
+constexpr auto Network = Transport::Network;
+constexpr auto Read = NetKind::Read;
+constexpr auto Write = NetKind::Write;
+constexpr auto After = Completion::After;
+
+// The network system-information record: 102 bytes of data after the
+// 12-byte reply header.
+constexpr qsizetype kNetSysInfoReplyLength = 12 + 102;
+
+// 10003/1: the record into SysInfo; the window shows what it carries
+// besides, then the system information.
+void distributeSysParam(DeviceLink& link, const QByteArray& datagram) {
+  link.window.show(DistributeSysParamCore(datagram, link.device().SysInfo));
+}
+
+// Command 4: the long record for the devices that take it (by type and by
+// the firmware version the tick found), else the short one.
+std::optional<QByteArray> storeSystemParameters(DeviceLink& link) {
+  DeviceSystemInfo info = link.device().SysInfo;
+  info.FirmwareVersion = link.state().TickFirmwareVersion;
+  return UsesLongSystemParameterRecord(info) ? StoreSysInfoFix(link) : StoreSysInfo(link);
+}
+
+[[maybe_unused]] const bool registeredNetwork = registerOperations({
+    // The system information is read without waiting: its reply is shown
+    // whenever it comes.
+    {.transport = Network,
+     .number = 1,
+     .successText = u"读系统参数成功",
+     .reply = distributeSysParam,
+     .net = Read,
+     .service = 10003,
+     .item = 1,
+     .replyLength = kNetSysInfoReplyLength},
+    {.transport = Network,
+     .number = 4,
+     .waitMs = 10000,
+     .status = u"正在写入系统参数，请等待",
+     .successText = u"写系统参数成功",
+     .net = Write,
+     .service = 10003,
+     .item = 4,
+     .payload = storeSystemParameters,
+     .completion = After},
+    // payload: ResumeParam_E
+    {.transport = Network,
+     .number = 65,
+     .waitMs = 5000,
+     .successText = u"恢复系统参数成功",
+     .net = Write,
+     .service = 10003,
+     .item = 28,
+     .completion = After},
 });
 
 }  // namespace

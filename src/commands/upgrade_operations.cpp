@@ -1,5 +1,6 @@
 // Catalogue rows of the firmware download and its replies, with the port
-// switch to the upgrade speed for the blocks.
+// switch to the upgrade speed for the blocks; then the same over the
+// network, where the device's acknowledgements are write replies.
 #include "commands/upgrade_operations.h"
 
 #include "common/bytes.h"
@@ -79,6 +80,89 @@ void blockReply(DeviceLink& link, const QByteArray&) {
      .upgradeStep = true,
      .replyCode = 47,
      .reply = blockReply},
+});
+
+// ---------------------------------------------------------------- network
+
+constexpr auto Network = Transport::Network;
+constexpr auto Write = NetKind::Write;
+
+// The start taken: the device needs a moment before the size. The wait
+// ends here (so its time-out cannot repeat a start the device has taken)
+// and the sequencer pauses; the pause's end lets it go on.
+void netStartReply(DeviceLink& link, const QByteArray&) {
+  link.state().RequestIndex = 0;
+  if (!link.netReplyExpected()) return;
+  link.state().UpgradeStepTimeouts = 0;
+  link.host().stepProgress(1);
+  link.completeNetworkReply();
+  link.Sleeping(5000);
+}
+
+void netSizeReply(DeviceLink& link, const QByteArray&) {
+  link.state().RequestIndex = 0;
+  if (!link.netReplyExpected()) return;
+  link.state().UpgradeStepTimeouts = 0;
+  link.host().stepProgress(1);
+}
+
+// A block acknowledged: the index moves on; after the last block the
+// download ends.
+void netBlockReply(DeviceLink& link, const QByteArray&) {
+  link.state().RequestIndex = 0;
+  if (!link.netReplyExpected()) return;  // not the answer to the block in flight: changes nothing
+  link.state().UpgradeStepTimeouts = 0;
+  if (link.acknowledgeUpgradeBlock()) link.finishNetworkUpgrade();
+}
+
+// The start makes the device busy for a while: the watchdog waits longer.
+void afterNetStart(DeviceLink& link) {
+  link.timMscon->setEnabled(false);
+  link.timMscon->setInterval(10000);
+  link.timMscon->setEnabled(true);
+}
+
+[[maybe_unused]] const bool registeredNetwork = registerOperations({
+    {.transport = Network,
+     .number = 34,
+     .waitMs = 9000,
+     .status = u"正在启动下位机刷主程序",
+     .after = afterNetStart,
+     .upgradeStep = true,
+     .successText = u"开始升级，请等待...",
+     .reply = netStartReply,
+     .net = Write,
+     .service = 10003,
+     .item = 0,
+     .payload = [](DeviceLink&) -> std::optional<QByteArray> { return StartUpdataPayload(); }},
+    {.transport = Network,
+     .number = 35,
+     .waitMs = 3000,
+     .status = u"正在通知下位机主程序大小",
+     .timer1After = 10,
+     .upgradeStep = true,
+     .successText = u"下载升级包大小成功",
+     .reply = netSizeReply,
+     .net = Write,
+     .service = 10003,
+     .item = 1,
+     .payload = [](DeviceLink& link) -> std::optional<QByteArray> {
+       return SendUpdataSizePayload(link.production().ImageBlockCount);
+     },
+     .completion = Completion::First},
+    {.transport = Network,
+     .number = 36,
+     .waitMs = 5000,
+     .status = u"正在发送主程序",
+     .timer1After = 10,
+     .upgradeStep = true,
+     .successText = u"发送升级数据成功",
+     .reply = netBlockReply,
+     .net = Write,
+     .service = 10003,
+     .item = 2,
+     .payload = [](DeviceLink& link) { return SendUpdataBlockPayload(link.production()); },
+     .completion = Completion::First},
 });
 
 }  // namespace

@@ -12,6 +12,7 @@
 // system-information display and parameter gathering, and the window's side
 // of the link (window_link.cpp).
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -60,6 +61,13 @@ class Form1 : public QWidget, public MainWindowControls, public LinkHost {
 
   // Devices heard on the network; entry i belongs to item i of cmbDevice.
   QList<DeviceListEntry> DeviceList;
+
+  // ---- network devices (connection/network_devices.cpp)
+  void wsckDeviceQuery_DataArrival(const QByteArray& datagram, const QString& fromHost);
+  void cmbDevice_Click();
+  void timCheckDevice_Timer();
+  // The clock the devices are heard and aged by (one-second resolution).
+  std::function<QDateTime()> clockNow;
 
   // ---- start-up
   void Form_Load();

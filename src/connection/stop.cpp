@@ -155,7 +155,9 @@ void Form1::cmdPause_Click() {
   } else {
     cmdPause->setText(QStringLiteral("暂停"));
     timCheckDevice->setEnabled(true);
-    link_->Timer1->setEnabled(true);
+    // Over the network the sequencer has nobody to talk to until a device
+    // is picked; the pick starts it.
+    if (!networkChosen() || link_->wsckR_W->isBound()) link_->Timer1->setEnabled(true);
   }
 }
 

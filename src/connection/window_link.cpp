@@ -14,6 +14,8 @@
 #include "commands/sysinfo_record.h"
 #include "commands/sysparam_record.h"
 #include "connection/form1.h"
+#include "connection/network_devices.h"
+#include "connection/network_display.h"
 #include "connection/parameter_gathering.h"
 #include "connection/sysinfo_display.h"
 #include "link/device_link.h"
@@ -55,6 +57,8 @@ void Form1::connectLink() {
     if (extras.complete) ShowSysInfo();
   });
   port.display<RecordBuild>([this](const RecordBuild& build) { showRecordOutcome(*this, build); });
+  connectNetworkDisplays(*this, port);
+  connectNetworkDevices(*this);
 }
 
 void Form1::SendCommand() { link_->SendCommand(); }

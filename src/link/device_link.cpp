@@ -17,6 +17,9 @@ DeviceLink::DeviceLink(Platform& platform, LinkHost& host, DeviceState& device, 
   Sleep_Timer->onTick = [this] { Sleep_Timer_Timer(); };
   Comm1->onReceive = [this] { Comm1_OnComm(); };
   Comm1->onLost = [this] { Comm1_OnLost(); };
+  wsckR_W->onDatagram = [this](const QByteArray& datagram, const QString& fromHost, quint16 fromPort) {
+    wsckR_W_DataArrival(datagram, fromHost, fromPort);
+  };
   // Every timer starts stopped; the window gives them their designed
   // intervals.
 }
@@ -24,6 +27,7 @@ DeviceLink::DeviceLink(Platform& platform, LinkHost& host, DeviceState& device, 
 DeviceLink::~DeviceLink() {
   Comm1->onReceive = nullptr;
   Comm1->onLost = nullptr;
+  wsckR_W->onDatagram = nullptr;
   for (auto* t : {&Timer1, &Timer2, &timMscon, &Sleep_Timer}) (*t)->onTick = nullptr;
 }
 

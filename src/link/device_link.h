@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "link/device_operation.h"
@@ -23,6 +24,25 @@ namespace qlnf {
 struct DeviceState;
 struct ProductionState;
 struct AqStationState;
+
+// What the auxiliary pages lend the link once they exist: the blocks of
+// their writes and their read methods. An empty hook is a page that is not
+// there: its write sends nothing (the wait ends by the reply time-out), its
+// read reply keeps only its text and completion.
+struct PageHooks {
+  // Write blocks: control block, SM area, forwarding, redundancy, slave
+  // forwarding, and the slave-table row marked changed first (its mark cleared).
+  std::function<std::optional<QByteArray>()> WriteCtrl, WriteSM, WriteResend, WriteRongyu, WriteSlave;
+  std::function<std::optional<QByteArray>()> StoreSlaveInfo;
+  // A slave-table row still carries its change mark.
+  std::function<bool()> slaveRowMarked;
+  // Read replies, each reading NetReceiveBuffer itself.
+  std::function<void()> OnReadCtrl, OnReadSM, OnReadResend, OnReadRongyu, OnReadSlave;
+  // Slave page: its read watchdog stopped, then the row placed.
+  std::function<void()> stopSlaveCheckTimer, DistributeSlaveInfo;
+  // ZigBee page: shows the ZigBee variables.
+  std::function<void()> ShowZigbeeParam;
+};
 
 class DeviceLink {
  public:
@@ -76,8 +96,8 @@ class DeviceLink {
   void Timer1_Timer();
   // Runs one command of the serial set (false: the set has no such number).
   bool runSerialCommand(int16_t number);
-  // Runs one command of the network set; false when the command stays on
-  // the stack.
+  // Runs one command of the network set (an unknown number shows "无此功能号");
+  // false when the command stays on the stack.
   bool runNetworkCommand(int16_t number, uint16_t firmwareVersion);
   // Completion of the step that waits: reply time-out off, sequencer on,
   // unless the polling is held (paused, or the AQ station owns the device).
@@ -95,6 +115,27 @@ class DeviceLink {
   // the upgrade speed for firmware blocks). No trap of its own: a port that
   // cannot be chosen or opened is reported to the caller.
   void OpenComPort(const QString& settings);
+
+  // ---------------------------------------------------------------- network requests
+  // One read request of RequestService, RequestItem and RequestIndex (a
+  // read of item 14 then moves RequestIndex on to the next slave row); one
+  // write request carrying NetWritePayload. Each records the words and block
+  // it sent, numbers the request with its own counter and starts the
+  // receive watchdog. False when nothing went out (logged as
+  // ReadCmd(Form1) / WriteCmd(Form1)); a number taken stays taken.
+  bool ReadCmd();
+  bool WriteCmd();
+
+  // ---------------------------------------------------------------- network receiver
+  // One datagram on wsckR_W. Only the selected device's address and port are
+  // heard; a read or write reply with the latest number of its kind is
+  // handled on the words that request carried.
+  void wsckR_W_DataArrival(const QByteArray& datagram, const QString& fromHost, quint16 fromPort);
+  // Ends the wait of the reply being handled when it answers the request
+  // the sequencer waits for; once only.
+  void completeNetworkReply();
+  // The network reply being handled answers the request in flight.
+  bool netReplyExpected() const { return state_.NetReplyExpected; }
 
   // ---------------------------------------------------------------- time-outs and pause
   void Timer2_Timer();
@@ -122,6 +163,13 @@ class DeviceLink {
   void finishUpgrade();
   // Ends a download that the device stopped answering.
   void failUpgrade();
+  // A download step that was not acknowledged (no reply in time, or a
+  // failure reply): the same step runs again; the third in a row fails the
+  // download.
+  void retryUpgradeStep();
+  // The last block is in over the network: back to the poll's pace, the
+  // device check every 7 s, "升级成功！". Nothing follows.
+  void finishNetworkUpgrade();
 
   // ---------------------------------------------------------------- a port that goes away
   // The device end of the serial line disappeared (an unplugged adapter):
@@ -133,10 +181,16 @@ class DeviceLink {
 
   // Hooks that other windows fill; empty means not there (nothing runs).
   std::function<void()> OnDevReturnFromComm;   // AQ station: takes every serial reply while open
+  std::function<void()> OnDevReturnFromSock;   // AQ station: takes every datagram while open (device with AQ)
   std::function<void()> enableSlaveInfoForm;   // slave-device page: re-enabled after each row write
+  PageHooks pages;
 
  private:
   void runReplyHandler(const DeviceOperation& row);
+  // The row's channel guard rules it out on this device.
+  bool guarded(const DeviceOperation& row) const;
+  void networkFailureReply(bool read);
+  void dispatchNetworkReply(NetKind kind, const NetRequestWords& words);
   // The end of a download, failed or not, leaves the transport's plain poll
   // in slot 0, whatever device the image went to.
   void leavePlainPoll();

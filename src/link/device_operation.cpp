@@ -40,4 +40,16 @@ const DeviceOperation* findSerialReply(int code) {
   return nullptr;
 }
 
+const DeviceOperation* findNetworkReply(NetKind kind, int32_t service, int32_t item, int32_t index) {
+  if (kind == NetKind::None) return nullptr;
+  const bool byIndex = kind == NetKind::Read && service == kIndexedReadService;
+  const DeviceOperation* anyItem = nullptr;
+  for (const DeviceOperation& op : catalogue()) {
+    if (op.transport != Transport::Network || op.net != kind || op.service != service) continue;
+    if (byIndex ? op.index == index : op.item == item) return &op;
+    if (!byIndex && op.item == kAnyItem && !anyItem) anyItem = &op;
+  }
+  return anyItem;
+}
+
 }  // namespace qlnf

@@ -2,16 +2,19 @@
 // One row per device operation, both ends: the command number the
 // sequencer runs, its channel guard, reply time-out and status text, the
 // request it sends, and the reply it handles with the handler and success
-// text; the network columns (service, item, index) for the network set.
-// Each catalogue file under commands/ registers its own rows; the sequencer
-// finds a command by its number and the receiver a reply by its code, so
-// adding an operation means adding its row and nothing here.
+// text. Serial rows name a function code; network rows the kind (read or
+// write), service, item and index of their request, and handle the reply
+// to that request. Each catalogue file under commands/ registers its own
+// rows; the sequencer finds a command by its number and the receivers a
+// reply by its code or by the words of the request it answers, so adding an
+// operation means adding its row and nothing here.
 //
 // A row whose work is not built yet says so by leaving its request or its
 // handler empty: such a command sends nothing (its wait then ends by the
-// reply time-out), such a reply only completes the step.
+// reply time-out), such a reply keeps only its text and completion.
 #include <QByteArray>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -50,8 +53,34 @@ using SerialBuilder = std::optional<SerialRequest> (*)(DeviceLink& link);
 // builder, `after` once the request is sent and the wait armed.
 using CommandStep = void (*)(DeviceLink& link);
 // Handles a reply that passed the receiver's checks; `reply` is the whole
-// frame (payload from byte 3) or datagram.
+// frame (payload from byte 3) or datagram (read data from byte 12).
 using ReplyHandler = void (*)(DeviceLink& link, const QByteArray& reply);
+
+// A network request is a read (ReadCmd after the selectors are set) or a
+// write (the row's payload builder makes the block, WriteCmd sends it); a
+// network row handles the replies of its own kind to its own selectors.
+enum class NetKind : uint8_t { None, Read, Write };
+
+// When a handled network reply ends the wait: not at all, after the row's
+// text and action, or before anything else (a failing action then still
+// lets the sequence go on). Only the reply to the very request the
+// sequencer waits for ends a wait; any other reply ends none.
+enum class Completion : uint8_t { None, After, First };
+
+// `index` of a command that sends the index its pusher left.
+constexpr int32_t kKeptIndex = -1;
+// `item` of a reply row that takes every item of its service that no other
+// row names.
+constexpr int32_t kAnyItem = std::numeric_limits<int32_t>::min();
+
+// Makes the block of a network write from the link's state, the device's
+// and the window's values; nothing (nullopt) when there is nothing to send:
+// a builder that failed has logged why.
+using PayloadBuilder = std::optional<QByteArray> (*)(DeviceLink& link);
+// A read whose selectors follow the state (the cyclic poll) sets them
+// itself; false: nothing is sent this time.
+using RequestSelector = bool (*)(DeviceLink& link);
+using LinkPredicate = bool (*)(DeviceLink& link);
 
 struct DeviceOperation {
   Transport transport = Transport::Serial;
@@ -80,13 +109,31 @@ struct DeviceOperation {
   bool completesFirst = false;
   ReplyHandler reply = nullptr;
 
-  // Network columns: the service, item and index the request selects
-  // (index -1: the command keeps the index set before it).
+  // Network columns. The request: its kind and the words it selects
+  // (kKeptIndex: the index its pusher left), or a selector that sets them;
+  // a write's payload builder. `staysOnTop`: once its request went out the
+  // command stays on the stack while this holds, and runs again.
+  NetKind net = NetKind::None;
   int32_t service = 0;
   int32_t item = 0;
   int32_t index = 0;
+  RequestSelector select = nullptr;
+  PayloadBuilder payload = nullptr;
+  LinkPredicate staysOnTop = nullptr;
+  // The reply: the datagram length the row's record needs (a shorter one is
+  // logged and changes nothing), and when it ends the wait. Text and action
+  // are `successText` and `reply`; the guard is the row's own.
+  qsizetype replyLength = 0;
+  Completion completion = Completion::None;
 
-  bool requestBuilt() const { return request.has_value() || build != nullptr; }
+  bool requestBuilt() const {
+    switch (net) {
+      case NetKind::Read: return select != nullptr || service != 0;
+      case NetKind::Write: return payload != nullptr;
+      case NetKind::None: break;
+    }
+    return request.has_value() || build != nullptr;
+  }
 };
 
 // The cyclic poll each transport keeps in slot 0 when nothing else is asked
@@ -107,5 +154,12 @@ const DeviceOperation* findCommand(Transport transport, int16_t number);
 // The row that handles serial replies with function code `code`; null when
 // no row does.
 const DeviceOperation* findSerialReply(int code);
+// The row that handles a network reply of `kind` to a request of these
+// words: service and item (a read of service 107 by its index instead); a
+// row of the service for any item when none names it; null when no row does.
+const DeviceOperation* findNetworkReply(NetKind kind, int32_t service, int32_t item, int32_t index);
+
+// The service whose reads are told apart by their index (clock weekday, SM area).
+constexpr int32_t kIndexedReadService = 107;
 
 }  // namespace qlnf

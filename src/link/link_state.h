@@ -12,6 +12,18 @@ namespace qlnf {
 
 constexpr int kCommandStackSlots = 10001;    // slots 0..10000; slot 0 is the cyclic poll
 
+// Kinds of the network request and reply datagrams (byte 0, bits 0..5).
+constexpr uint8_t kNetReadKind = 0x0C;
+constexpr uint8_t kNetWriteKind = 0x0D;
+
+// The words a network request carried; its reply is handled on them.
+struct NetRequestWords {
+  int32_t service = 0;
+  int32_t item = 0;
+  int32_t index = 0;
+  bool operator==(const NetRequestWords&) const = default;
+};
+
 struct LinkState {
   // ---- serial frame being sent / reply just received
   QByteArray FrameBuffer;
@@ -35,6 +47,15 @@ struct LinkState {
   int32_t RequestIndex = 0;                  // also the sub-parameter of some serial requests
   int32_t ReadSequenceNumber = 0;
   int32_t WriteSequenceNumber = 0;
+  // What the latest request of each kind carried, and the block of the
+  // latest write: a reply is handled on the words of its own kind, whatever
+  // was sent of the other kind since.
+  NetRequestWords LastReadWords;
+  NetRequestWords LastWriteWords;
+  QByteArray LastWritePayload;
+  // The device's firmware version word as the current tick found it (the
+  // network parameter write chooses its record by it).
+  uint16_t TickFirmwareVersion = 0;
 
   // ---- counters shown in the window
   int32_t SerialReplyCounter = 0;
@@ -51,6 +72,15 @@ struct LinkState {
   // wait has been ended.
   bool ReplyExpected = false;
   bool ReplyCompleted = false;
+  // The network request the sequencer waits for: its kind (kNetReadKind,
+  // kNetWriteKind; 0 when none) and sequence number. Set by a waiting
+  // command that sent its request, cleared by its completion or time-out.
+  uint8_t AwaitedNetKind = 0;
+  int32_t AwaitedNetSequence = -1;
+  // While a network reply is handled: it answers the awaited request, and
+  // the wait has been ended.
+  bool NetReplyExpected = false;
+  bool NetReplyCompleted = false;
   // Alternation of the serial measurement poll (ReadData), 0 at first.
   int16_t ReadDataToggle = 0;
   // Upgrade steps timed out in a row; three end the download as failed.

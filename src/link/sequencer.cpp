@@ -39,8 +39,7 @@ void DeviceLink::Timer1_Timer() {
 bool DeviceLink::runSerialCommand(int16_t number) {
   const DeviceOperation* c = findCommand(Transport::Serial, number);
   if (!c) return false;
-  if ((c->guard == ChannelGuard::Ai && device_.AiMaxIndex < 0) ||
-      (c->guard == ChannelGuard::Aq && device_.AqMaxIndex < 0)) {
+  if (guarded(*c)) {
     // A poll that this device cannot answer would stay in slot 0 for good
     // and the line fall silent: its replacement takes the slot and runs.
     if (c->pollWithoutChannels != 0 && state_.CommandStackTop == 0) {
@@ -65,12 +64,9 @@ bool DeviceLink::runSerialCommand(int16_t number) {
   return true;
 }
 
-bool DeviceLink::runNetworkCommand(int16_t number, uint16_t firmwareVersion) {
-  Q_UNUSED(firmwareVersion);
-  // The network set registers no rows until its requests are there: every
-  // number is unknown, and leaves the stack.
-  if (!findCommand(Transport::Network, number)) setStatus(QStringLiteral("无此功能号"));
-  return true;
+bool DeviceLink::guarded(const DeviceOperation& row) const {
+  return (row.guard == ChannelGuard::Ai && device_.AiMaxIndex < 0) ||
+         (row.guard == ChannelGuard::Aq && device_.AqMaxIndex < 0);
 }
 
 bool DeviceLink::sequencerHeld() const { return aqStation_.AqStationOpen != 0 || host_.paused(); }

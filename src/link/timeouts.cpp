@@ -14,19 +14,25 @@ constexpr int kUpgradeStepTries = 3;
 void DeviceLink::Timer2_Timer() {
   // A reply that comes after this no longer ends any wait.
   state_.PendingReplyCode = -1;
+  state_.AwaitedNetKind = 0;
+  state_.AwaitedNetSequence = -1;
   if (state_.TimeoutMode == 0) {
     setStatus(QStringLiteral("通讯超时"));
   } else {
     setStatus(QStringLiteral("系统升级超时"));
-    if (++state_.UpgradeStepTimeouts >= kUpgradeStepTries) {
-      failUpgrade();
-    } else if (state_.CommandStackTop < kCommandStackSlots - 1) {
-      // The step's slot still holds its number: raising the top runs the
-      // same step again on the next tick.
-      ++state_.CommandStackTop;
-    }
+    retryUpgradeStep();
   }
   completeStep();
+}
+
+void DeviceLink::retryUpgradeStep() {
+  if (++state_.UpgradeStepTimeouts >= kUpgradeStepTries) {
+    failUpgrade();
+  } else if (state_.CommandStackTop < kCommandStackSlots - 1) {
+    // The step's slot still holds its number: raising the top runs the
+    // same step again on the next tick.
+    ++state_.CommandStackTop;
+  }
 }
 
 void DeviceLink::failUpgrade() {
@@ -38,10 +44,10 @@ void DeviceLink::failUpgrade() {
   if (host_.serialChosen()) Comm1->setSettings(QStringLiteral("9600,N,8,1"));
   host_.endProgress();
   setStatus(QStringLiteral("系统升级失败"));
-  appendErrorLog(QStringLiteral("系统升级失败：设备连续三次没有应答"), QStringLiteral("Timer2_Timer(Form1)"),
+  appendErrorLog(QStringLiteral("系统升级失败：设备连续三次没有确认"), QStringLiteral("Timer2_Timer(Form1)"),
                  LogFile::System);
   dialogs().messageOk(applicationTitle(),
-                      QStringLiteral("系统升级失败：设备连续三次没有应答，升级已中止。请检查连接后重新升级。"),
+                      QStringLiteral("系统升级失败：设备连续三次没有确认，升级已中止。请检查连接后重新升级。"),
                       MsgIcon::Critical);
 }
 

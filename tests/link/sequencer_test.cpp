@@ -45,7 +45,7 @@ TEST_F(SequencerTest, UnknownNumberShowsNoSuchFunctionOnBothTransports) {
   for (int transport = 0; transport < 2; ++transport) {
     host.serial = transport == 0;
     host.network = transport == 1;
-    push({25});
+    push({200});
     tick();
     EXPECT_EQ(status(), QStringLiteral("无此功能号"));
     EXPECT_EQ(linkState().CommandStackTop, 0);

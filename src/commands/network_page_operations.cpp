@@ -1,0 +1,206 @@
+// Catalogue rows of the auxiliary pages over the network: the slave-device
+// table, control parameters, SM area, forwarding, redundancy, slave
+// forwarding and ZigBee. The pages lend their write blocks and read methods
+// through the link's page hooks; a page that is not there sends nothing and
+// its reply keeps only its text and completion. The ZigBee block is decoded
+// and built here, into and from the ZigBee variables.
+#include "commands/zigbee_block.h"
+#include "common/device_state.h"
+#include "common/trap.h"
+#include "link/device_link.h"
+
+namespace qlnf {
+
+namespace {
+
+constexpr auto Network = Transport::Network;
+constexpr auto Read = NetKind::Read;
+constexpr auto Write = NetKind::Write;
+constexpr auto After = Completion::After;
+
+using BlockHook = std::function<std::optional<QByteArray>()> PageHooks::*;
+using ReadHook = std::function<void()> PageHooks::*;
+
+std::optional<QByteArray> pageBlock(DeviceLink& link, BlockHook hook) {
+  const auto& write = link.pages.*hook;
+  return write ? write() : std::nullopt;
+}
+
+void pageRead(DeviceLink& link, ReadHook hook) {
+  if (const auto& read = link.pages.*hook) read();
+}
+
+// 14000/1: the block into the ZigBee variables, then the ZigBee page shows them.
+void zigbeeReply(DeviceLink& link, const QByteArray& datagram) {
+  decodeZigbeeBlock(datagram, 12, link.device().Zigbee);
+  pageRead(link, &PageHooks::ShowZigbeeParam);
+}
+
+// Command 177: the block and 8 zero bytes; nothing when the device number
+// does not fit (logged).
+std::optional<QByteArray> WriteZigbeeParam(DeviceLink& link) {
+  std::optional<QByteArray> block;
+  trapErrors(QStringLiteral("WriteZigbeeParam(Form1)"), [&] {
+    block = zigbeeBlock(link.device().Zigbee) + QByteArray(kZigbeeWriteBlockLength - kZigbeeBlockLength, '\0');
+  });
+  return block;
+}
+
+[[maybe_unused]] const bool registeredNetwork = registerOperations({
+    // Slave rows, one read per poll interval; ReadCmd moves the index on.
+    {.transport = Network,
+     .number = 19,
+     .successText = u"读从设备配置信息成功",
+     .reply = [](DeviceLink& link,
+                 const QByteArray&) {
+       pageRead(link, &PageHooks::stopSlaveCheckTimer);
+       pageRead(link, &PageHooks::DistributeSlaveInfo);
+     },
+     .net = Read,
+     .service = 10003,
+     .item = 14,
+     .index = kKeptIndex},
+    // One marked row per run; the command stays on top while rows are
+    // marked. The page's write button disabled the page: it comes back once
+    // the row is on its way.
+    {.transport = Network,
+     .number = 20,
+     .waitMs = 1000,
+     .status = u"正在写从设备信息，请等待",
+     .after = [](DeviceLink& link) {
+       if (link.enableSlaveInfoForm) link.enableSlaveInfoForm();
+     },
+     .successText = u"写从设备信息成功",
+     .net = Write,
+     .service = 10003,
+     .item = 17,
+     .payload = [](DeviceLink& link) { return pageBlock(link, &PageHooks::StoreSlaveInfo); },
+     .staysOnTop = [](DeviceLink& link) { return link.pages.slaveRowMarked && link.pages.slaveRowMarked(); },
+     .completion = After},
+    {.transport = Network,
+     .number = 66,
+     .waitMs = 10000,
+     .status = u"正在读取控制参数",
+     .successText = u"读取控制参数成功",
+     .reply = [](DeviceLink& link, const QByteArray&) { pageRead(link, &PageHooks::OnReadCtrl); },
+     .net = Read,
+     .service = 11008,
+     .item = 0,
+     .completion = After},
+    {.transport = Network,
+     .number = 67,
+     .waitMs = 10000,
+     .status = u"正在写入控制参数",
+     .successText = u"写入控制参数成功",
+     .net = Write,
+     .service = 11008,
+     .item = 0,
+     .payload = [](DeviceLink& link) { return pageBlock(link, &PageHooks::WriteCtrl); },
+     .completion = After},
+    {.transport = Network,
+     .number = 68,
+     .waitMs = 10000,
+     .status = u"正在读取SM区信息",
+     .reply = [](DeviceLink& link, const QByteArray&) { pageRead(link, &PageHooks::OnReadSM); },
+     .net = Read,
+     .service = kIndexedReadService,
+     .item = 0,
+     .index = 256,
+     .completion = After},
+    {.transport = Network,
+     .number = 69,
+     .waitMs = 10000,
+     .status = u"正在写入SM区信息",
+     .successText = u"写SM区信息成功",
+     .net = Write,
+     .service = kIndexedReadService,
+     .item = 257,
+     .payload = [](DeviceLink& link) { return pageBlock(link, &PageHooks::WriteSM); },
+     .completion = After},
+    {.transport = Network,
+     .number = 70,
+     .waitMs = 10000,
+     .status = u"正在读取转发信息",
+     .successText = u"读取转发信息成功",
+     .reply = [](DeviceLink& link, const QByteArray&) { pageRead(link, &PageHooks::OnReadResend); },
+     .net = Read,
+     .service = 14000,
+     .item = 4,
+     .completion = After},
+    {.transport = Network,
+     .number = 71,
+     .waitMs = 10000,
+     .status = u"正在写入转发信息",
+     .successText = u"写入转发信息成功",
+     .net = Write,
+     .service = 14000,
+     .item = 6,
+     .payload = [](DeviceLink& link) { return pageBlock(link, &PageHooks::WriteResend); },
+     .completion = After},
+    {.transport = Network,
+     .number = 73,
+     .waitMs = 10000,
+     .status = u"正在读取冗余信息",
+     .successText = u"读取冗余信息成功",
+     .reply = [](DeviceLink& link, const QByteArray&) { pageRead(link, &PageHooks::OnReadRongyu); },
+     .net = Read,
+     .service = 15000,
+     .item = 0,
+     .completion = After},
+    {.transport = Network,
+     .number = 74,
+     .waitMs = 10000,
+     .status = u"正在写入冗余信息",
+     .successText = u"写入冗余信息成功",
+     .net = Write,
+     .service = 15000,
+     .item = 0,
+     .payload = [](DeviceLink& link) { return pageBlock(link, &PageHooks::WriteRongyu); },
+     .completion = After},
+    {.transport = Network,
+     .number = 77,
+     .waitMs = 3000,
+     .status = u"正在读取从设备转发信息",
+     .successText = u"读取从设备转发信息成功",
+     .reply = [](DeviceLink& link, const QByteArray&) { pageRead(link, &PageHooks::OnReadSlave); },
+     .net = Read,
+     .service = 14000,
+     .item = 3,
+     .completion = After},
+    {.transport = Network,
+     .number = 78,
+     .waitMs = 3000,
+     .status = u"正在写入从设备转发信息",
+     .successText = u"写入从设备转发信息成功",
+     .net = Write,
+     .service = 14000,
+     .item = 5,
+     .payload = [](DeviceLink& link) { return pageBlock(link, &PageHooks::WriteSlave); },
+     .completion = After},
+    // The ZigBee read ends its wait before anything is stored.
+    {.transport = Network,
+     .number = 176,
+     .waitMs = 1000,
+     .status = u"读取以太网zigbee参数",
+     .successText = u"读取zigbee参数成功",
+     .reply = zigbeeReply,
+     .net = Read,
+     .service = 14000,
+     .item = 1,
+     .replyLength = 12 + kZigbeeBlockLength,
+     .completion = Completion::First},
+    {.transport = Network,
+     .number = 177,
+     .waitMs = 1000,
+     .status = u"写入以太网zigbee参数",
+     .successText = u"写入zigbee参数成功",
+     .net = Write,
+     .service = 14000,
+     .item = 1,
+     .payload = WriteZigbeeParam,
+     .completion = After},
+});
+
+}  // namespace
+
+}  // namespace qlnf

@@ -1,0 +1,435 @@
+// Device announcements, the device list, the pick of a device and the
+// ageing of the list.
+//
+// An announcement counts only when it is the 91-byte kind-4 datagram, it
+// names its own sender's address, and it offers a port the read/write
+// socket can take (1024..65535, not the discovery port); anything else is
+// logged and ignored, so no other host can list a device under someone
+// else's address. Entry i of DeviceList belongs to item i of cmbDevice.
+// Ages are counted in whole seconds of one clock (clockNow), which tests set.
+#include "connection/network_devices.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+
+#include "common/bytes.h"
+#include "common/codec.h"
+#include "common/device_state.h"
+#include "common/errorlog.h"
+#include "common/production_state.h"
+#include "common/trap.h"
+#include "common/vberror.h"
+#include "connection/backcolor.h"
+#include "connection/form1.h"
+#include "connection/window_lists.h"
+#include "link/device_link.h"
+
+namespace qlnf {
+
+namespace {
+
+constexpr qsizetype kAnnouncementLength = 91;
+constexpr uint8_t kAnnouncementKind = 4;
+constexpr quint16 kDiscoveryPort = 12000;
+constexpr quint16 kLowestDevicePort = 1024;
+constexpr qint64 kSilentAfterSeconds = 11;
+
+// Network start-up reads, slot 0 (the poll) to slot 12 (the first to run):
+// internal calibration, identity, system information, zero points, clock
+// weekday, clock, full points, gateway, MAC, AQ types, engineering
+// calibration, alarm lamps.
+constexpr int16_t kNetworkStartStack[] = {100, 50, 8, 28, 25, 75, 3, 12, 63, 2, 1, 101, 181};
+
+const QColor kGrey(192, 192, 192);
+const QColor kWhite(255, 255, 255);
+const QColor kBlue(0, 0, 255);
+
+const QString kAnnouncementProcedure = QStringLiteral("wsckdevicequery_DataArrival(Form1)");
+
+using Ip = std::array<uint8_t, 4>;
+
+QString addressText(const Ip& ip) {
+  return QStringLiteral("%1.%2.%3.%4").arg(ip[0]).arg(ip[1]).arg(ip[2]).arg(ip[3]);
+}
+
+bool isEmptyEntry(const DeviceListEntry& e) { return e.Ip == Ip{}; }
+
+bool anyDeviceListed(const QList<DeviceListEntry>& list) {
+  return std::any_of(list.begin(), list.end(), [](const DeviceListEntry& e) { return !isEmptyEntry(e); });
+}
+
+// Devices are heard and aged in whole seconds.
+QDateTime toSeconds(const QDateTime& t) {
+  QDateTime s = t;
+  s.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+  return s;
+}
+
+// A 32-byte text field of an announcement, up to its first zero byte.
+QString fieldText(const QByteArray& field) {
+  const qsizetype end = field.indexOf('\0');
+  return fromAnsi(end < 0 ? field : field.left(end));
+}
+
+// The hardware number as the device ID field carries it: 15 characters
+// from the second, or 14 from the third when the second is "0".
+QString hardwareNumberText(const QByteArray& field) {
+  const QString text = fieldText(field);
+  const QString number = text.mid(1, 15);
+  return number.startsWith(QLatin1Char('0')) ? text.mid(2, 14) : number;
+}
+
+void clearTexts(const QList<QLineEdit*>& boxes) {
+  for (QLineEdit* box : boxes) box->clear();
+}
+void enableAll(std::initializer_list<QWidget*> widgets, bool on) {
+  for (QWidget* w : widgets) w->setEnabled(on);
+}
+template <class W>
+void enableAll(const QList<W*>& widgets, bool on) {
+  for (W* w : widgets) w->setEnabled(on);
+}
+void clearChoice(QComboBox* list) { list->setCurrentIndex(-1); }
+template <class W>
+void setBackColors(const QList<W*>& widgets, const QColor& color) {
+  for (W* w : widgets) setBackColor(w, color);
+}
+
+// The device fields both losses empty.
+void clearDeviceFields(Form1& f) {
+  for (QLineEdit* box : {f.lblNUM, f.txtSeries, f.txtInnerVersion, f.txtModuleAddr, f.txtDevID, f.txtPD_Tag,
+                         f.txtPallTime, f.txt_HardAddr, f.txtCellPressure})
+    box->clear();
+  f.lblVersion->clear();
+}
+
+void resetCounters(Form1& f) {
+  f.Text4->setText(QStringLiteral("0"));
+  f.Text3->setText(QStringLiteral("0"));
+  f.link().state().NetReplyCounter = 0;
+  f.link().state().TimeoutCounter = 0;
+}
+
+// The zero/full calibration mode paints the zero and full columns blue.
+void unmarkZeroFullColumns(Form1& f) {
+  for (int k = 16; k < 48; ++k) {
+    QLineEdit* box = f.ChnlDis[k];
+    if (backColor(box) != kBlue) continue;
+    setBackColor(box, kWhite);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, Qt::black);
+    box->setPalette(p);
+  }
+}
+
+// What the loss of the device being worked on and of the last device have
+// in common: the link stops for it (its remaining commands and its reply
+// time-out with it, so nothing goes on at an address that has gone) and its
+// fields are emptied.
+void deviceGone(Form1& f) {
+  DeviceLink& link = f.link();
+  link.Timer1->setEnabled(false);
+  link.timMscon->setEnabled(false);
+  link.Timer2->setEnabled(false);
+  link.emptyCommandStack();
+  clearTexts(f.txtIp);
+  resetCounters(f);
+  clearDeviceFields(f);
+  setBackColor(f.Cmd_Wtite_Temprature, buttonFaceColor());
+  setBold(f.Cmd_Wtite_Temprature, false);
+  f.production().OrderText.clear();
+  f.production().FinalTuningText.clear();
+  const DeviceState& d = f.device();
+  if (d.AqMaxIndex >= 0) {
+    for (QLineEdit* box : f.txtAQ_Set) box->setText(QStringLiteral("10"));
+    clearTexts(f.txt_AQjust);
+    for (QComboBox* type : f.ComboType2) clearChoice(type);
+    clearTexts(f.txt_AQM);
+    clearTexts(f.txt_AQV);
+    enableAll(f.bt_WriteOrOut, false);
+    f.bt_ReadAQZeroFull->setEnabled(false);
+  }
+  if (d.AiMaxIndex >= 0) {
+    clearTexts(f.ChnlDis);
+    clearTexts(f.prjTxt);
+    setBackColors(f.sapAI, kWhite);
+  }
+}
+
+// The device controls that wait for a device to be picked.
+void disableDeviceControls(Form1& f) {
+  enableAll({f.cmdGetSys, f.cmdSetPara, f.cmdClearCode, f.cmdCheckLight, f.cmdStopCheck, f.cmdFreshAI,
+              f.cmd_ReadAIWarning, f.cmd_WriteAIWarning, f.btSlaveShow, f.btReadProfibus},
+             false);
+  for (const auto* lists : {&f.Combo6, &f.Combo7, &f.Combo8, &f.Combo9, &f.Combo10, &f.ComboMS}) enableAll(*lists, false);
+  enableAll({f.datePicker, f.timePicker, f.opUnion, f.ophandornot[0], f.ophandornot[1], f.Command3, f.cmdSetZero,
+              f.cmdSetFull},
+             false);
+  enableAll(f.ComdIO, false);
+  enableAll({f.cmdSave, f.bt_FindUpdataFile, f.cmdPause, f.cmdRead, f.ReadTxtAndDown, f.ReadTxt, f.bt_Updata,
+              f.bt_RunStop},
+             false);
+  f.cmdPause->setText(QStringLiteral("暂停"));
+}
+
+void currentDeviceLost(Form1& f) {
+  f.Text2->setText(QStringLiteral("当前设备下线"));
+  deviceGone(f);
+  const DeviceState& d = f.device();
+  if (d.AqMaxIndex >= 0) {
+    clearTexts(f.txtAQ);
+    f.bt_AQAdjust->setEnabled(false);
+    f.cmdSetAO->setEnabled(false);
+    f.opSingle->setChecked(false);
+  }
+  f.opSingle->setEnabled(false);
+  if (d.AiMaxIndex >= 0) {
+    f.ComboCold->setEnabled(false);
+    clearChoice(f.ComboCold);
+    unmarkZeroFullColumns(f);
+    for (QComboBox* sensor : f.ChnlSensor) {
+      clearChoice(sensor);
+      sensor->setEnabled(false);
+    }
+    for (QPushButton* enable : f.cmdChnlEnable) {
+      enable->setText(QString());
+      enable->setEnabled(false);
+      setBackColor(enable, buttonFaceColor());
+      setBold(enable, false);
+    }
+    for (QComboBox* list : {f.ComboADFilter, f.ComboADRate1, f.ComboADRate}) {
+      clearChoice(list);
+      list->setEnabled(false);
+    }
+    enableAll({f.cmdZFSave, f.cmdZFCancel, f.cmdRight, f.cmdLeft, f.cmdEnter, f.Option1, f.Option2, f.Option3}, false);
+  }
+  setBackColors(f.ram_sap, kWhite);
+  disableDeviceControls(f);
+  f.datePicker->setDate(QDate(1900, 1, 1));
+  f.timePicker->setTime(QTime(0, 0, 0));
+  for (QPushButton* io : f.ComdIO) {
+    setBackColor(io, kGrey);
+    io->setText(QString());
+  }
+}
+
+void lastDeviceLost(Form1& f) {
+  f.DeviceList = {DeviceListEntry{}};
+  if (f.cmbDevice->count() > 0) f.cmbDevice->removeItem(0);
+  f.cmbDevice->hide();
+  f.timCheckDevice->setEnabled(false);
+  f.Text2->setText(QStringLiteral("当前无在线设备,请检查设备状态"));
+  deviceGone(f);
+  if (f.device().AiMaxIndex >= 0) {
+    f.ComboCold->setEnabled(false);
+    if (f.ComboCold->count() > 0) f.ComboCold->setCurrentIndex(0);
+    setBackColors(f.ram_sap, kWhite);
+  }
+}
+
+void emptyListReset(Form1& f) {
+  f.cmdSetAO->setEnabled(false);
+  f.opSingle->setChecked(false);
+  f.opSingle->setEnabled(false);
+  if (f.device().AiMaxIndex >= 0) {
+    unmarkZeroFullColumns(f);
+    setBackColors(f.sapAI, kWhite);
+    setBackColors(f.ram_sap, kWhite);
+  }
+  enableAll(f.ChnlSensor, false);
+  enableAll(f.cmdChnlEnable, false);
+  enableAll({f.ComboADFilter, f.ComboADRate1, f.ComboADRate, f.cmdZFSave, f.cmdZFCancel, f.cmdRight, f.cmdLeft,
+              f.cmdEnter},
+             false);
+  disableDeviceControls(f);
+}
+
+// The window cleared of what the previous device left, before the reads of
+// the device picked fill it again.
+void clearForPickedDevice(Form1& f) {
+  clearDeviceFields(f);
+  clearTexts(f.txt_AQjust);
+  clearTexts(f.txt_MAC);
+  for (const auto* lists : {&f.Combo6, &f.Combo7, &f.Combo8, &f.Combo9, &f.Combo10, &f.ComboMS})
+    for (QComboBox* list : *lists) {
+      clearChoice(list);
+      list->setEnabled(false);
+    }
+  enableAll({f.cmdReclock, f.Option1, f.cmdGetSys}, true);
+  enableAll({f.Option2, f.Option3, f.datePicker, f.timePicker, f.opSingle, f.opUnion, f.ophandornot[0],
+              f.ophandornot[1], f.cmdSetPara, f.cmdClearCode, f.cmdCheckLight, f.cmdStopCheck, f.cmdFreshAI,
+              f.cmd_ReadAIWarning, f.cmd_WriteAIWarning, f.btSlaveShow, f.btReadProfibus, f.cmdSave,
+              f.bt_FindUpdataFile, f.cmdPause, f.cmdRead, f.ReadTxtAndDown, f.ReadTxt, f.bt_Updata},
+             false);
+  f.cmdSave->show();
+  f.cmdRead->show();
+  f.cmdPause->setText(QStringLiteral("暂停"));
+  setBackColor(f.Cmd_Wtite_Temprature, buttonFaceColor());
+  f.datePicker->setDate(QDate(1900, 1, 1));
+  f.timePicker->setTime(QTime(0, 0, 0));
+  const DeviceState& d = f.device();
+  const int ioButtons = std::max(0, d.DiMaxIndex + 1) + std::max(0, d.DqMaxIndex + 1);
+  for (int k = 0; k < ioButtons && k < f.ComdIO.size(); ++k) {
+    setBackColor(f.ComdIO[k], kGrey);
+    f.ComdIO[k]->setEnabled(false);
+  }
+  setBackColors(f.ram_sap, kWhite);
+  if (d.AiMaxIndex >= 0) {
+    clearTexts(f.ChnlDis);
+    clearTexts(f.prjTxt);
+    for (QComboBox* sensor : f.ChnlSensor) {
+      clearChoice(sensor);
+      sensor->setEnabled(false);
+    }
+    for (QPushButton* enable : f.cmdChnlEnable) {
+      enable->setText(QString());
+      enable->setEnabled(false);
+      setBackColor(enable, buttonFaceColor());
+      setBold(enable, false);
+    }
+    for (QComboBox* list : {f.ComboADFilter, f.ComboADRate1, f.ComboADRate}) {
+      clearChoice(list);
+      list->setEnabled(false);
+    }
+    clearChoice(f.ComboCold);
+    f.ComboCold->setEnabled(true);
+    enableAll({f.Command3, f.cmdZFSave, f.cmdZFCancel, f.cmdRight, f.cmdLeft, f.cmdEnter}, false);
+    setBackColors(f.sapAI, kWhite);
+    f.Option1->setChecked(true);
+  }
+  if (d.AqMaxIndex >= 0) {
+    clearTexts(f.txtAQ);
+    clearTexts(f.txt_AQM);
+    clearTexts(f.txt_AQV);
+    for (QLabel* unit : f.lbl_unit0) unit->clear();
+    for (QLineEdit* box : f.txtAQ_Set) box->setText(QStringLiteral("10"));
+    for (QComboBox* type : f.ComboType2) fillList(type, aqTypeList());
+    enableAll(f.bt_WriteOrOut, false);
+    enableAll({f.bt_ReadAQZeroFull, f.cmdSetAO}, false);
+  }
+}
+
+}  // namespace
+
+void connectNetworkDevices(Form1& f) {
+  f.clockNow = [] { return QDateTime::currentDateTimeUtc(); };
+  f.wsckDeviceQuery->onDatagram = [&f](const QByteArray& datagram, const QString& fromHost, quint16) {
+    f.wsckDeviceQuery_DataArrival(datagram, fromHost);
+  };
+  f.timCheckDevice->onTick = [&f] { f.timCheckDevice_Timer(); };
+  // Only the operator's pick: items added or removed in code run nothing.
+  QObject::connect(f.cmbDevice, &QComboBox::activated, &f, [&f](int) { f.cmbDevice_Click(); });
+}
+
+void Form1::wsckDeviceQuery_DataArrival(const QByteArray& datagram, const QString& fromHost) {
+  trapErrors(kAnnouncementProcedure, [&] {
+    if (datagram.size() != kAnnouncementLength || u8(datagram, 0) != kAnnouncementKind) return;
+    Ip ip{};
+    for (int k = 0; k < 4; ++k) ip[k] = u8(datagram, 72 + k);
+    const QString address = addressText(ip);
+    const uint16_t port = u16(datagram, 87);
+    if (address != fromHost) {
+      appendErrorLog(QStringLiteral("设备公告的地址%1不是发送方的地址%2，已忽略").arg(address, fromHost),
+                     kAnnouncementProcedure);
+      return;
+    }
+    if (port < kLowestDevicePort || port == kDiscoveryPort) {
+      appendErrorLog(QStringLiteral("设备%1公告的端口%2不可用，已忽略").arg(address).arg(port), kAnnouncementProcedure);
+      return;
+    }
+
+    const QDateTime now = toSeconds(clockNow());
+    const auto known = std::find_if(DeviceList.begin(), DeviceList.end(),
+                                    [&](const DeviceListEntry& e) { return e.Ip == ip; });
+    if (known != DeviceList.end()) {
+      // The texts stay as first announced.
+      known->LastHeard = now;
+      known->Port = port;
+    } else {
+      const DeviceListEntry entry{ip, bytesAt(datagram, 8, 32), bytesAt(datagram, 40, 32), port, now};
+      if (!DeviceList.isEmpty() && isEmptyEntry(DeviceList.last()))
+        DeviceList.last() = entry;
+      else
+        DeviceList.append(entry);
+      cmbDevice->addItem(address);
+      Text2->setText(QStringLiteral("有新设备上线"));
+    }
+    if (!timCheckDevice->isEnabled()) timCheckDevice->setEnabled(true);
+    if (cmbDevice->isHidden()) {
+      cmbDevice->show();
+      Text2->setText(QStringLiteral("当前有设备在线,请选择设备IP"));
+      cmbDevice->setFocus();
+    }
+  });
+}
+
+void Form1::cmbDevice_Click() {
+  trapErrors(QStringLiteral("CmbDevice_Click(Form1)"), [&] {
+    // A pick that names no listed device changes nothing.
+    const int i = cmbDevice->currentIndex();
+    if (i < 0 || i >= DeviceList.size() || isEmptyEntry(DeviceList[i]) ||
+        cmbDevice->itemText(i) != addressText(DeviceList[i].Ip))
+      throw TrappedError::subscript();
+    const DeviceListEntry entry = DeviceList[i];
+    DeviceLink& link = *link_;
+
+    resetCounters(*this);
+    link.Timer1->setEnabled(false);
+    link.timMscon->setEnabled(false);
+    clearForPickedDevice(*this);
+    Text2->setText(QStringLiteral("正在读取信息"));
+    const QStringList parts = cmbDevice->currentText().split(QLatin1Char('.'));
+    for (int k = 0; k < txtIp.size(); ++k) txtIp[k]->setText(parts.value(k));
+    setBold(txtDevID, false);
+    txthardwarenum->setText(hardwareNumberText(entry.HardwareNumber));
+    txtPD_Tag->setText(fieldText(entry.PdTag));
+    production_.OrderText.clear();
+    production_.FinalTuningText.clear();
+
+    // Requests go from local port P to the device's port P; its replies come
+    // back to P.
+    link.wsckR_W->close();
+    link.wsckR_W->setRemote(addressText(entry.Ip), entry.Port);
+    if (!link.wsckR_W->bind(entry.Port)) throw TrappedError(link.wsckR_W->errorNumber(), link.wsckR_W->errorText());
+
+    link.replaceCommandStack(kNetworkStartStack, QStringLiteral("CmbDevice_Click(Form1)"));
+    link.Timer1->setEnabled(true);
+  });
+}
+
+void Form1::timCheckDevice_Timer() {
+  trapErrors(QStringLiteral("timCheckDevice_Timer(Form1)"), [&] {
+    // Started by a pause's end with no device listed (also over a serial
+    // port): there is nothing to age.
+    if (!anyDeviceListed(DeviceList)) return;
+    const QDateTime now = toSeconds(clockNow());
+    for (qsizetype i = 0; i < DeviceList.size();) {
+      if (DeviceList[i].LastHeard.secsTo(now) < kSilentAfterSeconds) {
+        ++i;
+        continue;
+      }
+      if (DeviceList.size() == 1) {
+        lastDeviceLost(*this);
+        break;
+      }
+      DeviceList.removeAt(i);
+      const QStringList parts = cmbDevice->itemText(static_cast<int>(i)).split(QLatin1Char('.'));
+      bool current = parts.size() == txtIp.size();
+      for (int k = 0; current && k < txtIp.size(); ++k) current = parts[k] == txtIp[k]->text();
+      if (current)
+        currentDeviceLost(*this);
+      else
+        Text2->setText(QStringLiteral("有设备下线"));
+      cmbDevice->removeItem(static_cast<int>(i));
+    }
+    if (cmbDevice->count() == 0) emptyListReset(*this);
+  });
+}
+
+}  // namespace qlnf

@@ -1,0 +1,101 @@
+// The network receiver: one event per datagram on wsckR_W. Only the device
+// picked for communication is heard. A datagram is counted and stops the
+// receive watchdog; the AQ station takes it while it owns a device with AQ
+// channels; otherwise a read or write reply that carries the latest number
+// of its kind is handled on the words that request carried (a failure
+// status only reports). Only the reply to the request the sequencer waits
+// for ends its wait: a late or unasked reply decodes, but ends no wait.
+#include "common/aq_station_state.h"
+#include "common/bytes.h"
+#include "common/device_state.h"
+#include "common/errorlog.h"
+#include "common/trap.h"
+#include "common/vberror.h"
+#include "link/device_link.h"
+#include "link/link_helpers.h"
+
+namespace qlnf {
+
+namespace {
+
+const QString kProcedure = QStringLiteral("wsckR_W_DataArrival(Form1)");
+constexpr uint8_t kSuccessStatus = 0x40;
+
+}  // namespace
+
+void DeviceLink::completeNetworkReply() {
+  if (!state_.NetReplyExpected || state_.NetReplyCompleted) return;
+  state_.NetReplyCompleted = true;
+  state_.AwaitedNetKind = 0;
+  state_.AwaitedNetSequence = -1;
+  completeStep();
+}
+
+void DeviceLink::wsckR_W_DataArrival(const QByteArray& datagram, const QString& fromHost, quint16 fromPort) {
+  if (fromHost != wsckR_W->remoteHost() || fromPort != wsckR_W->remotePort()) {
+    appendErrorLog(QStringLiteral("忽略非当前设备的数据报：%1:%2").arg(fromHost).arg(fromPort), kProcedure);
+    return;
+  }
+  state_.NetReplyExpected = false;
+  state_.NetReplyCompleted = false;
+  trapErrors(kProcedure, [&] {
+    state_.NetReceiveBuffer = datagram;
+    if (state_.NetReplyCounter == std::numeric_limits<int32_t>::max()) throw TrappedError::overflow();
+    ++state_.NetReplyCounter;
+    host_.showReplyCount(state_.NetReplyCounter);
+    timMscon->setEnabled(false);
+
+    if (device_.AqMaxIndex >= 0 && aqStation_.AqStationOpen != 0) {
+      if (OnDevReturnFromSock) OnDevReturnFromSock();
+      return;
+    }
+
+    const uint8_t head = u8(datagram, 0);
+    const uint8_t kind = head & 0x3F;
+    if (kind != kNetReadKind && kind != kNetWriteKind) return;
+    const bool read = kind == kNetReadKind;
+    // Bytes 0 to 7 must be there for any reply, a failure too: without its
+    // number nobody can tell which request it answers.
+    const uint16_t sequence = u16(ChangeDataOrder(bytesAt(datagram, 6, 2)), 0);
+    if (sequence != (read ? state_.ReadSequenceNumber : state_.WriteSequenceNumber)) return;  // stale or foreign
+    state_.NetReplyExpected = state_.AwaitedNetKind == kind && state_.AwaitedNetSequence == sequence;
+
+    if ((head & 0xC0) != kSuccessStatus) {
+      networkFailureReply(read);
+      return;
+    }
+    dispatchNetworkReply(read ? NetKind::Read : NetKind::Write, read ? state_.LastReadWords : state_.LastWriteWords);
+  });
+}
+
+void DeviceLink::networkFailureReply(bool read) {
+  setStatus(read ? QStringLiteral("读服务响应错误") : QStringLiteral("写服务失败"));
+  if (!state_.NetReplyExpected) return;
+  // A download step the device refused runs again, as one it did not answer.
+  if (state_.TimeoutMode == 1) retryUpgradeStep();
+  completeNetworkReply();
+}
+
+void DeviceLink::dispatchNetworkReply(NetKind kind, const NetRequestWords& words) {
+  const DeviceOperation* row = findNetworkReply(kind, words.service, words.item, words.index);
+  if (!row || guarded(*row)) return;
+  // A record is taken whole or not at all.
+  if (state_.NetReceiveBuffer.size() < row->replyLength) throw TrappedError::subscript();
+  if (row->completion == Completion::First) completeNetworkReply();
+  if (row->successText) setStatus(QString::fromUtf16(row->successText));
+  // The action decodes its own copy, whatever arrives meanwhile.
+  const QByteArray reply = state_.NetReceiveBuffer;
+  if (row->reply) row->reply(*this, reply);
+  if (row->completion == Completion::After) completeNetworkReply();
+}
+
+void DeviceLink::finishNetworkUpgrade() {
+  host_.endProgress();
+  leavePlainPoll();
+  Timer1->setInterval(state_.PollInterval);
+  host_.stopDeviceCheck();
+  host_.restartDeviceCheck(7000);
+  dialogs().messageOk(applicationTitle(), QStringLiteral("升级成功！"));
+}
+
+}  // namespace qlnf
