@@ -128,6 +128,9 @@ constexpr auto After = Completion::After;
      .service = 10010,
      .item = 1,
      .completion = After},
+    // Replies without a command of their own: a read answered on the words
+    // of the identity write, the PD tag's write, and any other identity write.
+    {.transport = Network, .successText = u"写DeviceID、PDTag成功", .net = Read, .service = 10010, .item = 1},
     {.transport = Network, .successText = u"写PD_Tag成功", .net = Write, .service = 10010, .item = 2, .completion = After},
     {.transport = Network, .net = Write, .service = 10010, .item = kAnyItem, .completion = After},
 });

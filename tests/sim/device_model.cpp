@@ -255,6 +255,7 @@ QByteArray DeviceModel::defaultSerialRead(int code, int length) const {
 }
 
 void DeviceModel::startUpgrade() {
+  unacknowledgedBlock = false;
   ++upgrade.starts;
   upgrade.announcedBlocks = -1;
   upgrade.blocksReceived = 0;
@@ -262,9 +263,16 @@ void DeviceModel::startUpgrade() {
 }
 
 bool DeviceModel::takeBlock(const QByteArray& block) {
+  // The block it kept without acknowledging, sent again: the same block,
+  // acknowledged this time.
+  if (unacknowledgedBlock && block == upgrade.image.right(block.size())) {
+    unacknowledgedBlock = false;
+    return true;
+  }
   const int n = upgrade.blocksReceived++;
   upgrade.image.append(block);
-  return silentBlockAcks.count(n) == 0;
+  unacknowledgedBlock = silentBlockAcks.count(n) > 0;
+  return !unacknowledgedBlock;
 }
 
 std::optional<QByteArray> DeviceModel::serialReplyPayload(int code, const QByteArray& payload) {
@@ -306,18 +314,94 @@ std::optional<QByteArray> DeviceModel::serialReplyPayload(int code, const QByteA
 QByteArray DeviceModel::defaultNetRead(uint16_t service, uint16_t key) const {
   QByteArray d(netReadDataLength(service, key), '\0');
   if (service == 10003 && key == 1) return netSystemInfoRecord();
-  if (service == 10003 && key == 5) {  // clock, without the weekday
-    putClock(d, clock);
-  } else if (service == 107 && key == 0) {  // weekday at datagram byte 128
-    put16(d, 116, clock.weekday);
-  } else if (service == 10010 && key == 2) {
+  if (service == 107) {
+    if (key == 0) put16(d, 116, clock.weekday);  // the weekday at datagram byte 128
+    return d;
+  }
+  if (service == 10010 && key == 2) {
     putBytes(d, 0, identityBlock());
-  } else if (service == 10003 && key == 16) {
-    for (int k = 0; k < 6; ++k) put8(d, k, mac[k]);
-  } else if (service == 14000 && key == 5) {
+    return d;
+  }
+  if (service == 14000 && key == 5) {
     putBytes(d, 0, kGateway);
+    return d;
+  }
+  if (service != 10003) return d;
+  switch (key) {
+    case 2:
+    case 3:
+    case 8:
+    case 9:
+    case 12:
+    case 15:  // the same tables as over the serial line
+      putBytes(d, 0, defaultSerialRead(key == 15 ? 35 : key, static_cast<int>(d.size())).left(d.size()));
+      break;
+    case 4:  // engineering calibration, channel i at 2i
+      for (int i = 0; i < 16; ++i) put16(d, 2 * i, static_cast<uint16_t>(channels.engineering[i]));
+      break;
+    case 5:  // clock, without the weekday
+      putClock(d, clock);
+      break;
+    case 13:  // inputs and outputs 0..7, AQ values of channels 0..7, hardware address, battery
+      put8(d, 0, static_cast<uint8_t>(channels.diBits & 0xFF));
+      put8(d, 1, static_cast<uint8_t>(channels.dqBits & 0xFF));
+      for (int i = 0; i < 8; ++i) put16(d, 2 + 2 * i, static_cast<uint16_t>(channels.aqValues[i]));
+      put8(d, 18, channels.hardwareAddress);
+      put8(d, 19, channels.battery);
+      break;
+    case 16:
+      for (int k = 0; k < 6; ++k) put8(d, k, mac[k]);
+      break;
+    case 17:  // AQ channel types
+      for (int i = 0; i < 8; ++i) put8(d, i, channels.aqTypes[i]);
+      break;
+    case 20:  // alarm bits of channels 0..7, then the limits
+      put8(d, 0, static_cast<uint8_t>(channels.alarmBits & 0xFF));
+      for (int i = 0; i < 16; ++i) {
+        put16(d, 1 + 4 * i, static_cast<uint16_t>(channels.alarmHigh[i]));
+        put16(d, 3 + 4 * i, static_cast<uint16_t>(channels.alarmLow[i]));
+      }
+      break;
+    case 21:  // internal calibration of channels 0..12
+      for (int i = 0; i <= 12; ++i) put16(d, 2 * i, static_cast<uint16_t>(channels.internal[i]));
+      break;
+    default:
+      break;
   }
   return d;
+}
+
+// Network writes the device takes into its own state, so that every read
+// that shows them returns them; false for a write it only keeps as a block.
+bool DeviceModel::takeNetWrite(uint16_t service, uint16_t item, const QByteArray& p) {
+  if (service == 107 && item == 59) {
+    clock.weekday = static_cast<uint8_t>(u16(p, 0));
+    return true;
+  }
+  if (service != 10003) return false;
+  switch (item) {
+    case 5:
+      for (int i = 0; i < 16; ++i) sysInfo.sensorTypes[i] = u8(p, i);
+      return true;
+    case 14:
+      channels.dqBits = 0;
+      for (int k = 0; k < 6; ++k) channels.dqBits |= static_cast<uint64_t>(u8(p, k)) << (8 * k);
+      return true;
+    case 16:
+      for (int i = 0; i < 8; ++i) channels.aqValues[i] = i16(p, 2 * i);
+      return true;
+    case 25:
+      sysInfo.runFlag = u8(p, 0);
+      return true;
+    case 26:
+      for (int i = 0; i < 16; ++i) {
+        channels.alarmHigh[i] = i16(p, 4 * i);
+        channels.alarmLow[i] = i16(p, 4 * i + 2);
+      }
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::optional<DeviceModel::NetAnswer> DeviceModel::netAnswer(const NetRequest& r) {
@@ -342,7 +426,8 @@ std::optional<DeviceModel::NetAnswer> DeviceModel::netAnswer(const NetRequest& r
     }
     return NetAnswer{};
   }
-  if (const auto read = readForNetWrite(r.service, r.item)) netStore[*read] = r.payload;
+  if (!takeNetWrite(r.service, r.item, r.payload))
+    if (const auto read = readForNetWrite(r.service, r.item)) netStore[*read] = r.payload;
   return NetAnswer{};
 }
 

@@ -8,6 +8,9 @@
 // is stored and returned by the next read of that block; any other write is
 // answered with its own payload when the reply is as long as the request,
 // else with zeros; a read returns zero or plausible data of its reply length.
+// Over the network every read answers with the data of its serial twin in
+// the network layout, and the writes of outputs, run state, sensor types,
+// alarm limits and weekday change what the reads return.
 #include <QByteArray>
 #include <array>
 #include <cstdint>
@@ -146,15 +149,18 @@ class DeviceModel {
   std::map<std::pair<uint16_t, uint16_t>, QByteArray> netStore;
 
   // Blocks (0-based, counted since the last start) whose acknowledgement the
-  // device does not send, though it keeps the block.
+  // device does not send, though it keeps the block; the same block sent
+  // right after is taken as that block again, and acknowledged.
   std::set<int> silentBlockAcks;
 
  private:
   QByteArray defaultSerialRead(int code, int length) const;
   QByteArray defaultNetRead(uint16_t service, uint16_t key) const;
+  bool takeNetWrite(uint16_t service, uint16_t item, const QByteArray& payload);
   void startUpgrade();                      // a start request: a new image begins
   bool takeBlock(const QByteArray& block);  // false: stay silent
 
+  bool unacknowledgedBlock = false;  // the last block was kept but not acknowledged
   std::map<int, SerialHandler> serialHandlers_;
   std::map<std::tuple<uint8_t, uint16_t, uint16_t>, NetHandler> netHandlers_;
 };

@@ -239,6 +239,15 @@ void Simulator::schedule(Transport t, QByteArray reply, const std::vector<Fault>
         duplicate = true;
         duplicatePause = f.ms;
         break;
+      case FaultKind::FailStatus:
+        if (t == Transport::Udp && !reply.isEmpty()) reply[0] = static_cast<char>((reply[0] & 0x3F) | 0x80);
+        break;
+      case FaultKind::StaleNumber:
+        if (t == Transport::Udp && reply.size() >= 8) put16(reply, 6, static_cast<uint16_t>(u16(reply, 6) - 1));
+        break;
+      case FaultKind::Truncate:
+        if (f.splitAt >= 0) reply.truncate(f.splitAt);
+        break;
     }
   }
   Output out{t, {}, host, port};

@@ -72,12 +72,15 @@ enum class FaultKind {
   CorruptHeader,   // serial: first byte 0x00
   CorruptTrailer,  // serial: last byte 0x00
   Duplicate,       // the reply once more, `ms` after the first
+  FailStatus,      // UDP: status bits 10 (a failure) in byte 0
+  StaleNumber,     // UDP: the sequence number of the request before
+  Truncate,        // the reply cut to its first `splitAt` bytes
 };
 
 struct Fault {
   FaultKind kind = FaultKind::Drop;
   int ms = 0;
-  int splitAt = -1;
+  int splitAt = -1;  // Split: first chunk; Truncate: bytes kept
 };
 
 class Simulator {

@@ -86,6 +86,11 @@ class FakeUdpSocket : public UdpSocket {
   QString remoteHost() const override { return host_; }
   quint16 remotePort() const override { return rport_; }
   bool send(const QByteArray& d) override {
+    if (failSend) {
+      errNo_ = failErrorNumber;
+      errText_ = failErrorText;
+      return false;
+    }
     sent.append({host_, rport_, d});
     return true;
   }
@@ -103,6 +108,7 @@ class FakeUdpSocket : public UdpSocket {
     if (onDatagram) onDatagram(d, host, port);
   }
   bool failBind = false;
+  bool failSend = false;                   // sends are refused with failErrorNumber
   int failErrorNumber = 10048;
   QString failErrorText = QStringLiteral("Address in use");
 

@@ -1,0 +1,376 @@
+// The network receiver and its reply dispatch: which datagrams count, which
+// replies are handled and on which request's words, which end a wait; one
+// table over every reply row with and without the channels it concerns.
+#include <set>
+
+#include "link/network_fixture.h"
+
+namespace qlnf::test {
+
+class NetworkReceiverTest : public NetworkLinkTest {
+ protected:
+  // A waiting read (the alarm state, 10003/20) is in flight.
+  void waitForAlarmRead() {
+    push({50});
+    tick();
+    ASSERT_TRUE(waiting());
+  }
+};
+
+TEST_F(NetworkReceiverTest, OnlyTheLatestReplyOfItsKindIsHandled) {
+  struct Case {
+    const char* what;
+    int length;            // datagram length; -1: a whole reply
+    uint8_t head;
+    int sequenceOffset;    // from the latest read number
+    bool completes;
+    const char* text;      // status line after it; nullptr: unchanged
+    bool logged = false;
+  };
+  const Case cases[] = {
+      {"a success with the latest number", -1, 0x4C, 0, true, "读AI上下限报警状态成功"},
+      {"a success with the previous number", -1, 0x4C, -1, false, nullptr},
+      {"a failure status 00", -1, 0x0C, 0, true, "读服务响应错误"},
+      {"a failure status 10", -1, 0x8C, 0, true, "读服务响应错误"},
+      {"a failure status 11", -1, 0xCC, 0, true, "读服务响应错误"},
+      {"a failure with the previous number", -1, 0x8C, -1, false, nullptr},
+      {"a failure of one byte", 1, 0x8C, 0, false, nullptr, true},
+      {"kind 0x0E", -1, 0x4E, 0, false, nullptr},
+      {"a success of 7 bytes", 7, 0x4C, 0, false, nullptr, true},
+      {"an empty datagram", 0, 0x4C, 0, false, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    removeLogs();
+    waitForAlarmRead();
+    host.setStatus(QStringLiteral("before"));
+    const int32_t counted = linkState().NetReplyCounter;
+    QByteArray d = replyDatagram(c.head, static_cast<uint16_t>(linkState().ReadSequenceNumber + c.sequenceOffset),
+                                 QByteArray(66, '\0'));
+    if (c.length >= 0) d.truncate(c.length);
+    deliver(d);
+    EXPECT_EQ(linkState().NetReplyCounter, counted + 1);
+    EXPECT_EQ(host.replyCount, counted + 1);
+    EXPECT_FALSE(watchdog().isEnabled());
+    EXPECT_EQ(!waiting(), c.completes);
+    EXPECT_EQ(status(), c.text ? QString::fromUtf8(c.text) : QStringLiteral("before"));
+    EXPECT_EQ(logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")), c.logged ? 1 : 0);
+    if (waiting()) timeOut();
+  }
+}
+
+TEST_F(NetworkReceiverTest, OnlyThePickedDeviceIsHeard) {
+  waitForAlarmRead();
+  const QByteArray reply = replyDatagram(0x4C, static_cast<uint16_t>(linkState().ReadSequenceNumber), QByteArray(66, '\0'));
+  socket().deliver(reply, QStringLiteral("127.0.0.3"), kDevicePort);
+  socket().deliver(reply, kDevice, kDevicePort + 1);
+  EXPECT_EQ(linkState().NetReplyCounter, 0);
+  EXPECT_TRUE(waiting());
+  EXPECT_EQ(logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")), 2);
+  deliver(reply);
+  EXPECT_EQ(linkState().NetReplyCounter, 1);
+  EXPECT_FALSE(waiting());
+}
+
+TEST_F(NetworkReceiverTest, NumbersRunOnFrom65535To0) {
+  linkState().ReadSequenceNumber = 65535;
+  waitForAlarmRead();
+  EXPECT_EQ(linkState().ReadSequenceNumber, 0);
+  readReply(QByteArray(66, '\0'));
+  EXPECT_FALSE(waiting());
+}
+
+TEST_F(NetworkReceiverTest, RepliesAreHandledOnTheWordsOfTheirOwnKind) {
+  // A read that does not wait (the zero points), then a write that does (a
+  // page's control block): the read's reply is decoded on the read's words
+  // while the write waits, and ends no wait.
+  link->pages.WriteCtrl = [] { return std::optional<QByteArray>(QByteArray(3, '\0')); };
+  push({67, 2});
+  tick();
+  tick();
+  ASSERT_TRUE(waiting());
+  readReply(QByteArray(64, '\0'));
+  EXPECT_EQ(status(), QStringLiteral("读零点数据成功"));
+  EXPECT_TRUE(waiting());
+  writeReply();
+  EXPECT_EQ(status(), QStringLiteral("写入控制参数成功"));
+  EXPECT_FALSE(waiting());
+}
+
+TEST_F(NetworkReceiverTest, OnlyTheReplyToTheAwaitedRequestEndsTheWait) {
+  // The alarm read times out; the weekday read waits next. The alarm read's
+  // late reply is stale; a second reply to the weekday read is not awaited.
+  waitForAlarmRead();
+  const auto alarmNumber = static_cast<uint16_t>(linkState().ReadSequenceNumber);
+  timeOut();
+  push({63});
+  tick();
+  ASSERT_TRUE(waiting());
+  deliver(replyDatagram(0x4C, alarmNumber, QByteArray(66, '\0')));
+  EXPECT_TRUE(waiting());
+  readReply(QByteArray(118, '\0'));
+  EXPECT_FALSE(waiting());
+
+  // A write that timed out is still the latest of its kind: its late reply
+  // is shown, but ends no wait of the read that waits now.
+  link->pages.WriteCtrl = [] { return std::optional<QByteArray>(QByteArray(3, '\0')); };
+  push({63, 67});
+  tick();
+  ASSERT_TRUE(waiting());
+  timeOut();
+  tick();
+  ASSERT_TRUE(waiting());
+  writeReply();
+  EXPECT_EQ(status(), QStringLiteral("写入控制参数成功"));
+  EXPECT_TRUE(waiting());
+  readReply(QByteArray(118, '\0'));
+  EXPECT_FALSE(waiting());
+}
+
+TEST_F(NetworkReceiverTest, TheAqStationTakesEveryDatagramOfADeviceWithAq) {
+  int taken = 0;
+  link->OnDevReturnFromSock = [&] { ++taken; };
+  aqStation.AqStationOpen = -1;
+  waitForAlarmRead();
+  readReply(QByteArray(66, '\0'));
+  EXPECT_EQ(taken, 1);
+  EXPECT_TRUE(waiting());
+  EXPECT_EQ(linkState().NetReplyCounter, 1);
+  EXPECT_EQ(status(), QStringLiteral("正在刷新AI报警灯状态"));
+
+  // Without AQ channels the main window handles it.
+  device.AqMaxIndex = -1;
+  readReply(QByteArray(66, '\0'));
+  EXPECT_EQ(taken, 1);
+  EXPECT_FALSE(waiting());
+}
+
+// Every reply row of the dispatch, as the device's replies meet them: the
+// text it shows and whether it ends the wait of the request it answers; a
+// row marked AI or AQ does nothing at all on a device without such channels.
+namespace {
+
+struct Reply {
+  NetKind kind;
+  int32_t service, item, index;
+  ChannelGuard guard;
+  const char* text;  // nullptr: none
+  bool completes;
+};
+
+constexpr auto RD = NetKind::Read;
+constexpr auto WR = NetKind::Write;
+constexpr auto N = ChannelGuard::None;
+constexpr auto AI = ChannelGuard::Ai;
+constexpr auto AQ = ChannelGuard::Aq;
+
+const std::vector<Reply>& replies() {
+  static const std::vector<Reply> table = {
+      {RD, 10003, 1, 0, N, "读系统参数成功", false},
+      {RD, 10003, 2, 0, AI, "读零点数据成功", false},
+      {RD, 10003, 3, 0, AI, "读满度数据成功", false},
+      {RD, 10003, 4, 0, AI, "读工程校准值成功", false},
+      {RD, 10003, 5, 0, N, "读实时时钟成功", false},
+      {RD, 10003, 8, 0, AI, "读A/D值成功", false},
+      {RD, 10003, 9, 0, AI, "读温度值成功", false},
+      {RD, 10003, 10, 0, N, "读小灯状态成功", false},
+      {RD, 10003, 12, 0, AI, "读电压值成功", false},
+      {RD, 10003, 13, 0, N, "读AO/DI/DO值成功", false},
+      {RD, 10003, 14, 256, N, "读从设备配置信息成功", false},
+      {RD, 10003, 15, 0, AQ, "读AQ零点满度信息成功", false},
+      {RD, 10003, 16, 0, N, "读设备MAC地址成功", false},
+      {RD, 10003, 17, 0, AQ, "读AQ通道类型成功", false},
+      {RD, 10003, 18, 0, N, "测试RAM结束", true},
+      {RD, 10003, 19, 0, AQ, "读取AQ转DQ状态成功", false},
+      {RD, 10003, 20, 0, AI, "读AI上下限报警状态成功", true},
+      {RD, 10003, 21, 0, AI, "读内部AI校准值成功", true},
+      {RD, 107, 0, 0, N, nullptr, true},
+      {RD, 107, 0, 256, N, nullptr, true},
+      {RD, 10010, 1, 0, N, "写DeviceID、PDTag成功", false},
+      {RD, 10010, 2, 0, N, "读DeviceID、PDTag成功", false},
+      {RD, 11008, 0, 0, N, "读取控制参数成功", true},
+      {RD, 14000, 1, 0, N, "读取zigbee参数成功", true},
+      {RD, 14000, 3, 0, N, "读取从设备转发信息成功", true},
+      {RD, 14000, 4, 0, N, "读取转发信息成功", true},
+      {RD, 14000, 5, 0, N, "读取网关信息成功", true},
+      {RD, 15000, 0, 0, N, "读取冗余信息成功", true},
+      {WR, 10003, 1, 0, N, "下载升级包大小成功", true},
+      {WR, 10003, 2, 0, N, "发送升级数据成功", true},
+      {WR, 10003, 4, 0, N, "写系统参数成功", true},
+      {WR, 10003, 5, 0, AI, "写传感器类型成功", true},
+      {WR, 10003, 6, 0, AI, "写零点数据成功", true},
+      {WR, 10003, 7, 0, AI, "写满度数据成功", true},
+      {WR, 10003, 8, 0, AI, "写工程校准值成功", true},
+      {WR, 10003, 9, 0, N, "写实时时钟成功", true},
+      {WR, 10003, 10, 0, AQ, "写AQ工程校准值成功", true},
+      {WR, 10003, 11, 0, AI, "写自增益校准成功", true},
+      {WR, 10003, 12, 0, N, "写小灯成功", true},
+      {WR, 10003, 14, 0, N, "写DO值成功", true},
+      {WR, 10003, 15, 0, AI, "写零点满度成功", true},
+      {WR, 10003, 16, 0, AQ, "写AO值成功", true},
+      {WR, 10003, 17, 0, N, "写从设备信息成功", true},
+      {WR, 10003, 18, 0, AQ, "写AO值成功", true},
+      {WR, 10003, 19, 0, N, "写MAC地址成功", true},
+      {WR, 10003, 20, 0, AQ, "写AQ通道类型成功", true},
+      {WR, 10003, 21, 0, AQ, "写AQ转DQ状态成功", true},
+      {WR, 10003, 22, 0, N, "写停止下位机运行并清除下位机命令成功", true},
+      {WR, 10003, 23, 0, N, "灯板检测通信成功", true},
+      {WR, 10003, 25, 0, N, "启动成功", true},
+      {WR, 10003, 26, 0, AI, "写AI报警值成功", true},
+      {WR, 10003, 27, 0, AI, "写内部AI校准值成功", true},
+      {WR, 10003, 28, 0, N, "恢复系统参数成功", true},
+      {WR, 107, 59, 0, N, nullptr, true},
+      {WR, 107, 257, 0, N, "写SM区信息成功", true},
+      {WR, 10010, 1, 0, N, nullptr, true},
+      {WR, 10010, 2, 0, N, "写PD_Tag成功", true},
+      {WR, 10010, 7, 0, N, nullptr, true},
+      {WR, 11008, 0, 0, N, "写入控制参数成功", true},
+      {WR, 14000, 1, 0, N, "写入zigbee参数成功", true},
+      {WR, 14000, 5, 0, N, "写入从设备转发信息成功", true},
+      {WR, 14000, 6, 0, N, "写入转发信息成功", true},
+      {WR, 14000, 7, 0, N, "写入网关信息成功", true},
+      {WR, 15000, 0, 0, N, "写入冗余信息成功", true},
+  };
+  return table;
+}
+
+}  // namespace
+
+class NetworkDispatchTable : public NetworkLinkTest {
+ protected:
+  // The device answers a request of these words that the sequencer waits for.
+  void answer(const Reply& r) {
+    const bool read = r.kind == NetKind::Read;
+    LinkState& s = linkState();
+    const NetRequestWords words{r.service, r.item, r.index};
+    int32_t& number = read ? s.ReadSequenceNumber : s.WriteSequenceNumber;
+    ++number;
+    (read ? s.LastReadWords : s.LastWriteWords) = words;
+    s.AwaitedNetKind = read ? kNetReadKind : kNetWriteKind;
+    s.AwaitedNetSequence = number;
+    timer1().setEnabled(false);
+    timer2().setEnabled(true);
+    host.setStatus(QStringLiteral("before"));
+    if (read)
+      readReply();
+    else
+      writeReply();
+  }
+};
+
+TEST_F(NetworkDispatchTable, EveryReplyRowShowsItsTextAndEndsItsWaitAsSpecified) {
+  for (const bool withChannels : {true, false}) {
+    for (const Reply& r : replies()) {
+      SCOPED_TRACE(testing::Message() << (r.kind == RD ? "read " : "write ") << r.service << "/" << r.item << "/"
+                                      << r.index << (withChannels ? "" : " without channels"));
+      device.AiMaxIndex = withChannels ? 7 : -1;
+      device.AqMaxIndex = withChannels ? 3 : -1;
+      link->emptyCommandStack();
+      answer(r);
+      const bool acts = withChannels || r.guard == ChannelGuard::None;
+      EXPECT_EQ(status(), acts && r.text ? QString::fromUtf8(r.text) : QStringLiteral("before"));
+      EXPECT_EQ(!waiting(), acts && r.completes);
+    }
+  }
+}
+
+TEST_F(NetworkDispatchTable, EveryRowOfTheProgramIsInTheTable) {
+  std::set<std::tuple<NetKind, int32_t, int32_t>> keys;
+  for (const DeviceOperation& op : registeredOperations()) {
+    if (op.transport != Transport::Network || op.net == NetKind::None || op.service == 0) continue;
+    const int32_t key = op.net == NetKind::Read && op.service == 107 ? op.index : op.item;
+    EXPECT_TRUE(keys.insert({op.net, op.service, key}).second) << "twice: " << op.service << "/" << key;
+    const bool listed = std::any_of(replies().begin(), replies().end(), [&](const Reply& r) {
+      const int32_t k = r.kind == NetKind::Read && r.service == 107 ? r.index : r.item;
+      return r.kind == op.net && r.service == op.service && (k == key || (key == kAnyItem && r.item == 7));
+    });
+    const bool upgradeStart = op.net == NetKind::Write && op.service == 10003 && op.item == 0;
+    EXPECT_TRUE(listed || upgradeStart) << op.service << "/" << key;
+  }
+}
+
+TEST_F(NetworkDispatchTable, ItemsAreToldApartByTheKindOfTheReply) {
+  // 14000/5 is the gateway when read, the slave forwarding when written;
+  // 10003/17 the AQ types when read, a slave row when written.
+  const Reply cases[] = {{RD, 14000, 5, 0, N, "读取网关信息成功", true},
+                         {WR, 14000, 5, 0, N, "写入从设备转发信息成功", true},
+                         {RD, 10003, 17, 0, AQ, "读AQ通道类型成功", false},
+                         {WR, 10003, 17, 0, N, "写从设备信息成功", true}};
+  for (const Reply& r : cases) {
+    answer(r);
+    EXPECT_EQ(status(), QString::fromUtf8(r.text));
+  }
+}
+
+TEST_F(NetworkDispatchTable, AShortRecordIsIgnoredWhole) {
+  // The system information needs its 102 bytes: a shorter reply shows
+  // nothing and changes nothing.
+  device.SysInfo.ModuleAddress = 9;
+  ++linkState().ReadSequenceNumber;
+  linkState().LastReadWords = {10003, 1, 0};
+  QByteArray record(101, '\0');
+  record[8] = 3;
+  host.setStatus(QStringLiteral("before"));
+  readReply(record);
+  EXPECT_EQ(status(), QStringLiteral("before"));
+  EXPECT_EQ(device.SysInfo.ModuleAddress, 9);
+  EXPECT_EQ(logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")), 1);
+  readReply(record + QByteArray(1, '\0'));
+  EXPECT_EQ(status(), QStringLiteral("读系统参数成功"));
+  EXPECT_EQ(device.SysInfo.ModuleAddress, 3);
+}
+
+TEST_F(NetworkDispatchTable, WriteRepliesThatDoMoreThanReport) {
+  // The sensor types written: the system information is read back next.
+  answer({WR, 10003, 5, 0, AI, nullptr, true});
+  EXPECT_EQ(linkState().CommandStackTop, 1);
+  EXPECT_EQ(linkState().CommandStack[1], 1);
+  // The lamp-board check acknowledged: the index goes back to 0.
+  linkState().RequestIndex = 1;
+  answer({WR, 10003, 23, 0, N, nullptr, true});
+  EXPECT_EQ(linkState().RequestIndex, 0);
+  // Stop and clear acknowledged: the sequencer at the poll's pace again.
+  timer1().setInterval(10);
+  answer({WR, 10003, 22, 0, N, nullptr, true});
+  EXPECT_EQ(timer1().interval(), 300);
+  EXPECT_TRUE(timer1().isEnabled());
+  // The RAM test's end: the watchdog back at 5000 ms and running.
+  watchdog().setInterval(8000);
+  answer({RD, 10003, 18, 0, N, nullptr, true});
+  EXPECT_EQ(watchdog().interval(), 5000);
+  EXPECT_TRUE(watchdog().isEnabled());
+}
+
+TEST_F(NetworkDispatchTable, ZigBeeReplyEndsTheWaitThenFillsTheVariables) {
+  int shown = 0;
+  link->pages.ShowZigbeeParam = [&] { shown++; };
+  device.Zigbee.ZigbeeDeviceNumber = 0x00070000;
+  QByteArray block = hex("01 03 34 12 00 08 00 04 0A 0B 0C 0D 0E 0F 10 11 21 22 23 24 25 26 27 28 01 05 10 00 20 00 30 00 40 00");
+  ++linkState().ReadSequenceNumber;
+  linkState().LastReadWords = {14000, 1, 0};
+  linkState().AwaitedNetKind = kNetReadKind;
+  linkState().AwaitedNetSequence = linkState().ReadSequenceNumber;
+  timer1().setEnabled(false);
+  timer2().setEnabled(true);
+  readReply(block);
+  EXPECT_FALSE(waiting());
+  EXPECT_EQ(shown, 1);
+  const ZigbeeParameters& z = device.Zigbee;
+  EXPECT_EQ(z.ZigbeeLogic, 1);
+  EXPECT_EQ(z.ZigbeeNetType, 3);
+  EXPECT_EQ(z.ZigbeeDeviceNumber, 0x00071234);  // the upper half keeps its value
+  EXPECT_EQ(z.ZigbeeChannelMask, 0x04000800);
+  EXPECT_EQ(z.ZigbeeMac[0], 0x0A);
+  EXPECT_EQ(z.ZigbeeExtPanId[7], 0x28);
+  EXPECT_EQ(z.ZigbeeEnable, 1);
+  EXPECT_EQ(z.ZigbeeChainAddress, 5);
+  EXPECT_EQ(z.ZigbeeSelfCheckTime, 0x40);
+  // One byte short: nothing stored, nothing shown.
+  ++linkState().ReadSequenceNumber;
+  device.Zigbee.ZigbeeLogic = 9;
+  readReply(block.left(33));
+  EXPECT_EQ(device.Zigbee.ZigbeeLogic, 9);
+  EXPECT_EQ(shown, 1);
+}
+
+}  // namespace qlnf::test
