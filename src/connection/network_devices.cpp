@@ -334,7 +334,8 @@ void Form1::wsckDeviceQuery_DataArrival(const QByteArray& datagram, const QStrin
     for (int k = 0; k < 4; ++k) ip[k] = u8(datagram, 72 + k);
     const QString address = addressText(ip);
     const uint16_t port = u16(datagram, 87);
-    if (address != fromHost) {
+    // 0.0.0.0 marks the empty entry of the list; no device has it.
+    if (address != fromHost || ip == Ip{}) {
       appendErrorLog(QStringLiteral("设备公告的地址%1不是发送方的地址%2，已忽略").arg(address, fromHost),
                      kAnnouncementProcedure);
       return;

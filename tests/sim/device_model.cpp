@@ -275,6 +275,13 @@ bool DeviceModel::takeBlock(const QByteArray& block) {
   return !unacknowledgedBlock;
 }
 
+void DeviceModel::refuseLastBlock() {
+  if (upgrade.blocksReceived == 0) return;
+  --upgrade.blocksReceived;
+  upgrade.image.chop(qMin<qsizetype>(512, upgrade.image.size()));
+  unacknowledgedBlock = false;
+}
+
 std::optional<QByteArray> DeviceModel::serialReplyPayload(int code, const QByteArray& payload) {
   if (const auto h = serialHandlers_.find(code); h != serialHandlers_.end()) return h->second(*this, payload);
   const auto lengths = serialLengths(code);

@@ -144,6 +144,10 @@ class DeviceModel {
   // what it stores, so that the next system-information read returns it.
   void takeSystemParameters(const QByteArray& record);
 
+  // A firmware block the device answers with a failure status is one it did
+  // not take.
+  void refuseLastBlock();
+
   // Parameter blocks kept from writes, by the read that returns them.
   std::map<int, QByteArray> serialStore;
   std::map<std::pair<uint16_t, uint16_t>, QByteArray> netStore;

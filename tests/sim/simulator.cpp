@@ -611,6 +611,9 @@ void Simulator::readUdp() {
                                  ? netReadKey(request->service, request->item, request->index)
                                  : request->item;
         const auto faults = faultsFor(Transport::Udp, request->kind, request->service, key);
+        const bool block = request->kind == kWriteKind && request->service == 10003 && request->item == 2;
+        for (const Fault& f : faults)
+          if (block && f.kind == FaultKind::FailStatus) model_.refuseLastBlock();
         schedule(Transport::Udp, makeNetReply(*request, answer->status, answer->data), faults, host, r.fromPort);
       }
     }

@@ -72,7 +72,7 @@ enum class FaultKind {
   CorruptHeader,   // serial: first byte 0x00
   CorruptTrailer,  // serial: last byte 0x00
   Duplicate,       // the reply once more, `ms` after the first
-  FailStatus,      // UDP: status bits 10 (a failure) in byte 0
+  FailStatus,      // UDP: status bits 10 (a failure) in byte 0; a firmware block so answered is not kept
   StaleNumber,     // UDP: the sequence number of the request before
   Truncate,        // the reply cut to its first `splitAt` bytes
 };

@@ -1,0 +1,65 @@
+#pragma once
+// The main window on the fake platform after a network start: devices
+// announce themselves on the discovery socket, the clock the list is aged
+// by is the test's, and the picked device answers on the read/write socket.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/bytes.h"
+#include "connection/window_fixture.h"
+#include "support/log_files.h"
+
+namespace qlnf::test {
+
+class NetworkWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    removeLogs();
+    Form1& f = open();
+    f.clockNow = [this] { return now; };
+    f.optComm[1]->setChecked(true);
+    f.StartRun_Click();
+  }
+
+  Form1& f() { return *form; }
+  FakeUdpSocket& discovery() { return socket(form->wsckDeviceQuery); }
+  FakeUdpSocket& readWrite() { return socket(form->link().wsckR_W); }
+  FakeTimer& timer1() { return fake(form->link().Timer1); }
+  FakeTimer& timer2() { return fake(form->link().Timer2); }
+  FakeTimer& check() { return fake(form->timCheckDevice); }
+
+  // A 91-byte announcement of the device at `ip` serving `port`.
+  static QByteArray announcement(const std::array<uint8_t, 4>& ip, uint16_t port,
+                                 const QByteArray& deviceId = "0193202405201234",
+                                 const QByteArray& pdTag = "HOL8A00") {
+    QByteArray a(91, '\0');
+    put8(a, 0, 4);
+    putBytes(a, 8, deviceId.left(32));
+    putBytes(a, 40, pdTag.left(32));
+    for (int k = 0; k < 4; ++k) put8(a, 72 + k, ip[k]);
+    put16(a, 87, port);
+    return a;
+  }
+  static QString address(const std::array<uint8_t, 4>& ip) {
+    return QStringLiteral("%1.%2.%3.%4").arg(ip[0]).arg(ip[1]).arg(ip[2]).arg(ip[3]);
+  }
+  // The device announces itself from its own address.
+  void announce(const std::array<uint8_t, 4>& ip, uint16_t port = 5000, const QByteArray& pdTag = "HOL8A00") {
+    discovery().deliver(announcement(ip, port, "0193202405201234", pdTag), address(ip), port);
+  }
+  void pick(int item) {
+    f().cmbDevice->setCurrentIndex(item);
+    f().cmbDevice_Click();
+  }
+  QStringList items() const {
+    QStringList texts;
+    for (int i = 0; i < form->cmbDevice->count(); ++i) texts << form->cmbDevice->itemText(i);
+    return texts;
+  }
+
+  QDateTime now{QDate(2024, 5, 20), QTime(10, 0, 0), Qt::UTC};
+};
+
+}  // namespace qlnf::test

@@ -1,0 +1,143 @@
+// The device link over the network against the simulated device: the
+// program's Qt UDP adapter as wsckR_W, fake timers driven by the test (no
+// test waits on a real time-out), fake dialogs.
+#include "commands/upgrade_operations.h"
+#include "link/link_fixture.h"
+#include "platform/qt_udp_socket.h"
+#include "sim/simulator.h"
+#include "support/wait.h"
+
+namespace qlnf::test {
+
+namespace {
+
+// The fake platform, but a real UDP socket.
+class UdpSimPlatform : public FakePlatform {
+ public:
+  std::unique_ptr<UdpSocket> createUdpSocket() override { return std::make_unique<QtUdpSocket>(); }
+};
+
+}  // namespace
+
+class NetworkSimTest : public ::testing::Test, public ProgramStates {
+ public:
+  void SetUp() override {
+    removeLogs();
+    // The link binds the device's port number on its own address, beside
+    // the simulator's 127.0.0.2.
+    if (qgetenv("QLNF_BIND_ADDRESS").isEmpty()) qputenv("QLNF_BIND_ADDRESS", "127.0.0.1");
+    QString error;
+    ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
+    host.useNetwork();
+    link = std::make_unique<DeviceLink>(platform, host, device, production, aqStation);
+    link->wsckR_W->setRemote(sim.udpAddress(), sim.udpPort());
+    ASSERT_TRUE(link->wsckR_W->bind(sim.udpPort())) << qPrintable(link->wsckR_W->errorText());
+    linkState().PollInterval = 300;
+    timer1().setInterval(300);
+    timer1().setEnabled(true);
+    fake(link->timMscon).setInterval(5000);
+  }
+  void TearDown() override {
+    link.reset();
+    sim.stop();
+  }
+
+  LinkState& linkState() { return link->state(); }
+  FakeTimer& fake(const std::unique_ptr<Timer>& t) { return static_cast<FakeTimer&>(*t); }
+  FakeTimer& timer1() { return fake(link->Timer1); }
+  FakeTimer& timer2() { return fake(link->Timer2); }
+
+  // One tick that sends a request: waits until the device has it, then
+  // until a reply ends the wait (the pause after the start included), or
+  // fires the reply time-out when none does.
+  void stepAgainstDevice() {
+    const size_t requests = sim.requestCount();
+    timer1().fire();
+    ASSERT_TRUE(sim.waitForRequests(requests + 1));
+    if (waitUntil([&] { return !timer2().isEnabled(); }, 300)) {
+      auto& pause = fake(link->Sleep_Timer);
+      if (pause.isEnabled()) pause.fire();
+      return;
+    }
+    timer2().fire();
+  }
+
+  sim::Simulator sim{sim::Simulator::Options{false, true}};
+  UdpSimPlatform platform;
+  FakeLinkHost host;
+  std::unique_ptr<DeviceLink> link;
+};
+
+TEST_F(NetworkSimTest, DownloadHoldsExactlyTheImageThroughALostAcknowledgementAndARefusal) {
+  QByteArray image(3 * 512, '\0');
+  for (int i = 0; i < image.size(); ++i) image[i] = static_cast<char>((i * 13 + 5) & 0xFF);
+  production.ImageBlocks = image;
+  production.ImageBlockCount = 3;
+  // Block 1 kept but not acknowledged; the reply to the third block request
+  // (block 1 again) a failure, so block 1 goes a third time.
+  sim.dropBlockAck(1);
+  sim.faultForNet(sim::kWriteKind, 10003, 2, {sim::FaultKind::FailStatus}, 1, 2);
+
+  SetUpdateCmd(*link);
+  for (int steps = 0; steps < 12 && production.ImageBlockIndex < production.ImageBlockCount; ++steps)
+    stepAgainstDevice();
+  ASSERT_EQ(production.ImageBlockIndex, 3);
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{QStringLiteral("升级成功！")});
+  const auto upgrade = sim.withModel([](sim::DeviceModel& m) { return m.upgrade; });
+  EXPECT_EQ(upgrade.starts, 1);
+  EXPECT_EQ(upgrade.announcedBlocks, 3);
+  EXPECT_EQ(upgrade.image, image);
+
+  QList<int> items;
+  for (const auto& r : sim.requests()) items << r.net.item;
+  EXPECT_EQ(items, (QList<int>{0, 1, 2, 2, 2, 2, 2}));
+}
+
+TEST_F(NetworkSimTest, ADeviceThatStopsAnsweringFailsTheDownload) {
+  production.ImageBlocks = QByteArray(2 * 512, '\x11');
+  production.ImageBlockCount = 2;
+  sim.faultForNet(sim::kWriteKind, 10003, 2, {sim::FaultKind::Drop});
+  SetUpdateCmd(*link);
+  for (int steps = 0; steps < 5; ++steps) stepAgainstDevice();
+  EXPECT_EQ(production.UpgradeState, 255);
+  EXPECT_EQ(linkState().CommandStackTop, 0);
+  const QStringList boxes = platform.fakeDialogs().texts();
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("系统升级失败")));
+}
+
+TEST_F(NetworkSimTest, RepliesTheLinkMustNotTrustEndLikeALostOne) {
+  struct Case {
+    const char* what;
+    std::optional<sim::Fault> fault;
+    bool completes;
+    QString text;
+  };
+  const Case cases[] = {
+      {"whole reply", std::nullopt, true, QStringLiteral("读取zigbee参数成功")},
+      {"failure status", sim::Fault{sim::FaultKind::FailStatus}, true, QStringLiteral("读服务响应错误")},
+      {"stale number", sim::Fault{sim::FaultKind::StaleNumber}, false, QStringLiteral("读取以太网zigbee参数")},
+      {"record cut short", sim::Fault{sim::FaultKind::Truncate, 0, 45}, false, QStringLiteral("读取以太网zigbee参数")},
+      {"lost reply", sim::Fault{sim::FaultKind::Drop}, false, QStringLiteral("读取以太网zigbee参数")},
+  };
+  // The ZigBee read waits for its 34-byte block.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.fault) sim.faultNextReply(*c.fault);
+    linkState().CommandStack[++linkState().CommandStackTop] = 176;
+    const int32_t before = linkState().NetReplyCounter;
+    const size_t requests = sim.requestCount();
+    timer1().fire();
+    ASSERT_TRUE(sim.waitForRequests(requests + 1));
+    if (c.fault && c.fault->kind == sim::FaultKind::Drop) {
+      pumpFor(50);
+    } else {
+      ASSERT_TRUE(waitUntil([&] { return linkState().NetReplyCounter > before; }));
+    }
+    EXPECT_EQ(!timer2().isEnabled(), c.completes);
+    EXPECT_EQ(host.status, c.text);
+    if (timer2().isEnabled()) timer2().fire();
+  }
+}
+
+}  // namespace qlnf::test
