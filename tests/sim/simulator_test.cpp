@@ -374,3 +374,52 @@ TEST_F(NetSimTest, AnnouncesPeriodically) {
     EXPECT_EQ(u8(a, 0), 4);
   }
 }
+
+TEST_F(NetSimTest, EveryReadIsAnsweredInItsNetworkLayoutAndShownWritesReadBack) {
+  // The reads of the network command set, each with its record's length.
+  struct Read {
+    uint16_t service, item, index;
+    int length;
+  };
+  const Read reads[] = {{10003, 1, 0, 102}, {10003, 2, 0, 64},  {10003, 3, 0, 64},   {10003, 4, 0, 32},
+                        {10003, 5, 0, 7},   {10003, 8, 0, 64},  {10003, 9, 0, 32},   {10003, 10, 0, 18},
+                        {10003, 12, 0, 64}, {10003, 13, 0, 64}, {10003, 14, 256, 12}, {10003, 15, 0, 131},
+                        {10003, 16, 0, 6},  {10003, 17, 0, 48}, {10003, 18, 0, 1},   {10003, 19, 0, 2},
+                        {10003, 20, 0, 66}, {10003, 21, 0, 26}, {107, 0, 0, 118},    {107, 0, 256, 512},
+                        {10010, 2, 0, 82},  {11008, 0, 0, 242}, {14000, 1, 0, 34},   {14000, 3, 0, 64},
+                        {14000, 4, 0, 488}, {14000, 5, 0, 8},   {15000, 0, 0, 220}};
+  for (const Read& r : reads) {
+    SCOPED_TRACE(testing::Message() << r.service << "/" << r.item << "/" << r.index);
+    exchange(request(sim::kReadKind, r.service, r.item, r.index));
+    EXPECT_EQ(u8(got.last(), 0), 0x4C);
+    EXPECT_EQ(got.last().size(), 12 + r.length);
+  }
+  exchange(request(sim::kReadKind, 10003, 13, 0));
+  EXPECT_EQ(u8(got.last(), 12), 0x05);        // inputs 0..7
+  EXPECT_EQ(u16(got.last(), 12 + 2), 5000);   // AQ channel 0
+
+  // Outputs, AQ values and the run state written are what the reads show.
+  exchange(request(sim::kWriteKind, 10003, 14, 0, QByteArray("\x81\x00\x00\x00\x00\x00", 6)));
+  exchange(request(sim::kWriteKind, 10003, 16, 0, QByteArray("\x10\x27", 2) + QByteArray(14, '\0')));
+  exchange(request(sim::kWriteKind, 10003, 25, 0, QByteArray(1, '\0')));
+  exchange(request(sim::kReadKind, 10003, 13, 0));
+  EXPECT_EQ(u8(got.last(), 13), 0x81);
+  EXPECT_EQ(u16(got.last(), 14), 10000);
+  exchange(request(sim::kReadKind, 10003, 1, 0));
+  EXPECT_EQ(u8(got.last(), 12 + 66), 0);
+  exchange(request(sim::kWriteKind, 107, 59, 0, QByteArray("\x07\x00", 2)));
+  exchange(request(sim::kReadKind, 107, 0, 0));
+  EXPECT_EQ(u16(got.last(), 128), 7);
+}
+
+TEST_F(NetSimTest, RepliesCanFailGoStaleOrArriveCut) {
+  sim->faultNextReply({FaultKind::FailStatus});
+  exchange(request(sim::kReadKind, 10003, 16, 0));
+  EXPECT_EQ(u8(got.last(), 0), 0x8C);
+  sim->faultNextReply({FaultKind::StaleNumber});
+  exchange(request(sim::kReadKind, 10003, 16, 0));
+  EXPECT_EQ(u16(got.last(), 6), sequence - 1);
+  sim->faultNextReply({FaultKind::Truncate, 0, 7});
+  exchange(request(sim::kReadKind, 10003, 16, 0));
+  EXPECT_EQ(got.last().size(), 7);
+}
