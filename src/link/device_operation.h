@@ -120,6 +120,9 @@ struct DeviceOperation {
   RequestSelector select = nullptr;
   PayloadBuilder payload = nullptr;
   LinkPredicate staysOnTop = nullptr;
+  // A command whose wait depends on the state waits (waitMs) only while
+  // this holds; null: always.
+  LinkPredicate waitsWhen = nullptr;
   // The reply: the datagram length the row's record needs (a shorter one is
   // logged and changes nothing), and when it ends the wait. Text and action
   // are `successText` and `reply`; the guard is the row's own.

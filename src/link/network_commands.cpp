@@ -36,7 +36,7 @@ bool DeviceLink::runNetworkCommand(int16_t number, uint16_t firmwareVersion) {
     }
   }
 
-  if (c->waitMs > 0) {
+  if (c->waitMs > 0 && (!c->waitsWhen || c->waitsWhen(*this))) {
     Timer1->setEnabled(false);
     Timer2->setInterval(c->waitMs);
     Timer2->setEnabled(true);
