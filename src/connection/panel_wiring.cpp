@@ -27,7 +27,7 @@ namespace {
 // the selection waits for it.
 class NumberBoxFocus : public QObject {
  public:
-  NumberBoxFocus(Form1& form) : QObject(&form), form_(form) {}
+  explicit NumberBoxFocus(Form1& form) : QObject(&form), form_(form) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::FocusIn) {

@@ -124,7 +124,8 @@ void ParameterPanel::cmdSetPara_Click() {
       if (d.AiMaxIndex >= 0) {
         script.push_back(8);
         bool mixed = false;
-        for (int i = 0; i <= d.AiMaxIndex && i < 16; ++i) mixed = mixed || isVoltageOrCurrentRange(d.SysInfo.SensorTypes[i]);
+        for (int i = 0; i <= d.AiMaxIndex && i < 16; ++i)
+          mixed = mixed || isVoltageOrCurrentRange(d.SysInfo.SensorTypes[i]);
         if (mixed) script.push_back(90);
         script.push_back(51);
       }
@@ -184,8 +185,9 @@ bool ParameterPanel::cmdSetPara_Vk() {
 
 bool ParameterPanel::CheckParam() {
   const DeviceState& d = f_.device();
-  std::vector<const QLineEdit*> required{f_.txtSeries,    f_.txtModuleAddr,      f_.uPortTxt,      f_.cpuTxt,
-                                         f_.txtDIPrevent, f_.ScanCtrl,           f_.ScanInterval,  controlAt(f_.txtSubErr, 0)};
+  std::vector<const QLineEdit*> required{f_.txtSeries,    f_.txtModuleAddr,          f_.uPortTxt,
+                                         f_.cpuTxt,       f_.txtDIPrevent,           f_.ScanCtrl,
+                                         f_.ScanInterval, controlAt(f_.txtSubErr, 0)};
   auto empty = [](const std::vector<const QLineEdit*>& boxes) {
     for (const QLineEdit* box : boxes)
       if (box->text().isEmpty()) return true;

@@ -48,8 +48,10 @@ void SensorPanel::Command3_Click() {
           // A list set from here shows the channel's stored kind points as
           // an operator's choice does, also when it already showed the type.
           QComboBox* list = controlAt(f_.ChnlSensor, i);
-          if (list->currentIndex() == type) f_.zeroFullPanel().ChnlSensor_Click(static_cast<int16_t>(i));
-          else list->setCurrentIndex(type);
+          if (list->currentIndex() == type)
+            f_.zeroFullPanel().ChnlSensor_Click(static_cast<int16_t>(i));
+          else
+            list->setCurrentIndex(type);
         }
       }
       pushCommands(f_.link(), {kWriteSensorTypes});

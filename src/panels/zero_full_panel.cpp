@@ -165,8 +165,8 @@ void ZeroFullPanel::cmdZFSave_Click() {
         const std::optional<int32_t> v = pointOf(box->text());
         if (!v) {
           focusWholeText(box);
-          f_.dialogs().messageOk(QStringLiteral("提示"),
-                                 numbered(i, zero ? u"号零点数据错误！" : u"号满度数据错误！"), MsgIcon::Warning);
+          f_.dialogs().messageOk(QStringLiteral("提示"), numbered(i, zero ? u"号零点数据错误！" : u"号满度数据错误！"),
+                                 MsgIcon::Warning);
           return;
         }
         points[static_cast<size_t>(i)] = *v;
@@ -179,12 +179,16 @@ void ZeroFullPanel::cmdZFSave_Click() {
         const auto k = static_cast<size_t>(i);
         all[k] = points[k];
         const uint8_t code = d.SysInfo.SensorTypes[k];
-        if (savedAsVoltage(code)) voltage[k] = points[k];
-        else if (isCurrentKind(code)) current[k] = points[k];
+        if (savedAsVoltage(code))
+          voltage[k] = points[k];
+        else if (isCurrentKind(code))
+          current[k] = points[k];
       }
       // The write runs first, its read-back after it.
-      if (zero) pushCommands(f_.link(), {2, 6});
-      else pushCommands(f_.link(), {3, 7});
+      if (zero)
+        pushCommands(f_.link(), {2, 6});
+      else
+        pushCommands(f_.link(), {3, 7});
     }
     paintCursorBoxesNormal();
     d.ZfMode = kModeOff;
@@ -215,8 +219,10 @@ void ZeroFullPanel::ChnlSensor_Click(int16_t Index) {
     const int type = controlAt(f_.ChnlSensor, Index)->currentIndex();
     const auto k = static_cast<size_t>(Index);
     std::optional<std::pair<int32_t, int32_t>> points;
-    if (isVoltageKind(type)) points = {d.VoltageZero[k], d.VoltageFull[k]};
-    else if (isCurrentKind(type)) points = {d.CurrentZero[k], d.CurrentFull[k]};
+    if (isVoltageKind(type))
+      points = {d.VoltageZero[k], d.VoltageFull[k]};
+    else if (isCurrentKind(type))
+      points = {d.CurrentZero[k], d.CurrentFull[k]};
     if (!points) return;
     controlAt(f_.ChnlDis, kZeroColumn + Index)->setText(QString::number(points->first));
     controlAt(f_.ChnlDis, kFullColumn + Index)->setText(QString::number(points->second));

@@ -85,8 +85,10 @@ class OperatorPanels : public SimWindowTest {
     QObject::connect(&answer_, &QTimer::timeout, [this, button] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         boxes << box->text();
-        if (QAbstractButton* b = box->button(button)) b->click();
-        else box->done(QMessageBox::Ok);
+        if (QAbstractButton* b = box->button(button))
+          b->click();
+        else
+          box->done(QMessageBox::Ok);
       }
     });
     answer_.start();
@@ -179,8 +181,7 @@ TEST_F(OperatorPanels, ChangedAlarmLimitAndSensorTypeAreWrittenInTheScriptsOrder
 }
 
 TEST_F(OperatorPanels, ClockMacAndGatewayWritesReachTheDevice) {
-  if (!built(19) || !built(36) || !built(76))
-    GTEST_SKIP() << "needs the clock, MAC and gateway builders";
+  if (!built(19) || !built(36) || !built(76)) GTEST_SKIP() << "needs the clock, MAC and gateway builders";
   Form1& f = connect();
   f.clkDate->setDate(QDate(2025, 1, 5));
   f.clkTime->setTime(QTime(8, 9, 10));

@@ -111,8 +111,8 @@ TEST_F(ZeroFull, SaveAskedNoKeepsTheModeYesStoresByKindAndQueuesWriteThenReadBac
   key(kF2);
   EXPECT_EQ((std::vector<int32_t>(device.ZeroPoints.begin(), device.ZeroPoints.begin() + 5)),
             (std::vector<int32_t>{116, 12, 14, 119, 0}));
-  EXPECT_EQ(device.VoltageZero[0], -1);   // type 4: only the zero table
-  EXPECT_EQ(device.VoltageZero[1], 12);   // PT100 is filed with the voltage kinds
+  EXPECT_EQ(device.VoltageZero[0], -1);  // type 4: only the zero table
+  EXPECT_EQ(device.VoltageZero[1], 12);  // PT100 is filed with the voltage kinds
   EXPECT_EQ(device.CurrentZero[2], 14);
   EXPECT_EQ(device.VoltageZero[3], 119);
   EXPECT_EQ(device.CurrentZero[3], -1);
