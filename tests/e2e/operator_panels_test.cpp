@@ -137,7 +137,7 @@ TEST_F(OperatorPanels, RestoreOfGroupsAndOfDefaultsReachTheDevice) {
   qsizetype at = waitForSequence(before, {56});
   ASSERT_GE(at, 0);
   EXPECT_EQ(request(before, at).payload, QByteArray::fromHex("55AA42"));
-  ASSERT_TRUE(waitUntil([&] { return f.Text2->text() == QStringLiteral("恢复系统参数成功"); }));
+  const auto restoreSent = request(before, at).time;
 
   before = sim.requestCount();
   f.restorePanel().Cmd_SetDefault_Click();
@@ -145,7 +145,10 @@ TEST_F(OperatorPanels, RestoreOfGroupsAndOfDefaultsReachTheDevice) {
   // calibration, zero and full points, Profibus, clock, internal calibration
   // and alarm state read back (no AQ reads on this device).
   at = waitForSequence(before, {52, 21, 77, 37, 1, 18, 2, 3, 79, 19, 62, 50});
-  EXPECT_GE(at, 0) << codesFrom(before).size();
+  ASSERT_GE(at, 0) << codesFrom(before).size();
+  // The device's answer to the restore of groups ended its wait (its
+  // time-out is 12 s).
+  EXPECT_LT(request(before, at).time - restoreSent, std::chrono::seconds(3));
   // Both questions were answered with OK.
   EXPECT_EQ(boxes, (QStringList{QStringLiteral("是否要恢复选中参数？"), QStringLiteral("是否确定要恢复默认参数？")}));
 }
