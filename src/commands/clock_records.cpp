@@ -4,12 +4,12 @@
 
 #include "common/bytes.h"
 #include "common/vberror.h"
+#include "link/serial_frame.h"
 
 namespace qlnf {
 
 namespace {
 
-constexpr qsizetype kSerialRecordAt = 3;
 constexpr qsizetype kNetworkRecordAt = 12;
 constexpr qsizetype kNetworkWeekdayAt = 128;
 
@@ -79,15 +79,17 @@ QByteArray WriteWeekDay_E(const ClockPickers& pickers) {
 
 ClockShown ReadClockReply(const QByteArray& frame) {
   ClockShown shown;
-  if (!whole(frame, kSerialRecordAt, 8, shown)) return shown;
+  const QByteArray record = serialPayload(frame);
+  if (!whole(record, 0, 8, shown)) return shown;
   shown.enableControls = true;
-  if (takeDateAndTime(frame, kSerialRecordAt, shown)) takeWeekday(u8(frame, kSerialRecordAt + 7), shown);
+  if (takeDateAndTime(record, 0, shown)) takeWeekday(u8(record, 7), shown);
   return shown;
 }
 
 ClockShown WriteClockReply(const QByteArray& frame) {
   ClockShown shown;
-  if (whole(frame, kSerialRecordAt, 7, shown)) takeDateAndTime(frame, kSerialRecordAt, shown);
+  const QByteArray record = serialPayload(frame);
+  if (whole(record, 0, 7, shown)) takeDateAndTime(record, 0, shown);
   return shown;
 }
 

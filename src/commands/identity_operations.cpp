@@ -12,10 +12,11 @@
 #include "common/errorlog.h"
 #include "common/trap.h"
 #include "link/device_link.h"
+#include "link/serial_frame.h"
 
 namespace qlnf {
 
-ProfibusShown ReadProfibusReply(const QByteArray& frame) { return {u8(frame, 3) != 0}; }
+ProfibusShown ReadProfibusReply(const QByteArray& frame) { return {u8(serialPayload(frame), 0) != 0}; }
 
 namespace {
 
@@ -123,7 +124,7 @@ void showClock(DeviceLink& link, const ClockShown& shown) {
      .successText = u"读设备MAC地址成功",
      .completesFirst = true,
      .reply = [](DeviceLink& link, const QByteArray& frame) {
-       if (const auto shown = DistributeMAC(frame, 3)) link.window.show(*shown);
+       if (const auto shown = DistributeMAC(serialPayload(frame), 0)) link.window.show(*shown);
      }},
     {.number = 75,
      .waitMs = 1000,
@@ -132,7 +133,7 @@ void showClock(DeviceLink& link, const ClockShown& shown) {
      .replyCode = 77,
      .successText = u"读取网关信息成功",
      .reply = [](DeviceLink& link, const QByteArray& frame) {
-       if (const auto shown = DistributeGateway(frame, 3)) link.window.show(*shown);
+       if (const auto shown = DistributeGateway(serialPayload(frame), 0)) link.window.show(*shown);
      }},
     {.number = 76,
      .waitMs = 3000,

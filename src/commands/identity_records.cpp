@@ -4,12 +4,12 @@
 #include "common/codec.h"
 #include "common/errorlog.h"
 #include "common/trap.h"
+#include "link/serial_frame.h"
 
 namespace qlnf {
 
 namespace {
 
-constexpr qsizetype kSerialBlockAt = 3;
 constexpr qsizetype kNetworkDataAt = 12;
 
 QString fieldText(const QByteArray& block, qsizetype at) { return fromAnsi(bytesAt(block, at, kIdentityFieldSize)); }
@@ -93,19 +93,20 @@ IdentityBuild StorePDTag(const IdentityTexts& texts, DeviceState& device) {
 }
 
 IdentityShown GetPdtagReply(const QByteArray& frame) {
-  checkRange(frame, kSerialBlockAt, 2 * kIdentityFieldSize);
+  const QByteArray block = serialPayload(frame);
+  checkRange(block, 0, 2 * kIdentityFieldSize);
   IdentityShown shown;
-  const QString devId = fieldText(frame, kSerialBlockAt).left(kIdentityFieldSize);
+  const QString devId = fieldText(block, 0).left(kIdentityFieldSize);
   shown.txtDevID = devId;
   shown.txthardwarenum = devId.left(15);
-  shown.txtPD_Tag = fieldText(frame, kSerialBlockAt + kIdentityFieldSize);
+  shown.txtPD_Tag = fieldText(block, kIdentityFieldSize);
   shown.ktz200Port3Lists = namesKtz200(*shown.txtPD_Tag);
   return shown;
 }
 
 IdentityShown SetPdtagReply(const QByteArray& frame) {
   IdentityShown shown;
-  shown.txtPD_Tag = fieldText(frame, kSerialBlockAt + kIdentityFieldSize);
+  shown.txtPD_Tag = fieldText(serialPayload(frame), kIdentityFieldSize);
   return shown;
 }
 

@@ -4,6 +4,7 @@
 #include "commands/read_requests.h"
 #include "common/trap.h"
 #include "link/device_link.h"
+#include "link/serial_frame.h"
 
 namespace qlnf {
 
@@ -28,7 +29,7 @@ void ramTestReply(DeviceLink& link, const QByteArray& frame) {
   link.timMscon->setEnabled(false);
   link.timMscon->setInterval(5000);
   link.timMscon->setEnabled(true);
-  if (const auto shown = DistributeRamTest(frame, kSerialPayloadAt)) link.window.show(*shown);
+  if (const auto shown = DistributeRamTest(serialPayload(frame), 0)) link.window.show(*shown);
 }
 
 // The run byte follows the button's colour; a window without the button

@@ -5,6 +5,7 @@
 #include "common/bytes.h"
 #include "common/errorlog.h"
 #include "common/trap.h"
+#include "link/serial_frame.h"
 
 namespace qlnf {
 
@@ -58,7 +59,7 @@ QByteArray WriteCheckLightBlock(int32_t requestIndex) {
 }
 
 LampsShown ReadLightStateReply(const QByteArray& frame, DeviceState& device) {
-  return storeLamps(frame, kSerialPayloadAt, device);
+  return storeLamps(serialPayload(frame), 0, device);
 }
 
 std::optional<LampsShown> DistributeLightState(const QByteArray& datagram, DeviceState& device) {
@@ -68,10 +69,10 @@ std::optional<LampsShown> DistributeLightState(const QByteArray& datagram, Devic
   return shown;
 }
 
-std::optional<RamTestShown> DistributeRamTest(const QByteArray& reply, qsizetype payloadAt) {
+std::optional<RamTestShown> DistributeRamTest(const QByteArray& bytes, qsizetype at) {
   std::optional<RamTestShown> shown;
   trapErrors(QStringLiteral("DistributeRamTest(Form1)"), [&] {
-    const uint8_t result = u8(reply, payloadAt);
+    const uint8_t result = u8(bytes, at);
     RamTestShown s;
     for (int i = 0; i < 8; ++i) s.failed[static_cast<size_t>(i)] = (result >> i) & 1;
     shown = s;
@@ -100,7 +101,7 @@ QByteArray RestoreSelection(uint8_t groupMask) {
   return b;
 }
 
-SdTestShown GetSDReply(const QByteArray& frame) { return {QString::number(u8(frame, kSerialPayloadAt))}; }
+SdTestShown GetSDReply(const QByteArray& frame) { return {QString::number(u8(serialPayload(frame), 0))}; }
 
 QString UserBlockFileName(const QString& devId) {
   QString base;

@@ -18,8 +18,8 @@
 
 namespace qlnf {
 
-// Where the payload starts: serial frame byte 3, network datagram byte 12.
-constexpr qsizetype kSerialPayloadAt = 3;
+// Where a network read reply's data start. Serial decoders read the
+// payload between code and CRC (serialPayload).
 constexpr qsizetype kNetworkDataAt = 12;
 
 // ---------------------------------------------------------------- DO outputs
@@ -66,10 +66,10 @@ std::optional<LampsShown> DistributeLightState(const QByteArray& datagram, Devic
 struct RamTestShown {
   std::array<bool, 8> failed{};
 };
-// The result byte at `payloadAt` (serial reply 40: kSerialPayloadAt;
-// network 10003/18: kNetworkDataAt). A reply without it is logged as
-// DistributeRamTest(Form1) and changes nothing.
-std::optional<RamTestShown> DistributeRamTest(const QByteArray& reply, qsizetype payloadAt);
+// The result byte at `at` of `bytes`: the payload of serial reply 40 (at 0)
+// or the datagram of the network read 10003/18 (at kNetworkDataAt). A reply
+// without it is logged as DistributeRamTest(Form1) and changes nothing.
+std::optional<RamTestShown> DistributeRamTest(const QByteArray& bytes, qsizetype at);
 
 // ---------------------------------------------------------------- run control
 // bt_RunStop as the window holds it: grey, exactly RGB(192, 192, 192), while

@@ -52,10 +52,10 @@ std::optional<QByteArray> WriteGateway(const GatewayBoxes& boxes) {
   return block;
 }
 
-std::optional<MacShown> DistributeMAC(const QByteArray& reply, qsizetype payloadAt) {
+std::optional<MacShown> DistributeMAC(const QByteArray& bytes, qsizetype at) {
   std::optional<MacShown> shown;
   trapErrors(QStringLiteral("DistributeMAC(Form1)"), [&] {
-    const QByteArray block = bytesAt(reply, payloadAt, 6);
+    const QByteArray block = bytesAt(bytes, at, 6);
     MacShown s;
     for (int i = 0; i < 6; ++i) s.txt_MAC[static_cast<size_t>(i)] = QString::number(u8(block, i), 16).toUpper();
     shown = s;
@@ -63,10 +63,10 @@ std::optional<MacShown> DistributeMAC(const QByteArray& reply, qsizetype payload
   return shown;
 }
 
-std::optional<GatewayShown> DistributeGateway(const QByteArray& reply, qsizetype payloadAt) {
+std::optional<GatewayShown> DistributeGateway(const QByteArray& bytes, qsizetype at) {
   std::optional<GatewayShown> shown;
   trapErrors(QStringLiteral("DistributeGateway(Form1)"), [&] {
-    const QByteArray block = bytesAt(reply, payloadAt, 8);
+    const QByteArray block = bytesAt(bytes, at, 8);
     GatewayShown s;
     for (int i = 0; i < 4; ++i) {
       s.txtGate[static_cast<size_t>(i)] = QString::number(u8(block, i));

@@ -42,11 +42,11 @@ struct MacShown {
 struct GatewayShown {
   std::array<QString, 4> txtGate, txtSubNet;
 };
-// The block from `payloadAt` (serial frame byte 3 of replies 37 and 77,
-// network datagram byte 12 of 10003/16 and 14000/5). A reply too short for
-// the whole block is logged as DistributeMAC(Form1) or
-// DistributeGateway(Form1) and changes no box.
-std::optional<MacShown> DistributeMAC(const QByteArray& reply, qsizetype payloadAt);
-std::optional<GatewayShown> DistributeGateway(const QByteArray& reply, qsizetype payloadAt);
+// The block at `at` of `bytes`: the payload of serial replies 37 and 77
+// (serialPayload, at 0) or the datagram of the network reads 10003/16 and
+// 14000/5 (at 12). A reply too short for the whole block is logged as
+// DistributeMAC(Form1) or DistributeGateway(Form1) and changes no box.
+std::optional<MacShown> DistributeMAC(const QByteArray& bytes, qsizetype at);
+std::optional<GatewayShown> DistributeGateway(const QByteArray& bytes, qsizetype at);
 
 }  // namespace qlnf
