@@ -4,6 +4,7 @@
 // operator's modes that belong to it. The main window, the request builders
 // and decoders, the parameter files and the auxiliary windows read and
 // write it; the device link reads the configuration for its channel guards.
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -94,6 +95,11 @@ struct DeviceState : DeviceConfiguration {
   std::array<uint8_t, 49> LampStates{};
   std::array<int16_t, 16> AqValues{};        // thousandths of mA or V
   std::array<uint8_t, 16> AqTypes{};         // AQ type block of the type write: 0 voltage, 1 current, 2 switching
+
+  // ---- run control and identity
+  int16_t RunStopSent = -1;                  // run byte of the run/stop request awaiting its reply; -1 none
+  QByteArray PdTagBlock;                     // identity block (82 bytes) of the last network read shown
+  QByteArray IdentityWriteBlock;             // fresh block of a flagged read; the next identity write takes it
 };
 
 }  // namespace qlnf

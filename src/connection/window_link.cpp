@@ -14,6 +14,8 @@
 #include "commands/sysinfo_record.h"
 #include "commands/sysparam_record.h"
 #include "connection/form1.h"
+#include "connection/identity_display.h"
+#include "connection/io_display.h"
 #include "connection/parameter_gathering.h"
 #include "connection/sysinfo_display.h"
 #include "link/device_link.h"
@@ -55,6 +57,8 @@ void Form1::connectLink() {
     if (extras.complete) ShowSysInfo();
   });
   port.display<RecordBuild>([this](const RecordBuild& build) { showRecordOutcome(*this, build); });
+  connectIoDisplays(*this, port);
+  connectIdentityDisplays(*this, port);
 }
 
 void Form1::SendCommand() { link_->SendCommand(); }

@@ -5,7 +5,11 @@
 #include <set>
 
 #include "commands/ai_operations.h"
+#include "commands/clock_records.h"
 #include "commands/identity_operations.h"
+#include "commands/identity_records.h"
+#include "commands/io_records.h"
+#include "commands/network_settings_records.h"
 #include "commands/sysparam_window.h"
 #include "link/link_fixture.h"
 
@@ -78,15 +82,31 @@ const std::vector<Row>& rows() {
          t.link->window.provide<SysParamWindow>([w] { return w; });
        }},
       {15, 21, "", 71, 3000, u"读DeviceID、PDTag", N},
-      {17, kLater, "", 0, 2000, u"正在写DeviceID、PDTag", N},
-      {36, kLater, "", 0, 1000, u"正在写设备MAC地址", N},
+      // A 31-character ID (seventeen "0" and the number) goes out with its
+      // number ending at the last byte; the PD tag is filled with blanks.
+      {17, 22,
+       "30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 31 32 33 34 35 36 37 38 39 30 31 32 33 34 "
+       "61 62 63 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20",
+       71, 2000, u"正在写DeviceID、PDTag", N,
+       [](LinkTest& t) {
+         t.link->window.provide<IdentityTexts>(
+             [] { return IdentityTexts{QString(17, u'0') + QStringLiteral("12345678901234"), QStringLiteral("abc")}; });
+       }},
+      {36, 36, "00 1A FF 00 07 B0", 13, 1000, u"正在写设备MAC地址", N,
+       [](LinkTest& t) {
+         t.link->window.provide<MacBoxes>([] { return MacBoxes{{"0", "1A", "ff", "", "7", "b0"}}; });
+       }},
       {37, 37, "", 13, 1000, u"正在读设备MAC地址", N},
       {52, 52, "", 7, 12000, u"正在恢复默认参数", N},
       {55, 55, "", 7, 1000, u"正在保存系统参数", N},
       {56, 56, "55 AA 4A", 7, 12000, u"正在恢复默认参数", N, [](LinkTest& t) { t.device.RestoreGroupMask = 0x4A; }},
       {60, 60, "01 00 00 00", 11, 1000, u"正在写入IO保护值", N, [](LinkTest& t) { t.device.IoProtection = 1; }},
       {75, 77, "", 15, 1000, u"正在读取网关信息", N},
-      {76, kLater, "", 0, 3000, u"正在写入网关信息", N},
+      {76, 78, "C0 A8 01 01 FF FF FF 00", 7, 3000, u"正在写入网关信息", N,
+       [](LinkTest& t) {
+         t.link->window.provide<GatewayBoxes>(
+             [] { return GatewayBoxes{{"192", "168", "1", "1"}, {"255", "255", "255", "0"}}; });
+       }},
       {79, 79, "", 8, 2000, u"正在读Profibus状态", N},
       {80, 80, "01", 8, 3000, u"正在写Profibus状态", N, [](LinkTest& t) { t.link->window.provide<ProfibusCheck>([] { return ProfibusCheck{true}; }); }},
       {100, 100, "03 05", 9, 0, u"", N, [](LinkTest& t) { t.device.ModelCode = 0x0503; }},
@@ -143,10 +163,21 @@ const std::vector<Row>& rows() {
       // I/O, lamps, run control and AQ
       {10, kLater, "", 0, 2000, u"正在写入AQ工程校准值", AQ},
       {13, 13, "", 69, 5000, u"读IO状态", N},
-      {14, kLater, "", 0, 5000, u"正在写入DO数据，请等待", N},
+      // All 48 outputs go out; entries from 48 on never do.
+      {14, 14, "FF 00 00 00 00 80", 13, 5000, u"正在写入DO数据，请等待", N,
+       [](LinkTest& t) {
+         t.device.DoStates.fill(0);
+         for (int k = 0; k <= 7; ++k) t.device.DoStates[k] = 1;
+         t.device.DoStates[47] = 1;
+         t.device.DoStates[48] = t.device.DoStates[64] = 1;
+       }},
       {16, kLater, "", 0, 5000, u"正在写入AQ数据，请等待", AQ},
       {23, 23, "", 25, 2000, u"正在读取小灯状态", N},
-      {24, kLater, "", 0, 2000, u"正在写入小灯状态", N},
+      {24, 24, "01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00", 25, 2000, u"正在写入小灯状态", N,
+       [](LinkTest& t) {
+         t.device.LampStates.fill(0);
+         t.device.LampStates[0] = t.device.LampStates[16] = t.device.LampStates[18] = 1;
+       }},
       {34, kLater, "", 0, 2000, u"输出或写入AQ零点满度信息", AQ},
       {35, 35, "", 134, 1000, u"正在读AQ零点满度信息", AQ},
       {38, kLater, "", 0, 5000, u"正在写AQ通道类型", AQ},
@@ -163,10 +194,16 @@ const std::vector<Row>& rows() {
       {42, 42, "", 9, 2000, u"正在读AQ转DQ状态", AQ},
       {43, 43, "", 7, 3000, u"正在写停止下位机运行并清除下位机指令命令", N},
       {44, 44, "01", 8, 2000, u"正在写使能灯板自动检测功能", N, [](LinkTest& t) { t.linkState().RequestIndex = 1; }},
-      {49, kLater, "", 0, 3000, u"正在启动下位机运行或停止状态", N},
+      // The button is grey (stopped): the device is asked to run.
+      {49, 49, "01", 8, 3000, u"正在启动下位机运行或停止状态", N,
+       [](LinkTest& t) { t.link->window.provide<RunButtonState>([] { return RunButtonState{true}; }); },
+       [](LinkTest& t) { EXPECT_EQ(t.device.RunStopSent, 1); }},
       // Clock, slaves, ZigBee, pages and upgrade
       {18, 19, "", 15, 2000, u"正在读实时时钟", N},
-      {19, kLater, "", 0, 2000, u"正在写实时时钟", N},
+      {19, 20, "E8 07 06 0F 08 09 0A 06", 15, 2000, u"正在写实时时钟", N,
+       [](LinkTest& t) {
+         t.link->window.provide<ClockPickers>([] { return ClockPickers{QDate(2024, 6, 15), QTime(8, 9, 10), 5}; });
+       }},
       {32, 32, "05 01", 19, 2000, u"正在读从设备信息", N, [](LinkTest& t) { t.linkState().RequestIndex = 5; },
        [](LinkTest& t) { EXPECT_EQ(t.linkState().RequestIndex, 6); }},
       {33, kLater, "", 0, 1000, u"正在写从设备信息", N},

@@ -43,9 +43,6 @@ void putCommon(QByteArray& r, const SystemInfo& s) {
   put8(r, 82, static_cast<uint8_t>(s.channelEnable >> 8));
 }
 
-// Gateway 127.0.0.1 and subnet mask 255.0.0.0, as both transports read them.
-const QByteArray kGateway("\x7F\x00\x00\x01\xFF\x00\x00\x00", 8);
-
 // Year (16 bits), month, day, hour, minute, second from byte 0.
 void putClock(QByteArray& p, const DeviceClock& c) {
   put16(p, 0, c.year);
@@ -125,6 +122,39 @@ void DeviceModel::takeSystemParameters(const QByteArray& r) {
     s.portErrorCount[2] = u8(r, 55);
     s.portInterval[2] = u16(r, 56);
     s.portWaitTime[2] = u16(r, 58);
+  }
+}
+
+bool DeviceModel::takeSerialWrite(int code, const QByteArray& p) {
+  switch (code) {
+    case 14:  // outputs 8k..8k+7 in byte k
+      channels.dqBits = 0;
+      for (int k = 0; k < 6; ++k) channels.dqBits |= static_cast<uint64_t>(u8(p, k)) << (8 * k);
+      return true;
+    case 20:
+      clock = {u16(p, 0), u8(p, 2), u8(p, 3), u8(p, 4), u8(p, 5), u8(p, 6), u8(p, 7)};
+      return true;
+    case 22:
+      deviceId = p.mid(0, 32);
+      pdTag = p.mid(32, 32);
+      return true;
+    case 24:
+      for (int k = 0; k < 18; ++k) channels.lamps[k] = u8(p, k);
+      return true;
+    case 36:
+      for (int k = 0; k < 6; ++k) mac[k] = u8(p, k);
+      return true;
+    case 49:
+      sysInfo.runFlag = u8(p, 0);
+      return true;
+    case 78:
+      for (int k = 0; k < 8; ++k) gateway[k] = u8(p, k);
+      return true;
+    case 80:
+      channels.profibus = u8(p, 0);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -246,7 +276,16 @@ QByteArray DeviceModel::defaultSerialRead(int code, int length) const {
       for (int k = 0; k < 6; ++k) put8(p, k, mac[k]);
       break;
     case 77:  // gateway and subnet mask
-      putBytes(p, 0, kGateway);
+      for (int k = 0; k < 8; ++k) put8(p, k, gateway[k]);
+      break;
+    case 23:
+      for (int k = 0; k < 18; ++k) put8(p, k, channels.lamps[k]);
+      break;
+    case 40:
+      put8(p, 0, channels.ramResult);
+      break;
+    case 99:
+      put8(p, 0, channels.sdResult);
       break;
     default:
       break;
@@ -298,6 +337,7 @@ std::optional<QByteArray> DeviceModel::serialReplyPayload(int code, const QByteA
     default:
       break;
   }
+  if (takeSerialWrite(code, payload)) return lengths->reply == payload.size() + 7 ? payload : QByteArray();
 
   if (const auto read = readCodeForWrite(code)) {
     serialStore[*read] = payload;
@@ -324,7 +364,7 @@ QByteArray DeviceModel::defaultNetRead(uint16_t service, uint16_t key) const {
   } else if (service == 10003 && key == 16) {
     for (int k = 0; k < 6; ++k) put8(d, k, mac[k]);
   } else if (service == 14000 && key == 5) {
-    putBytes(d, 0, kGateway);
+    for (int k = 0; k < 8; ++k) put8(d, k, gateway[k]);
   }
   return d;
 }

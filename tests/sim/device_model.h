@@ -71,7 +71,10 @@ struct ChannelData {
   uint64_t diBits = 0, dqBits = 0;           // inputs and outputs (code 13)
   uint8_t hardwareAddress = 1;               // code 13 p60
   uint8_t battery = 36;                      // tenths of a volt, code 13 p61
-  uint8_t profibus = 0;                      // code 79
+  uint8_t profibus = 0;                      // code 79, written by 80
+  uint8_t ramResult = 0;                     // extended-RAM test, bit i: area i failed (code 40)
+  uint8_t sdResult = 0;                      // SD-card test (code 99)
+  std::array<uint8_t, 18> lamps{};           // lamp board (code 23, written by 24)
   ChannelData();
 };
 
@@ -100,6 +103,7 @@ class DeviceModel {
   QByteArray deviceId = QByteArray(17, '0') + "193202405201234";  // 32 bytes, filled with "0" on the left
   QByteArray pdTag = "QLNF-SIM";                                  // filled with blanks to 32 bytes
   std::array<uint8_t, 6> mac{0x00, 0xF7, 0x12, 0x34, 0x56, 0x78};
+  std::array<uint8_t, 8> gateway{127, 0, 0, 1, 255, 0, 0, 0};  // gateway a.b.c.d, then the subnet mask
   UpgradeProgress upgrade;
 
   // ---- per-code behaviour; a handler replaces the default answer.
@@ -140,6 +144,11 @@ class DeviceModel {
   // The system-parameter write (code 4, 60-byte record): the device takes
   // what it stores, so that the next system-information read returns it.
   void takeSystemParameters(const QByteArray& record);
+  // The serial writes of outputs, lamps, run flag, clock, identity, MAC,
+  // gateway and Profibus change the device, so that the reads (the I/O
+  // state for the outputs, the system information for the run flag) return
+  // them. False for another code.
+  bool takeSerialWrite(int code, const QByteArray& payload);
 
   // Parameter blocks kept from writes, by the read that returns them.
   std::map<int, QByteArray> serialStore;
