@@ -13,6 +13,7 @@
 #include "commands/identity_operations.h"
 #include "commands/sysinfo_record.h"
 #include "commands/sysparam_record.h"
+#include "connection/aq_display.h"
 #include "connection/form1.h"
 #include "connection/parameter_gathering.h"
 #include "connection/sysinfo_display.h"
@@ -55,6 +56,7 @@ void Form1::connectLink() {
     if (extras.complete) ShowSysInfo();
   });
   port.display<RecordBuild>([this](const RecordBuild& build) { showRecordOutcome(*this, build); });
+  connectAqDisplays(*this, port);
 }
 
 void Form1::SendCommand() { link_->SendCommand(); }

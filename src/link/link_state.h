@@ -55,6 +55,11 @@ struct LinkState {
   int16_t ReadDataToggle = 0;
   // Upgrade steps timed out in a row; three end the download as failed.
   int UpgradeStepTimeouts = 0;
+  // The full-scale step of a two-pass AQ zero/full write, fixed when its
+  // zero step ran: the slot it waits in (-1: none) and the index its network
+  // request carries. Loading or emptying the stack drops it.
+  int16_t AqFullScalePassSlot = -1;
+  int32_t AqFullScalePassIndex = 0;
 };
 
 }  // namespace qlnf
