@@ -44,13 +44,15 @@ QByteArray aqOutputBlock(const std::array<double, 16>& setPoints, int aqMax, int
   return block;
 }
 
-uint8_t nextAqZeroFullMode(LinkState& link, int16_t& AqZeroFullWritePending, int16_t command) {
+std::optional<QByteArray> nextAqZeroFullBlock(LinkState& link, int16_t& AqZeroFullWritePending, int16_t command,
+                                              const AqPanelValues& panel, int aqMax, uint8_t deviceTypeCode) {
   const int16_t top = link.CommandStackTop;
   if (link.AqFullScalePassSlot >= 0) {
     if (link.AqFullScalePassSlot == top) {
       link.AqFullScalePassSlot = -1;
       link.RequestIndex = link.AqFullScalePassIndex;
-      return 3;
+      if (link.AqFullScalePassBlock.isEmpty()) return std::nullopt;
+      return link.AqFullScalePassBlock;
     }
     // The stack went below the fixed step without running it.
     if (top < link.AqFullScalePassSlot) link.AqFullScalePassSlot = -1;
@@ -59,7 +61,7 @@ uint8_t nextAqZeroFullMode(LinkState& link, int16_t& AqZeroFullWritePending, int
   const bool flagged = AqZeroFullWritePending != 0;
   if (flagged) link.RequestIndex = 2;
   if (link.RequestIndex < 0 || link.RequestIndex > 255) throw TrappedError::overflow();
-  uint8_t mode = static_cast<uint8_t>(link.RequestIndex);
+  auto mode = static_cast<uint8_t>(link.RequestIndex);
   bool firstOfPair = flagged;
   int32_t fullScaleIndex = 3;
   if (link.RequestIndex == 8) {
@@ -71,18 +73,23 @@ uint8_t nextAqZeroFullMode(LinkState& link, int16_t& AqZeroFullWritePending, int
     link.RequestIndex = 0;
     mode = 3;
   }
+  if (!firstOfPair) return aqZeroFullBlock(mode, panel, aqMax, deviceTypeCode);
 
-  if (firstOfPair) {
-    // The flag belongs to this pair: once its zero step runs, nothing else
-    // may turn into a write by it.
-    AqZeroFullWritePending = 0;
-    const int below = top - 1;
-    if (below >= 1 && below < kCommandStackSlots && link.CommandStack[static_cast<size_t>(below)] == command) {
-      link.AqFullScalePassSlot = static_cast<int16_t>(below);
-      link.AqFullScalePassIndex = fullScaleIndex;
-    }
-  }
-  return mode;
+  // The flag belongs to this pair: once its zero step runs, nothing else
+  // may turn into a write by it.
+  AqZeroFullWritePending = 0;
+  const int below = top - 1;
+  const bool pairBelow =
+      below >= 1 && below < kCommandStackSlots && link.CommandStack[static_cast<size_t>(below)] == command;
+  if (!pairBelow) return aqZeroFullBlock(mode, panel, aqMax, deviceTypeCode);
+  // Refused until both blocks are built: zero without full scale (or the
+  // reverse) would leave the device half calibrated.
+  link.AqFullScalePassSlot = static_cast<int16_t>(below);
+  link.AqFullScalePassIndex = fullScaleIndex;
+  link.AqFullScalePassBlock.clear();
+  QByteArray zero = aqZeroFullBlock(mode, panel, aqMax, deviceTypeCode);
+  link.AqFullScalePassBlock = aqZeroFullBlock(3, panel, aqMax, deviceTypeCode);
+  return zero;
 }
 
 QByteArray aqZeroFullBlock(uint8_t mode, const AqPanelValues& panel, int aqMax, uint8_t deviceTypeCode) {
@@ -162,8 +169,8 @@ std::optional<QByteArray> WriteOutAQ(DeviceLink& link, Transport transport) {
   trapErrors(QStringLiteral("WriteOutAQ(Form1)"), [&] {
     DeviceState& d = link.device();
     const int16_t command = transport == Transport::Serial ? kAqZeroFullWrite : kAqZeroFullWriteNet;
-    const uint8_t mode = nextAqZeroFullMode(link.state(), d.AqZeroFullWritePending, command);
-    block = aqZeroFullBlock(mode, link.window.get<AqPanelValues>(), d.AqMaxIndex, d.SysInfo.DeviceTypeCode);
+    block = nextAqZeroFullBlock(link.state(), d.AqZeroFullWritePending, command, link.window.get<AqPanelValues>(),
+                                d.AqMaxIndex, d.SysInfo.DeviceTypeCode);
   });
   return block;
 }

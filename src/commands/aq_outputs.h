@@ -37,20 +37,24 @@ QByteArray aqOutputBlock(const std::array<double, 16>& setPoints, int aqMax, int
                          std::array<int16_t, 16>& aqValues);
 
 // ---------------------------------------------------------------- zero/full write
-// The mode (0 output zero, 1 output full scale, 2 write zero, 3 write full
-// scale) of the zero/full step that runs from the top slot of the stack
-// now, as command `command`; RequestIndex is left as the index the
-// network request carries.
+// The block of the zero/full step that runs from the top slot of the stack
+// now, as command `command`, with the panel's boxes as they are; nothing
+// (nullopt) when the step belongs to a refused pair. RequestIndex is left
+// as the index the network request carries. The mode byte: 0 output zero,
+// 1 output full scale, 2 write zero, 3 write full scale.
 //
 // Two-pass writes (the pending flag, or RequestIndex 8) write zero first:
 // their first step clears the flag and fixes the step directly below it on
-// the stack, if that is the same command, as the full-scale step (index 3
-// on the flag's road, 0 on the index-8 road). That step then writes full
-// scale whatever ran in between and whether or not the first reply came;
-// the replies change nothing of it. Loading or emptying the stack drops
-// the fixed step and the flag. A RequestIndex outside 0..255 raises
-// overflow.
-uint8_t nextAqZeroFullMode(LinkState& link, int16_t& AqZeroFullWritePending, int16_t command);
+// the stack, if that is the same command, as the full-scale write with the
+// full-scale boxes as they are then (index 3 on the flag's road, 0 on the
+// index-8 road). That step then sends that block whatever ran in between
+// (a read that refills the boxes, a lost reply); the replies change nothing
+// of it. A pair whose zero or full-scale boxes do not all convert writes
+// nothing: its first step raises, its second sends nothing. Loading or
+// emptying the stack drops the fixed step and the flag. A RequestIndex
+// outside 0..255 raises overflow.
+std::optional<QByteArray> nextAqZeroFullBlock(LinkState& link, int16_t& AqZeroFullWritePending, int16_t command,
+                                              const AqPanelValues& panel, int aqMax, uint8_t deviceTypeCode);
 
 // The 65-byte block of a step: the mode, then for channel j (0..aqMax) the
 // value × 1000 of its voltage box (plus 10 V on device type 0x71) or its
@@ -78,7 +82,8 @@ std::optional<QByteArray> WriteAO(DeviceLink& link);
 std::optional<QByteArray> StoreAO(DeviceLink& link);
 // The zero/full block of the step running now (serial 34 or network 18);
 // on the network the request's index is RequestIndex as this leaves it.
-// Nothing when a box or the mode does not convert (logged "WriteOutAQ(Form1)").
+// Nothing when a box or the mode does not convert (logged "WriteOutAQ(Form1)"),
+// nor for the full-scale step of a pair so refused.
 std::optional<QByteArray> WriteOutAQ(DeviceLink& link, Transport transport);
 // The zero/full read's reply (serial frame or datagram) into the panel; a
 // reply too short for the channels it visits is logged

@@ -161,8 +161,11 @@ TEST_F(AqZeroFullWrite, TwoPassWritesZeroThenFullScaleWhateverComesBetween) {
       int32_t index[2] = {-1, -1};
       const QByteArray first = serial ? serialStep(lost) : netStep(&index[0]);
       if (c.between == ReadBetween || c.between == LostAndRead) {
-        // "读零满" between the passes: sub-parameter 0, its read runs first.
+        // "读零满" between the passes: sub-parameter 0, its read runs first
+        // and refills the boxes with what the device holds.
         queueAqZeroFullRead(*link);
+        panel.txt_AQV[8] = QStringLiteral("9");
+        panel.txt_AQM[9] = QStringLiteral("19");
         ASSERT_EQ(linkState().CommandStack[linkState().CommandStackTop], serial ? 35 : 15);
         EXPECT_EQ(linkState().RequestIndex, 0);
         if (serial) {
@@ -175,15 +178,40 @@ TEST_F(AqZeroFullWrite, TwoPassWritesZeroThenFullScaleWhateverComesBetween) {
       const QByteArray second = serial ? serialStep() : netStep(&index[1]);
 
       EXPECT_EQ(modeOf(first), 2);
+      EXPECT_EQ(first.mid(1, 4).toHex(' '), "dc 05 a0 0f");   // the zero boxes
       EXPECT_EQ(modeOf(second), 3);
-      EXPECT_EQ(second.mid(1, 4).toHex(' '), "10 27 20 4e");  // the full-scale boxes
+      EXPECT_EQ(second.mid(1, 4).toHex(' '), "10 27 20 4e");  // the full-scale boxes as the pair began
       if (!serial) {
         EXPECT_EQ(index[0], c.netIndex[0]);
         EXPECT_EQ(index[1], c.netIndex[1]);
       }
       EXPECT_EQ(device.AqZeroFullWritePending, 0);
       EXPECT_EQ(linkState().CommandStackTop, 0);
+      panel = panelOfThreeTypes();
     }
+  }
+}
+
+TEST_F(AqZeroFullWrite, APairWhoseBoxesDoNotAllConvertWritesNothing) {
+  for (const int bad : {1, 9}) {  // a zero box, a full-scale box
+    SCOPED_TRACE(bad);
+    removeLogs();
+    panel = panelOfThreeTypes();
+    panel.txt_AQM[static_cast<size_t>(bad)] = QStringLiteral("?");
+    push({34});
+    device.AqZeroFullWritePending = -1;
+    push({34});
+    EXPECT_EQ(modeOf(serialStep()), kNothing);
+    // Put right between the passes: the pair stays refused.
+    panel = panelOfThreeTypes();
+    EXPECT_EQ(modeOf(serialStep()), kNothing);
+    EXPECT_EQ(logCount(QStringLiteral("WriteOutAQ(Form1)")), 1);
+    EXPECT_EQ(device.AqZeroFullWritePending, 0);
+    EXPECT_EQ(linkState().RequestIndex, 3);
+
+    linkState().RequestIndex = 0;
+    push({34});
+    EXPECT_EQ(modeOf(serialStep()), 0);
   }
 }
 
