@@ -3,25 +3,15 @@
 // voltage, current and switching types) on a pseudo-terminal standing for
 // COM1. The start fills the panel from the device; then the panel's
 // commands, pushed as its buttons push them, reach the device and read back.
-#include <gtest/gtest.h>
-
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include "commands/aq_types.h"
 #include "connection/backcolor.h"
-#include "connection/form1.h"
-#include "link/device_link.h"
+#include "e2e/sim_window_fixture.h"
 #include "link/device_operation.h"
-#include "platform/qt_platform.h"
-#include "sim/simulator.h"
-#include "support/program_states.h"
-#include "support/wait.h"
 
 namespace qlnf::test {
 namespace {
@@ -40,9 +30,10 @@ QList<int> codesFrom(const sim::Simulator& sim, size_t from = 0) {
   return codes;
 }
 
-class AqSerial : public ::testing::Test, public ProgramStates {
+class AqSerial : public SimWindowTest {
  protected:
   void SetUp() override {
+    SimWindowTest::SetUp();
     sim::DeviceModel& m = sim.model();
     m.sysInfo.deviceType = 38;  // HOL5AAQ
     m.identifyAs(154, 2, "HOL5AAQ");
@@ -57,37 +48,13 @@ class AqSerial : public ::testing::Test, public ProgramStates {
     // Channel 0 (a voltage output) has its bit set too: it reads off.
     m.channels.aqDqBits = 0x45;
     m.channels.aqValues[1] = 12000;
-    QString error;
-    ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
-
-    for (int n = 2; n <= 16; ++n)
-      qputenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData(),
-              QStringLiteral("/dev/qlnf-no-such-port-%1").arg(n).toLocal8Bit());
-    qputenv("QLNF_COM1", sim.serialPath().toLocal8Bit());
-    boxWatch.setInterval(20);
-    QObject::connect(&boxWatch, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        boxes << box->text();
-        box->done(QMessageBox::Ok);
-      }
-    });
-    boxWatch.start();
-  }
-
-  void TearDown() override {
-    if (form) form->cmdStop_Click();
-    form.reset();
-    boxWatch.stop();
-    sim.stop();
-    for (int n = 1; n <= 16; ++n) qunsetenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData());
+    startDevice();
   }
 
   // "通信开始" with COM1 and the model chosen; returns when the panel shows
   // what the start-up reads brought.
   Form1& start() {
-    form = std::make_unique<Form1>(platform, device, production, aqStation);
-    Form1& f = *form;
-    f.show();
+    Form1& f = window();
     f.link().state().PollInterval = 20;
     const int com1 = f.ComPort->findText(QStringLiteral("COM1"));
     EXPECT_GE(com1, 0);
@@ -104,12 +71,6 @@ class AqSerial : public ::testing::Test, public ProgramStates {
     const DeviceOperation* io = findSerialReply(13);
     return io && io->reply;
   }
-
-  sim::Simulator sim{sim::Simulator::Options{true, false}};
-  QtPlatform platform;
-  std::unique_ptr<Form1> form;
-  QTimer boxWatch;
-  QStringList boxes;
 };
 
 TEST_F(AqSerial, StartFillsThePanelFromTheTypeReadAndTheReadsItQueues) {
