@@ -94,7 +94,10 @@ struct DeviceState : DeviceConfiguration {
   std::array<uint8_t, 65> DoStates{};
   std::array<uint8_t, 49> LampStates{};
   std::array<int16_t, 16> AqValues{};        // thousandths of mA or V
+  // ---- AQ tables the panel fills and the AQ writes send (channel i at index i)
+  std::array<double, 16> AqSetPoints{};      // output set values, 0..20 mA or V by type
   std::array<uint8_t, 16> AqTypes{};         // AQ type block of the type write: 0 voltage, 1 current, 2 switching
+  std::array<uint8_t, 16> AqDqStates{};      // a switching output: 1 on, 0 off
 
   // ---- run control and identity
   int16_t RunStopSent = -1;                  // run byte of the run/stop request awaiting its reply; -1 none

@@ -13,6 +13,7 @@
 #include "commands/identity_operations.h"
 #include "commands/sysinfo_record.h"
 #include "commands/sysparam_record.h"
+#include "connection/aq_display.h"
 #include "connection/form1.h"
 #include "connection/identity_display.h"
 #include "connection/io_display.h"
@@ -59,6 +60,7 @@ void Form1::connectLink() {
   port.display<RecordBuild>([this](const RecordBuild& build) { showRecordOutcome(*this, build); });
   connectIoDisplays(*this, port);
   connectIdentityDisplays(*this, port);
+  connectAqDisplays(*this, port);
 }
 
 void Form1::SendCommand() { link_->SendCommand(); }

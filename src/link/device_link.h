@@ -140,6 +140,8 @@ class DeviceLink {
   // The end of a download, failed or not, leaves the transport's plain poll
   // in slot 0, whatever device the image went to.
   void leavePlainPoll();
+  // Loading or emptying the stack ends what was queued on it.
+  void dropQueuedPairs();
 
   Platform& platform_;
   LinkHost& host_;

@@ -6,6 +6,7 @@
 
 #include "commands/ai_operations.h"
 #include "commands/clock_records.h"
+#include "commands/aq_panel.h"
 #include "commands/identity_operations.h"
 #include "commands/identity_records.h"
 #include "commands/io_records.h"
@@ -161,7 +162,13 @@ const std::vector<Row>& rows() {
        }},
       {99, 99, "", 8, 1000, u"正在读SD卡", N},
       // I/O, lamps, run control and AQ
-      {10, kLater, "", 0, 2000, u"正在写入AQ工程校准值", AQ},
+      // All 16 calibration values, whatever the channel count.
+      {10, 10, "01 00 FF FF 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 10 27", 39,
+       2000, u"正在写入AQ工程校准值", AQ,
+       [](LinkTest& t) {
+         t.device.SysInfo.AqCalibration = {1, -1, 2};
+         t.device.SysInfo.AqCalibration[15] = 10000;
+       }},
       {13, 13, "", 69, 5000, u"读IO状态", N},
       // All 48 outputs go out; entries from 48 on never do.
       {14, 14, "FF 00 00 00 00 80", 13, 5000, u"正在写入DO数据，请等待", N,
@@ -171,16 +178,29 @@ const std::vector<Row>& rows() {
          t.device.DoStates[47] = 1;
          t.device.DoStates[48] = t.device.DoStates[64] = 1;
        }},
-      {16, kLater, "", 0, 5000, u"正在写入AQ数据，请等待", AQ},
+      // Channels 0..3 in thousandths, the rest 0 whatever their set values.
+      {16, 16, "20 4E F4 01 39 30 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00", 39,
+       5000, u"正在写入AQ数据，请等待", AQ,
+       [](LinkTest& t) { t.device.AqSetPoints = {20, 0.5, 12.345, 0, 7}; },
+       [](LinkTest& t) { EXPECT_EQ(t.device.AqValues[2], 12345); }},
       {23, 23, "", 25, 2000, u"正在读取小灯状态", N},
       {24, 24, "01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00", 25, 2000, u"正在写入小灯状态", N,
        [](LinkTest& t) {
          t.device.LampStates.fill(0);
          t.device.LampStates[0] = t.device.LampStates[16] = t.device.LampStates[18] = 1;
        }},
-      {34, kLater, "", 0, 2000, u"输出或写入AQ零点满度信息", AQ},
+      // Output of the zero points: voltage, current, switching, untyped.
+      {34, 34, "00 DC 05 A0 0F 00 00 00 00 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF", 72, 2000, u"输出或写入AQ零点满度信息", AQ,
+       [](LinkTest& t) {
+         AqPanelValues panel;
+         panel.ComboType2 = {0, 1, 2, -1};
+         panel.txt_AQV[0] = QStringLiteral("1.5");
+         panel.txt_AQM[1] = QStringLiteral(" 4 ");
+         t.link->window.provide<AqPanelValues>([panel] { return panel; });
+       }},
       {35, 35, "", 134, 1000, u"正在读AQ零点满度信息", AQ},
-      {38, kLater, "", 0, 5000, u"正在写AQ通道类型", AQ},
+      {38, 38, "00 01 02 00 00 00 00 00 00 00 00 00 00 00 00 01", 23, 5000, u"正在写AQ通道类型", AQ,
+       [](LinkTest& t) { t.device.AqTypes = {0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}; }},
       {39, 39, "", 55, 1000, u"正在读AQ通道类型", AQ},
       {40, 40, "", 8, 16000, u"正在测试扩展RAM", N, {},
        [](LinkTest& t) {
@@ -190,7 +210,7 @@ const std::vector<Row>& rows() {
          EXPECT_EQ(t.host.progressValue, 1);
          EXPECT_TRUE(t.host.progressTimed);
        }},
-      {41, kLater, "", 0, 4000, u"正在写AQ转DQ状态信息", AQ},
+      {41, 41, "05 00", 9, 4000, u"正在写AQ转DQ状态信息", AQ, [](LinkTest& t) { t.device.AqDqStates = {1, 0, 1}; }},
       {42, 42, "", 9, 2000, u"正在读AQ转DQ状态", AQ},
       {43, 43, "", 7, 3000, u"正在写停止下位机运行并清除下位机指令命令", N},
       {44, 44, "01", 8, 2000, u"正在写使能灯板自动检测功能", N, [](LinkTest& t) { t.linkState().RequestIndex = 1; }},

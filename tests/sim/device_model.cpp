@@ -70,7 +70,11 @@ ChannelData::ChannelData() {
     alarmHigh[i] = 1000;
     alarmLow[i] = -200;
   }
-  aqTypes = {0, 1, 0, 1, 0, 1, 0, 1};
+  aqTypes = {0, 1, 2, 0, 1, 2, 0, 1};
+  aqDqBits = 0x04;
+  aqVoltageFull.fill(10000);
+  aqCurrentZero.fill(4000);
+  aqCurrentFull.fill(20000);
   aqValues[0] = 5000;   // 5 V
   aqValues[1] = 12000;  // 12 mA
   diBits = 0x05;
@@ -239,17 +243,14 @@ QByteArray DeviceModel::defaultSerialRead(int code, int length) const {
         put16(p, 16 + 2 * i, static_cast<uint16_t>(channels.engineering[i]));
       }
       break;
-    case 35:  // AQ zero and full scale: 0..10 V and 4..20 mA
-      for (int i = 0; i < 16; ++i) {
-        put16(p, 2 * i, 0);
-        put16(p, 32 + 2 * i, 10000);
-        put16(p, 64 + 2 * i, 4000);
-        put16(p, 96 + 2 * i, 20000);
-      }
+    case 35:
+      putBytes(p, 0, aqZeroFullTable().left(p.size()));
       break;
     case 39:
-      for (int i = 0; i < 8; ++i) put8(p, i, channels.aqTypes[i]);
-      for (int i = 0; i < 8; ++i) put16(p, 16 + 2 * i, static_cast<uint16_t>(sysInfo.aqCalibration[i]));
+      putBytes(p, 0, aqTypeRecord());
+      break;
+    case 42:
+      put8(p, 0, channels.aqDqBits);
       break;
     case 50:
       put8(p, 0, static_cast<uint8_t>(channels.alarmBits & 0xFF));
@@ -293,6 +294,53 @@ QByteArray DeviceModel::defaultSerialRead(int code, int length) const {
   return p;
 }
 
+QByteArray DeviceModel::aqZeroFullTable() const {
+  QByteArray t(131, '\0');
+  for (int i = 0; i < 8; ++i) {
+    put16(t, 2 * i, static_cast<uint16_t>(channels.aqVoltageZero[i]));
+    put16(t, 32 + 2 * i, static_cast<uint16_t>(channels.aqVoltageFull[i]));
+    put16(t, 64 + 2 * i, static_cast<uint16_t>(channels.aqCurrentZero[i]));
+    put16(t, 96 + 2 * i, static_cast<uint16_t>(channels.aqCurrentFull[i]));
+  }
+  return t;
+}
+
+QByteArray DeviceModel::aqTypeRecord() const {
+  QByteArray r(48, '\0');
+  for (int i = 0; i < 8; ++i) {
+    put8(r, i, channels.aqTypes[i]);
+    put16(r, 16 + 2 * i, static_cast<uint16_t>(sysInfo.aqCalibration[i]));
+  }
+  return r;
+}
+
+void DeviceModel::takeAqZeroFull(const QByteArray& block) {
+  if (block.isEmpty()) return;
+  const int mode = u8(block, 0);
+  aqZeroFullModes.push_back(mode);
+  for (int j = 0; j < 8 && 2 + 2 * j < block.size(); ++j) {
+    const uint16_t raw = u16(block, 1 + 2 * j);
+    const uint8_t type = channels.aqTypes[j];
+    if (raw == 0xFFFF || type > 1) continue;  // not the tool's channel, or a switching output
+    const auto v = static_cast<int16_t>(raw);
+    if (mode == 0 || mode == 1) channels.aqValues[j] = v;  // the device outputs the point
+    if (mode == 2) (type == 0 ? channels.aqVoltageZero : channels.aqCurrentZero)[j] = v;
+    if (mode == 3) (type == 0 ? channels.aqVoltageFull : channels.aqCurrentFull)[j] = v;
+  }
+}
+
+void DeviceModel::takeAqValues(const QByteArray& slots) {
+  for (int i = 0; i < slots.size() / 2 && i < 16; ++i) channels.aqValues[i] = i16(slots, 2 * i);
+}
+
+void DeviceModel::takeAqTypes(const QByteArray& types) {
+  for (int i = 0; i < 8 && i < types.size(); ++i) channels.aqTypes[i] = u8(types, i);
+}
+
+void DeviceModel::takeAqCalibration(const QByteArray& values) {
+  for (int i = 0; i < 8 && 2 * i + 1 < values.size(); ++i) sysInfo.aqCalibration[i] = i16(values, 2 * i);
+}
+
 void DeviceModel::startUpgrade() {
   ++upgrade.starts;
   upgrade.announcedBlocks = -1;
@@ -334,6 +382,21 @@ std::optional<QByteArray> DeviceModel::serialReplyPayload(int code, const QByteA
         channels.alarmLow[i] = i16(payload, 4 * i + 2);
       }
       return payload;
+    case 10:
+      takeAqCalibration(payload);
+      return payload;
+    case 16:
+      takeAqValues(payload);
+      return payload;
+    case 34:
+      takeAqZeroFull(payload);
+      return payload;
+    case 38:
+      takeAqTypes(payload);
+      return payload;
+    case 41:
+      channels.aqDqBits = u8(payload, 0);
+      return payload;
     default:
       break;
   }
@@ -365,6 +428,12 @@ QByteArray DeviceModel::defaultNetRead(uint16_t service, uint16_t key) const {
     for (int k = 0; k < 6; ++k) put8(d, k, mac[k]);
   } else if (service == 14000 && key == 5) {
     for (int k = 0; k < 8; ++k) put8(d, k, gateway[k]);
+  } else if (service == 10003 && key == 15) {
+    putBytes(d, 0, aqZeroFullTable().left(d.size()));
+  } else if (service == 10003 && key == 17) {
+    putBytes(d, 0, aqTypeRecord().left(d.size()));
+  } else if (service == 10003 && key == 19) {
+    put8(d, 0, channels.aqDqBits);
   }
   return d;
 }
@@ -390,6 +459,16 @@ std::optional<DeviceModel::NetAnswer> DeviceModel::netAnswer(const NetRequest& r
       return std::nullopt;
     }
     return NetAnswer{};
+  }
+  if (r.service == 10003) {  // AQ writes
+    switch (r.item) {
+      case 10: takeAqCalibration(r.payload); return NetAnswer{};
+      case 16: takeAqValues(r.payload); return NetAnswer{};
+      case 18: takeAqZeroFull(r.payload); return NetAnswer{};
+      case 20: takeAqTypes(r.payload); return NetAnswer{};
+      case 21: channels.aqDqBits = r.payload.isEmpty() ? 0 : u8(r.payload, 0); return NetAnswer{};
+      default: break;
+    }
   }
   if (const auto read = readForNetWrite(r.service, r.item)) netStore[*read] = r.payload;
   return NetAnswer{};

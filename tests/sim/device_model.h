@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "sim/sim_frame.h"
 
@@ -68,6 +69,9 @@ struct ChannelData {
   uint16_t alarmBits = 0;                    // channels in alarm
   std::array<uint8_t, 8> aqTypes{};          // 0 voltage, 1 current, 2 switching (code 39)
   std::array<int16_t, 16> aqValues{};        // thousandths of V or mA (code 13)
+  // AQ zero and full-scale points in thousandths (code 35): 0..10 V, 4..20 mA.
+  std::array<int16_t, 8> aqVoltageZero{}, aqVoltageFull{}, aqCurrentZero{}, aqCurrentFull{};
+  uint8_t aqDqBits = 0;                      // AQ channels used as switching outputs, bit i on (code 42)
   uint64_t diBits = 0, dqBits = 0;           // inputs and outputs (code 13)
   uint8_t hardwareAddress = 1;               // code 13 p60
   uint8_t battery = 36;                      // tenths of a volt, code 13 p61
@@ -105,6 +109,8 @@ class DeviceModel {
   std::array<uint8_t, 6> mac{0x00, 0xF7, 0x12, 0x34, 0x56, 0x78};
   std::array<uint8_t, 8> gateway{127, 0, 0, 1, 255, 0, 0, 0};  // gateway a.b.c.d, then the subnet mask
   UpgradeProgress upgrade;
+  // Mode byte of every AQ zero/full request received, either transport.
+  std::vector<int> aqZeroFullModes;
 
   // ---- per-code behaviour; a handler replaces the default answer.
   // Serial: returns the reply payload (framed with the request's code), or
@@ -161,6 +167,13 @@ class DeviceModel {
  private:
   QByteArray defaultSerialRead(int code, int length) const;
   QByteArray defaultNetRead(uint16_t service, uint16_t key) const;
+  // AQ writes, either transport: the device keeps what it is told.
+  void takeAqZeroFull(const QByteArray& block);  // modes 2, 3 store by type; 0, 1 set the outputs
+  void takeAqValues(const QByteArray& slots);
+  void takeAqTypes(const QByteArray& types);
+  void takeAqCalibration(const QByteArray& values);
+  QByteArray aqZeroFullTable() const;            // 131 bytes, the four tables
+  QByteArray aqTypeRecord() const;               // 48 bytes: types, calibration at 16 + 2i
   void startUpgrade();                      // a start request: a new image begins
   bool takeBlock(const QByteArray& block);  // false: stay silent
 
