@@ -77,6 +77,7 @@ struct DeviceState : DeviceConfiguration {
   uint8_t ZfMode = 0;                        // zero/full calibration mode: 0 off, 1 zero, 2 full
   int16_t AqZeroFullWritePending = 0;        // 0 or -1
   int16_t SuppressAqDqChange = 0;
+  uint8_t SelfCalMode = 0;                   // self calibration: 0 gain, 1 offset
 
   // ---- channel tables (AI channel i at index i)
   std::array<int32_t, 16> ZeroPoints{}, FullPoints{};
