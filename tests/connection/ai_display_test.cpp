@@ -59,6 +59,9 @@ struct ReplyCase {
   std::function<void(AiDisplayTest&)> check;
 };
 
+// A failing case names itself.
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<ReplyCase> replyCases() {
   return {
       {"serial zero points: a 0~5V channel files its point under the voltage kinds",

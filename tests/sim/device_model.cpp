@@ -232,6 +232,9 @@ QByteArray DeviceModel::defaultSerialRead(int code, int length) const {
     case 62:
       for (int i = 0; i < 16; ++i) put16(p, 2 * i, static_cast<uint16_t>(channels.internal[i]));
       break;
+    case 89:
+      putBytes(p, 0, mixedZeroFullRecord());
+      break;
     case 79:
       put8(p, 0, channels.profibus);
       break;
@@ -287,6 +290,7 @@ std::optional<QByteArray> DeviceModel::serialReplyPayload(int code, const QByteA
       takeSystemParameters(payload);
       return payload;
     default:
+      if (takeAiWrite(code, payload)) return payload;
       break;
   }
 

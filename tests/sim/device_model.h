@@ -72,6 +72,9 @@ struct ChannelData {
   uint8_t hardwareAddress = 1;               // code 13 p60
   uint8_t battery = 36;                      // tenths of a volt, code 13 p61
   uint8_t profibus = 0;                      // code 79
+  // Mixed-type zero/full record (codes 89 and 90): voltage and current kinds.
+  std::array<int32_t, 16> voltageZero{}, voltageFull{}, currentZero{}, currentFull{};
+  int32_t zeroFullReference = 0;
   ChannelData();
 };
 
@@ -140,6 +143,12 @@ class DeviceModel {
   // The system-parameter write (code 4, 60-byte record): the device takes
   // what it stores, so that the next system-information read returns it.
   void takeSystemParameters(const QByteArray& record);
+
+  // The AI writes (codes 5, 6, 7, 17, 51, 61, 90): the device takes the
+  // values in the layout of the read that returns them (18, 2, 3, 18, 50,
+  // 62, 89); true when `code` is one of them.
+  bool takeAiWrite(int code, const QByteArray& payload);
+  QByteArray mixedZeroFullRecord() const;  // 260 bytes, the payload of the code 89 reply
 
   // Parameter blocks kept from writes, by the read that returns them.
   std::map<int, QByteArray> serialStore;
