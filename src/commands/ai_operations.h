@@ -8,10 +8,12 @@
 // Network builders return the write block, or nothing when nothing may be
 // sent: a device without AI channels, a box the operator is told about (its
 // message shown, the window told to focus it), or an error logged under the
-// builder's name. Network decoders take the read reply's datagram; each
-// does nothing without AI channels, and a datagram too short for what it
-// reads is logged under its name and changes nothing. The status texts,
-// completions and the AI guard of the texts are the dispatch rows' part.
+// builder's name. Network decoders take the read reply's datagram; the AI
+// ones do nothing without AI channels, and a datagram too short for what a
+// decoder reads is logged under its name and changes nothing. The status
+// texts (pointWriteReplyText and internalWriteReplyText name the channels a
+// block left out), the completions and the AI guard of the texts are the
+// dispatch rows' part.
 #include <QByteArray>
 #include <cstdint>
 #include <optional>

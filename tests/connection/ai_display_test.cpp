@@ -515,3 +515,29 @@ TEST_F(AiDisplayTest, ARefusedCalibrationWriteTellsTheOperatorAndPutsTheFocusOnT
 }
 
 }  // namespace qlnf::test
+
+namespace qlnf::test {
+
+TEST_F(AiDisplayTest, AnIoStateIndexBeyondItsTableShowsWhatCameBeforeAndLeavesTheStepToItsTimeOut) {
+  // On a device of type 0x2F input i from 8 on shows DiStates(i + 8): input 40 would need entry 48.
+  device.SysInfo.DeviceTypeCode = 0x2F;
+  device.DqMaxIndex = -1;
+  device.DiMaxIndex = 47;
+  device.AqMaxIndex = 0;
+  form->txt_HardAddr->setText(QStringLiteral("kept"));
+  push({1});
+  tick();
+  linkState().PendingReplyCode = 13;
+  QByteArray p(62, '\0');
+  put8(p, 5, 0x80);  // DiStates(47): input 39
+  put8(p, 60, 7);
+  reply(13, p);
+  EXPECT_EQ(backColor(form->ComdIO[39]), kGreen);
+  EXPECT_EQ(backColor(form->ComdIO[38]), kGrey);
+  EXPECT_EQ(logCount(QStringLiteral("comm1_OnComm(Form1)")), 1);
+  EXPECT_TRUE(waiting());
+  EXPECT_EQ(form->txt_HardAddr->text(), QStringLiteral("kept"));
+  EXPECT_EQ(status(), QStringLiteral("读入IO数值成功"));
+}
+
+}  // namespace qlnf::test
