@@ -75,8 +75,12 @@ struct DeviceState : DeviceConfiguration {
 
   // ---- operator modes for this device
   uint8_t ZfMode = 0;                        // zero/full calibration mode: 0 off, 1 zero, 2 full
+  uint8_t ZfChannel = 0;                     // cursor of that mode: the channel being calibrated
   int16_t AqZeroFullWritePending = 0;        // 0 or -1
   int16_t SuppressAqDqChange = 0;
+  // 0 or -1: while set, the next network identity read keeps its block for
+  // the identity write that follows instead of showing it.
+  int16_t PdTagToPayload = 0;
   uint8_t SelfCalMode = 0;                   // self calibration: 0 gain, 1 offset
 
   // ---- channel tables (AI channel i at index i)
@@ -90,6 +94,7 @@ struct DeviceState : DeviceConfiguration {
   std::array<uint8_t, 65> DoStates{};
   std::array<uint8_t, 49> LampStates{};
   std::array<int16_t, 16> AqValues{};        // thousandths of mA or V
+  std::array<uint8_t, 16> AqTypes{};         // AQ type block of the type write: 0 voltage, 1 current, 2 switching
 };
 
 }  // namespace qlnf

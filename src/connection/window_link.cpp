@@ -17,7 +17,7 @@
 #include "connection/parameter_gathering.h"
 #include "connection/sysinfo_display.h"
 #include "link/device_link.h"
-#include "panels/parameter_panel.h"
+#include "panels/restore_panel.h"
 
 namespace qlnf {
 
@@ -83,7 +83,7 @@ void Form1::continueUpgrade(UpgradeStep next) {
       StartRun_Click();
       break;
     case UpgradeStep::RestoreDefaults:
-      parameter_->Cmd_SetDefault_Click();
+      restore_->Cmd_SetDefault_Click();
       break;
     case UpgradeStep::DownloadParameters:
     case UpgradeStep::DownloadMainProgram:

@@ -289,6 +289,15 @@ std::optional<QByteArray> DeviceModel::serialReplyPayload(int code, const QByteA
     case 4:  // system parameters: kept, and the record echoed
       takeSystemParameters(payload);
       return payload;
+    case 5:  // sensor types: kept (read back with the engineering values), echoed
+      for (int i = 0; i < 16; ++i) sysInfo.sensorTypes[i] = u8(payload, i);
+      return payload;
+    case 51:  // alarm limits, upper then lower per channel: kept (read back by code 50), echoed
+      for (int i = 0; i < 16; ++i) {
+        channels.alarmHigh[i] = i16(payload, 4 * i);
+        channels.alarmLow[i] = i16(payload, 4 * i + 2);
+      }
+      return payload;
     default:
       if (takeAiWrite(code, payload)) return payload;
       break;

@@ -144,9 +144,10 @@ class DeviceModel {
   // what it stores, so that the next system-information read returns it.
   void takeSystemParameters(const QByteArray& record);
 
-  // The AI writes (codes 5, 6, 7, 17, 51, 61, 90): the device takes the
-  // values in the layout of the read that returns them (18, 2, 3, 18, 50,
-  // 62, 89); true when `code` is one of them.
+  // The AI writes of points and calibration (codes 6, 7, 17, 61, 90): the
+  // device takes the values in the layout of the read that returns them (2,
+  // 3, 18, 62, 89); true when `code` is one of them. Sensor types (5) and
+  // alarm limits (51) are kept the same way by serialReplyPayload.
   bool takeAiWrite(int code, const QByteArray& payload);
   QByteArray mixedZeroFullRecord() const;  // 260 bytes, the payload of the code 89 reply
 

@@ -9,21 +9,12 @@ namespace qlnf::sim {
 bool DeviceModel::takeAiWrite(int code, const QByteArray& p) {
   ChannelData& c = channels;
   switch (code) {
-    case 5:  // sensor types, returned by the engineering read
-      for (int i = 0; i < 16; ++i) sysInfo.sensorTypes[i] = u8(p, i);
-      return true;
     case 6:
     case 7:
       for (int i = 0; i < 16; ++i) (code == 6 ? c.zeroPoints : c.fullPoints)[i] = i32(p, 4 * i);
       return true;
     case 17:  // engineering values; the sensor types stay
       for (int i = 0; i < 16; ++i) c.engineering[i] = i16(p, 2 * i);
-      return true;
-    case 51:
-      for (int i = 0; i < 16; ++i) {
-        c.alarmHigh[i] = i16(p, 4 * i);
-        c.alarmLow[i] = i16(p, 4 * i + 2);
-      }
       return true;
     case 61:
       for (int i = 0; i < 16; ++i) c.internal[i] = i16(p, 2 * i);

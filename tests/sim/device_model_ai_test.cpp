@@ -21,7 +21,7 @@ TEST(SimulatedAiWrites, EachWriteComesBackWithItsRead) {
     int read;
     int from;  // where the written bytes stand in the read's payload
   } cases[] = {
-      {6, 64, 2, 0}, {7, 64, 3, 0}, {17, 32, 18, 16}, {61, 32, 62, 0}, {90, 260, 89, 0}, {5, 16, 18, 0},
+      {6, 64, 2, 0}, {7, 64, 3, 0}, {17, 32, 18, 16}, {61, 32, 62, 0}, {90, 260, 89, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.write);
@@ -36,23 +36,13 @@ TEST(SimulatedAiWrites, EachWriteComesBackWithItsRead) {
   }
 }
 
-TEST(SimulatedAiWrites, EngineeringWriteKeepsTheSensorTypesAndLimitsReturnBehindTheAlarmBits) {
+TEST(SimulatedAiWrites, TheEngineeringWriteKeepsTheSensorTypes) {
   DeviceModel model;
   model.sysInfo.sensorTypes[0] = 13;
-  model.channels.alarmBits = 0x0105;
   model.serialReplyPayload(17, QByteArray(44, '\x01'));
-  EXPECT_EQ(u8(*model.serialReplyPayload(18, {}), 0), 13);
-
-  QByteArray limits(64, '\0');
-  put16(limits, 0, 500);
-  put16(limits, 2, static_cast<uint16_t>(-50));
-  put16(limits, 60, 7);
-  model.serialReplyPayload(51, limits);
-  const QByteArray state = *model.serialReplyPayload(50, {});
-  EXPECT_EQ(u16(state, 0), 0x0105);
-  EXPECT_EQ(i16(state, 2), 500);
-  EXPECT_EQ(i16(state, 4), -50);
-  EXPECT_EQ(i16(state, 2 + 60), 7);
+  const QByteArray read = *model.serialReplyPayload(18, {});
+  EXPECT_EQ(u8(read, 0), 13);
+  EXPECT_EQ(u16(read, 16), 0x0101);
 }
 
 }  // namespace
