@@ -2,24 +2,14 @@
 // the main window on the real Qt platform against the simulated device on a
 // pseudo-terminal standing for COM1. A WBN8000 has AI channels 0..5 and 8,
 // two AQ channels, 9 outputs and 8 inputs.
-#include <gtest/gtest.h>
-
-#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include "connection/backcolor.h"
-#include "connection/form1.h"
-#include "link/device_link.h"
-#include "platform/qt_platform.h"
-#include "sim/simulator.h"
-#include "support/program_states.h"
-#include "support/wait.h"
+#include "e2e/sim_window_fixture.h"
 
 namespace qlnf::test {
 namespace {
@@ -29,9 +19,10 @@ const QColor kGrey(192, 192, 192);
 const QColor kRed(255, 0, 0);
 const QColor kWhite(255, 255, 255);
 
-class SerialAiFrame : public ::testing::Test, public ProgramStates {
+class SerialAiFrame : public SimWindowTest {
  protected:
   void SetUp() override {
+    SimWindowTest::SetUp();
     sim::DeviceModel& m = sim.model();
     m.sysInfo.deviceType = 23;
     m.identifyAs(105, 2, "WBN8000");
@@ -46,38 +37,13 @@ class SerialAiFrame : public ::testing::Test, public ProgramStates {
     c.dqBits = 0x02;
     c.voltageZero[3] = 333;
     c.zeroFullReference = 4242;
-    QString error;
-    ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
-
-    for (int n = 2; n <= 16; ++n)
-      qputenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData(),
-              QStringLiteral("/dev/qlnf-no-such-port-%1").arg(n).toLocal8Bit());
-    qputenv("QLNF_COM1", sim.serialPath().toLocal8Bit());
-
-    boxWatch.setInterval(20);
-    QObject::connect(&boxWatch, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        boxes << box->text();
-        box->done(QMessageBox::Ok);
-      }
-    });
-    boxWatch.start();
-  }
-
-  void TearDown() override {
-    if (form) form->cmdStop_Click();
-    form.reset();
-    boxWatch.stop();
-    sim.stop();
-    for (int n = 1; n <= 16; ++n) qunsetenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData());
+    startDevice();
   }
 
   // "通信开始" on COM1 with the model chosen; returns once the cyclic poll
   // has brought the first temperatures.
   Form1& connect() {
-    form = std::make_unique<Form1>(platform, device, production, aqStation);
-    Form1& f = *form;
-    f.show();
+    Form1& f = window();
     f.link().state().PollInterval = 20;
     f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
     f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WBN8000")));
@@ -93,12 +59,6 @@ class SerialAiFrame : public ::testing::Test, public ProgramStates {
     for (size_t i = from; i < log.size(); ++i) codes << log[i].code;
     return codes;
   }
-
-  sim::Simulator sim{sim::Simulator::Options{true, false}};
-  QtPlatform platform;
-  std::unique_ptr<Form1> form;
-  QTimer boxWatch;
-  QStringList boxes;
 };
 
 TEST_F(SerialAiFrame, StartUpFillsTheFrameAndThePollFollowsTheDevice) {
