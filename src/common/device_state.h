@@ -82,6 +82,7 @@ struct DeviceState : DeviceConfiguration {
   // 0 or -1: while set, the next network identity read keeps its block for
   // the identity write that follows instead of showing it.
   int16_t PdTagToPayload = 0;
+  uint8_t SelfCalMode = 0;                   // self calibration: 0 gain, 1 offset
 
   // ---- channel tables (AI channel i at index i)
   std::array<int32_t, 16> ZeroPoints{}, FullPoints{};

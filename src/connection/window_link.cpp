@@ -9,10 +9,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "commands/ai_operations.h"
 #include "commands/identity_operations.h"
 #include "commands/sysinfo_record.h"
 #include "commands/sysparam_record.h"
+#include "connection/ai_display.h"
 #include "connection/aq_display.h"
 #include "connection/form1.h"
 #include "connection/identity_display.h"
@@ -45,12 +45,6 @@ void showRecordOutcome(Form1& f, const RecordBuild& b) {
 void Form1::connectLink() {
   WindowPort& port = link_->window;
   port.provide<SysParamWindow>([this] { return sysParamWindowOf(*this); });
-  port.provide<InternalCalibrationBoxes>([this] {
-    InternalCalibrationBoxes boxes;
-    for (size_t i = 0; i < boxes.txt_LeiCkeck.size(); ++i)
-      boxes.txt_LeiCkeck[i] = txt_LeiCkeck.value(static_cast<qsizetype>(i)) ? txt_LeiCkeck[i]->text() : QString();
-    return boxes;
-  });
   port.provide<ProfibusCheck>([this] { return ProfibusCheck{ckProfibus && ckProfibus->isChecked()}; });
 
   port.display<SysInfoExtras>([this](const SysInfoExtras& extras) {
@@ -58,6 +52,7 @@ void Form1::connectLink() {
     if (extras.complete) ShowSysInfo();
   });
   port.display<RecordBuild>([this](const RecordBuild& build) { showRecordOutcome(*this, build); });
+  connectAiDisplays(*this, port);
   connectIoDisplays(*this, port);
   connectIdentityDisplays(*this, port);
   connectAqDisplays(*this, port);

@@ -114,24 +114,90 @@ const std::vector<Row>& rows() {
       // AI channels
       {2, 2, "", 71, 5000, u"", AI},
       {3, 3, "", 71, 5000, u"", AI},
-      {5, kLater, "", 0, 5000, u"正在写入传感器类型，请等待", AI},
-      {6, kLater, "", 0, 5000, u"正在写入零点数据，请等待", AI},
-      {7, kLater, "", 0, 5000, u"正在写入满度数据，请等待", AI},
+      // The codes of all 16 channels, whatever the channel set.
+      {5, 5, "0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17 18 19", 23, 5000, u"正在写入传感器类型，请等待", AI,
+       [](LinkTest& t) {
+         for (int i = 0; i < 16; ++i) t.device.SysInfo.SensorTypes[i] = static_cast<uint8_t>(10 + i);
+       }},
+      // Channels 0..3 and the extra range 8..9: 1, -2, 12.5 -> 12, 13.5 -> 14, " -7 ", 300 at p32 and p36.
+      {6, 6,
+       "01 00 00 00 FE FF FF FF 0C 00 00 00 0E 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+       "F9 FF FF FF 2C 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+       71, 5000, u"正在写入零点数据，请等待", AI,
+       [](LinkTest& t) {
+         t.device.AiMaxIndex = 3;
+         t.device.ExtraAiStart = 8;
+         t.device.ExtraAiCount = 2;
+         t.device.ZeroPoints[4] = 44;
+         AiPointBoxes boxes;
+         boxes.zero.fill(QStringLiteral("x"));
+         const char* texts[] = {"1", "-2", "12.5", "13.5"};
+         for (int i = 0; i < 4; ++i) boxes.zero[i] = QString::fromLatin1(texts[i]);
+         boxes.zero[8] = QStringLiteral(" -7 ");
+         boxes.zero[9] = QStringLiteral("300");
+         t.link->window.provide<AiPointBoxes>([boxes] { return boxes; });
+       },
+       [](LinkTest& t) {
+         EXPECT_EQ(t.device.ZeroPoints[2], 12);
+         EXPECT_EQ(t.device.ZeroPoints[8], -7);
+         EXPECT_EQ(t.device.ZeroPoints[4], 44);  // outside the set: kept
+       }},
+      {7, 7,
+       "64 00 00 00 65 00 00 00 66 00 00 00 67 00 00 00 68 00 00 00 69 00 00 00 6A 00 00 00 6B 00 00 00 "
+       "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+       71, 5000, u"正在写入满度数据，请等待", AI,
+       [](LinkTest& t) {
+         AiPointBoxes boxes;
+         for (int i = 0; i < 16; ++i) boxes.full[i] = QString::number(100 + i);
+         t.link->window.provide<AiPointBoxes>([boxes] { return boxes; });
+       }},
       {8, 12, "", 71, 3000, u"读AD转换码", AI, [](LinkTest& t) { t.device.MeasurementKind = 2; }},
       {9, 18, "", 55, 3000, u"读工程校准值", AI},
-      {11, kLater, "", 0, 20000, u"正在写入自增益校准值，请等待", AI},
-      {12, kLater, "", 0, 1000, u"写工程校准值", AI},
+      {11, 11, "01", 14, 20000, u"正在写入自增益校准值，请等待", AI, [](LinkTest& t) { t.device.SelfCalMode = 1; },
+       [](LinkTest& t) { EXPECT_EQ(t.lastWritten(), hex("55 55 0B 01 C7 40 AA AA")); }},
+      // Channels 0..7 and the extra range 12..13: p0..p15 and p24..p27, the rest 0.
+      {12, 17,
+       "00 00 01 00 FF FF 00 80 FF 7F 0C 00 0E 00 64 00 00 00 00 00 00 00 00 00 2C 01 D4 FE 00 00 00 00 "
+       "00 00 00 00 00 00 00 00 00 00 00 00",
+       51, 1000, u"写工程校准值", AI,
+       [](LinkTest& t) {
+         t.device.ExtraAiStart = 12;
+         t.device.ExtraAiCount = 2;
+         EngineeringBoxes boxes;
+         boxes.prjTxt.fill(QStringLiteral("x"));
+         const char* texts[] = {"0", "1", "-1", "-32768", "32767", "12.5", "13.5", " 100 "};
+         for (int i = 0; i < 8; ++i) boxes.prjTxt[i] = QString::fromLatin1(texts[i]);
+         boxes.prjTxt[12] = QStringLiteral("300");
+         boxes.prjTxt[13] = QStringLiteral("-300");
+         t.link->window.provide<EngineeringBoxes>([boxes] { return boxes; });
+       }},
       {50, 50, "", 73, 3000, u"正在刷新AI报警灯状态", AI},
-      {51, kLater, "", 0, 3000, u"正在写AI报警上下限值", AI},
-      // Channels 0..5 and 8..10 of the set; 40000 goes out modulo 65536.
+      // Channels 0..7: the number each box begins with, rounded half to even; 0 for 8..15.
+      {51, 51,
+       "0C 00 00 00 0C 00 0E 00 9C FF 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 07 00 08 00 "
+       "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+       71, 3000, u"正在写AI报警上下限值", AI,
+       [](LinkTest& t) {
+         AlarmLimitBoxes boxes;
+         boxes.txt_AIUp.fill(QStringLiteral("99"));
+         boxes.txt_AIDown.fill(QStringLiteral("99"));
+         const char* up[] = {"12abc", "12.5", "-100", "", "", "", "", "7"};
+         const char* down[] = {"", "13.5", "&H10", "", "", "", "", "8"};
+         for (int i = 0; i < 8; ++i) {
+           boxes.txt_AIUp[i] = QString::fromLatin1(up[i]);
+           boxes.txt_AIDown[i] = QString::fromLatin1(down[i]);
+         }
+         t.link->window.provide<AlarmLimitBoxes>([boxes] { return boxes; });
+       }},
+      // Channels 0..5 and 8..10 of the set; the boxes outside it are not read.
       {61, 61,
-       "01 00 FF FF 40 9C 03 00 04 00 05 00 00 00 00 00 08 00 09 00 0A 00 00 00 00 00 00 00 00 00 00 00", 39, 1000,
+       "01 00 FF FF 00 80 03 00 04 00 05 00 00 00 00 00 08 00 09 00 0A 00 00 00 00 00 00 00 00 00 00 00", 39, 1000,
        u"正在写入内部AI工程校准值", AI,
        [](LinkTest& t) {
          t.device.AiMaxIndex = 5;
          t.device.ExtraAiStart = 8;
          t.device.ExtraAiCount = 3;
-         const char* texts[] = {"1", "-1", "40000", "3", "4", "5", "x", "x", "8", "9", "10", "x", "x"};
+         const char* texts[] = {"1", "-1", "-32768", "3", "4", "5", "x", "x", "8", "9", "10", "x", "x"};
          InternalCalibrationBoxes boxes;
          for (int i = 0; i <= 12; ++i) boxes.txt_LeiCkeck[i] = QString::fromLatin1(texts[i]);
          t.link->window.provide<InternalCalibrationBoxes>([boxes] { return boxes; });
@@ -284,6 +350,7 @@ class SerialCommandTable : public LinkTest {
   void run(const Row& r, bool withChannels = true) {
     device.AiMaxIndex = 7;
     device.AqMaxIndex = 3;
+    device.ExtraAiStart = device.ExtraAiCount = 0;
     port->written.clear();
     port->setReceiveThreshold(0);
     host.setStatus(QStringLiteral("previous"));
@@ -349,7 +416,7 @@ TEST_F(SerialCommandTable, CoversTheWholeCommandSet) {
   std::set<int16_t> inTable, inSet;
   for (const Row& r : rows()) EXPECT_TRUE(inTable.insert(r.command).second) << "twice: " << r.command;
   for (const DeviceOperation& c : registeredOperations()) {
-    if (c.transport != Transport::Serial || c.number == 0) continue;
+    if (c.transport != Transport::Serial || c.number == 0 || c.number >= kFirstTestOnlyCommand) continue;
     EXPECT_TRUE(inSet.insert(c.number).second) << "twice in the set: " << c.number;
     // A row whose request is not built sends nothing: the table says so.
     const auto row = std::find_if(rows().begin(), rows().end(), [&](const Row& r) { return r.command == c.number; });
@@ -400,7 +467,7 @@ TEST_F(SerialCommandTable, EveryReplyCodeHasOneHandlerRowAndOthersAreUnknown) {
     uint8_t code;
     const char* text;
   };
-  for (const Case& c : {Case{2, ""}, Case{15, "无此功能号"}}) {
+  for (const Case& c : {Case{70, ""}, Case{15, "无此功能号"}}) {
     SCOPED_TRACE(int(c.code));
     push({1});
     tick();

@@ -263,6 +263,9 @@ QByteArray DeviceModel::defaultSerialRead(int code, int length) const {
     case 62:
       for (int i = 0; i < 16; ++i) put16(p, 2 * i, static_cast<uint16_t>(channels.internal[i]));
       break;
+    case 89:
+      putBytes(p, 0, mixedZeroFullRecord());
+      break;
     case 79:
       put8(p, 0, channels.profibus);
       break;
@@ -398,6 +401,7 @@ std::optional<QByteArray> DeviceModel::serialReplyPayload(int code, const QByteA
       channels.aqDqBits = u8(payload, 0);
       return payload;
     default:
+      if (takeAiWrite(code, payload)) return payload;
       break;
   }
   if (takeSerialWrite(code, payload)) return lengths->reply == payload.size() + 7 ? payload : QByteArray();

@@ -79,6 +79,9 @@ struct ChannelData {
   uint8_t ramResult = 0;                     // extended-RAM test, bit i: area i failed (code 40)
   uint8_t sdResult = 0;                      // SD-card test (code 99)
   std::array<uint8_t, 18> lamps{};           // lamp board (code 23, written by 24)
+  // Mixed-type zero/full record (codes 89 and 90): voltage and current kinds.
+  std::array<int32_t, 16> voltageZero{}, voltageFull{}, currentZero{}, currentFull{};
+  int32_t zeroFullReference = 0;
   ChannelData();
 };
 
@@ -155,6 +158,13 @@ class DeviceModel {
   // state for the outputs, the system information for the run flag) return
   // them. False for another code.
   bool takeSerialWrite(int code, const QByteArray& payload);
+
+  // The AI writes of points and calibration (codes 6, 7, 17, 61, 90): the
+  // device takes the values in the layout of the read that returns them (2,
+  // 3, 18, 62, 89); true when `code` is one of them. Sensor types (5) and
+  // alarm limits (51) are kept the same way by serialReplyPayload.
+  bool takeAiWrite(int code, const QByteArray& payload);
+  QByteArray mixedZeroFullRecord() const;  // 260 bytes, the payload of the code 89 reply
 
   // Parameter blocks kept from writes, by the read that returns them.
   std::map<int, QByteArray> serialStore;
