@@ -109,14 +109,14 @@ AiLiveValues takeNetVoltages(const QByteArray& datagram, DeviceState& device) {
 QString aqValueText(int16_t thousandths) { return numText(thousandths / 1000.0); }
 QString batteryText(uint8_t tenths) { return numText(tenths / 10.0); }
 
-void takeSerialIoState(const QByteArray& frame, DeviceState& d, IoStateDisplay& shown) {
+void takeSerialIoState(const QByteArray& frame, DeviceState& d, IoStateDisplay& shown, bool outputWriteQueued) {
   requireBytes(frame, kSerialPayload + kIoRecordSize);
   const qsizetype p = kSerialPayload;
   for (int k = 0; k < 6; ++k)
     for (int j = 0; j < 8; ++j) {
       const uint8_t on = bitOf(frame, p + 6 + k, j);
       d.DqStates[static_cast<size_t>(8 * k + j)] = on;
-      d.DoStates[static_cast<size_t>(8 * k + j)] = on;
+      if (!outputWriteQueued) d.DoStates[static_cast<size_t>(8 * k + j)] = on;
       d.NetDoWriteStates[static_cast<size_t>(8 * k + j)] = on;
     }
   for (int k = 0; k <= d.DqMaxIndex; ++k) shown.ComdIO.push_back({k, entry(d.DqStates, k) != 0});
@@ -141,7 +141,7 @@ void takeSerialIoState(const QByteArray& frame, DeviceState& d, IoStateDisplay& 
   shown.txtCellPressure = batteryText(u8(frame, p + 61));
 }
 
-IoStateDisplay takeNetIoState(const QByteArray& datagram, DeviceState& d) {
+IoStateDisplay takeNetIoState(const QByteArray& datagram, DeviceState& d, bool outputWriteQueued) {
   const bool battery = reportsBattery(d.SysInfo);
   const int lastAq = std::min<int>(d.AqMaxIndex, 7);
   requireBytes(datagram, kNetData + std::max(battery ? 20 : 19, 2 + 2 * (lastAq + 1)));
@@ -155,7 +155,7 @@ IoStateDisplay takeNetIoState(const QByteArray& datagram, DeviceState& d) {
   for (int k = 0; k <= std::min<int>(d.DqMaxIndex, 7); ++k) {
     const uint8_t on = bitOf(datagram, p + 1, k);
     d.DqStates[static_cast<size_t>(k)] = on;
-    d.DoStates[static_cast<size_t>(k)] = on;
+    if (!outputWriteQueued) d.DoStates[static_cast<size_t>(k)] = on;
     shown.ComdIO.push_back({k, on != 0, true});
   }
   if (d.AqMaxIndex >= 0) {

@@ -54,14 +54,18 @@ struct IoStateDisplay {
 
 // The serial reply of code 13. Fills `shown` as it goes: an index beyond a
 // table or the buttons raises, and what was stored and gathered before
-// stays, so the caller can still show it.
-void takeSerialIoState(const QByteArray& frame, DeviceState& device, IoStateDisplay& shown);
+// stays, so the caller can still show it. While an output write waits on
+// the stack (`outputWriteQueued`) the output table keeps what the operator
+// set in it: a read that was already on its way must not undo a click
+// before the write sends it. The button colours follow the device either way.
+void takeSerialIoState(const QByteArray& frame, DeviceState& device, IoStateDisplay& shown,
+                       bool outputWriteQueued = false);
 // The network read reply of item 13: DI bits of inputs 0..7 at p0, DQ bits
 // of outputs 0..7 at p1 (inputs and outputs from 8 on keep their state), AQ
 // values of channels 0..AqMaxIndex from p2, hardware address p18, battery
 // p19 on the devices that report it (else the box is emptied). A datagram
 // too short raises before anything is taken.
-IoStateDisplay takeNetIoState(const QByteArray& datagram, DeviceState& device);
+IoStateDisplay takeNetIoState(const QByteArray& datagram, DeviceState& device, bool outputWriteQueued = false);
 
 // Texts of the I/O record: an AQ value in thousandths (-1500 -> "-1.5") and
 // the battery in tenths of a volt (36 -> "3.6").

@@ -338,7 +338,9 @@ void DistributeVoltMeas(DeviceLink& link, const QByteArray& datagram) {
 }
 
 void DistributeDIDO(DeviceLink& link, const QByteArray& datagram) {
-  distribute(link, "DistributeDIDO", false, [&] { link.window.show(takeNetIoState(datagram, link.device())); });
+  distribute(link, "DistributeDIDO", false, [&] {
+    link.window.show(takeNetIoState(datagram, link.device(), link.commandQueued(kDigitalOutputWrite)));
+  });
 }
 
 void DistributeAIAlarm(DeviceLink& link, const QByteArray& datagram) {

@@ -25,7 +25,7 @@ void ioStateReply(DeviceLink& link, const QByteArray& frame) {
   link.setStatus(QStringLiteral("读入IO数值成功"));
   IoStateDisplay shown;
   try {
-    takeSerialIoState(frame, link.device(), shown);
+    takeSerialIoState(frame, link.device(), shown, link.commandQueued(kDigitalOutputWrite));
   } catch (...) {
     link.window.show(shown);
     throw;

@@ -44,6 +44,13 @@ bool DeviceLink::replaceCommandStack(std::initializer_list<int16_t> slots, const
   return replaceCommandStack(std::span<const int16_t>(slots.begin(), slots.size()), procedure);
 }
 
+bool DeviceLink::commandQueued(int16_t command) const {
+  const int top = std::min<int>(state_.CommandStackTop, kCommandStackSlots - 1);
+  for (int slot = 1; slot <= top; ++slot)
+    if (state_.CommandStack[static_cast<size_t>(slot)] == command) return true;
+  return false;
+}
+
 void DeviceLink::emptyCommandStack() {
   state_.CommandStackTop = 0;
   dropQueuedPairs();

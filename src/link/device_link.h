@@ -68,6 +68,8 @@ class DeviceLink {
                            const QString& procedure = QStringLiteral("PushCommand(Form1)"));
   // Only the poll in slot 0 stays queued.
   void emptyCommandStack();
+  // True when `command` waits on the stack above the poll slot.
+  bool commandQueued(int16_t command) const;
 
   // ---------------------------------------------------------------- sequencer
   // One command of the top slot per tick. A command that waits for its

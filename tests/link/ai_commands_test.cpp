@@ -56,6 +56,35 @@ TEST_F(AiCommandsTest, TheIoReadRewritesItsSlotOnlyOnADeviceWithAi) {
   }
 }
 
+TEST_F(AiCommandsTest, AnIoReadOnItsWayDoesNotUndoAnOutputTheOperatorSwitched) {
+  device.AiMaxIndex = -1;  // the poll stays the plain I/O read
+  device.DqMaxIndex = 7;
+  linkState().CommandStack[0] = 13;
+  tick();  // the I/O read is on its way
+  ASSERT_EQ(lastWritten(), serialFrame(13));
+  // The operator switches output 2 on meanwhile: the entry is set and the
+  // write queued.
+  device.DoStates[2] = 1;
+  push({14});
+  // The read's reply reports the output still off.
+  replyOfLength(13, 69);
+  EXPECT_EQ(device.DqStates[2], 0);
+  EXPECT_EQ(device.DoStates[2], 1);
+  tick();
+  EXPECT_EQ(lastWritten(), serialFrame(14, hex("04 00 00 00 00 00")));
+  replyOfLength(14, 13);
+  // With no write queued the read loads the outputs as the device has them.
+  tick();
+  QByteArray io(62, '\0');
+  io[6] = 0x04;
+  reply(13, io);
+  EXPECT_EQ(device.DoStates[2], 1);
+  EXPECT_EQ(device.DqStates[2], 1);
+  tick();
+  reply(13, QByteArray(62, '\0'));
+  EXPECT_EQ(device.DoStates[2], 0);
+}
+
 TEST(CircularRead, AlternatesTheMeasurementWithTheIoStateAndReadsNothingWithoutAi) {
   DeviceConfiguration config;
   config.AiMaxIndex = 3;
