@@ -1,12 +1,14 @@
 // Catalogue rows of the AI channels: zero and full-scale points, sensor
 // types, engineering, internal and self calibration, alarm limits and state,
-// IO protection, and the mixed-type zero/full record; then the same over
-// the network.
+// IO protection, and the mixed-type zero/full record; the network forms
+// of the same operations, and the network rows.
 #include "commands/ai_operations.h"
+
+#include "commands/ai_channels.h"
 #include "commands/read_requests.h"
 #include "common/bytes.h"
 #include "common/device_state.h"
-#include "common/numbers.h"
+#include "common/trap.h"
 #include "link/device_link.h"
 
 namespace qlnf {
@@ -14,6 +16,38 @@ namespace qlnf {
 namespace {
 
 constexpr auto Ai = ChannelGuard::Ai;
+constexpr int16_t kReadAiMixedZeroFull = 89;
+
+QString procedureName(const char* procedure) { return QString::fromLatin1(procedure) + QStringLiteral("(Form1)"); }
+
+// Runs a builder under its procedure's trap: an error is logged under that
+// name and nothing is sent.
+template <class T, class Build>
+std::optional<T> trapped(const char* procedure, Build build) {
+  std::optional<T> built;
+  trapErrors(procedureName(procedure), [&] { built = build(); });
+  return built;
+}
+
+// A write refused because of a box: the operator reads why, and the window
+// puts the focus on the box. True when refused.
+bool refused(DeviceLink& link, const CalibrationWrite& write) {
+  if (!write.refusal) return false;
+  const OperatorMessage& m = write.refusal->message;
+  link.dialogs().messageOk(m.title, m.text, m.icon);
+  link.window.show(*write.refusal);
+  return true;
+}
+
+bool hasAi(const DeviceLink& link) { return link.device().AiMaxIndex >= 0; }
+
+// The reply of an AI write whose record carries nothing to read: its text,
+// only on a device with AI channels.
+void aiText(DeviceLink& link, const char16_t* text) {
+  if (hasAi(link)) link.setStatus(QString::fromUtf16(text));
+}
+
+// ---------------------------------------------------------------- serial builders
 
 std::optional<SerialRequest> writeIoProtection(DeviceLink& link) {
   QByteArray payload(4, '\0');
@@ -21,71 +55,194 @@ std::optional<SerialRequest> writeIoProtection(DeviceLink& link) {
   return SerialRequest{60, payload, 11};
 }
 
-// Internal AI calibration of channels 0..12 of the channel set: each box's
-// number as a 32-bit integer, sent as its low 16 bits. A box that does not
-// hold a number raises, so nothing is sent and the tick retries.
-std::optional<SerialRequest> writeInternalCalibration(DeviceLink& link) {
-  const InternalCalibrationBoxes boxes = link.window.get<InternalCalibrationBoxes>();
-  QByteArray payload(32, '\0');
-  for (int i = 0; i <= 12; ++i) {
-    if (!link.device().inChannelSet(i)) continue;
-    const int32_t v = toInt32(strictNumber(boxes.txt_LeiCkeck[static_cast<size_t>(i)]));
-    put16(payload, 2 * i, static_cast<uint16_t>(v & 0xFFFF));
-  }
-  return SerialRequest{61, payload, 39};
+std::optional<SerialRequest> SetZero(DeviceLink& link) {
+  return trapped<SerialRequest>("SetZero", [&] {
+    return pointWriteRequest(PointKind::Zero, link.window.get<AiPointBoxes>(), link.device());
+  });
 }
 
-// Mixed-type zero/full record: the four tables for the channels of the set
-// (0 elsewhere), then the reference value.
-std::optional<SerialRequest> writeMixedZeroFull(DeviceLink& link) {
-  const DeviceState& d = link.device();
-  QByteArray b(260, '\0');
-  for (int i = 0; i < 16; ++i) {
-    if (!d.inChannelSet(i)) continue;
-    put32(b, 4 * i, static_cast<uint32_t>(d.VoltageZero[i]));
-    put32(b, 64 + 4 * i, static_cast<uint32_t>(d.VoltageFull[i]));
-    put32(b, 128 + 4 * i, static_cast<uint32_t>(d.CurrentZero[i]));
-    put32(b, 192 + 4 * i, static_cast<uint32_t>(d.CurrentFull[i]));
-  }
-  put32(b, 256, static_cast<uint32_t>(d.SysInfo.AiZeroFullReference));
-  return SerialRequest{90, b, 267};
+std::optional<SerialRequest> SetFull(DeviceLink& link) {
+  return trapped<SerialRequest>("SetFull", [&] {
+    return pointWriteRequest(PointKind::Full, link.window.get<AiPointBoxes>(), link.device());
+  });
+}
+
+std::optional<SerialRequest> SetPrjval(DeviceLink& link) {
+  return trapped<SerialRequest>("SetPrjval", [&]() -> std::optional<SerialRequest> {
+    const CalibrationWrite write =
+        engineeringPayload(link.window.get<EngineeringBoxes>(), link.device(), kSerialEngineeringSize);
+    if (refused(link, write)) return std::nullopt;
+    return SerialRequest{17, write.payload, 51};
+  });
+}
+
+// Internal values of channels 0..12: a box the operator must correct refuses
+// the write (nothing is sent; the step ends by its reply time-out).
+std::optional<SerialRequest> writeInternalCalibration(DeviceLink& link) {
+  return trapped<SerialRequest>("Timer1_Timer", [&]() -> std::optional<SerialRequest> {
+    const CalibrationWrite write = internalPayload(link.window.get<InternalCalibrationBoxes>(), link.device(),
+                                                   kSerialInternalSize, kLastSerialInternalChannel);
+    if (refused(link, write)) return std::nullopt;
+    return SerialRequest{61, write.payload, 39};
+  });
+}
+
+std::optional<SerialRequest> WriteAIAlarm(DeviceLink& link) {
+  return trapped<SerialRequest>(
+      "WriteAIAlarm", [&] { return alarmLimitRequest(link.window.get<AlarmLimitBoxes>(), link.device()); });
+}
+
+// ---------------------------------------------------------------- serial replies
+
+void showPoints(DeviceLink& link, const QByteArray& frame, PointKind kind) {
+  link.setStatus(kind == PointKind::Zero ? QStringLiteral("读入零点数据") : QStringLiteral("读入满度数据"));
+  const AiPointValues points = decodeSerialPoints(frame, kind, link.device());
+  storePoints(link.device(), points);
+  link.window.show(points);
+}
+
+// Code 18: the lists select the sensor codes the device holds and prjTxt
+// shows the values; a device with current or voltage inputs has its
+// mixed-type zero/full points read next.
+void engineeringReply(DeviceLink& link, const QByteArray& frame) {
+  link.setStatus(QStringLiteral("读工程校准值成功"));
+  DeviceState& device = link.device();
+  const EngineeringValues values = decodeSerialEngineering(frame, device);
+  link.window.show(values);
+  for (size_t i = 0; i < values.sensorType.size(); ++i)
+    if (values.sensorType[i]) device.SysInfo.SensorTypes[i] = *values.sensorType[i];
+  if (link.host().serialChosen() && hasMixedTypeChannel(device))
+    link.pushCommand(kReadAiMixedZeroFull, QStringLiteral("comm1_OnComm(Form1)"));
 }
 
 [[maybe_unused]] const bool registered = registerOperations({
-    {.number = 2, .guard = Ai, .waitMs = 5000, .request = GetZero(), .replyCode = 2},
-    {.number = 3, .guard = Ai, .waitMs = 5000, .request = GetFull(), .replyCode = 3},
-    {.number = 5, .guard = Ai, .waitMs = 5000, .status = u"正在写入传感器类型，请等待", .replyCode = 5},
-    {.number = 6, .guard = Ai, .waitMs = 5000, .status = u"正在写入零点数据，请等待", .replyCode = 6},
-    {.number = 7, .guard = Ai, .waitMs = 5000, .status = u"正在写入满度数据，请等待", .replyCode = 7},
-    {.number = 9, .guard = Ai, .waitMs = 3000, .status = u"读工程校准值", .request = GetPrjval(), .replyCode = 18},
-    {.number = 11, .guard = Ai, .waitMs = 20000, .status = u"正在写入自增益校准值，请等待", .replyCode = 11},
-    {.number = 12, .guard = Ai, .waitMs = 1000, .status = u"写工程校准值", .replyCode = 17},
+    {.number = 2,
+     .guard = Ai,
+     .waitMs = 5000,
+     .request = GetZero(),
+     .replyCode = 2,
+     .reply = [](DeviceLink& l, const QByteArray& f) { showPoints(l, f, PointKind::Zero); }},
+    {.number = 3,
+     .guard = Ai,
+     .waitMs = 5000,
+     .request = GetFull(),
+     .replyCode = 3,
+     .reply = [](DeviceLink& l, const QByteArray& f) { showPoints(l, f, PointKind::Full); }},
+    {.number = 5,
+     .guard = Ai,
+     .waitMs = 5000,
+     .status = u"正在写入传感器类型，请等待",
+     .build = [](DeviceLink& l) -> std::optional<SerialRequest> { return sensorTypeRequest(l.device().SysInfo); },
+     .replyCode = 5,
+     .reply =
+         [](DeviceLink& l, const QByteArray& f) {
+           if (!hasAi(l)) return;
+           l.setStatus(QStringLiteral("设置传感器类型成功"));
+           takeSensorTypeReply(f, l.device());
+         }},
+    {.number = 6,
+     .guard = Ai,
+     .waitMs = 5000,
+     .status = u"正在写入零点数据，请等待",
+     .build = SetZero,
+     .replyCode = 6,
+     .reply = [](DeviceLink& l, const QByteArray&) { aiText(l, u"写零点数据成功"); }},
+    {.number = 7,
+     .guard = Ai,
+     .waitMs = 5000,
+     .status = u"正在写入满度数据，请等待",
+     .build = SetFull,
+     .replyCode = 7,
+     .reply = [](DeviceLink& l, const QByteArray&) { aiText(l, u"写入满度成功"); }},
+    {.number = 9,
+     .guard = Ai,
+     .waitMs = 3000,
+     .status = u"读工程校准值",
+     .request = GetPrjval(),
+     .replyCode = 18,
+     .reply = engineeringReply},
+    {.number = 11,
+     .guard = Ai,
+     .waitMs = 20000,
+     .status = u"正在写入自增益校准值，请等待",
+     .build = [](DeviceLink& l) -> std::optional<SerialRequest> {
+       return selfCalibrationRequest(l.device().SelfCalMode);
+     },
+     .replyCode = 11,
+     .reply =
+         [](DeviceLink& l, const QByteArray&) {
+           if (!hasAi(l)) return;
+           l.setStatus(QStringLiteral("执行自增益校准成功"));
+           l.timMscon->setInterval(5000);
+         }},
+    {.number = 12,
+     .guard = Ai,
+     .waitMs = 1000,
+     .status = u"写工程校准值",
+     .build = SetPrjval,
+     .replyCode = 17,
+     .reply = [](DeviceLink& l, const QByteArray&) { aiText(l, u"置工程校准值成功"); }},
     {.number = 50,
      .guard = Ai,
      .waitMs = 3000,
      .status = u"正在刷新AI报警灯状态",
      .request = ReadFreshAI(),
-     .replyCode = 50},
-    {.number = 51, .guard = Ai, .waitMs = 3000, .status = u"正在写AI报警上下限值", .replyCode = 51},
-    {.number = 60, .waitMs = 1000, .status = u"正在写入IO保护值", .build = writeIoProtection, .replyCode = 60},
+     .replyCode = 50,
+     .reply =
+         [](DeviceLink& l, const QByteArray& f) {
+           if (!hasAi(l)) return;
+           l.setStatus(QStringLiteral("读取AI通道报警灯成功"));
+           l.window.show(decodeSerialAlarm(f, l.device()));
+         }},
+    {.number = 51,
+     .guard = Ai,
+     .waitMs = 3000,
+     .status = u"正在写AI报警上下限值",
+     .build = WriteAIAlarm,
+     .replyCode = 51,
+     .reply = [](DeviceLink& l, const QByteArray&) { aiText(l, u"写入AI通道报警值成功"); }},
+    {.number = 60,
+     .waitMs = 1000,
+     .status = u"正在写入IO保护值",
+     .build = writeIoProtection,
+     .replyCode = 60,
+     .reply = [](DeviceLink& l, const QByteArray&) { aiText(l, u"写入冷端校准成功"); }},
     {.number = 61,
      .guard = Ai,
      .waitMs = 1000,
      .status = u"正在写入内部AI工程校准值",
      .build = writeInternalCalibration,
-     .replyCode = 61},
+     .replyCode = 61,
+     .reply = [](DeviceLink& l, const QByteArray&) { aiText(l, u"写入内部工程校准值成功"); }},
     {.number = 62,
      .guard = Ai,
      .waitMs = 1000,
      .status = u"正在读取内部AI工程校准值",
      .request = serialRead(62, 39),
-     .replyCode = 62},
-    {.number = 89, .waitMs = 3000, .status = u"读取AI混合型零点满度值", .request = serialRead(89, 267), .replyCode = 89},
+     .replyCode = 62,
+     .reply =
+         [](DeviceLink& l, const QByteArray& f) {
+           if (!hasAi(l)) return;
+           l.setStatus(QStringLiteral("读取内部工程校准值成功"));
+           l.window.show(decodeSerialInternal(f, l.device()));
+         }},
+    {.number = 89,
+     .waitMs = 3000,
+     .status = u"读取AI混合型零点满度值",
+     .request = serialRead(89, 267),
+     .replyCode = 89,
+     .successText = u"读取AI混合型零点满度值成功",
+     .reply =
+         [](DeviceLink& l, const QByteArray& f) {
+           // DistributeAIMixZeroFull: the tables only; the sensor lists show them.
+           if (!l.host().networkChosen()) takeMixedZeroFull(f, l.device());
+         }},
     {.number = 90,
      .waitMs = 3000,
      .status = u"正在写入AI混合型零点满度值",
-     .build = writeMixedZeroFull,
-     .replyCode = 90},
+     .build = [](DeviceLink& l) -> std::optional<SerialRequest> { return mixedZeroFullRequest(l.device()); },
+     .replyCode = 90,
+     .successText = u"写入AI混合型零点满度值成功"},
 });
 
 // ---------------------------------------------------------------- network
@@ -219,6 +376,111 @@ constexpr int16_t kNetReadSystemInfo = 1;
     {.transport = Network, .guard = Ai, .successText = u"写零点满度成功", .net = Write, .service = 10003, .item = 15, .completion = After},
 });
 
+// Network forms: a decoder whose datagram is short logs under its name.
+template <class Decode>
+void distribute(DeviceLink& link, const char* procedure, bool needsAi, Decode decode) {
+  if (needsAi && !hasAi(link)) return;
+  trapErrors(procedureName(procedure), [&] { decode(); });
+}
+
 }  // namespace
+
+std::optional<QByteArray> StoreSensortype(DeviceLink& link) {
+  if (!hasAi(link)) return std::nullopt;
+  return sensorTypeBlock(link.device().SysInfo);
+}
+
+std::optional<QByteArray> StoreZeroPoint(DeviceLink& link) {
+  if (!hasAi(link)) return std::nullopt;
+  return trapped<QByteArray>("StoreZeroPoint", [&] {
+    return pointWriteBlock(PointKind::Zero, link.window.get<AiPointBoxes>(), link.device());
+  });
+}
+
+std::optional<QByteArray> StoreFullPoint(DeviceLink& link) {
+  if (!hasAi(link)) return std::nullopt;
+  return trapped<QByteArray>("StoreFullPoint", [&] {
+    return pointWriteBlock(PointKind::Full, link.window.get<AiPointBoxes>(), link.device());
+  });
+}
+
+std::optional<QByteArray> StorPrj(DeviceLink& link) {
+  if (!hasAi(link)) return std::nullopt;
+  return trapped<QByteArray>("StorPrj", [&]() -> std::optional<QByteArray> {
+    const CalibrationWrite write =
+        engineeringPayload(link.window.get<EngineeringBoxes>(), link.device(), kNetEngineeringSize);
+    if (refused(link, write)) return std::nullopt;
+    return write.payload;
+  });
+}
+
+std::optional<QByteArray> StoreSelfGain(DeviceLink& link) {
+  if (!hasAi(link)) return std::nullopt;
+  return selfCalibrationRequest(link.device().SelfCalMode).payload;
+}
+
+std::optional<QByteArray> WriteAIAlarmBlock(DeviceLink& link) {
+  if (!hasAi(link)) return std::nullopt;
+  return trapped<QByteArray>("WriteAIAlarm",
+                             [&] { return alarmLimitBlock(link.window.get<AlarmLimitBoxes>(), link.device()); });
+}
+
+std::optional<QByteArray> StoreInternalCalibration(DeviceLink& link) {
+  if (!hasAi(link)) return std::nullopt;
+  return trapped<QByteArray>("Timer1_Timer", [&]() -> std::optional<QByteArray> {
+    const CalibrationWrite write = internalPayload(link.window.get<InternalCalibrationBoxes>(), link.device(),
+                                                   kNetInternalSize, kLastNetInternalChannel);
+    if (refused(link, write)) return std::nullopt;
+    return write.payload;
+  });
+}
+
+void DistributeZero(DeviceLink& link, const QByteArray& datagram) {
+  distribute(link, "DistributeZero", true, [&] {
+    const AiPointValues points = decodeNetPoints(datagram, PointKind::Zero, link.device());
+    storePoints(link.device(), points);
+    link.window.show(points);
+  });
+}
+
+void DistributeFull(DeviceLink& link, const QByteArray& datagram) {
+  distribute(link, "DistributeFull", true, [&] {
+    const AiPointValues points = decodeNetPoints(datagram, PointKind::Full, link.device());
+    storePoints(link.device(), points);
+    link.window.show(points);
+  });
+}
+
+void DistriPrj(DeviceLink& link, const QByteArray& datagram) {
+  distribute(link, "DistriPrj", true, [&] { link.window.show(decodeNetEngineering(datagram, link.device())); });
+}
+
+void DistributeADMeas(DeviceLink& link, const QByteArray& datagram) {
+  distribute(link, "DistributeADMeas", true, [&] { link.window.show(takeNetAdCodes(datagram, link.device())); });
+}
+
+void DistributeTemMeas(DeviceLink& link, const QByteArray& datagram) {
+  distribute(link, "DistributeTemMeas", true,
+             [&] { link.window.show(takeNetTemperatures(datagram, link.device())); });
+}
+
+void DistributeVoltMeas(DeviceLink& link, const QByteArray& datagram) {
+  distribute(link, "DistributeVoltMeas", true, [&] { link.window.show(takeNetVoltages(datagram, link.device())); });
+}
+
+void DistributeDIDO(DeviceLink& link, const QByteArray& datagram) {
+  distribute(link, "DistributeDIDO", false, [&] {
+    link.window.show(takeNetIoState(datagram, link.device(), link.commandQueued(kDigitalOutputWrite)));
+  });
+}
+
+void DistributeAIAlarm(DeviceLink& link, const QByteArray& datagram) {
+  distribute(link, "DistributeAIAlarm", true, [&] { link.window.show(decodeNetAlarm(datagram, link.device())); });
+}
+
+void DistributeInternalCalibration(DeviceLink& link, const QByteArray& datagram) {
+  distribute(link, "wsckR_W_DataArrival", true,
+             [&] { link.window.show(decodeNetInternal(datagram, link.device())); });
+}
 
 }  // namespace qlnf

@@ -1,13 +1,50 @@
 #pragma once
-// Values of the main window that the AI-channel requests take.
-#include <QString>
-#include <array>
+// The AI-channel operations on the device link: the window values their
+// requests take, and the network forms of their requests and replies. The
+// serial rows are registered in ai_operations.cpp and poll_operations.cpp;
+// the network rows come with the network command set, which calls the
+// functions below.
+//
+// Network builders return the write block, or nothing when nothing may be
+// sent: a device without AI channels, a box the operator is told about (its
+// message shown, the window told to focus it), or an error logged under the
+// builder's name. Network decoders take the read reply's datagram; the AI
+// ones do nothing without AI channels, and a datagram too short for what a
+// decoder reads is logged under its name and changes nothing. The status
+// texts (pointWriteReplyText and internalWriteReplyText name the channels a
+// block left out), the completions and the AI guard of the texts are the
+// dispatch rows' part.
+#include <QByteArray>
+#include <cstdint>
+#include <optional>
+
+#include "commands/ai_alarm.h"
+#include "commands/ai_calibration.h"
+#include "commands/ai_measurement.h"
+#include "commands/ai_points.h"
 
 namespace qlnf {
 
-// The internal-calibration boxes txt_LeiCkeck(0..12) as the operator left them.
-struct InternalCalibrationBoxes {
-  std::array<QString, 13> txt_LeiCkeck;
-};
+class DeviceLink;
+
+// ---- network write blocks (service 10003)
+std::optional<QByteArray> StoreSensortype(DeviceLink& link);           // item 5, 16 bytes
+std::optional<QByteArray> StoreZeroPoint(DeviceLink& link);            // item 6, 44 bytes, channels 0..10
+std::optional<QByteArray> StoreFullPoint(DeviceLink& link);            // item 7, 44 bytes, channels 0..10
+std::optional<QByteArray> StorPrj(DeviceLink& link);                   // item 8, 22 bytes
+std::optional<QByteArray> StoreSelfGain(DeviceLink& link);             // item 11, 1 byte: SelfCalMode
+std::optional<QByteArray> WriteAIAlarmBlock(DeviceLink& link);         // item 26, 64 bytes
+std::optional<QByteArray> StoreInternalCalibration(DeviceLink& link);  // item 27, 16 bytes, channels 0..7
+
+// ---- network read replies (service 10003)
+void DistributeZero(DeviceLink& link, const QByteArray& datagram);                 // item 2
+void DistributeFull(DeviceLink& link, const QByteArray& datagram);                 // item 3
+void DistriPrj(DeviceLink& link, const QByteArray& datagram);                      // item 4
+void DistributeADMeas(DeviceLink& link, const QByteArray& datagram);               // item 8
+void DistributeTemMeas(DeviceLink& link, const QByteArray& datagram);              // item 9
+void DistributeVoltMeas(DeviceLink& link, const QByteArray& datagram);             // item 12
+void DistributeDIDO(DeviceLink& link, const QByteArray& datagram);                 // item 13
+void DistributeAIAlarm(DeviceLink& link, const QByteArray& datagram);              // item 20
+void DistributeInternalCalibration(DeviceLink& link, const QByteArray& datagram);  // item 21
 
 }  // namespace qlnf

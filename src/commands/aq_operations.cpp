@@ -1,8 +1,12 @@
 // Catalogue rows of the AQ channels: output values, zero/full-scale output
 // and write, channel types, AQ-as-DQ states and engineering calibration;
 // then the same over the network.
+//
+// Every reply here belongs to a device with AQ channels: on one without,
+// the handler shows and decodes nothing and the step still completes.
+#include "commands/aq_outputs.h"
+#include "commands/aq_types.h"
 #include "commands/read_requests.h"
-#include "commands/state_buttons.h"
 #include "common/device_state.h"
 #include "link/device_link.h"
 
@@ -12,20 +16,98 @@ namespace {
 
 constexpr auto Aq = ChannelGuard::Aq;
 
+std::optional<SerialRequest> framed(const std::optional<QByteArray>& block, uint8_t code, int16_t replyLength) {
+  if (!block) return std::nullopt;
+  return SerialRequest{code, *block, replyLength};
+}
+
+// The status text of a reply on a device with AQ channels; false without.
+bool acknowledge(DeviceLink& link, const char16_t* text) {
+  if (link.device().AqMaxIndex < 0) return false;
+  link.setStatus(QString::fromUtf16(text));
+  return true;
+}
+
 [[maybe_unused]] const bool registered = registerOperations({
-    {.number = 10, .guard = Aq, .waitMs = 2000, .status = u"正在写入AQ工程校准值", .replyCode = 10},
-    {.number = 16, .guard = Aq, .waitMs = 5000, .status = u"正在写入AQ数据，请等待", .replyCode = 16},
-    {.number = 34, .guard = Aq, .waitMs = 2000, .status = u"输出或写入AQ零点满度信息", .replyCode = 34},
+    {.number = 10,
+     .guard = Aq,
+     .waitMs = 2000,
+     .status = u"正在写入AQ工程校准值",
+     .build = [](DeviceLink& link) { return framed(SetAQPrjval(link), 10, 39); },
+     .replyCode = 10,
+     .reply =
+         [](DeviceLink& link, const QByteArray&) {
+           if (acknowledge(link, u"写AQ工程校准值成功")) link.timMscon->setInterval(5000);
+         }},
+    {.number = 16,
+     .guard = Aq,
+     .waitMs = 5000,
+     .status = u"正在写入AQ数据，请等待",
+     .build = [](DeviceLink& link) { return framed(WriteAO(link), 16, 39); },
+     .replyCode = 16,
+     .reply = [](DeviceLink& link, const QByteArray&) { acknowledge(link, u"设置AQ通道工程校准值成功"); }},
+    {.number = kAqZeroFullWrite,
+     .guard = Aq,
+     .waitMs = 2000,
+     .status = u"输出或写入AQ零点满度信息",
+     .build = [](DeviceLink& link) { return framed(WriteOutAQ(link, Transport::Serial), 34, 72); },
+     .replyCode = 34,
+     .completesFirst = true,
+     // The second step of a two-pass write was fixed when the first ran;
+     // the acknowledgement changes nothing of it.
+     .reply = [](DeviceLink& link, const QByteArray&) { acknowledge(link, u"写AQ零点满度成功"); }},
     {.number = 35,
      .guard = Aq,
      .waitMs = 1000,
      .status = u"正在读AQ零点满度信息",
      .request = ReadAQZeroFull(),
-     .replyCode = 35},
-    {.number = 38, .guard = Aq, .waitMs = 5000, .status = u"正在写AQ通道类型", .replyCode = 38},
-    {.number = 39, .guard = Aq, .waitMs = 1000, .status = u"正在读AQ通道类型", .request = ReadAQType(), .replyCode = 39},
-    {.number = 41, .guard = Aq, .waitMs = 4000, .status = u"正在写AQ转DQ状态信息", .replyCode = 41},
-    {.number = 42, .guard = Aq, .waitMs = 2000, .status = u"正在读AQ转DQ状态", .request = ReadAQDQState(), .replyCode = 42},
+     .replyCode = 35,
+     .completesFirst = true,
+     .reply =
+         [](DeviceLink& link, const QByteArray& frame) {
+           if (acknowledge(link, u"读AQ零点满度成功")) DistributeAQZeroFull(link, frame, Transport::Serial);
+         }},
+    {.number = 38,
+     .guard = Aq,
+     .waitMs = 5000,
+     .status = u"正在写AQ通道类型",
+     .build = [](DeviceLink& link) { return framed(WriteAQType(link), 38, 23); },
+     .replyCode = 38,
+     .reply =
+         [](DeviceLink& link, const QByteArray&) {
+           if (acknowledge(link, u"写AQ通道类型成功")) AqTypesWritten(link);
+         }},
+    {.number = 39,
+     .guard = Aq,
+     .waitMs = 1000,
+     .status = u"正在读AQ通道类型",
+     .request = ReadAQType(),
+     .replyCode = 39,
+     .completesFirst = true,
+     .reply =
+         [](DeviceLink& link, const QByteArray& frame) {
+           if (acknowledge(link, u"读AQ通道类型成功")) DistributeAQType(link, frame, Transport::Serial);
+         }},
+    {.number = 41,
+     .guard = Aq,
+     .waitMs = 4000,
+     .status = u"正在写AQ转DQ状态信息",
+     .build = [](DeviceLink& link) { return framed(WriteAQDQState(link), 41, 9); },
+     .replyCode = 41,
+     .reply =
+         [](DeviceLink& link, const QByteArray&) {
+           if (acknowledge(link, u"写AQ转DQ状态成功")) AqDqStatesWritten(link);
+         }},
+    {.number = 42,
+     .guard = Aq,
+     .waitMs = 2000,
+     .status = u"正在读AQ转DQ状态",
+     .request = ReadAQDQState(),
+     .replyCode = 42,
+     .reply =
+         [](DeviceLink& link, const QByteArray& frame) {
+           if (acknowledge(link, u"读取AQ转DQ状态成功")) DistributeAQDQState(link, frame, Transport::Serial);
+         }},
 });
 
 // ---------------------------------------------------------------- network
@@ -37,15 +119,6 @@ constexpr auto Read = NetKind::Read;
 constexpr auto Write = NetKind::Write;
 constexpr auto After = Completion::After;
 constexpr auto First = Completion::First;
-
-// The AQ-as-DQ buttons after their write, from the table that was sent.
-void showAqDqButtons(DeviceLink& link, const QByteArray&) {
-  const DeviceState& d = link.device();
-  AqDqButtonStates shown;
-  for (int i = 0; i <= d.AqMaxIndex && i < static_cast<int>(d.AqDqStates.size()); ++i)
-    shown.states.push_back(d.AqDqStates[i]);
-  link.window.show(shown);
-}
 
 [[maybe_unused]] const bool registeredNetwork = registerOperations({
     // payload: StorAQPrj
@@ -129,7 +202,7 @@ void showAqDqButtons(DeviceLink& link, const QByteArray&) {
      .waitMs = 3000,
      .status = u"正在写AQ转DQ状态信息",
      .successText = u"写AQ转DQ状态成功",
-     .reply = showAqDqButtons,
+     .reply = [](DeviceLink& link, const QByteArray&) { AqDqStatesWritten(link); },
      .net = Write,
      .service = 10003,
      .item = 21,

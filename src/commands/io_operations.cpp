@@ -1,10 +1,12 @@
 // Catalogue rows of the I/O tests and device maintenance: DO outputs and the
 // lamp board, the extended-RAM test, stop and clear, run control, SD card.
+#include "commands/io_records.h"
 #include "commands/read_requests.h"
-#include "commands/state_buttons.h"
 #include "common/bytes.h"
 #include "common/device_state.h"
+#include "common/trap.h"
 #include "link/device_link.h"
+#include "link/serial_frame.h"
 
 namespace qlnf {
 
@@ -25,29 +27,91 @@ void showLampBoardCheck(DeviceLink& link) {
     link.setStatus(QStringLiteral("正在写禁止灯板自动检测功能"));
 }
 
+void ramTestReply(DeviceLink& link, const QByteArray& frame) {
+  link.timMscon->setEnabled(false);
+  link.timMscon->setInterval(5000);
+  link.timMscon->setEnabled(true);
+  if (const auto shown = DistributeRamTest(serialPayload(frame), 0)) link.window.show(*shown);
+}
+
+// The run byte follows the button's colour; a window without the button
+// sends nothing (logged).
+std::optional<SerialRequest> writeRunStop(DeviceLink& link) {
+  std::optional<SerialRequest> request;
+  trapErrors(QStringLiteral("WriteRunStop(Form1)"), [&] {
+    const uint8_t run = WriteRunStop(link.window.get<RunButtonState>(), link.device());
+    request = SerialRequest{49, QByteArray(1, static_cast<char>(run)), 8};
+  });
+  return request;
+}
+
 [[maybe_unused]] const bool registered = registerOperations({
-    {.number = 14, .waitMs = 5000, .status = u"正在写入DO数据，请等待", .replyCode = 14},
-    {.number = 23, .waitMs = 2000, .status = u"正在读取小灯状态", .request = ReadLightState(), .replyCode = 23},
-    {.number = 24, .waitMs = 2000, .status = u"正在写入小灯状态", .replyCode = 24},
+    {.number = 14,
+     .waitMs = 5000,
+     .status = u"正在写入DO数据，请等待",
+     .build = [](DeviceLink& link) -> std::optional<SerialRequest> { return WriteDo(link.device()); },
+     .replyCode = 14,
+     .successText = u"设置DO值成功",
+     .completesFirst = true,
+     .reply = [](DeviceLink& link, const QByteArray&) { link.window.show(DoButtonsFromStates(link.device())); }},
+    {.number = 23,
+     .waitMs = 2000,
+     .status = u"正在读取小灯状态",
+     .request = ReadLightState(),
+     .replyCode = 23,
+     .successText = u"读出小灯状态",
+     .reply = [](DeviceLink& link, const QByteArray& frame) {
+       link.window.show(ReadLightStateReply(frame, link.device()));
+     }},
+    {.number = 24,
+     .waitMs = 2000,
+     .status = u"正在写入小灯状态",
+     .build = [](DeviceLink& link) -> std::optional<SerialRequest> { return WriteLightState(link.device()); },
+     .replyCode = 24,
+     .successText = u"写入小灯状态成功",
+     .completesFirst = true},
     {.number = 40,
      .waitMs = 16000,
      .status = u"正在测试扩展RAM",
      .request = StartRamTest(),
      .before = prepareRamTest,
      .after = [](DeviceLink& link) { link.host().startProgress(9, 1); },
-     .replyCode = 40},
+     .replyCode = 40,
+     .successText = u"读测试扩展RAM结束",
+     .completesFirst = true,
+     .reply = ramTestReply},
     {.number = 43,
      .waitMs = 3000,
      .status = u"正在写停止下位机运行并清除下位机指令命令",
      .request = WriteClearCode(),
-     .replyCode = 43},
+     .replyCode = 43,
+     .successText = u"写停止下位机运行并清空下位机程序命令成功",
+     .completesFirst = true},
     {.number = 44,
      .waitMs = 2000,
      .build = [](DeviceLink& link) -> std::optional<SerialRequest> { return WriteCheckLight(link.state()); },
      .after = showLampBoardCheck,
-     .replyCode = 44},
-    {.number = 49, .waitMs = 3000, .status = u"正在启动下位机运行或停止状态", .replyCode = 49},
-    {.number = 99, .waitMs = 1000, .status = u"正在读SD卡", .request = GetSD(), .replyCode = 99},
+     .replyCode = 44,
+     .successText = u"灯板自动检测通信成功",
+     .completesFirst = true,
+     .reply = [](DeviceLink& link, const QByteArray&) { link.state().RequestIndex = 0; }},
+    {.number = 49,
+     .waitMs = 3000,
+     .status = u"正在启动下位机运行或停止状态",
+     .build = writeRunStop,
+     .replyCode = 49,
+     .successText = u"启动成功",
+     .completesFirst = true,
+     .reply = [](DeviceLink& link, const QByteArray&) {
+       if (const auto shown = RunStopReply(link.device())) link.window.show(*shown);
+     }},
+    {.number = 99,
+     .waitMs = 1000,
+     .status = u"正在读SD卡",
+     .request = GetSD(),
+     .replyCode = 99,
+     .successText = u"读SD卡成功",
+     .reply = [](DeviceLink& link, const QByteArray& frame) { link.window.show(GetSDReply(frame)); }},
 });
 
 // ---------------------------------------------------------------- network
@@ -61,18 +125,11 @@ constexpr auto After = Completion::After;
 constexpr auto First = Completion::First;
 
 // The DO buttons after a DO write: the table as it was sent, not the reply.
-void showOutputButtons(DeviceLink& link, const QByteArray&) {
-  const DeviceState& d = link.device();
-  OutputButtonStates shown;
-  for (int k = 0; k <= d.DqMaxIndex && k < static_cast<int>(d.DoStates.size()); ++k) shown.states.push_back(d.DoStates[k]);
-  link.window.show(shown);
-}
+void showOutputButtons(DeviceLink& link, const QByteArray&) { link.window.show(DoButtonsFromStates(link.device())); }
 
-// The run button shows what the run request asked for: 1 runs, 0 stops.
+// The run button shows what the run request asked for.
 void showRunState(DeviceLink& link, const QByteArray&) {
-  const QByteArray& sent = link.state().LastWritePayload;
-  if (sent.isEmpty()) return;
-  link.window.show(RunButtonState{u8(sent, 0) != 0});
+  if (const auto shown = RunStopReply(link.device())) link.window.show(*shown);
 }
 
 void setWatchdog(DeviceLink& link, int ms) {

@@ -1,6 +1,8 @@
 // Catalogue rows of the cyclic poll: the measurement read that alternates
-// with the I/O state on a device with AI channels, and the I/O read itself;
-// then the network poll and its replies.
+// with the I/O state on a device with AI channels, the I/O read itself, and
+// the replies both bring: live values and the I/O state; then the network
+// poll and its replies.
+#include "commands/ai_measurement.h"
 #include "commands/read_requests.h"
 #include "common/device_state.h"
 #include "link/device_link.h"
@@ -9,6 +11,31 @@ namespace qlnf {
 
 namespace {
 
+// Codes 9 and 12 show nothing on a device without AI channels; code 8 fills
+// the A/D table whatever the device has.
+template <AiLiveValues (*Take)(const QByteArray&, DeviceState&)>
+void showLiveValues(DeviceLink& link, const QByteArray& frame, const char16_t* text, bool needsAi) {
+  if (needsAi && link.device().AiMaxIndex < 0) return;
+  link.setStatus(QString::fromUtf16(text));
+  link.window.show(Take(frame, link.device()));
+}
+
+// Code 13: what was gathered before an index beyond a table is shown all
+// the same; the error then ends the handling and the reply time-out the step.
+void ioStateReply(DeviceLink& link, const QByteArray& frame) {
+  link.setStatus(QStringLiteral("读入IO数值成功"));
+  IoStateDisplay shown;
+  try {
+    takeSerialIoState(frame, link.device(), shown, link.commandQueued(kDigitalOutputWrite));
+  } catch (...) {
+    link.window.show(shown);
+    throw;
+  }
+  link.window.show(shown);
+  link.completeSerialReply();
+  link.setStatus(QStringLiteral("读DI/DQ状态成功"));
+}
+
 [[maybe_unused]] const bool registered = registerOperations({
     {.number = kMeasurementPoll,
      .guard = ChannelGuard::Ai,
@@ -16,15 +43,27 @@ namespace {
      .status = u"读AD转换码",
      .build = [](DeviceLink& link) { return ReadData(link.state(), link.device().MeasurementKind); },
      .pollWithoutChannels = kSerialPoll,
-     .replyCode = 8},
+     .replyCode = 8,
+     .reply =
+         [](DeviceLink& l, const QByteArray& f) {
+           showLiveValues<takeSerialAdCodes>(l, f, u"读A/D测量值成功", false);
+         }},
     {.number = kSerialPoll,
      .waitMs = 5000,
      .status = u"读IO状态",
      .build = [](DeviceLink& link) { return ReadDIDO(link.state(), link.device()); },
-     .replyCode = 13},
-    // Temperatures and voltages come back to the measurement poll.
-    {.replyCode = 9},
-    {.replyCode = 12},
+     .replyCode = 13,
+     .reply = ioStateReply},
+    {.replyCode = 9,
+     .reply =
+         [](DeviceLink& l, const QByteArray& f) {
+           showLiveValues<takeSerialTemperatures>(l, f, u"读温度测量值成功", true);
+         }},
+    {.replyCode = 12,
+     .reply =
+         [](DeviceLink& l, const QByteArray& f) {
+           showLiveValues<takeSerialVoltages>(l, f, u"读电压测量值成功", true);
+         }},
 });
 
 // ---------------------------------------------------------------- network

@@ -14,6 +14,8 @@ namespace qlnf {
 
 // Number the sequencer runs for the serial measurement poll.
 constexpr int16_t kMeasurementPoll = 8;
+// The digital-output write, 14 in both command sets.
+constexpr int16_t kDigitalOutputWrite = 14;
 
 inline SerialRequest GetSysInfo() { return serialRead(1, 111); }
 inline SerialRequest GetZero() { return serialRead(2, 71); }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "commands/identity_records.h"
 #include "common/bytes.h"
-#include "common/codec.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
@@ -181,25 +181,6 @@ void writeAlarmLimits(Writer& w, const SysParamWindow& win, int i) {
   if (i <= 7) w.word(133 + 2 * i, static_cast<uint16_t>(down));
 }
 
-// PD tag: characters below 0x100 as one byte, others as the first two bytes
-// of their code-page form (a one-byte form gives that byte and 0); the text
-// may not pass the 32 bytes of the field, whose fill is 0x1F.
-QByteArray pdTagField(const QString& text) {
-  QByteArray field(32, '\x1F');
-  int p = 0;
-  for (const QChar c : text.left(32)) {
-    if (c.unicode() < 0x100) {
-      put8(field, p++, static_cast<uint8_t>(c.unicode()));
-    } else {
-      const QByteArray form = toAnsi(QString(c));
-      put8(field, p, form.isEmpty() ? 0 : static_cast<uint8_t>(form[0]));
-      put8(field, p + 1, form.size() < 2 ? 0 : static_cast<uint8_t>(form[1]));
-      p += 2;
-    }
-  }
-  return field;
-}
-
 // The long record from byte 52 on; `serialForm` takes the alarm limits in a
 // pass of its own over channels 0..AiMaxIndex and rewrites the device ID box.
 void fillLongTail(Writer& w, const SysParamWindow& win, const Device& d, bool serialForm, RecordBuild& r) {
@@ -233,13 +214,11 @@ void fillLongTail(Writer& w, const SysParamWindow& win, const Device& d, bool se
     }
   }
 
-  QByteArray devId(32, '0');
-  const QString id = win.txtDevID.left(32);
-  for (int k = 0; k < id.size(); ++k) devId[k] = static_cast<char>(id[k].unicode() & 0xFF);
-  w.bytes(149, devId);
+  w.bytes(149, DeviceIdField(win.txtDevID, false));
   if (serialForm) r.newDevIdText = QString(16, u'0') + win.txtDevID.mid(16, 16);
 
-  w.bytes(181, pdTagField(win.txtPD_Tag));
+  // The PD tag may not pass its 32 bytes; the record fills it with 0x1F.
+  w.bytes(181, PdTagField(win.txtPD_Tag, '\x1F'));
 }
 
 template <typename Fill>

@@ -3,6 +3,7 @@
 // the model code a serial start sends first; then the same over the network.
 #include "commands/system_operations.h"
 
+#include "commands/io_records.h"
 #include "commands/read_requests.h"
 #include "commands/sysinfo_record.h"
 #include "commands/sysparam_record.h"
@@ -76,11 +77,7 @@ void restoreDefaultsReply(DeviceLink& link, const QByteArray&) {
 }
 
 std::optional<SerialRequest> restoreSelected(DeviceLink& link) {
-  QByteArray payload(3, '\0');
-  put8(payload, 0, 0x55);
-  put8(payload, 1, 0xAA);
-  put8(payload, 2, link.device().RestoreGroupMask);
-  return SerialRequest{56, payload, 7};
+  return SerialRequest{56, RestoreSelection(link.device().RestoreGroupMask), 7};
 }
 
 std::optional<SerialRequest> sendModelCode(DeviceLink& link) {

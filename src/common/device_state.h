@@ -4,6 +4,7 @@
 // operator's modes that belong to it. The main window, the request builders
 // and decoders, the parameter files and the auxiliary windows read and
 // write it; the device link reads the configuration for its channel guards.
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -92,8 +93,13 @@ struct DeviceState : DeviceConfiguration {
 
   // ---- operator modes for this device
   uint8_t ZfMode = 0;                        // zero/full calibration mode: 0 off, 1 zero, 2 full
+  uint8_t ZfChannel = 0;                     // cursor of that mode: the channel being calibrated
   int16_t AqZeroFullWritePending = 0;        // 0 or -1
   int16_t SuppressAqDqChange = 0;
+  // 0 or -1: while set, the next network identity read keeps its block for
+  // the identity write that follows instead of showing it.
+  int16_t PdTagToPayload = 0;
+  uint8_t SelfCalMode = 0;                   // self calibration: 0 gain, 1 offset
 
   // ---- channel tables (AI channel i at index i)
   std::array<int32_t, 16> ZeroPoints{}, FullPoints{};
@@ -106,7 +112,15 @@ struct DeviceState : DeviceConfiguration {
   std::array<uint8_t, 65> DoStates{};
   std::array<uint8_t, 49> LampStates{};
   std::array<int16_t, 16> AqValues{};        // thousandths of mA or V
-  std::array<uint8_t, 16> AqDqStates{};      // AQ channels used as digital outputs, 0 or 1
+  // ---- AQ tables the panel fills and the AQ writes send (channel i at index i)
+  std::array<double, 16> AqSetPoints{};      // output set values, 0..20 mA or V by type
+  std::array<uint8_t, 16> AqTypes{};         // AQ type block of the type write: 0 voltage, 1 current, 2 switching
+  std::array<uint8_t, 16> AqDqStates{};      // a switching output: 1 on, 0 off
+
+  // ---- run control and identity
+  int16_t RunStopSent = -1;                  // run byte of the run/stop request awaiting its reply; -1 none
+  QByteArray PdTagBlock;                     // identity block (82 bytes) of the last network read shown
+  QByteArray IdentityWriteBlock;             // fresh block of a flagged read; the next identity write takes it
 
   ZigbeeParameters Zigbee;
 };

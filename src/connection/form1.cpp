@@ -19,8 +19,14 @@
 #include "connection/compact_style.h"
 #include "connection/design_layout.h"
 #include "connection/model_table.h"
+#include "connection/panel_wiring.h"
 #include "link/device_link.h"
+#include "panels/aq_type_panel.h"
+#include "panels/clock_panel.h"
+#include "panels/mac_gateway_panel.h"
 #include "panels/parameter_panel.h"
+#include "panels/restore_panel.h"
+#include "panels/sensor_panel.h"
 #include "panels/zero_full_panel.h"
 
 namespace qlnf {
@@ -57,8 +63,14 @@ Form1::Form1(Platform& platform, DeviceState& device, ProductionState& productio
   connectMainWindowHandlers();
   connectSystemInfoHandlers();
   endProgram = [] { QCoreApplication::exit(0); };
-  zeroFull_ = std::make_unique<ZeroFullPanel>(*this, *link_);
-  parameter_ = std::make_unique<ParameterPanel>(*this, *link_);
+  zeroFull_ = std::make_unique<ZeroFullPanel>(*this);
+  parameter_ = std::make_unique<ParameterPanel>(*this);
+  restore_ = std::make_unique<RestorePanel>(*this);
+  clock_ = std::make_unique<ClockPanel>(*this);
+  sensor_ = std::make_unique<SensorPanel>(*this);
+  macGateway_ = std::make_unique<MacGatewayPanel>(*this);
+  aqType_ = std::make_unique<AqTypePanel>(*this);
+  connectPanels(*this);
   connectLink();
   // The load event follows the construction of the window and its link.
   Form_Load();

@@ -30,8 +30,13 @@ class QKeyEvent;
 
 namespace qlnf {
 
+class AqTypePanel;
+class ClockPanel;
 class DeviceLink;
+class MacGatewayPanel;
 class ParameterPanel;
+class RestorePanel;
+class SensorPanel;
 class ZeroFullPanel;
 struct AqStationState;
 struct DeviceState;
@@ -132,6 +137,11 @@ class Form1 : public QWidget, public MainWindowControls, public LinkHost {
   // ---- operator panels
   ZeroFullPanel& zeroFullPanel() { return *zeroFull_; }
   ParameterPanel& parameterPanel() { return *parameter_; }
+  RestorePanel& restorePanel() { return *restore_; }
+  ClockPanel& clockPanel() { return *clock_; }
+  SensorPanel& sensorPanel() { return *sensor_; }
+  MacGatewayPanel& macGatewayPanel() { return *macGateway_; }
+  AqTypePanel& aqTypePanel() { return *aqType_; }
 
   // ---- LinkHost
   QString chosenPort() const override;
@@ -172,6 +182,11 @@ class Form1 : public QWidget, public MainWindowControls, public LinkHost {
   std::unique_ptr<DeviceLink> link_;
   std::unique_ptr<ZeroFullPanel> zeroFull_;
   std::unique_ptr<ParameterPanel> parameter_;
+  std::unique_ptr<RestorePanel> restore_;
+  std::unique_ptr<ClockPanel> clock_;
+  std::unique_ptr<SensorPanel> sensor_;
+  std::unique_ptr<MacGatewayPanel> macGateway_;
+  std::unique_ptr<AqTypePanel> aqType_;
   QList<QWidget*> controls_;
   QByteArray commandLine_;
   // Key preview: keys pressed while this window had them (a key released

@@ -9,17 +9,19 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "commands/ai_operations.h"
 #include "commands/identity_operations.h"
 #include "commands/sysinfo_record.h"
 #include "commands/sysparam_record.h"
+#include "connection/ai_display.h"
+#include "connection/aq_display.h"
 #include "connection/form1.h"
+#include "connection/identity_display.h"
+#include "connection/io_display.h"
 #include "connection/network_devices.h"
-#include "connection/network_display.h"
 #include "connection/parameter_gathering.h"
 #include "connection/sysinfo_display.h"
 #include "link/device_link.h"
-#include "panels/parameter_panel.h"
+#include "panels/restore_panel.h"
 
 namespace qlnf {
 
@@ -44,12 +46,6 @@ void showRecordOutcome(Form1& f, const RecordBuild& b) {
 void Form1::connectLink() {
   WindowPort& port = link_->window;
   port.provide<SysParamWindow>([this] { return sysParamWindowOf(*this); });
-  port.provide<InternalCalibrationBoxes>([this] {
-    InternalCalibrationBoxes boxes;
-    for (size_t i = 0; i < boxes.txt_LeiCkeck.size(); ++i)
-      boxes.txt_LeiCkeck[i] = txt_LeiCkeck.value(static_cast<qsizetype>(i)) ? txt_LeiCkeck[i]->text() : QString();
-    return boxes;
-  });
   port.provide<ProfibusCheck>([this] { return ProfibusCheck{ckProfibus && ckProfibus->isChecked()}; });
 
   port.display<SysInfoExtras>([this](const SysInfoExtras& extras) {
@@ -57,7 +53,10 @@ void Form1::connectLink() {
     if (extras.complete) ShowSysInfo();
   });
   port.display<RecordBuild>([this](const RecordBuild& build) { showRecordOutcome(*this, build); });
-  connectNetworkDisplays(*this, port);
+  connectAiDisplays(*this, port);
+  connectIoDisplays(*this, port);
+  connectIdentityDisplays(*this, port);
+  connectAqDisplays(*this, port);
   connectNetworkDevices(*this);
 }
 
@@ -92,7 +91,7 @@ void Form1::continueUpgrade(UpgradeStep next) {
       StartRun_Click();
       break;
     case UpgradeStep::RestoreDefaults:
-      parameter_->Cmd_SetDefault_Click();
+      restore_->Cmd_SetDefault_Click();
       break;
     case UpgradeStep::DownloadParameters:
     case UpgradeStep::DownloadMainProgram:

@@ -1,6 +1,7 @@
 // The push, replace and empty protocol of the command stack.
 #include <algorithm>
 
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "link/device_link.h"
 
@@ -8,6 +9,14 @@ namespace qlnf {
 
 namespace {
 const QString kStackFull = QStringLiteral("命令栈已满，命令未加入");
+}
+
+// A two-pass AQ zero/full write lives in the stack it was queued on: with
+// that stack gone, neither its fixed full-scale step nor its pending flag
+// may turn a later zero/full command into a write.
+void DeviceLink::dropQueuedPairs() {
+  state_.AqFullScalePassSlot = -1;
+  device_.AqZeroFullWritePending = 0;
 }
 
 bool DeviceLink::pushCommand(int16_t command, const QString& procedure) {
@@ -27,6 +36,7 @@ bool DeviceLink::replaceCommandStack(std::span<const int16_t> slots, const QStri
   }
   std::copy(slots.begin(), slots.end(), state_.CommandStack.begin());
   state_.CommandStackTop = static_cast<int16_t>(slots.size() - 1);
+  dropQueuedPairs();
   return true;
 }
 
@@ -34,6 +44,16 @@ bool DeviceLink::replaceCommandStack(std::initializer_list<int16_t> slots, const
   return replaceCommandStack(std::span<const int16_t>(slots.begin(), slots.size()), procedure);
 }
 
-void DeviceLink::emptyCommandStack() { state_.CommandStackTop = 0; }
+bool DeviceLink::commandQueued(int16_t command) const {
+  const int top = std::min<int>(state_.CommandStackTop, kCommandStackSlots - 1);
+  for (int slot = 1; slot <= top; ++slot)
+    if (state_.CommandStack[static_cast<size_t>(slot)] == command) return true;
+  return false;
+}
+
+void DeviceLink::emptyCommandStack() {
+  state_.CommandStackTop = 0;
+  dropQueuedPairs();
+}
 
 }  // namespace qlnf

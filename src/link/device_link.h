@@ -88,6 +88,8 @@ class DeviceLink {
                            const QString& procedure = QStringLiteral("PushCommand(Form1)"));
   // Only the poll in slot 0 stays queued.
   void emptyCommandStack();
+  // True when `command` waits on the stack above the poll slot.
+  bool commandQueued(int16_t command) const;
 
   // ---------------------------------------------------------------- sequencer
   // One command of the top slot per tick. A command that waits for its
@@ -194,6 +196,8 @@ class DeviceLink {
   // The end of a download, failed or not, leaves the transport's plain poll
   // in slot 0, whatever device the image went to.
   void leavePlainPoll();
+  // Loading or emptying the stack ends what was queued on it.
+  void dropQueuedPairs();
 
   Platform& platform_;
   LinkHost& host_;

@@ -85,6 +85,13 @@ struct LinkState {
   int16_t ReadDataToggle = 0;
   // Upgrade steps timed out in a row; three end the download as failed.
   int UpgradeStepTimeouts = 0;
+  // The full-scale step of a two-pass AQ zero/full write, fixed when its
+  // zero step ran: the slot it waits in (-1: none), the index its network
+  // request carries and the block it sends (empty: the pair was refused,
+  // nothing is sent). Loading or emptying the stack drops it.
+  int16_t AqFullScalePassSlot = -1;
+  int32_t AqFullScalePassIndex = 0;
+  QByteArray AqFullScalePassBlock;
 };
 
 }  // namespace qlnf

@@ -50,4 +50,8 @@ bool serialFramingOk(const QByteArray& frame) {
          u8(frame, n - 1) == kFrameTail;
 }
 
+QByteArray serialPayload(const QByteArray& frame) {
+  return frame.size() > 7 ? frame.mid(3, frame.size() - 7) : QByteArray();
+}
+
 }  // namespace qlnf

@@ -35,5 +35,9 @@ QByteArray serialFrame(uint8_t code, const QByteArray& payload = {});
 bool serialCrcOk(const QByteArray& frame);
 // True when bytes 0, 1 are 0x55 and the last two bytes are 0xAA.
 bool serialFramingOk(const QByteArray& frame);
+// The payload of a received frame: the bytes between the code and the CRC
+// (empty for a frame of 7 bytes or fewer), so that a decoder reading past a
+// short reply's payload meets its bound, never the CRC or the trailer.
+QByteArray serialPayload(const QByteArray& frame);
 
 }  // namespace qlnf

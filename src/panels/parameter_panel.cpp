@@ -1,8 +1,251 @@
 #include "panels/parameter_panel.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <vector>
+
+#include "common/device_state.h"
+#include "common/errorlog.h"
+#include "common/numbers.h"
+#include "common/trap.h"
+#include "connection/control_array.h"
+#include "connection/form1.h"
+#include "connection/serial_number.h"
+#include "link/device_link.h"
+#include "panels/aq_type_panel.h"
+#include "panels/mac_gateway_panel.h"
+#include "panels/panel_support.h"
+#include "panels/sensor_panel.h"
+
 namespace qlnf {
 
-void ParameterPanel::cmdSetPara_Click() {}
-void ParameterPanel::Cmd_SetDefault_Click() {}
+namespace {
+
+const QString kSettingStatus = QStringLiteral("正在设置系统信息，请稍候");
+
+void refuse(Form1& f, const QString& text) { f.dialogs().messageOk(QStringLiteral("提示"), text, MsgIcon::Warning); }
+
+bool isVoltageOrCurrentRange(uint8_t code) { return code == 24 || code == 25; }
+
+}  // namespace
+
+void ParameterPanel::cmdGetSys_Click() {
+  trapErrors(QStringLiteral("cmdGetSys_Click(Form1)"), [&] {
+    DeviceState& d = f_.device();
+    DeviceLink& link = f_.link();
+    if (f_.serialChosen()) {
+      // Pushed so that the run starts with the calibration tables and the
+      // identity, and ends with the AI reads.
+      if (d.AiMaxIndex >= 0) pushCommands(link, {8, 9, 62, 50});
+      if (d.AqMaxIndex >= 0) pushCommands(link, {35, 39});
+      pushCommands(link, {37, 75, 13, 1, 15});
+      if (d.AiMaxIndex >= 0) pushCommands(link, {3, 2});
+    } else if (f_.networkChosen()) {
+      // Each network read does nothing by itself on a device without the
+      // channels it concerns.
+      pushCommands(link, {8, 28, 25, 75, 3, 23, 12, 63, 181, 1, 101, 15, 50});
+      // The identity read of this script shows the device's identity.
+      d.PdTagToPayload = 0;
+    }
+  });
+}
+
+void ParameterPanel::rebuildSerialNumberAndDeviceId() {
+  const DeviceState& d = f_.device();
+  if (d.SysInfo.DeviceTypeCode != 0) {
+    // The new number runs its decoder, which rewrites the series box with
+    // the number's last four digits; an edit of that box is still the
+    // operator's and must reach the device.
+    const bool seriesEdited = f_.txtSeries->isModified();
+    const QDate date = f_.datePicker->date();
+    f_.lblNUM->setText(SerialNumberText(d.ModelId, date.year(), date.month(), date.day(), f_.txtSeries->text()));
+    if (seriesEdited) f_.txtSeries->setModified(true);
+  }
+  f_.txtDevID->setText(DeviceIdText(f_.lblNUM->text()));
+}
+
+bool ParameterPanel::takeChannelValues() {
+  DeviceState& d = f_.device();
+  if (d.AiMaxIndex >= 0) {
+    for (int i = 0; i < 16; ++i) {
+      if (!d.inChannelSet(i)) continue;
+      const int type = controlAt(f_.ChnlSensor, i)->currentIndex();
+      if (type >= 0) d.SysInfo.SensorTypes[i] = static_cast<uint8_t>(type);
+      const QString text = controlAt(f_.prjTxt, i)->text();
+      if (!isNumeric(text)) {
+        refuse(f_, numbered(i, u"号工程校准值错误！"));
+        return false;
+      }
+      const int32_t value = toInt32(strictNumber(text));
+      if (value < -32768 || value > 32767) {
+        refuse(f_, numbered(i, u"号工程校准值超出范围!"));
+        return false;
+      }
+    }
+  }
+  if (d.AqMaxIndex >= 0) {
+    for (int i = 0; i <= d.AqMaxIndex && i < 8; ++i) {
+      // The leading number of the box; a value that does not fit the
+      // device's 16-bit field is refused rather than cut to its low bits.
+      const double value = roundHalfEven(leadingNumber(controlAt(f_.txt_AQjust, i)->text().trimmed()));
+      if (!(value >= -32768 && value <= 32767)) {
+        refuse(f_, numbered(i, u"号AQ工程校准值超出范围!"));
+        return false;
+      }
+      d.SysInfo.AqCalibration[i] = static_cast<int16_t>(value);
+    }
+  }
+  return true;
+}
+
+void ParameterPanel::cmdSetPara_Click() {
+  trapErrors(QStringLiteral("cmdSetPara_Click(Form1)"), [&] {
+    DeviceState& d = f_.device();
+    DeviceLink& link = f_.link();
+    const qsizetype hardwareDigits = f_.txthardwarenum->text().size();
+    if (hardwareDigits != 14 && hardwareDigits != 15) {
+      f_.dialogs().messageOk(applicationTitle(), QStringLiteral("硬件版号位数不正确"));
+      return;
+    }
+    rebuildSerialNumberAndDeviceId();
+    if (!takeChannelValues()) return;
+    if (!CheckParam()) {
+      f_.dialogs().messageOk(applicationTitle(), QStringLiteral("部分参数为空，不能写入！请核查后再操作"));
+      return;
+    }
+    if (!f_.ChangeParameter()) return;
+
+    if (f_.serialChosen()) {
+      // Written from slot 0 up; the top (4) runs first: the parameters, the
+      // identity, the alarm limits, the mixed zero/full points, then the
+      // read-backs down to the poll.
+      std::vector<int16_t> script{13, 1, 15};
+      if (d.AiMaxIndex >= 0) {
+        script.push_back(8);
+        bool mixed = false;
+        for (int i = 0; i <= d.AiMaxIndex && i < 16; ++i)
+          mixed = mixed || isVoltageOrCurrentRange(d.SysInfo.SensorTypes[i]);
+        if (mixed) script.push_back(90);
+        script.push_back(51);
+      }
+      script.push_back(17);
+      script.push_back(4);
+      link.replaceCommandStack(script, QStringLiteral("cmdSetPara_Click(Form1)"));
+      if (d.AqMaxIndex >= 0) f_.aqTypePanel().bt_WriteAQType_Click();
+    } else if (f_.networkChosen()) {
+      link.replaceCommandStack({100, 101, 4}, QStringLiteral("cmdSetPara_Click(Form1)"));
+      f_.aqTypePanel().bt_WriteAQType_Click();
+      pushCommands(link, {51});
+      // No identity write follows: the identity read at the end of the
+      // script shows what the device holds after the write.
+      d.PdTagToPayload = 0;
+    }
+    f_.sensorPanel().Command3_Click();
+    f_.macGatewayPanel().bt_NetGate_Click();
+    f_.Text2->setText(kSettingStatus);
+  });
+}
+
+bool ParameterPanel::cmdSetPara_Vk() {
+  bool queued = false;
+  trapErrors(QStringLiteral("cmdSetPara_Vk(Form1)"), [&] {
+    DeviceState& d = f_.device();
+    DeviceLink& link = f_.link();
+    rebuildSerialNumberAndDeviceId();
+    if (!f_.ChangeParameter()) return;
+
+    // The callers queue the AQ zero/full pair themselves; the flag makes the
+    // first of it write the zero values and the second the full-scale ones.
+    // Without AQ channels nothing would use it up, and a flag left set would
+    // turn a later zero output into a stored write.
+    if (f_.serialChosen()) {
+      link.replaceCommandStack({13, 8, 7, 6, 4, 15, 17}, QStringLiteral("cmdSetPara_Vk(Form1)"));
+      f_.aqTypePanel().bt_WriteAQType_Click();
+      if (d.AqMaxIndex >= 0) d.AqZeroFullWritePending = -1;
+      bool mixed = d.SysInfo.DeviceTypeCode == 23;
+      for (int i = 0; i <= 12; ++i) mixed = mixed || isVoltageOrCurrentRange(d.SysInfo.SensorTypes[i]);
+      if (mixed) pushCommands(link, {90});
+      pushCommands(link, {51});
+    } else if (f_.networkChosen()) {
+      link.replaceCommandStack({100, 7, 6, 101, 4, 102, 101}, QStringLiteral("cmdSetPara_Vk(Form1)"));
+      f_.aqTypePanel().bt_WriteAQType_Click();
+      if (d.AqMaxIndex >= 0) d.AqZeroFullWritePending = -1;
+      pushCommands(link, {51});
+      // The first identity read keeps the block for the identity write.
+      d.PdTagToPayload = -1;
+    }
+    f_.sensorPanel().Command3_Click();
+    f_.macGatewayPanel().bt_MAC_Click();
+    f_.Text2->setText(kSettingStatus);
+    queued = true;
+  });
+  return queued;
+}
+
+bool ParameterPanel::CheckParam() {
+  const DeviceState& d = f_.device();
+  std::vector<const QLineEdit*> required{f_.txtSeries,    f_.txtModuleAddr,          f_.uPortTxt,
+                                         f_.cpuTxt,       f_.txtDIPrevent,           f_.ScanCtrl,
+                                         f_.ScanInterval, controlAt(f_.txtSubErr, 0)};
+  auto empty = [](const std::vector<const QLineEdit*>& boxes) {
+    for (const QLineEdit* box : boxes)
+      if (box->text().isEmpty()) return true;
+    return false;
+  };
+  if (empty(required)) return false;
+  if (d.AiMaxIndex >= 0 && f_.ComboCold->currentText().isEmpty()) return false;
+
+  // Ports 1 and 2; port 3's fields are not required.
+  required = {controlAt(f_.txtSubcommIntv, 0), controlAt(f_.txt_RSDataTime, 0), controlAt(f_.txtSubWaitTime, 0),
+              controlAt(f_.txtSubErr, 1),      controlAt(f_.txtSubcommIntv, 1), controlAt(f_.txt_RSDataTime, 1),
+              controlAt(f_.txtSubWaitTime, 1)};
+  for (int i = 0; i <= d.AiMaxIndex; ++i) {
+    required.push_back(controlAt(f_.prjTxt, i));
+    required.push_back(controlAt(f_.txt_AIUp, i));
+    required.push_back(controlAt(f_.txt_AIDown, i));
+  }
+  for (int i = 0; i <= d.AqMaxIndex; ++i) required.push_back(controlAt(f_.txt_AQjust, i));
+  for (QLineEdit* box : f_.txt_MAC) required.push_back(box);
+  for (QLineEdit* box : f_.txtIp) required.push_back(box);
+  return !empty(required);
+}
+
+void ParameterPanel::Combo9_Click(int16_t Index) {
+  QComboBox* baud = f_.Combo9.value(Index);
+  QLineEdit* interval = f_.txt_RSDataTime.value(Index);
+  if (!baud || !interval) return;
+  // Default packet interval of the port's baud rate, in milliseconds.
+  static const char* const kIntervals[] = {"32", "16", "8", "4"};
+  const int position = baud->currentIndex();
+  interval->setText(QString::fromLatin1(position >= 0 && position < 4 ? kIntervals[position] : "2"));
+}
+
+void ParameterPanel::ComboADFilter_Click() {
+  trapErrors(QStringLiteral("ComboADFilter_Click(Form1)"), [&] {
+    if (f_.device().AiMaxIndex < 0) return;
+    const int choice = f_.ComboADFilter->currentIndex();
+    if (choice != 0 && choice != 1) return;
+    // The filter lengthens the settling time: each choice has its own list.
+    QComboBox* shown = choice == 0 ? f_.ComboADRate : f_.ComboADRate1;
+    QComboBox* hidden = choice == 0 ? f_.ComboADRate1 : f_.ComboADRate;
+    shown->setVisible(true);
+    shown->setEnabled(true);
+    hidden->setVisible(false);
+    hidden->setEnabled(false);
+  });
+}
+
+void ParameterPanel::RestoreParamAndGetSys() {
+  trapErrors(QStringLiteral("RestoreParamAndGetSys(Form1)"), [&] {
+    cmdGetSys_Click();
+    // The restore runs first, the read-all after it.
+    pushCommands(f_.link(), {56});
+  });
+}
+
+void ParameterPanel::SaveSysParam() {
+  trapErrors(QStringLiteral("SaveSysParam(Form1)"), [&] { pushCommands(f_.link(), {55}); });
+}
 
 }  // namespace qlnf

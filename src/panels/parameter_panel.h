@@ -1,22 +1,43 @@
 #pragma once
-// The parameter page: read all, write (button, F7), restore of defaults.
-// Its handlers are empty until the page is built; the key and the end of a
-// production-run download already reach them.
+// The parameter page: "取参数" queues the reads of the device's whole
+// parameter set; "置参数" (button, F7, the channel-enable buttons) checks the
+// window's fields, rebuilds the serial number and device ID, takes the
+// window into SysInfo and replaces the stack with the write script and its
+// read-backs. cmdSetPara_Vk is the same write without the operator checks
+// for the import of a mirror file and the order download, which write more.
+// Neither talks to the device: the sequencer runs what they queue.
+#include <cstdint>
+
 namespace qlnf {
 
-class DeviceLink;
-struct MainWindowControls;
+class Form1;
 
 class ParameterPanel {
  public:
-  ParameterPanel(MainWindowControls& controls, DeviceLink& link) : c_(controls), link_(link) {}
+  explicit ParameterPanel(Form1& form) : f_(form) {}
 
+  void cmdGetSys_Click();
   void cmdSetPara_Click();
-  void Cmd_SetDefault_Click();
+  // False when the write was refused (or failed) and nothing was queued: the
+  // callers then queue nothing of their own either.
+  bool cmdSetPara_Vk();
+  // Every required parameter field holds some text.
+  bool CheckParam();
+  // Index 0..2: the baud list of serial port Index + 1 changed.
+  void Combo9_Click(int16_t Index);
+  void ComboADFilter_Click();
+  void RestoreParamAndGetSys();
+  void SaveSysParam();
 
  private:
-  [[maybe_unused]] MainWindowControls& c_;
-  [[maybe_unused]] DeviceLink& link_;
+  // Serial number (when the device's type is known) and device ID from the
+  // production date, the model and the series box.
+  void rebuildSerialNumberAndDeviceId();
+  // Checks and takes the AI sensor types and engineering values and the AQ
+  // engineering values; false after telling the operator which is wrong.
+  bool takeChannelValues();
+
+  Form1& f_;
 };
 
 }  // namespace qlnf

@@ -1,27 +1,47 @@
 #pragma once
-// The zero/full calibration mode of the AI channels, whose keys the main
-// window previews (Enter, arrows, F2, F8, F9, Esc). Its handlers are empty
-// until the mode is built; the keys already reach them.
+// The zero/full calibration mode of the AI channels, worked from the
+// keyboard: F8 (zero) or F9 (full scale) enters it with the live boxes on
+// A/D codes, Enter copies the cursor channel's live code into its zero or
+// full-scale box, Left and Right walk the cursor over the channel set, F2
+// stores the boxes and queues their write and read-back, Esc leaves without
+// writing. Also the whole-text selection of a number box that gets the
+// focus, and the stored kind points shown when a sensor type is chosen.
+#include <cstdint>
+
+class QLineEdit;
+
 namespace qlnf {
 
-class DeviceLink;
-struct MainWindowControls;
+class Form1;
 
 class ZeroFullPanel {
  public:
-  ZeroFullPanel(MainWindowControls& controls, DeviceLink& link) : c_(controls), link_(link) {}
+  explicit ZeroFullPanel(Form1& form) : f_(form) {}
 
+  void cmdSetZero_Click();
+  void cmdSetFull_Click();
+  void SetZFMode();
   void ZFChange();
+  void cmdEnter_Click();
+  void SendEnterKey();
   void cmdLeft_Click();
   void cmdRight_Click();
   void cmdZFSave_Click();
   void cmdZFCancel_Click();
-  void cmdSetZero_Click();
-  void cmdSetFull_Click();
+  void ChnlDis_GotFocus(int16_t Index);
+  void ChnlSensor_Click(int16_t Index);
 
  private:
-  [[maybe_unused]] MainWindowControls& c_;
-  [[maybe_unused]] DeviceLink& link_;
+  void enterMode(uint8_t mode, const QString& procedure);
+  // The box the cursor is on: the full-scale box in full-scale calibration,
+  // the zero box otherwise.
+  QLineEdit* cursorBox() const;
+  void highlightCursorBox();
+  // One step of the cursor, repeated past channels outside the set.
+  void moveCursor(int step, const QString& procedure);
+  void paintCursorBoxesNormal();
+
+  Form1& f_;
 };
 
 }  // namespace qlnf

@@ -1,6 +1,5 @@
 // What the window shows of the network replies built here: the system
 // information, and the state buttons the write replies paint.
-#include "commands/state_buttons.h"
 #include "connection/backcolor.h"
 #include "connection/network_window_fixture.h"
 #include "sim/device_model.h"
@@ -76,9 +75,11 @@ TEST_F(NetworkDisplayTest, WriteRepliesPaintTheStateButtons) {
   EXPECT_EQ(backColor(f().cmdDQ3[0]), aqDqOff);
   EXPECT_EQ(backColor(f().cmdDQ3[1]), aqDqOff);
 
-  // The run button shows what the request asked for, whatever it showed.
-  for (const auto& [sent, colour] : {std::pair{'\1', green}, std::pair{'\0', grey}, std::pair{'\0', grey}}) {
-    linkState().LastWritePayload = QByteArray(1, sent);
+  // The run button shows what the request asked for, whatever it showed; a
+  // reply with no run request outstanding shows nothing.
+  for (const auto& [sent, colour] : {std::pair{1, green}, std::pair{0, grey}, std::pair{-1, green}}) {
+    if (sent < 0) setBackColor(f().bt_RunStop, green);
+    device.RunStopSent = static_cast<int16_t>(sent);
     answerWrite(10003, 25);
     EXPECT_EQ(f().Text2->text(), QStringLiteral("启动成功"));
     EXPECT_EQ(backColor(f().bt_RunStop), colour);

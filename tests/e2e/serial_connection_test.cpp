@@ -5,22 +5,14 @@
 // its module address and writes it.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include "common/bytes.h"
-#include "support/program_states.h"
-#include "connection/form1.h"
-#include "link/device_link.h"
-#include "platform/qt_platform.h"
-#include "sim/simulator.h"
-#include "support/wait.h"
+#include "e2e/sim_window_fixture.h"
 
 namespace qlnf::test {
 namespace {
@@ -32,9 +24,10 @@ QList<int> requestCodes(const sim::Simulator& sim) {
   return codes;
 }
 
-class SerialConnection : public ::testing::Test, public ProgramStates {
+class SerialConnection : public SimWindowTest {
  protected:
   void SetUp() override {
+    SimWindowTest::SetUp();
     // A WQ100 (device type 104, model id 144): six AI channels and the
     // extra range 8..10, no AQ, one serial port.
     sim::DeviceModel& model = sim.model();
@@ -45,45 +38,12 @@ class SerialConnection : public ::testing::Test, public ProgramStates {
     model.sysInfo.portConfig[0] = 0x0104;  // no parity, 8 bits, 1 stop bit, 19200, ModbusRTU
     model.sysInfo.packetInterval[0] = 20;
     model.identifyAs(144, 1, "WQ100");
-    QString error;
-    ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
-
-    // COM1 is the device; no other port of this machine takes part.
-    for (int n = 2; n <= 16; ++n)
-      qputenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData(),
-              QStringLiteral("/dev/qlnf-no-such-port-%1").arg(n).toLocal8Bit());
-    qputenv("QLNF_COM1", sim.serialPath().toLocal8Bit());
-
-    // Any message box would wait for an operator: note it and close it.
-    boxWatch.setInterval(20);
-    QObject::connect(&boxWatch, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        boxes << box->text();
-        box->done(QMessageBox::Ok);
-      }
-    });
-    boxWatch.start();
+    startDevice();
   }
-
-  void TearDown() override {
-    if (form) form->cmdStop_Click();
-    form.reset();
-    boxWatch.stop();
-    sim.stop();
-    for (int n = 1; n <= 16; ++n) qunsetenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData());
-  }
-
-  sim::Simulator sim{sim::Simulator::Options{true, false}};
-  QtPlatform platform;
-  std::unique_ptr<Form1> form;
-  QTimer boxWatch;
-  QStringList boxes;
 };
 
 TEST_F(SerialConnection, StartUpReadsInOrderDeviceShownAndModuleAddressWrittenAndReadBack) {
-  form = std::make_unique<Form1>(platform, device, production, aqStation);
-  Form1& f = *form;
-  f.show();
+  Form1& f = window();
   // A quicker poll than the 300 ms of start-up keeps the test short; the
   // order of the requests does not depend on it.
   f.link().state().PollInterval = 20;

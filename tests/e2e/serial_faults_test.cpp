@@ -4,24 +4,16 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "common/bytes.h"
-#include "connection/form1.h"
-#include "link/device_link.h"
-#include "platform/qt_platform.h"
-#include "sim/simulator.h"
+#include "e2e/sim_window_fixture.h"
 #include "support/log_files.h"
 #include "support/operator_input.h"
-#include "support/program_states.h"
-#include "support/wait.h"
 
 namespace qlnf::test {
 namespace {
@@ -33,33 +25,17 @@ double cpuSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-class SerialFaults : public ::testing::Test, public ProgramStates {
+class SerialFaults : public SimWindowTest {
  protected:
   void SetUp() override {
+    SimWindowTest::SetUp();
     removeLogs();
     sim.model().sysInfo.deviceType = 104;  // WQ100
     sim.model().identifyAs(144, 1, "WQ100");
+    // COM1 is a link the test points at the device, or at nothing.
     ASSERT_TRUE(dir.isValid());
     comLink = dir.filePath(QStringLiteral("com1"));
-    for (int n = 2; n <= 16; ++n)
-      qputenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData(),
-              QStringLiteral("/dev/qlnf-no-such-port-%1").arg(n).toLocal8Bit());
     qputenv("QLNF_COM1", comLink.toLocal8Bit());
-    boxWatch.setInterval(20);
-    QObject::connect(&boxWatch, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        boxes << box->text();
-        box->done(QMessageBox::Ok);
-      }
-    });
-    boxWatch.start();
-  }
-  void TearDown() override {
-    if (form) form->cmdStop_Click();
-    form.reset();
-    boxWatch.stop();
-    sim.stop();
-    for (int n = 1; n <= 16; ++n) qunsetenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData());
   }
 
   // The device on the line: COM1 leads to its pseudo-terminal.
@@ -75,11 +51,7 @@ class SerialFaults : public ::testing::Test, public ProgramStates {
   }
 
   Form1& start() {
-    if (!form) {
-      form = std::make_unique<Form1>(platform, device, production, aqStation);
-      form->show();
-    }
-    Form1& f = *form;
+    Form1& f = window();
     f.link().state().PollInterval = 20;
     f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
     f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ100")));
@@ -106,13 +78,8 @@ class SerialFaults : public ::testing::Test, public ProgramStates {
     return sim.withModel([](sim::DeviceModel& m) { return m.sysInfo.serialNumber; });
   }
 
-  sim::Simulator sim{sim::Simulator::Options{true, false}};
   QTemporaryDir dir;
   QString comLink;
-  QtPlatform platform;
-  std::unique_ptr<Form1> form;
-  QTimer boxWatch;
-  QStringList boxes;
 };
 
 TEST_F(SerialFaults, SerialNumbersTheSeriesBoxCannotShowGoBackUnchanged) {

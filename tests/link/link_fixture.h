@@ -75,4 +75,8 @@ class LinkTest : public ::testing::Test, public ProgramStates {
 
 inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
 
+// Command numbers from here on belong to rows that tests register for
+// themselves; no device knows them, and the command-set table leaves them out.
+constexpr int16_t kFirstTestOnlyCommand = 1000;
+
 }  // namespace qlnf::test

@@ -87,8 +87,8 @@ TEST_F(LinkSimTest, RepliesTheLinkMustNotTrustEndLikeALostOne) {
     QString text;  // status line before the time-out
   };
   const Case cases[] = {
-      {"whole reply", std::nullopt, true, QString()},
-      {"reply in two chunks", sim::Fault{sim::FaultKind::Split, 30, 20}, true, QString()},
+      {"whole reply", std::nullopt, true, QStringLiteral("读设备MAC地址成功")},
+      {"reply in two chunks", sim::Fault{sim::FaultKind::Split, 30, 20}, true, QStringLiteral("读设备MAC地址成功")},
       {"lost reply", sim::Fault{sim::FaultKind::Drop}, false, QStringLiteral("正在读设备MAC地址")},
       {"corrupted CRC", sim::Fault{sim::FaultKind::CorruptCrc}, false, QStringLiteral("CRC 校验错误")},
       {"wrong trailer", sim::Fault{sim::FaultKind::CorruptTrailer}, false, QStringLiteral("正在读设备MAC地址")},

@@ -1,5 +1,4 @@
 // The command stack and the sequencer tick.
-#include "commands/ai_operations.h"
 #include "link/link_fixture.h"
 
 namespace qlnf::test {
@@ -162,25 +161,52 @@ TEST_F(SequencerTest, MeasurementPollOfADeviceWithoutAiGivesWayToTheIoRead) {
   EXPECT_EQ(linkState().CommandStackTop, 0);
 }
 
+namespace {
+
+// A window value whose provider a test makes fail.
+struct RaisingValue {
+  int code = 0;
+};
+
+// A row whose request needs that value and, unlike the catalogue's
+// builders, traps nothing: an error raised inside it reaches the sequencer.
+constexpr int16_t kRaisingCommand = kFirstTestOnlyCommand;
+
+DeviceOperation raisingRow() {
+  DeviceOperation row;
+  row.number = kRaisingCommand;
+  row.waitMs = 1000;
+  row.build = [](DeviceLink& link) -> std::optional<SerialRequest> {
+    return serialRead(static_cast<uint8_t>(link.window.get<RaisingValue>().code), 7);
+  };
+  return row;
+}
+
+[[maybe_unused]] const bool registered = registerOperations({raisingRow()});
+
+}  // namespace
+
 TEST_F(SequencerTest, ErrorInsideATickIsLoggedShownAndRetried) {
-  push({61});
-  InternalCalibrationBoxes boxes;
-  boxes.txt_LeiCkeck.fill(QStringLiteral("0"));
-  boxes.txt_LeiCkeck[3] = QStringLiteral("abc");
-  link->window.provide<InternalCalibrationBoxes>([&] { return boxes; });
+  push({kRaisingCommand});
+  bool fails = true;
+  link->window.provide<RaisingValue>([&] {
+    if (fails) throw TrappedError::typeMismatch();
+    return RaisingValue{55};
+  });
   tick();
   EXPECT_TRUE(port->written.isEmpty());
   EXPECT_EQ(linkState().CommandStackTop, 1);
   EXPECT_TRUE(timer1().isEnabled());
   EXPECT_FALSE(timer2().isEnabled());
-  EXPECT_TRUE(status().contains(QStringLiteral("61")) && status().contains(QStringLiteral("类型不匹配")))
+  EXPECT_TRUE(status().contains(QStringLiteral("1000")) && status().contains(QStringLiteral("类型不匹配")))
       << status().toStdString();
   EXPECT_TRUE(logText().contains(QStringLiteral("\"Timer1_Timer(Form1)\"")));
   tick();  // still wrong: tried again, still on top
   EXPECT_EQ(linkState().CommandStackTop, 1);
-  boxes.txt_LeiCkeck[3] = QStringLiteral("12");
+  fails = false;
   tick();
   EXPECT_EQ(port->written.size(), 1);
+  EXPECT_EQ(lastWritten(), serialFrame(55));
   EXPECT_EQ(linkState().CommandStackTop, 0);
 }
 

@@ -5,7 +5,12 @@
 #include <set>
 
 #include "commands/ai_operations.h"
+#include "commands/clock_records.h"
+#include "commands/aq_panel.h"
 #include "commands/identity_operations.h"
+#include "commands/identity_records.h"
+#include "commands/io_records.h"
+#include "commands/network_settings_records.h"
 #include "commands/sysparam_window.h"
 #include "link/link_fixture.h"
 
@@ -78,39 +83,121 @@ const std::vector<Row>& rows() {
          t.link->window.provide<SysParamWindow>([w] { return w; });
        }},
       {15, 21, "", 71, 3000, u"读DeviceID、PDTag", N},
-      {17, kLater, "", 0, 2000, u"正在写DeviceID、PDTag", N},
-      {36, kLater, "", 0, 1000, u"正在写设备MAC地址", N},
+      // A 31-character ID (seventeen "0" and the number) goes out with its
+      // number ending at the last byte; the PD tag is filled with blanks.
+      {17, 22,
+       "30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 31 32 33 34 35 36 37 38 39 30 31 32 33 34 "
+       "61 62 63 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20",
+       71, 2000, u"正在写DeviceID、PDTag", N,
+       [](LinkTest& t) {
+         t.link->window.provide<IdentityTexts>(
+             [] { return IdentityTexts{QString(17, u'0') + QStringLiteral("12345678901234"), QStringLiteral("abc")}; });
+       }},
+      {36, 36, "00 1A FF 00 07 B0", 13, 1000, u"正在写设备MAC地址", N,
+       [](LinkTest& t) {
+         t.link->window.provide<MacBoxes>([] { return MacBoxes{{"0", "1A", "ff", "", "7", "b0"}}; });
+       }},
       {37, 37, "", 13, 1000, u"正在读设备MAC地址", N},
       {52, 52, "", 7, 12000, u"正在恢复默认参数", N},
       {55, 55, "", 7, 1000, u"正在保存系统参数", N},
       {56, 56, "55 AA 4A", 7, 12000, u"正在恢复默认参数", N, [](LinkTest& t) { t.device.RestoreGroupMask = 0x4A; }},
       {60, 60, "01 00 00 00", 11, 1000, u"正在写入IO保护值", N, [](LinkTest& t) { t.device.IoProtection = 1; }},
       {75, 77, "", 15, 1000, u"正在读取网关信息", N},
-      {76, kLater, "", 0, 3000, u"正在写入网关信息", N},
+      {76, 78, "C0 A8 01 01 FF FF FF 00", 7, 3000, u"正在写入网关信息", N,
+       [](LinkTest& t) {
+         t.link->window.provide<GatewayBoxes>(
+             [] { return GatewayBoxes{{"192", "168", "1", "1"}, {"255", "255", "255", "0"}}; });
+       }},
       {79, 79, "", 8, 2000, u"正在读Profibus状态", N},
       {80, 80, "01", 8, 3000, u"正在写Profibus状态", N, [](LinkTest& t) { t.link->window.provide<ProfibusCheck>([] { return ProfibusCheck{true}; }); }},
       {100, 100, "03 05", 9, 0, u"", N, [](LinkTest& t) { t.device.ModelCode = 0x0503; }},
       // AI channels
       {2, 2, "", 71, 5000, u"", AI},
       {3, 3, "", 71, 5000, u"", AI},
-      {5, kLater, "", 0, 5000, u"正在写入传感器类型，请等待", AI},
-      {6, kLater, "", 0, 5000, u"正在写入零点数据，请等待", AI},
-      {7, kLater, "", 0, 5000, u"正在写入满度数据，请等待", AI},
+      // The codes of all 16 channels, whatever the channel set.
+      {5, 5, "0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17 18 19", 23, 5000, u"正在写入传感器类型，请等待", AI,
+       [](LinkTest& t) {
+         for (int i = 0; i < 16; ++i) t.device.SysInfo.SensorTypes[i] = static_cast<uint8_t>(10 + i);
+       }},
+      // Channels 0..3 and the extra range 8..9: 1, -2, 12.5 -> 12, 13.5 -> 14, " -7 ", 300 at p32 and p36.
+      {6, 6,
+       "01 00 00 00 FE FF FF FF 0C 00 00 00 0E 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+       "F9 FF FF FF 2C 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+       71, 5000, u"正在写入零点数据，请等待", AI,
+       [](LinkTest& t) {
+         t.device.AiMaxIndex = 3;
+         t.device.ExtraAiStart = 8;
+         t.device.ExtraAiCount = 2;
+         t.device.ZeroPoints[4] = 44;
+         AiPointBoxes boxes;
+         boxes.zero.fill(QStringLiteral("x"));
+         const char* texts[] = {"1", "-2", "12.5", "13.5"};
+         for (int i = 0; i < 4; ++i) boxes.zero[i] = QString::fromLatin1(texts[i]);
+         boxes.zero[8] = QStringLiteral(" -7 ");
+         boxes.zero[9] = QStringLiteral("300");
+         t.link->window.provide<AiPointBoxes>([boxes] { return boxes; });
+       },
+       [](LinkTest& t) {
+         EXPECT_EQ(t.device.ZeroPoints[2], 12);
+         EXPECT_EQ(t.device.ZeroPoints[8], -7);
+         EXPECT_EQ(t.device.ZeroPoints[4], 44);  // outside the set: kept
+       }},
+      {7, 7,
+       "64 00 00 00 65 00 00 00 66 00 00 00 67 00 00 00 68 00 00 00 69 00 00 00 6A 00 00 00 6B 00 00 00 "
+       "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+       71, 5000, u"正在写入满度数据，请等待", AI,
+       [](LinkTest& t) {
+         AiPointBoxes boxes;
+         for (int i = 0; i < 16; ++i) boxes.full[i] = QString::number(100 + i);
+         t.link->window.provide<AiPointBoxes>([boxes] { return boxes; });
+       }},
       {8, 12, "", 71, 3000, u"读AD转换码", AI, [](LinkTest& t) { t.device.MeasurementKind = 2; }},
       {9, 18, "", 55, 3000, u"读工程校准值", AI},
-      {11, kLater, "", 0, 20000, u"正在写入自增益校准值，请等待", AI},
-      {12, kLater, "", 0, 1000, u"写工程校准值", AI},
+      {11, 11, "01", 14, 20000, u"正在写入自增益校准值，请等待", AI, [](LinkTest& t) { t.device.SelfCalMode = 1; },
+       [](LinkTest& t) { EXPECT_EQ(t.lastWritten(), hex("55 55 0B 01 C7 40 AA AA")); }},
+      // Channels 0..7 and the extra range 12..13: p0..p15 and p24..p27, the rest 0.
+      {12, 17,
+       "00 00 01 00 FF FF 00 80 FF 7F 0C 00 0E 00 64 00 00 00 00 00 00 00 00 00 2C 01 D4 FE 00 00 00 00 "
+       "00 00 00 00 00 00 00 00 00 00 00 00",
+       51, 1000, u"写工程校准值", AI,
+       [](LinkTest& t) {
+         t.device.ExtraAiStart = 12;
+         t.device.ExtraAiCount = 2;
+         EngineeringBoxes boxes;
+         boxes.prjTxt.fill(QStringLiteral("x"));
+         const char* texts[] = {"0", "1", "-1", "-32768", "32767", "12.5", "13.5", " 100 "};
+         for (int i = 0; i < 8; ++i) boxes.prjTxt[i] = QString::fromLatin1(texts[i]);
+         boxes.prjTxt[12] = QStringLiteral("300");
+         boxes.prjTxt[13] = QStringLiteral("-300");
+         t.link->window.provide<EngineeringBoxes>([boxes] { return boxes; });
+       }},
       {50, 50, "", 73, 3000, u"正在刷新AI报警灯状态", AI},
-      {51, kLater, "", 0, 3000, u"正在写AI报警上下限值", AI},
-      // Channels 0..5 and 8..10 of the set; 40000 goes out modulo 65536.
+      // Channels 0..7: the number each box begins with, rounded half to even; 0 for 8..15.
+      {51, 51,
+       "0C 00 00 00 0C 00 0E 00 9C FF 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 07 00 08 00 "
+       "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+       71, 3000, u"正在写AI报警上下限值", AI,
+       [](LinkTest& t) {
+         AlarmLimitBoxes boxes;
+         boxes.txt_AIUp.fill(QStringLiteral("99"));
+         boxes.txt_AIDown.fill(QStringLiteral("99"));
+         const char* up[] = {"12abc", "12.5", "-100", "", "", "", "", "7"};
+         const char* down[] = {"", "13.5", "&H10", "", "", "", "", "8"};
+         for (int i = 0; i < 8; ++i) {
+           boxes.txt_AIUp[i] = QString::fromLatin1(up[i]);
+           boxes.txt_AIDown[i] = QString::fromLatin1(down[i]);
+         }
+         t.link->window.provide<AlarmLimitBoxes>([boxes] { return boxes; });
+       }},
+      // Channels 0..5 and 8..10 of the set; the boxes outside it are not read.
       {61, 61,
-       "01 00 FF FF 40 9C 03 00 04 00 05 00 00 00 00 00 08 00 09 00 0A 00 00 00 00 00 00 00 00 00 00 00", 39, 1000,
+       "01 00 FF FF 00 80 03 00 04 00 05 00 00 00 00 00 08 00 09 00 0A 00 00 00 00 00 00 00 00 00 00 00", 39, 1000,
        u"正在写入内部AI工程校准值", AI,
        [](LinkTest& t) {
          t.device.AiMaxIndex = 5;
          t.device.ExtraAiStart = 8;
          t.device.ExtraAiCount = 3;
-         const char* texts[] = {"1", "-1", "40000", "3", "4", "5", "x", "x", "8", "9", "10", "x", "x"};
+         const char* texts[] = {"1", "-1", "-32768", "3", "4", "5", "x", "x", "8", "9", "10", "x", "x"};
          InternalCalibrationBoxes boxes;
          for (int i = 0; i <= 12; ++i) boxes.txt_LeiCkeck[i] = QString::fromLatin1(texts[i]);
          t.link->window.provide<InternalCalibrationBoxes>([boxes] { return boxes; });
@@ -141,15 +228,45 @@ const std::vector<Row>& rows() {
        }},
       {99, 99, "", 8, 1000, u"正在读SD卡", N},
       // I/O, lamps, run control and AQ
-      {10, kLater, "", 0, 2000, u"正在写入AQ工程校准值", AQ},
+      // All 16 calibration values, whatever the channel count.
+      {10, 10, "01 00 FF FF 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 10 27", 39,
+       2000, u"正在写入AQ工程校准值", AQ,
+       [](LinkTest& t) {
+         t.device.SysInfo.AqCalibration = {1, -1, 2};
+         t.device.SysInfo.AqCalibration[15] = 10000;
+       }},
       {13, 13, "", 69, 5000, u"读IO状态", N},
-      {14, kLater, "", 0, 5000, u"正在写入DO数据，请等待", N},
-      {16, kLater, "", 0, 5000, u"正在写入AQ数据，请等待", AQ},
+      // All 48 outputs go out; entries from 48 on never do.
+      {14, 14, "FF 00 00 00 00 80", 13, 5000, u"正在写入DO数据，请等待", N,
+       [](LinkTest& t) {
+         t.device.DoStates.fill(0);
+         for (int k = 0; k <= 7; ++k) t.device.DoStates[k] = 1;
+         t.device.DoStates[47] = 1;
+         t.device.DoStates[48] = t.device.DoStates[64] = 1;
+       }},
+      // Channels 0..3 in thousandths, the rest 0 whatever their set values.
+      {16, 16, "20 4E F4 01 39 30 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00", 39,
+       5000, u"正在写入AQ数据，请等待", AQ,
+       [](LinkTest& t) { t.device.AqSetPoints = {20, 0.5, 12.345, 0, 7}; },
+       [](LinkTest& t) { EXPECT_EQ(t.device.AqValues[2], 12345); }},
       {23, 23, "", 25, 2000, u"正在读取小灯状态", N},
-      {24, kLater, "", 0, 2000, u"正在写入小灯状态", N},
-      {34, kLater, "", 0, 2000, u"输出或写入AQ零点满度信息", AQ},
+      {24, 24, "01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00", 25, 2000, u"正在写入小灯状态", N,
+       [](LinkTest& t) {
+         t.device.LampStates.fill(0);
+         t.device.LampStates[0] = t.device.LampStates[16] = t.device.LampStates[18] = 1;
+       }},
+      // Output of the zero points: voltage, current, switching, untyped.
+      {34, 34, "00 DC 05 A0 0F 00 00 00 00 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF", 72, 2000, u"输出或写入AQ零点满度信息", AQ,
+       [](LinkTest& t) {
+         AqPanelValues panel;
+         panel.ComboType2 = {0, 1, 2, -1};
+         panel.txt_AQV[0] = QStringLiteral("1.5");
+         panel.txt_AQM[1] = QStringLiteral(" 4 ");
+         t.link->window.provide<AqPanelValues>([panel] { return panel; });
+       }},
       {35, 35, "", 134, 1000, u"正在读AQ零点满度信息", AQ},
-      {38, kLater, "", 0, 5000, u"正在写AQ通道类型", AQ},
+      {38, 38, "00 01 02 00 00 00 00 00 00 00 00 00 00 00 00 01", 23, 5000, u"正在写AQ通道类型", AQ,
+       [](LinkTest& t) { t.device.AqTypes = {0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}; }},
       {39, 39, "", 55, 1000, u"正在读AQ通道类型", AQ},
       {40, 40, "", 8, 16000, u"正在测试扩展RAM", N, {},
        [](LinkTest& t) {
@@ -159,14 +276,20 @@ const std::vector<Row>& rows() {
          EXPECT_EQ(t.host.progressValue, 1);
          EXPECT_TRUE(t.host.progressTimed);
        }},
-      {41, kLater, "", 0, 4000, u"正在写AQ转DQ状态信息", AQ},
+      {41, 41, "05 00", 9, 4000, u"正在写AQ转DQ状态信息", AQ, [](LinkTest& t) { t.device.AqDqStates = {1, 0, 1}; }},
       {42, 42, "", 9, 2000, u"正在读AQ转DQ状态", AQ},
       {43, 43, "", 7, 3000, u"正在写停止下位机运行并清除下位机指令命令", N},
       {44, 44, "01", 8, 2000, u"正在写使能灯板自动检测功能", N, [](LinkTest& t) { t.linkState().RequestIndex = 1; }},
-      {49, kLater, "", 0, 3000, u"正在启动下位机运行或停止状态", N},
+      // The button is grey (stopped): the device is asked to run.
+      {49, 49, "01", 8, 3000, u"正在启动下位机运行或停止状态", N,
+       [](LinkTest& t) { t.link->window.provide<RunButtonState>([] { return RunButtonState{true}; }); },
+       [](LinkTest& t) { EXPECT_EQ(t.device.RunStopSent, 1); }},
       // Clock, slaves, ZigBee, pages and upgrade
       {18, 19, "", 15, 2000, u"正在读实时时钟", N},
-      {19, kLater, "", 0, 2000, u"正在写实时时钟", N},
+      {19, 20, "E8 07 06 0F 08 09 0A 06", 15, 2000, u"正在写实时时钟", N,
+       [](LinkTest& t) {
+         t.link->window.provide<ClockPickers>([] { return ClockPickers{QDate(2024, 6, 15), QTime(8, 9, 10), 5}; });
+       }},
       {32, 32, "05 01", 19, 2000, u"正在读从设备信息", N, [](LinkTest& t) { t.linkState().RequestIndex = 5; },
        [](LinkTest& t) { EXPECT_EQ(t.linkState().RequestIndex, 6); }},
       {33, kLater, "", 0, 1000, u"正在写从设备信息", N},
@@ -227,6 +350,7 @@ class SerialCommandTable : public LinkTest {
   void run(const Row& r, bool withChannels = true) {
     device.AiMaxIndex = 7;
     device.AqMaxIndex = 3;
+    device.ExtraAiStart = device.ExtraAiCount = 0;
     port->written.clear();
     port->setReceiveThreshold(0);
     host.setStatus(QStringLiteral("previous"));
@@ -292,7 +416,7 @@ TEST_F(SerialCommandTable, CoversTheWholeCommandSet) {
   std::set<int16_t> inTable, inSet;
   for (const Row& r : rows()) EXPECT_TRUE(inTable.insert(r.command).second) << "twice: " << r.command;
   for (const DeviceOperation& c : registeredOperations()) {
-    if (c.transport != Transport::Serial || c.number == 0) continue;
+    if (c.transport != Transport::Serial || c.number == 0 || c.number >= kFirstTestOnlyCommand) continue;
     EXPECT_TRUE(inSet.insert(c.number).second) << "twice in the set: " << c.number;
     // A row whose request is not built sends nothing: the table says so.
     const auto row = std::find_if(rows().begin(), rows().end(), [&](const Row& r) { return r.command == c.number; });
@@ -343,7 +467,7 @@ TEST_F(SerialCommandTable, EveryReplyCodeHasOneHandlerRowAndOthersAreUnknown) {
     uint8_t code;
     const char* text;
   };
-  for (const Case& c : {Case{2, ""}, Case{15, "无此功能号"}}) {
+  for (const Case& c : {Case{70, ""}, Case{15, "无此功能号"}}) {
     SCOPED_TRACE(int(c.code));
     push({1});
     tick();

@@ -115,7 +115,7 @@ TEST_F(ReceiverTest, OnlyTheExpectedFunctionCodeEndsTheWait) {
   host.setStatus(QStringLiteral("x"));
   port->deliver(frameOfLength(21, 13));  // a known code, but not the one asked for
   EXPECT_TRUE(waiting());
-  EXPECT_EQ(status(), QString());  // handled all the same
+  EXPECT_EQ(status(), QStringLiteral("读PDTag、DeviceID成功"));  // handled all the same
 
   await(37, 9);
   port->deliver(frameOfLength(15, 9));  // a code without a handler

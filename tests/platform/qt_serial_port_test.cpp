@@ -218,12 +218,17 @@ TEST_F(SerialSimTest, BytesArrivingWhileAHandlersBoxIsOpenAreReadAndHeldWithinTh
     ASSERT_EQ(port.readAll(), QByteArray("open"));
     GateHold box;  // the handler's message box
     const size_t before = sim.sentCount();
+    const qint64 written = sim.serialBytesWritten();
     for (int i = 0; i < kChunks; ++i) {
       sim.sendSerialRaw(stream.mid(i * kChunk, kChunk));
+      // Each chunk is taken off the line before the next one comes, however
+      // slowly the machine runs: a program that stopped reading would leave
+      // it there.
       ASSERT_TRUE(waitUntil([&] {
         mostHeld = std::max(mostHeld, port.bytesWaiting());
-        return sim.sentCount() == before + i + 1;
-      }));
+        return sim.sentCount() == before + i + 1 && sim.serialBytesWritten() >= written + (i + 1) * kChunk &&
+               sim.serialUnread() == 0;
+      })) << "chunk " << i;
     }
     waitUntil([&] { return port.bytesWaiting() >= QtSerialPort::kInputLimit; }, 1000);
     pumpFor(20);

@@ -43,9 +43,6 @@ void putCommon(QByteArray& r, const SystemInfo& s) {
   put8(r, 82, static_cast<uint8_t>(s.channelEnable >> 8));
 }
 
-// Gateway 127.0.0.1 and subnet mask 255.0.0.0, as both transports read them.
-const QByteArray kGateway("\x7F\x00\x00\x01\xFF\x00\x00\x00", 8);
-
 // Year (16 bits), month, day, hour, minute, second from byte 0.
 void putClock(QByteArray& p, const DeviceClock& c) {
   put16(p, 0, c.year);
@@ -73,7 +70,11 @@ ChannelData::ChannelData() {
     alarmHigh[i] = 1000;
     alarmLow[i] = -200;
   }
-  aqTypes = {0, 1, 0, 1, 0, 1, 0, 1};
+  aqTypes = {0, 1, 2, 0, 1, 2, 0, 1};
+  aqDqBits = 0x04;
+  aqVoltageFull.fill(10000);
+  aqCurrentZero.fill(4000);
+  aqCurrentFull.fill(20000);
   aqValues[0] = 5000;   // 5 V
   aqValues[1] = 12000;  // 12 mA
   diBits = 0x05;
@@ -125,6 +126,39 @@ void DeviceModel::takeSystemParameters(const QByteArray& r) {
     s.portErrorCount[2] = u8(r, 55);
     s.portInterval[2] = u16(r, 56);
     s.portWaitTime[2] = u16(r, 58);
+  }
+}
+
+bool DeviceModel::takeSerialWrite(int code, const QByteArray& p) {
+  switch (code) {
+    case 14:  // outputs 8k..8k+7 in byte k
+      channels.dqBits = 0;
+      for (int k = 0; k < 6; ++k) channels.dqBits |= static_cast<uint64_t>(u8(p, k)) << (8 * k);
+      return true;
+    case 20:
+      clock = {u16(p, 0), u8(p, 2), u8(p, 3), u8(p, 4), u8(p, 5), u8(p, 6), u8(p, 7)};
+      return true;
+    case 22:
+      deviceId = p.mid(0, 32);
+      pdTag = p.mid(32, 32);
+      return true;
+    case 24:
+      for (int k = 0; k < 18; ++k) channels.lamps[k] = u8(p, k);
+      return true;
+    case 36:
+      for (int k = 0; k < 6; ++k) mac[k] = u8(p, k);
+      return true;
+    case 49:
+      sysInfo.runFlag = u8(p, 0);
+      return true;
+    case 78:
+      for (int k = 0; k < 8; ++k) gateway[k] = u8(p, k);
+      return true;
+    case 80:
+      channels.profibus = u8(p, 0);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -209,17 +243,14 @@ QByteArray DeviceModel::defaultSerialRead(int code, int length) const {
         put16(p, 16 + 2 * i, static_cast<uint16_t>(channels.engineering[i]));
       }
       break;
-    case 35:  // AQ zero and full scale: 0..10 V and 4..20 mA
-      for (int i = 0; i < 16; ++i) {
-        put16(p, 2 * i, 0);
-        put16(p, 32 + 2 * i, 10000);
-        put16(p, 64 + 2 * i, 4000);
-        put16(p, 96 + 2 * i, 20000);
-      }
+    case 35:
+      putBytes(p, 0, aqZeroFullTable().left(p.size()));
       break;
     case 39:
-      for (int i = 0; i < 8; ++i) put8(p, i, channels.aqTypes[i]);
-      for (int i = 0; i < 8; ++i) put16(p, 16 + 2 * i, static_cast<uint16_t>(sysInfo.aqCalibration[i]));
+      putBytes(p, 0, aqTypeRecord());
+      break;
+    case 42:
+      put8(p, 0, channels.aqDqBits);
       break;
     case 50:
       put8(p, 0, static_cast<uint8_t>(channels.alarmBits & 0xFF));
@@ -231,6 +262,9 @@ QByteArray DeviceModel::defaultSerialRead(int code, int length) const {
       break;
     case 62:
       for (int i = 0; i < 16; ++i) put16(p, 2 * i, static_cast<uint16_t>(channels.internal[i]));
+      break;
+    case 89:
+      putBytes(p, 0, mixedZeroFullRecord());
       break;
     case 79:
       put8(p, 0, channels.profibus);
@@ -246,12 +280,68 @@ QByteArray DeviceModel::defaultSerialRead(int code, int length) const {
       for (int k = 0; k < 6; ++k) put8(p, k, mac[k]);
       break;
     case 77:  // gateway and subnet mask
-      putBytes(p, 0, kGateway);
+      for (int k = 0; k < 8; ++k) put8(p, k, gateway[k]);
+      break;
+    case 23:
+      for (int k = 0; k < 18; ++k) put8(p, k, channels.lamps[k]);
+      break;
+    case 40:
+      put8(p, 0, channels.ramResult);
+      break;
+    case 99:
+      put8(p, 0, channels.sdResult);
       break;
     default:
       break;
   }
   return p;
+}
+
+QByteArray DeviceModel::aqZeroFullTable() const {
+  QByteArray t(131, '\0');
+  for (int i = 0; i < 8; ++i) {
+    put16(t, 2 * i, static_cast<uint16_t>(channels.aqVoltageZero[i]));
+    put16(t, 32 + 2 * i, static_cast<uint16_t>(channels.aqVoltageFull[i]));
+    put16(t, 64 + 2 * i, static_cast<uint16_t>(channels.aqCurrentZero[i]));
+    put16(t, 96 + 2 * i, static_cast<uint16_t>(channels.aqCurrentFull[i]));
+  }
+  return t;
+}
+
+QByteArray DeviceModel::aqTypeRecord() const {
+  QByteArray r(48, '\0');
+  for (int i = 0; i < 8; ++i) {
+    put8(r, i, channels.aqTypes[i]);
+    put16(r, 16 + 2 * i, static_cast<uint16_t>(sysInfo.aqCalibration[i]));
+  }
+  return r;
+}
+
+void DeviceModel::takeAqZeroFull(const QByteArray& block) {
+  if (block.isEmpty()) return;
+  const int mode = u8(block, 0);
+  aqZeroFullModes.push_back(mode);
+  for (int j = 0; j < 8 && 2 + 2 * j < block.size(); ++j) {
+    const uint16_t raw = u16(block, 1 + 2 * j);
+    const uint8_t type = channels.aqTypes[j];
+    if (raw == 0xFFFF || type > 1) continue;  // not the tool's channel, or a switching output
+    const auto v = static_cast<int16_t>(raw);
+    if (mode == 0 || mode == 1) channels.aqValues[j] = v;  // the device outputs the point
+    if (mode == 2) (type == 0 ? channels.aqVoltageZero : channels.aqCurrentZero)[j] = v;
+    if (mode == 3) (type == 0 ? channels.aqVoltageFull : channels.aqCurrentFull)[j] = v;
+  }
+}
+
+void DeviceModel::takeAqValues(const QByteArray& slots) {
+  for (int i = 0; i < slots.size() / 2 && i < 16; ++i) channels.aqValues[i] = i16(slots, 2 * i);
+}
+
+void DeviceModel::takeAqTypes(const QByteArray& types) {
+  for (int i = 0; i < 8 && i < types.size(); ++i) channels.aqTypes[i] = u8(types, i);
+}
+
+void DeviceModel::takeAqCalibration(const QByteArray& values) {
+  for (int i = 0; i < 8 && 2 * i + 1 < values.size(); ++i) sysInfo.aqCalibration[i] = i16(values, 2 * i);
 }
 
 void DeviceModel::startUpgrade() {
@@ -301,9 +391,35 @@ std::optional<QByteArray> DeviceModel::serialReplyPayload(int code, const QByteA
     case 4:  // system parameters: kept, and the record echoed
       takeSystemParameters(payload);
       return payload;
+    case 5:  // sensor types: kept (read back with the engineering values), echoed
+      for (int i = 0; i < 16; ++i) sysInfo.sensorTypes[i] = u8(payload, i);
+      return payload;
+    case 51:  // alarm limits, upper then lower per channel: kept (read back by code 50), echoed
+      for (int i = 0; i < 16; ++i) {
+        channels.alarmHigh[i] = i16(payload, 4 * i);
+        channels.alarmLow[i] = i16(payload, 4 * i + 2);
+      }
+      return payload;
+    case 10:
+      takeAqCalibration(payload);
+      return payload;
+    case 16:
+      takeAqValues(payload);
+      return payload;
+    case 34:
+      takeAqZeroFull(payload);
+      return payload;
+    case 38:
+      takeAqTypes(payload);
+      return payload;
+    case 41:
+      channels.aqDqBits = u8(payload, 0);
+      return payload;
     default:
+      if (takeAiWrite(code, payload)) return payload;
       break;
   }
+  if (takeSerialWrite(code, payload)) return lengths->reply == payload.size() + 7 ? payload : QByteArray();
 
   if (const auto read = readCodeForWrite(code)) {
     serialStore[*read] = payload;
@@ -330,7 +446,7 @@ QByteArray DeviceModel::defaultNetRead(uint16_t service, uint16_t key) const {
     return d;
   }
   if (service == 14000 && key == 5) {
-    putBytes(d, 0, kGateway);
+    for (int k = 0; k < 8; ++k) put8(d, k, gateway[k]);
     return d;
   }
   if (service != 10003) return d;
@@ -339,15 +455,17 @@ QByteArray DeviceModel::defaultNetRead(uint16_t service, uint16_t key) const {
     case 3:
     case 8:
     case 9:
-    case 12:
-    case 15:  // the same tables as over the serial line
-      putBytes(d, 0, defaultSerialRead(key == 15 ? 35 : key, static_cast<int>(d.size())).left(d.size()));
+    case 12:  // the same tables as over the serial line
+      putBytes(d, 0, defaultSerialRead(key, static_cast<int>(d.size())).left(d.size()));
       break;
     case 4:  // engineering calibration, channel i at 2i
       for (int i = 0; i < 16; ++i) put16(d, 2 * i, static_cast<uint16_t>(channels.engineering[i]));
       break;
     case 5:  // clock, without the weekday
       putClock(d, clock);
+      break;
+    case 10:
+      for (int k = 0; k < 18; ++k) put8(d, k, channels.lamps[k]);
       break;
     case 13:  // inputs and outputs 0..7, AQ values of channels 0..7, hardware address, battery
       put8(d, 0, static_cast<uint8_t>(channels.diBits & 0xFF));
@@ -356,11 +474,20 @@ QByteArray DeviceModel::defaultNetRead(uint16_t service, uint16_t key) const {
       put8(d, 18, channels.hardwareAddress);
       put8(d, 19, channels.battery);
       break;
+    case 15:
+      putBytes(d, 0, aqZeroFullTable().left(d.size()));
+      break;
     case 16:
       for (int k = 0; k < 6; ++k) put8(d, k, mac[k]);
       break;
-    case 17:  // AQ channel types
-      for (int i = 0; i < 8; ++i) put8(d, i, channels.aqTypes[i]);
+    case 17:
+      putBytes(d, 0, aqTypeRecord().left(d.size()));
+      break;
+    case 18:
+      put8(d, 0, channels.ramResult);
+      break;
+    case 19:
+      put8(d, 0, channels.aqDqBits);
       break;
     case 20:  // alarm bits of channels 0..7, then the limits
       put8(d, 0, static_cast<uint8_t>(channels.alarmBits & 0xFF));
@@ -385,17 +512,32 @@ bool DeviceModel::takeNetWrite(uint16_t service, uint16_t item, const QByteArray
     clock.weekday = static_cast<uint8_t>(u16(p, 0));
     return true;
   }
+  if (service == 10010 && item == 1) {  // the identity block: device ID, then PD tag
+    deviceId = p.mid(0, 32);
+    pdTag = p.mid(32, 32);
+    return true;
+  }
+  if (service == 14000 && item == 7) {
+    for (int k = 0; k < 8; ++k) gateway[k] = u8(p, k);
+    return true;
+  }
   if (service != 10003) return false;
   switch (item) {
     case 5:
       for (int i = 0; i < 16; ++i) sysInfo.sensorTypes[i] = u8(p, i);
       return true;
+    case 9:  // the clock; the weekday has a write of its own
+      clock = {u16(p, 0), u8(p, 2), u8(p, 3), u8(p, 4), u8(p, 5), u8(p, 6), clock.weekday};
+      return true;
+    case 12:
+      for (int k = 0; k < 18; ++k) channels.lamps[k] = u8(p, k);
+      return true;
     case 14:
       channels.dqBits = 0;
       for (int k = 0; k < 6; ++k) channels.dqBits |= static_cast<uint64_t>(u8(p, k)) << (8 * k);
       return true;
-    case 16:
-      for (int i = 0; i < 8; ++i) channels.aqValues[i] = i16(p, 2 * i);
+    case 19:
+      for (int k = 0; k < 6; ++k) mac[k] = u8(p, k);
       return true;
     case 25:
       sysInfo.runFlag = u8(p, 0);
@@ -432,6 +574,16 @@ std::optional<DeviceModel::NetAnswer> DeviceModel::netAnswer(const NetRequest& r
       return std::nullopt;
     }
     return NetAnswer{};
+  }
+  if (r.service == 10003) {  // AQ writes
+    switch (r.item) {
+      case 10: takeAqCalibration(r.payload); return NetAnswer{};
+      case 16: takeAqValues(r.payload); return NetAnswer{};
+      case 18: takeAqZeroFull(r.payload); return NetAnswer{};
+      case 20: takeAqTypes(r.payload); return NetAnswer{};
+      case 21: channels.aqDqBits = r.payload.isEmpty() ? 0 : u8(r.payload, 0); return NetAnswer{};
+      default: break;
+    }
   }
   if (!takeNetWrite(r.service, r.item, r.payload))
     if (const auto read = readForNetWrite(r.service, r.item)) netStore[*read] = r.payload;

@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "sim/sim_frame.h"
 
@@ -71,10 +72,19 @@ struct ChannelData {
   uint16_t alarmBits = 0;                    // channels in alarm
   std::array<uint8_t, 8> aqTypes{};          // 0 voltage, 1 current, 2 switching (code 39)
   std::array<int16_t, 16> aqValues{};        // thousandths of V or mA (code 13)
+  // AQ zero and full-scale points in thousandths (code 35): 0..10 V, 4..20 mA.
+  std::array<int16_t, 8> aqVoltageZero{}, aqVoltageFull{}, aqCurrentZero{}, aqCurrentFull{};
+  uint8_t aqDqBits = 0;                      // AQ channels used as switching outputs, bit i on (code 42)
   uint64_t diBits = 0, dqBits = 0;           // inputs and outputs (code 13)
   uint8_t hardwareAddress = 1;               // code 13 p60
   uint8_t battery = 36;                      // tenths of a volt, code 13 p61
-  uint8_t profibus = 0;                      // code 79
+  uint8_t profibus = 0;                      // code 79, written by 80
+  uint8_t ramResult = 0;                     // extended-RAM test, bit i: area i failed (code 40)
+  uint8_t sdResult = 0;                      // SD-card test (code 99)
+  std::array<uint8_t, 18> lamps{};           // lamp board (code 23, written by 24)
+  // Mixed-type zero/full record (codes 89 and 90): voltage and current kinds.
+  std::array<int32_t, 16> voltageZero{}, voltageFull{}, currentZero{}, currentFull{};
+  int32_t zeroFullReference = 0;
   ChannelData();
 };
 
@@ -103,7 +113,10 @@ class DeviceModel {
   QByteArray deviceId = QByteArray(17, '0') + "193202405201234";  // 32 bytes, filled with "0" on the left
   QByteArray pdTag = "QLNF-SIM";                                  // filled with blanks to 32 bytes
   std::array<uint8_t, 6> mac{0x00, 0xF7, 0x12, 0x34, 0x56, 0x78};
+  std::array<uint8_t, 8> gateway{127, 0, 0, 1, 255, 0, 0, 0};  // gateway a.b.c.d, then the subnet mask
   UpgradeProgress upgrade;
+  // Mode byte of every AQ zero/full request received, either transport.
+  std::vector<int> aqZeroFullModes;
 
   // ---- per-code behaviour; a handler replaces the default answer.
   // Serial: returns the reply payload (framed with the request's code), or
@@ -143,6 +156,18 @@ class DeviceModel {
   // The system-parameter write (code 4, 60-byte record): the device takes
   // what it stores, so that the next system-information read returns it.
   void takeSystemParameters(const QByteArray& record);
+  // The serial writes of outputs, lamps, run flag, clock, identity, MAC,
+  // gateway and Profibus change the device, so that the reads (the I/O
+  // state for the outputs, the system information for the run flag) return
+  // them. False for another code.
+  bool takeSerialWrite(int code, const QByteArray& payload);
+
+  // The AI writes of points and calibration (codes 6, 7, 17, 61, 90): the
+  // device takes the values in the layout of the read that returns them (2,
+  // 3, 18, 62, 89); true when `code` is one of them. Sensor types (5) and
+  // alarm limits (51) are kept the same way by serialReplyPayload.
+  bool takeAiWrite(int code, const QByteArray& payload);
+  QByteArray mixedZeroFullRecord() const;  // 260 bytes, the payload of the code 89 reply
 
   // A firmware block the device answers with a failure status is one it did
   // not take.
@@ -161,6 +186,13 @@ class DeviceModel {
   QByteArray defaultSerialRead(int code, int length) const;
   QByteArray defaultNetRead(uint16_t service, uint16_t key) const;
   bool takeNetWrite(uint16_t service, uint16_t item, const QByteArray& payload);
+  // AQ writes, either transport: the device keeps what it is told.
+  void takeAqZeroFull(const QByteArray& block);  // modes 2, 3 store by type; 0, 1 set the outputs
+  void takeAqValues(const QByteArray& slots);
+  void takeAqTypes(const QByteArray& types);
+  void takeAqCalibration(const QByteArray& values);
+  QByteArray aqZeroFullTable() const;            // 131 bytes, the four tables
+  QByteArray aqTypeRecord() const;               // 48 bytes: types, calibration at 16 + 2i
   void startUpgrade();                      // a start request: a new image begins
   bool takeBlock(const QByteArray& block);  // false: stay silent
 

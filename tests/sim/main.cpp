@@ -6,7 +6,9 @@
 //                        [--quiet]
 //
 // Prints the pseudo-terminal to give the program as COM1 and the UDP address
-// of the device, then answers until it is interrupted.
+// of the device, then answers until it is interrupted. Meanwhile the device
+// lives a little: the temperature of AI channel 0 rises and falls and DI
+// input 0 toggles, once a second, so the poll has something to show.
 #include <QString>
 #include <QStringList>
 #include <csignal>
@@ -89,6 +91,8 @@ int main(int argc, char** argv) {
   Simulator sim(options);
   sim.model().sysInfo.deviceType = static_cast<uint8_t>(type);
   sim.model().sysInfo.serialNumber = static_cast<int32_t>(serialNumber);
+  // Temperatures in the device's units, around the middle of their range.
+  for (int i = 0; i < 16; ++i) sim.model().channels.temperatures[i] = static_cast<int16_t>(2500 + 10 * i);
   // Identity and ports as a device of that model carries them.
   const qlnf::ModelTableRow row = qlnf::findModelRow(static_cast<uint8_t>(type));
   if (row.modelId != 0) sim.model().identifyAs(row.modelId, row.serialPorts, QByteArray(row.name));
@@ -123,8 +127,13 @@ int main(int argc, char** argv) {
   std::printf("\n");
   std::fflush(stdout);
 
-  int sig = 0;
-  sigwait(&signals, &sig);
+  const timespec second{1, 0};
+  for (int tick = 0; sigtimedwait(&signals, nullptr, &second) < 0; ++tick) {
+    sim.withModel([tick](DeviceModel& m) {
+      m.channels.temperatures[0] = static_cast<int16_t>(2500 + 10 * (tick % 20 < 10 ? tick % 20 : 20 - tick % 20));
+      m.channels.diBits ^= 0x01;
+    });
+  }
   sim.stop();
   return 0;
 }

@@ -58,8 +58,8 @@ int requestLength(const QByteArray& buffer) {
 
 std::optional<int> readCodeForWrite(int code) {
   static const std::map<int, int> pairs = {
-      {6, 2},   {7, 3},   {17, 18}, {20, 19}, {22, 21}, {24, 23}, {36, 37}, {38, 39}, {41, 42}, {61, 62},
-      {64, 57}, {67, 66}, {69, 68}, {71, 70}, {74, 73}, {76, 75}, {78, 77}, {80, 79}, {85, 84}, {90, 89},
+      {20, 19}, {22, 21}, {24, 23}, {36, 37}, {38, 39}, {41, 42}, {64, 57},
+      {67, 66}, {69, 68}, {71, 70}, {74, 73}, {76, 75}, {78, 77}, {80, 79}, {85, 84},
   };
   const auto it = pairs.find(code);
   if (it == pairs.end()) return std::nullopt;

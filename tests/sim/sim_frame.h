@@ -29,8 +29,8 @@ std::optional<FrameLengths> serialLengths(int code);
 // field is impossible.
 int requestLength(const QByteArray& buffer);
 
-// Write codes whose payload the device keeps, with the read code that
-// returns it.
+// Write codes whose payload the device keeps as it came, with the read code
+// that returns it (the AI writes change the device model instead).
 std::optional<int> readCodeForWrite(int code);
 
 // ---- network

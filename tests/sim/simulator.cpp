@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -289,6 +290,12 @@ void Simulator::announceEvery(int ms, const QString& host, quint16 port) {
   wake();
 }
 
+int Simulator::serialUnread() const {
+  int n = 0;
+  if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &n) != 0) return 0;
+  return n;
+}
+
 void Simulator::sendSerialRaw(const QByteArray& bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
   outputs_.emplace(Clock::now(), Output{Transport::Serial, {{0, bytes}}, {}, 0});
@@ -314,6 +321,11 @@ bool Simulator::sendDatagramRaw(const QByteArray& datagram, const QString& host,
   return false;
 }
 
+bool Simulator::lineDrains() const {
+  pollfd p{master_, POLLOUT, 0};
+  return ::poll(&p, 1, kLineDrainMs) > 0 && (p.revents & POLLOUT) != 0;
+}
+
 void Simulator::emitChunk(const Output& o, const QByteArray& bytes) {
   if (o.transport == Transport::Serial) {
     if (master_ < 0) return;
@@ -331,6 +343,8 @@ void Simulator::emitChunk(const Output& o, const QByteArray& bytes) {
         done += n;
       } else if (n < 0 && errno == EINTR) {
         continue;
+      } else if (n < 0 && errno == EAGAIN && lineDrains()) {
+        continue;  // a slow reader: the line takes more once it has read
       } else {
         break;  // nobody reads the line and its buffer is full: the rest is lost
       }
@@ -339,6 +353,7 @@ void Simulator::emitChunk(const Output& o, const QByteArray& bytes) {
       std::lock_guard<std::mutex> lock(mutex_);
       if (entry < sent_.size()) sent_[entry].bytes.truncate(done);
     }
+    serialWritten_ += done;
   } else {
     sendDatagramRaw(bytes, QString::fromStdString(o.host), o.port);
   }

@@ -144,6 +144,10 @@ class Simulator {
   size_t requestCount() const;
   std::vector<SentBytes> sent() const;
   size_t sentCount() const;
+  // Bytes on the serial line that the program has not read yet, and bytes
+  // the device has put on the line so far.
+  int serialUnread() const;
+  qint64 serialBytesWritten() const { return serialWritten_; }
   void clearLog();
   // Called on the simulator thread for every request logged.
   void setObserver(std::function<void(const LoggedRequest&)> observer);
@@ -193,7 +197,12 @@ class Simulator {
   DeviceModel model_;
   mutable std::mutex mutex_;
   std::thread thread_;
+  // A full line waits this long for the program to read before the rest of
+  // a reply is dropped.
+  static constexpr int kLineDrainMs = 1000;
+  bool lineDrains() const;
   std::atomic<bool> stopping_{false};
+  std::atomic<qint64> serialWritten_{0};
 
   int master_ = -1, slave_ = -1, udp_ = -1, wakeRead_ = -1, wakeWrite_ = -1;
   QString ptyPath_;

@@ -72,6 +72,22 @@ TEST(SimDeviceModel, SystemInformationRecordsCarryTheModelFields) {
   EXPECT_EQ(u16(net->data, 100), 0x0008);
 }
 
+TEST(SimDeviceModel, SensorTypesAndAlarmLimitsWrittenComeBackWithTheirReads) {
+  sim::DeviceModel m;
+  QByteArray types(16, '\0');
+  put8(types, 3, 25);
+  EXPECT_EQ(m.serialReplyPayload(5, types), types);
+  EXPECT_EQ(u8(*m.serialReplyPayload(18, {}), 3), 25);
+
+  QByteArray limits(64, '\0');
+  put16(limits, 4 * 2, 750);
+  put16(limits, 4 * 2 + 2, static_cast<uint16_t>(-40));
+  EXPECT_EQ(m.serialReplyPayload(51, limits), limits);
+  const auto alarms = m.serialReplyPayload(50, {});
+  EXPECT_EQ(i16(*alarms, 2 + 4 * 2), 750);
+  EXPECT_EQ(i16(*alarms, 4 + 4 * 2), -40);
+}
+
 TEST_F(SerialSimTest, BadRequestsAreLoggedAndOnlyGoodOnesAnswered) {
   QByteArray stream;
   stream += QByteArray("\x55\x55\x01\x7E\x81\xAA\xAA", 7);  // CRC wrong

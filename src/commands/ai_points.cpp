@@ -1,0 +1,124 @@
+#include "commands/ai_points.h"
+
+#include "commands/ai_channels.h"
+#include "common/bytes.h"
+#include "common/numbers.h"
+
+namespace qlnf {
+
+namespace {
+
+constexpr qsizetype kSerialPayload = 3;  // payload offset in a frame
+constexpr qsizetype kNetData = 12;       // data offset in a read reply
+
+AiPointValues decodePoints(const QByteArray& bytes, qsizetype base, PointKind kind,
+                           const DeviceConfiguration& config) {
+  AiPointValues points;
+  points.kind = kind;
+  const std::vector<int> channels = channelsInSet(config, 0, kAiChannels - 1);
+  if (channels.empty()) return points;
+  requireBytes(bytes, base + 4 * channels.back() + 4);
+  for (const int i : channels) points.values[static_cast<size_t>(i)] = i32(bytes, base + 4 * i);
+  return points;
+}
+
+// Converts and stores the boxes of the set up to `lastChannel` into `payload`.
+void fillPoints(QByteArray& payload, PointKind kind, const AiPointBoxes& boxes, DeviceState& device,
+                int lastChannel) {
+  const auto& texts = kind == PointKind::Zero ? boxes.zero : boxes.full;
+  for (const int i : channelsInSet(device, 0, lastChannel)) {
+    const int32_t value = toInt32(strictDecimal(texts[static_cast<size_t>(i)]));
+    filePoint(device, kind, i, value);
+    put32(payload, 4 * i, static_cast<uint32_t>(value));
+  }
+}
+
+}  // namespace
+
+void filePoint(DeviceState& device, PointKind kind, int channel, int32_t value) {
+  const auto i = static_cast<size_t>(channel);
+  const bool zero = kind == PointKind::Zero;
+  (zero ? device.ZeroPoints : device.FullPoints).at(i) = value;
+  switch (sensorGroup(device.SysInfo.SensorTypes.at(i))) {
+    case SensorGroup::Voltage:
+      (zero ? device.VoltageZero : device.VoltageFull)[i] = value;
+      break;
+    case SensorGroup::Current:
+      (zero ? device.CurrentZero : device.CurrentFull)[i] = value;
+      break;
+    case SensorGroup::None:
+      break;
+  }
+}
+
+void storePoints(DeviceState& device, const AiPointValues& points) {
+  for (int i = 0; i < kAiChannels; ++i)
+    if (const auto& v = points.values[static_cast<size_t>(i)]) filePoint(device, points.kind, i, *v);
+}
+
+AiPointValues decodeSerialPoints(const QByteArray& frame, PointKind kind, const DeviceConfiguration& config) {
+  return decodePoints(frame, kSerialPayload, kind, config);
+}
+
+AiPointValues decodeNetPoints(const QByteArray& datagram, PointKind kind, const DeviceConfiguration& config) {
+  return decodePoints(datagram, kNetData, kind, config);
+}
+
+SerialRequest pointWriteRequest(PointKind kind, const AiPointBoxes& boxes, DeviceState& device) {
+  QByteArray payload(64, '\0');
+  fillPoints(payload, kind, boxes, device, kAiChannels - 1);
+  return {static_cast<uint8_t>(kind == PointKind::Zero ? 6 : 7), payload, 71};
+}
+
+QByteArray pointWriteBlock(PointKind kind, const AiPointBoxes& boxes, DeviceState& device) {
+  QByteArray block(4 * (kLastNetPointChannel + 1), '\0');
+  fillPoints(block, kind, boxes, device, kLastNetPointChannel);
+  return block;
+}
+
+QString pointWriteReplyText(PointKind kind, const DeviceConfiguration& config) {
+  const QString text = kind == PointKind::Zero ? QStringLiteral("写零点数据成功") : QStringLiteral("写满度数据成功");
+  return withChannelsLeftOut(text, channelsLeftOut(config, kLastNetPointChannel, kAiChannels - 1));
+}
+
+SerialRequest sensorTypeRequest(const DeviceSystemInfo& sysInfo) { return {5, sensorTypeBlock(sysInfo), 23}; }
+
+QByteArray sensorTypeBlock(const DeviceSystemInfo& sysInfo) {
+  QByteArray block(kAiChannels, '\0');
+  for (int i = 0; i < kAiChannels; ++i) put8(block, i, sysInfo.SensorTypes[static_cast<size_t>(i)]);
+  return block;
+}
+
+void takeSensorTypeReply(const QByteArray& frame, DeviceState& device) {
+  const std::vector<int> channels = channelsInSet(device, 0, kAiChannels - 1);
+  if (channels.empty()) return;
+  requireBytes(frame, kSerialPayload + channels.back() + 1);
+  for (const int i : channels) device.SysInfo.SensorTypes[static_cast<size_t>(i)] = u8(frame, kSerialPayload + i);
+}
+
+SerialRequest mixedZeroFullRequest(const DeviceState& d) {
+  QByteArray b(260, '\0');
+  for (const int i : channelsInSet(d, 0, kAiChannels - 1)) {
+    const auto k = static_cast<size_t>(i);
+    put32(b, 4 * i, static_cast<uint32_t>(d.VoltageZero[k]));
+    put32(b, 64 + 4 * i, static_cast<uint32_t>(d.VoltageFull[k]));
+    put32(b, 128 + 4 * i, static_cast<uint32_t>(d.CurrentZero[k]));
+    put32(b, 192 + 4 * i, static_cast<uint32_t>(d.CurrentFull[k]));
+  }
+  put32(b, 256, static_cast<uint32_t>(d.SysInfo.AiZeroFullReference));
+  return {90, b, 267};
+}
+
+void takeMixedZeroFull(const QByteArray& frame, DeviceState& d) {
+  requireBytes(frame, kSerialPayload + 260);
+  for (int i = 0; i < kAiChannels; ++i) {
+    const auto k = static_cast<size_t>(i);
+    d.VoltageZero[k] = i32(frame, kSerialPayload + 4 * i);
+    d.VoltageFull[k] = i32(frame, kSerialPayload + 64 + 4 * i);
+    d.CurrentZero[k] = i32(frame, kSerialPayload + 128 + 4 * i);
+    d.CurrentFull[k] = i32(frame, kSerialPayload + 192 + 4 * i);
+  }
+  d.SysInfo.AiZeroFullReference = i32(frame, kSerialPayload + 256);
+}
+
+}  // namespace qlnf

@@ -1,0 +1,188 @@
+#include "commands/aq_outputs.h"
+
+#include "common/bytes.h"
+#include "common/device_state.h"
+#include "common/numbers.h"
+#include "common/trap.h"
+#include "common/vberror.h"
+#include "link/device_link.h"
+
+namespace qlnf {
+
+namespace {
+
+// Device type whose voltage outputs run from -10 V: the device counts them
+// from 0, so the values travel shifted by 10 V.
+constexpr uint8_t kBipolarVoltageDevice = 0x71;
+constexpr double kBipolarOffset = 10.0;
+
+constexpr int kZeroFullBlockSize = 65;
+
+void checkChannels(int aqMax) {
+  if (aqMax >= kAqChannelLimit) throw TrappedError::subscript();
+}
+
+// Index of the full-scale box of channel j.
+constexpr int kFullScaleBoxes = 8;
+
+}  // namespace
+
+QByteArray aqReplyData(const QByteArray& reply, Transport transport) {
+  const qsizetype start = transport == Transport::Serial ? 3 : 12;
+  return bytesAt(reply, start, reply.size() - start);
+}
+
+QByteArray aqOutputBlock(const std::array<double, 16>& setPoints, int aqMax, int slots,
+                         std::array<int16_t, 16>& aqValues) {
+  checkChannels(aqMax);
+  QByteArray block(2 * slots, '\0');
+  for (int i = 0; i <= aqMax; ++i) {
+    const int16_t v = toInt16(setPoints[static_cast<size_t>(i)] * 1000);
+    aqValues[static_cast<size_t>(i)] = v;
+    put16(block, 2 * i, static_cast<uint16_t>(v));
+  }
+  return block;
+}
+
+std::optional<QByteArray> nextAqZeroFullBlock(LinkState& link, int16_t& AqZeroFullWritePending, int16_t command,
+                                              const AqPanelValues& panel, int aqMax, uint8_t deviceTypeCode) {
+  const int16_t top = link.CommandStackTop;
+  if (link.AqFullScalePassSlot >= 0) {
+    if (link.AqFullScalePassSlot == top) {
+      link.AqFullScalePassSlot = -1;
+      link.RequestIndex = link.AqFullScalePassIndex;
+      if (link.AqFullScalePassBlock.isEmpty()) return std::nullopt;
+      return link.AqFullScalePassBlock;
+    }
+    // The stack went below the fixed step without running it.
+    if (top < link.AqFullScalePassSlot) link.AqFullScalePassSlot = -1;
+  }
+
+  const bool flagged = AqZeroFullWritePending != 0;
+  if (flagged) link.RequestIndex = 2;
+  if (link.RequestIndex < 0 || link.RequestIndex > 255) throw TrappedError::overflow();
+  auto mode = static_cast<uint8_t>(link.RequestIndex);
+  bool firstOfPair = flagged;
+  int32_t fullScaleIndex = 3;
+  if (link.RequestIndex == 8) {
+    link.RequestIndex = 9;
+    mode = 2;
+    firstOfPair = true;
+    fullScaleIndex = 0;
+  } else if (link.RequestIndex == 9) {
+    link.RequestIndex = 0;
+    mode = 3;
+  }
+  if (!firstOfPair) return aqZeroFullBlock(mode, panel, aqMax, deviceTypeCode);
+
+  // The flag belongs to this pair: once its zero step runs, nothing else
+  // may turn into a write by it.
+  AqZeroFullWritePending = 0;
+  const int below = top - 1;
+  const bool pairBelow =
+      below >= 1 && below < kCommandStackSlots && link.CommandStack[static_cast<size_t>(below)] == command;
+  if (!pairBelow) return aqZeroFullBlock(mode, panel, aqMax, deviceTypeCode);
+  // Refused until both blocks are built: zero without full scale (or the
+  // reverse) would leave the device half calibrated.
+  link.AqFullScalePassSlot = static_cast<int16_t>(below);
+  link.AqFullScalePassIndex = fullScaleIndex;
+  link.AqFullScalePassBlock.clear();
+  QByteArray zero = aqZeroFullBlock(mode, panel, aqMax, deviceTypeCode);
+  link.AqFullScalePassBlock = aqZeroFullBlock(3, panel, aqMax, deviceTypeCode);
+  return zero;
+}
+
+QByteArray aqZeroFullBlock(uint8_t mode, const AqPanelValues& panel, int aqMax, uint8_t deviceTypeCode) {
+  checkChannels(aqMax);
+  QByteArray block(kZeroFullBlockSize, '\xFF');
+  put8(block, 0, mode);
+  const int box = mode == 3 ? kFullScaleBoxes : 0;
+  std::array<double, 8> values{};
+  for (int j = 0; j <= aqMax; ++j) {
+    const auto k = static_cast<size_t>(box + j);
+    switch (panel.ComboType2[static_cast<size_t>(j)]) {
+      case kAqVoltage:
+        values[static_cast<size_t>(j)] = strictNumber(panel.txt_AQV[k]) +
+                                         (deviceTypeCode == kBipolarVoltageDevice ? kBipolarOffset : 0.0);
+        break;
+      case kAqCurrent:
+        values[static_cast<size_t>(j)] = strictNumber(panel.txt_AQM[k]);
+        break;
+      default:
+        break;
+    }
+  }
+  for (int j = 0; j <= aqMax; ++j)
+    put16(block, 1 + 2 * j, static_cast<uint16_t>(toInt16(values[static_cast<size_t>(j)] * 1000)));
+  return block;
+}
+
+AqZeroFullTexts decodeAqZeroFull(const QByteArray& table, const std::array<int, 8>& types, int aqMax,
+                                 uint8_t deviceTypeCode) {
+  checkChannels(aqMax);
+  // Every value the visited channels read must be there before any is shown.
+  for (int i = 0; i <= aqMax; ++i) {
+    const int t = types[static_cast<size_t>(i)];
+    if (t == kAqVoltage) checkRange(table, 32 + 2 * i, 2);
+    if (t == kAqCurrent) checkRange(table, 96 + 2 * i, 2);
+  }
+  const double shift = deviceTypeCode == kBipolarVoltageDevice ? kBipolarOffset : 0.0;
+  AqZeroFullTexts texts;
+  for (int i = 0; i <= aqMax; ++i) {
+    const auto zero = static_cast<size_t>(i);
+    const auto full = static_cast<size_t>(i + kFullScaleBoxes);
+    switch (types[zero]) {
+      case kAqVoltage:
+        texts.txt_AQV[zero] = numText(i16(table, 2 * i) / 1000.0 - shift);
+        texts.txt_AQV[full] = numText(i16(table, 32 + 2 * i) / 1000.0 - shift);
+        break;
+      case kAqCurrent:
+        texts.txt_AQM[zero] = numText(i16(table, 64 + 2 * i) / 1000.0);
+        texts.txt_AQM[full] = numText(i16(table, 96 + 2 * i) / 1000.0);
+        break;
+      default:
+        break;
+    }
+  }
+  return texts;
+}
+
+namespace {
+
+std::optional<QByteArray> outputBlock(DeviceLink& link, const QString& procedure, int slots) {
+  std::optional<QByteArray> block;
+  trapErrors(procedure, [&] {
+    DeviceState& d = link.device();
+    block = aqOutputBlock(d.AqSetPoints, d.AqMaxIndex, slots, d.AqValues);
+  });
+  return block;
+}
+
+}  // namespace
+
+std::optional<QByteArray> WriteAO(DeviceLink& link) { return outputBlock(link, QStringLiteral("WriteAO(Form1)"), 16); }
+
+std::optional<QByteArray> StoreAO(DeviceLink& link) { return outputBlock(link, QStringLiteral("StoreAO(Form1)"), 8); }
+
+std::optional<QByteArray> WriteOutAQ(DeviceLink& link, Transport transport) {
+  std::optional<QByteArray> block;
+  trapErrors(QStringLiteral("WriteOutAQ(Form1)"), [&] {
+    DeviceState& d = link.device();
+    const int16_t command = transport == Transport::Serial ? kAqZeroFullWrite : kAqZeroFullWriteNet;
+    block = nextAqZeroFullBlock(link.state(), d.AqZeroFullWritePending, command, link.window.get<AqPanelValues>(),
+                                d.AqMaxIndex, d.SysInfo.DeviceTypeCode);
+  });
+  return block;
+}
+
+void DistributeAQZeroFull(DeviceLink& link, const QByteArray& reply, Transport transport) {
+  const DeviceState& d = link.device();
+  if (d.AqMaxIndex < 0) return;
+  trapErrors(QStringLiteral("DistributeAQZeroFull(Form1)"), [&] {
+    const AqPanelValues panel = link.window.get<AqPanelValues>();
+    link.window.show(
+        decodeAqZeroFull(aqReplyData(reply, transport), panel.ComboType2, d.AqMaxIndex, d.SysInfo.DeviceTypeCode));
+  });
+}
+
+}  // namespace qlnf

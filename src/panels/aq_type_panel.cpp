@@ -1,0 +1,34 @@
+#include "panels/aq_type_panel.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+
+#include "common/device_state.h"
+#include "common/trap.h"
+#include "connection/control_array.h"
+#include "connection/form1.h"
+#include "panels/panel_support.h"
+
+namespace qlnf {
+
+void AqTypePanel::bt_WriteAQType_Click() {
+  trapErrors(QStringLiteral("bt_WriteAQType_Click(Form1)"), [&] {
+    DeviceState& d = f_.device();
+    const bool common = f_.OpAqUnion->isChecked();
+    if ((!common && !f_.OpAqSingle->isChecked()) || d.AqMaxIndex < 0) return;
+    d.AqTypes.fill(0);
+    const int first = controlAt(f_.ComboType2, 0)->currentIndex();
+    for (int i = 0; i <= d.AqMaxIndex && i < 8; ++i) {
+      // In common the first channel's list stands for all; a channel
+      // without a type is written as a voltage output.
+      const int type = common ? first : controlAt(f_.ComboType2, i)->currentIndex();
+      if (type >= 0) d.AqTypes[static_cast<size_t>(i)] = static_cast<uint8_t>(type);
+    }
+    f_.OpAqSingle->setFocus();
+    if (first < 0 || controlAt(f_.ComboType2, 1)->currentIndex() < 0) return;
+    // The write runs first, the read-back of the types after it.
+    pushByTransport(f_, {39, 38}, {28, 29});
+  });
+}
+
+}  // namespace qlnf

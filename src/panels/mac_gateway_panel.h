@@ -1,0 +1,30 @@
+#pragma once
+// The device's network identity: "修改MAC" writes the six MAC bytes, with
+// "自动MAC" after building them from the model's MAC byte, the production
+// date and the series, so that each device of a model gets an address of
+// its own; "下载网关信息" writes the gateway and the subnet mask. Both check
+// the boxes first, so that a write never fails on a box the device could
+// not take.
+#include <QString>
+
+namespace qlnf {
+
+class Form1;
+
+class MacGatewayPanel {
+ public:
+  explicit MacGatewayPanel(Form1& form) : f_(form) {}
+
+  void bt_MAC_Click();
+  void bt_NetGate_Click();
+
+ private:
+  // The automatic address into the boxes: 00, the model's byte, the year of
+  // the century, the month with bits 8-11 of the series above it, the day
+  // with bits 12-14 above it, the low byte of the series.
+  void fillAutomaticAddress();
+
+  Form1& f_;
+};
+
+}  // namespace qlnf

@@ -1,0 +1,85 @@
+#include "panels/restore_panel.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "common/device_state.h"
+#include "common/errorlog.h"
+#include "common/production_state.h"
+#include "common/trap.h"
+#include "connection/backcolor.h"
+#include "connection/control_array.h"
+#include "connection/form1.h"
+#include "connection/sysinfo_display.h"
+#include "link/device_link.h"
+#include "panels/panel_support.h"
+#include "panels/parameter_panel.h"
+
+namespace qlnf {
+
+namespace {
+
+// The serial restore of defaults and the reads that bring the restored
+// parameters back into the window, the same reads as the serial start-up;
+// whatever was queued before (an earlier write, firmware blocks) is dropped.
+constexpr int16_t kRestoreDefaultsScript[] = {13, 35, 39, 8, 50, 62, 18, 79, 3, 2, 9, 1, 37, 75, 15, 52};
+
+// The production run restores the defaults after the main program without
+// asking anyone.
+constexpr int16_t kRestoringAfterMainProgram = 5;
+
+}  // namespace
+
+void RestorePanel::Cmd_ResumeParam_Click() {
+  trapErrors(QStringLiteral("Cmd_ResumeParam_Click(Form1)"), [&] {
+    if (f_.dialogs().messageOkCancel(applicationTitle(), QStringLiteral("是否要恢复选中参数？"), MsgIcon::None) !=
+        MsgAnswer::Ok)
+      return;
+    // A greyed box counts as chosen; the request takes the mask when it runs.
+    uint8_t mask = 0;
+    for (int i = 0; i < 7; ++i)
+      if (controlAt(f_.Check_SysParam, i)->checkState() != Qt::Unchecked) mask |= static_cast<uint8_t>(1u << i);
+    f_.device().RestoreGroupMask = mask;
+    pushByTransport(f_, {56}, {65});
+  });
+}
+
+void RestorePanel::Cmd_SetDefault_Click() {
+  trapErrors(QStringLiteral("Cmd_SetDefault_Click(Form1)"), [&] {
+    if (!f_.serialChosen()) {
+      // The device restores its defaults only on a serial request.
+      if (f_.networkChosen()) f_.dialogs().messageOk(applicationTitle(), QStringLiteral("恢复默认参数需要串行通信"));
+      return;
+    }
+    if (f_.production().UpgradeState != kRestoringAfterMainProgram &&
+        f_.dialogs().messageOkCancel(applicationTitle(), QStringLiteral("是否确定要恢复默认参数？"), MsgIcon::None) !=
+            MsgAnswer::Ok)
+      return;
+    f_.link().replaceCommandStack(kRestoreDefaultsScript, QStringLiteral("Cmd_SetDefault_Click(Form1)"));
+  });
+}
+
+void RestorePanel::cmdChnlEnable_Click(int16_t Index) {
+  trapErrors(QStringLiteral("cmdChnlEnable_Click(Form1)"), [&] {
+    DeviceState& d = f_.device();
+    QPushButton* button = controlAt(f_.cmdChnlEnable, Index);
+    const int position = enablePosition(Index, d.AiMaxIndex);
+    if (position < 0 || position >= 16) throw TrappedError::subscript();
+    uint8_t& enabled = d.SysInfo.ChannelEnable[static_cast<size_t>(position)];
+    // A value other than 0 or 1 came from the device: left as it is.
+    if (enabled == 1) {
+      enabled = 0;
+      setBackColor(button, buttonFaceColor());
+      setBold(button, false);
+      button->setText(QStringLiteral("Disabled"));
+    } else if (enabled == 0) {
+      enabled = 1;
+      setBackColor(button, QColor(0, 255, 0));
+      setBold(button, false);
+      button->setText(QStringLiteral("Enabled"));
+    }
+    f_.parameterPanel().cmdSetPara_Click();
+  });
+}
+
+}  // namespace qlnf

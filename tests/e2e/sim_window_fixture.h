@@ -1,0 +1,70 @@
+#pragma once
+// The program's main window on the real Qt platform against the simulated
+// device: COM1 leads to the simulator's pseudo-terminal (or to a path the
+// test names), no other port of this machine takes part, and any message
+// box is noted and closed as an operator would close it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+
+#include "connection/form1.h"
+#include "link/device_link.h"
+#include "platform/qt_platform.h"
+#include "sim/simulator.h"
+#include "support/program_states.h"
+#include "support/wait.h"
+
+namespace qlnf::test {
+
+class SimWindowTest : public ::testing::Test, public ProgramStates {
+ protected:
+  void SetUp() override {
+    for (int n = 2; n <= 16; ++n)
+      qputenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData(),
+              QStringLiteral("/dev/qlnf-no-such-port-%1").arg(n).toLocal8Bit());
+    boxWatch.setInterval(20);
+    QObject::connect(&boxWatch, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        boxes << box->text();
+        box->done(QMessageBox::Ok);
+      }
+    });
+    boxWatch.start();
+  }
+
+  void TearDown() override {
+    if (form) form->cmdStop_Click();
+    form.reset();
+    boxWatch.stop();
+    sim.stop();
+    for (int n = 1; n <= 16; ++n) qunsetenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData());
+  }
+
+  // Starts the simulator and puts COM1 on it.
+  void startDevice() {
+    QString error;
+    ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
+    qputenv("QLNF_COM1", sim.serialPath().toLocal8Bit());
+  }
+
+  // The main window, shown.
+  Form1& window() {
+    if (!form) {
+      form = std::make_unique<Form1>(platform, device, production, aqStation);
+      form->show();
+    }
+    return *form;
+  }
+
+  sim::Simulator sim{sim::Simulator::Options{true, false}};
+  QtPlatform platform;
+  std::unique_ptr<Form1> form;
+  QTimer boxWatch;
+  QStringList boxes;
+};
+
+}  // namespace qlnf::test

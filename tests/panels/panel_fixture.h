@@ -1,0 +1,82 @@
+#pragma once
+// The main window on the fake platform for the operator panels: what their
+// handlers leave on the command stack and in the shared state, and the
+// message boxes they show (answers scripted through FakeDialogs).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTimeEdit>
+
+#include "common/errorlog.h"
+#include "common/list_texts.h"
+#include "connection/serial_window_fixture.h"
+#include "connection/window_fixture.h"
+#include "connection/window_lists.h"
+#include "sim/device_model.h"
+#include "support/operator_input.h"
+
+namespace qlnf::test {
+
+class PanelTest : public SerialWindowTest {
+ public:
+  void SetUp() override {
+    SerialWindowTest::SetUp();
+    linkState().CommandStack[0] = 13;
+    linkState().CommandStackTop = 0;
+  }
+
+  // Slots 0 to the top; the last entry runs first.
+  QList<int> stack() {
+    QList<int> slots;
+    for (int i = 0; i <= linkState().CommandStackTop; ++i) slots << linkState().CommandStack[i];
+    return slots;
+  }
+  // What the sequencer runs, from the top down to slot 1.
+  QList<int> runOrder() {
+    QList<int> run;
+    for (int i = linkState().CommandStackTop; i >= 1; --i) run << linkState().CommandStack[i];
+    return run;
+  }
+
+  void useNetwork() { form->optComm[1]->setChecked(true); }
+  FakeDialogs& dialogs() { return platform.fakeDialogs(); }
+  QStringList shownTexts() { return dialogs().texts(); }
+
+  // A device of model `deviceType` as its system-information reply shows it
+  // (the simulated device's record), with the AQ type lists filled as a
+  // start of communication fills them.
+  void connectDevice(uint8_t deviceType, int serialPorts = 2) {
+    sim::DeviceModel model;
+    model.sysInfo.deviceType = deviceType;
+    model.sysInfo.serialNumber = 2345;
+    model.serialPorts = serialPorts;
+    push({1});
+    tick();
+    reply(1, model.serialSystemInfoRecord());
+    ASSERT_EQ(status(), QStringLiteral("取系统信息成功"));
+    for (QComboBox* type : form->ComboType2) fillList(type, aqTypeList());
+    linkState().CommandStackTop = 0;
+    dialogs().transcript.clear();
+  }
+
+  // An NYT1800 (AI 0..5 and 8..10, AQ 0..1, three ports) whose window holds
+  // every field the parameter write needs: it passes all checks.
+  void readyToWrite() {
+    connectDevice(53, 3);
+    Form1& f = *form;
+    f.txthardwarenum->setText(QStringLiteral("12345678901234"));
+    for (int i = 0; i < 16; ++i) f.prjTxt[i]->setText(QStringLiteral("0"));
+    for (int i = 0; i < 13; ++i) {
+      f.txt_AIUp[i]->setText(QStringLiteral("100"));
+      f.txt_AIDown[i]->setText(QStringLiteral("-10"));
+    }
+    for (QLineEdit* box : f.txt_AQjust) box->setText(QStringLiteral("0"));
+    const char* mac[] = {"00", "E9", "18", "5", "14", "29"};
+    for (int k = 0; k < 6; ++k) f.txt_MAC[k]->setText(QString::fromLatin1(mac[k]));
+    for (QLineEdit* box : f.txtGate) box->setText(QStringLiteral("0"));
+    for (QLineEdit* box : f.txtSubNet) box->setText(QStringLiteral("255"));
+    for (int i = 0; i < 2; ++i) f.ComboType2[i]->setCurrentIndex(i);
+  }
+};
+
+}  // namespace qlnf::test
