@@ -5,26 +5,18 @@
 // the writes the panels queue reach the device and read back.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimeEdit>
-#include <QTimer>
 
 #include "common/codec.h"
 #include "connection/backcolor.h"
-#include "connection/form1.h"
-#include "link/device_link.h"
-#include "platform/qt_platform.h"
-#include "sim/simulator.h"
+#include "e2e/sim_window_fixture.h"
 #include "support/log_files.h"
-#include "support/program_states.h"
-#include "support/wait.h"
 
 namespace qlnf::test {
 namespace {
@@ -38,9 +30,10 @@ QStringList texts(const QList<QLineEdit*>& boxes) {
   return t;
 }
 
-class IoIdentityRoad : public ::testing::Test, public ProgramStates {
+class IoIdentityRoad : public SimWindowTest {
  protected:
   void SetUp() override {
+    SimWindowTest::SetUp();
     removeLogs();
     sim::DeviceModel& m = sim.model();
     m.identifyAs(193, 2, toAnsi(QStringLiteral("一号炉温控柜")));
@@ -49,34 +42,12 @@ class IoIdentityRoad : public ::testing::Test, public ProgramStates {
     m.gateway = {192, 168, 1, 254, 255, 255, 255, 0};
     m.channels.profibus = 1;
     m.channels.dqBits = 0;
-    QString error;
-    ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
-    for (int n = 2; n <= 16; ++n)
-      qputenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData(),
-              QStringLiteral("/dev/qlnf-no-such-port-%1").arg(n).toLocal8Bit());
-    qputenv("QLNF_COM1", sim.serialPath().toLocal8Bit());
-    boxWatch.setInterval(20);
-    QObject::connect(&boxWatch, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        boxes << box->text();
-        box->done(QMessageBox::Ok);
-      }
-    });
-    boxWatch.start();
-  }
-
-  void TearDown() override {
-    if (form) form->cmdStop_Click();
-    form.reset();
-    boxWatch.stop();
-    sim.stop();
-    for (int n = 1; n <= 16; ++n) qunsetenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData());
+    startDevice();
   }
 
   // "通信开始" on COM1; true once the start-up reads have reached the poll.
   bool startCommunication() {
-    form = std::make_unique<Form1>(platform, device, production, aqStation);
-    form->show();
+    window();
     form->link().state().PollInterval = 20;
     form->ComPort->setCurrentIndex(form->ComPort->findText(QStringLiteral("COM1")));
     form->StartRun->click();
@@ -92,12 +63,6 @@ class IoIdentityRoad : public ::testing::Test, public ProgramStates {
     return static_cast<size_t>(std::count_if(log.begin() + static_cast<long>(std::min(from, log.size())), log.end(),
                                              [code](const sim::LoggedRequest& r) { return r.ok() && r.code == code; }));
   }
-
-  sim::Simulator sim{sim::Simulator::Options{true, false}};
-  QtPlatform platform;
-  std::unique_ptr<Form1> form;
-  QTimer boxWatch;
-  QStringList boxes;
 };
 
 TEST_F(IoIdentityRoad, AfterTheStartTheWindowShowsIdentityClockEthernetAndProfibus) {
