@@ -38,9 +38,17 @@ int commandOf(const sim::LoggedRequest& r) {
       {{0x0C, 10003, 2, 0}, 2},    {{0x0C, 107, 0, 0}, 63},     {{0x0C, 10003, 5, 0}, 12},
       {{0x0C, 10003, 3, 0}, 3},    {{0x0C, 14000, 5, 0}, 75},   {{0x0C, 10003, 16, 0}, 25},
       {{0x0C, 10003, 17, 0}, 28},  {{0x0C, 10003, 4, 0}, 8},    {{0x0C, 10003, 20, 0}, 50},
+      {{0x0C, 10003, 15, 0}, 15},  {{0x0C, 10003, 19, 0}, 30},   {{0x0C, 10003, 9, 0}, 100},
+      {{0x0C, 10003, 13, 0}, 100},
   };
   const auto it = commands.find({r.code, r.net.service, r.net.item, r.net.index});
   return it == commands.end() ? -1 : it->second;
+}
+
+QString toText(const QList<int>& commands) {
+  QStringList texts;
+  for (int c : commands) texts << QString::number(c);
+  return texts.join(QLatin1Char(' '));
 }
 
 QList<int> commandsFrom(const sim::Simulator& sim, size_t from) {
@@ -121,11 +129,21 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
 
   // No model applied yet: the internal calibration read is skipped. Then
   // identity, system information, zero points, weekday, clock, full points,
-  // gateway, MAC, AQ types, engineering calibration, alarm lamps.
+  // gateway, MAC, AQ types, engineering calibration, alarm lamps; the AQ
+  // types' reply queues the AQ zero/full and AQ-as-DQ reads on top of what
+  // is left. Then the poll.
   const QList<int> startUp = {101, 1, 2, 63, 12, 3, 75, 25, 28, 8, 50};
-  ASSERT_TRUE(sim.waitFor([&](const auto& log) { return log.size() >= size_t(startUp.size()); }, 10000));
-  pumpFor(300);
-  EXPECT_EQ(commandsFrom(sim, 0), startUp);
+  ASSERT_TRUE(sim.waitFor(
+      [&](const auto& log) { return std::any_of(log.begin(), log.end(), [](const auto& r) { return commandOf(r) == 100; }); },
+      10000));
+  QList<int> sent = commandsFrom(sim, 0);
+  const qsizetype zeroFull = sent.indexOf(15), dqStates = sent.indexOf(30);
+  EXPECT_TRUE(sent.indexOf(28) < zeroFull && zeroFull < dqStates) << qPrintable(toText(sent));
+  EXPECT_LT(dqStates, sent.indexOf(100));
+  sent.removeAll(15);
+  sent.removeAll(30);
+  EXPECT_EQ(sent.mid(0, startUp.size()), startUp);
+  EXPECT_EQ(sent.mid(startUp.size()), QList<int>(sent.size() - startUp.size(), 100));
   for (const auto& r : sim.requests()) {
     EXPECT_EQ(r.fromHost, kProgramAddress);
     EXPECT_EQ(r.fromPort, sim.udpPort());
@@ -138,8 +156,13 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
   EXPECT_EQ(f.txtModuleAddr->text(), QStringLiteral("5"));
   EXPECT_EQ(device.AiMaxIndex, 5);
   EXPECT_EQ(device.AqMaxIndex, 1);
+
+  // Paused, the device is quiet: every request had its reply.
+  f.cmdPause->click();
+  EXPECT_TRUE(waitUntil([&] { return f.link().state().NetReplyCounter == static_cast<int32_t>(sim.requestCount()); }));
+  pumpFor(100);
   const int32_t replies = f.link().state().NetReplyCounter;
-  EXPECT_EQ(replies, startUp.size());
+  EXPECT_EQ(replies, static_cast<int32_t>(sim.requestCount()));
 
   // A second instance: an announcement in the first device's name and a
   // reply with the latest number, both from 127.0.0.3. Nothing changes.
@@ -155,6 +178,7 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
   EXPECT_EQ(f.DeviceList[0].Port, sim.udpPort());
   EXPECT_EQ(f.link().state().NetReplyCounter, replies);
   EXPECT_EQ(device.ModelName, QStringLiteral("HOL8A00"));
+  f.cmdPause->click();
 
   // Picked again with the model applied: the internal calibration first.
   const size_t before = sim.requestCount();
