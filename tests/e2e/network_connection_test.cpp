@@ -382,6 +382,7 @@ TEST_F(NetworkConnection, ThePickedDeviceFillsTheWindowAndThePollFollowsIt) {
 // A write of each area, queued as the panels queue it, reaches the device,
 // which keeps it, and the read after it shows it in the window.
 TEST_F(NetworkConnection, WritesOfEveryAreaReachTheDeviceAndReadBack) {
+  sim.withModel([](sim::DeviceModel& m) { m.identityTail = QByteArray(18, '\x5A'); });
   Form1& f = pickDevice();
   const auto writeOf = [](int item) {
     return [item](const sim::LoggedRequest& r) { return r.code == 0x0D && r.net.service == 10003 && r.net.item == item; };
@@ -452,6 +453,12 @@ TEST_F(NetworkConnection, WritesOfEveryAreaReachTheDeviceAndReadBack) {
   for (size_t i = from; i < log.size(); ++i)
     if (log[i].net.service == 10010) identity << log[i].code;
   EXPECT_EQ(identity.mid(0, 2), (QList<int>{0x0C, 0x0D}));
+  // The block goes back whole: what the device keeps after the PD tag too.
+  const auto identityWrite = std::find_if(log.begin() + static_cast<std::ptrdiff_t>(from), log.end(),
+                                          [](const auto& r) { return r.code == 0x0D && r.net.service == 10010; });
+  ASSERT_NE(identityWrite, log.end());
+  ASSERT_EQ(identityWrite->payload.size(), 82);
+  EXPECT_EQ(identityWrite->payload.mid(64), QByteArray(18, '\x5A'));
   EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.pdTag; }),
             toAnsi(QStringLiteral("新标签")) + QByteArray(32 - 6, ' '));
   // The block shown is the one read after the write.

@@ -761,3 +761,55 @@ TEST_F(NetworkLinkTest, AWriteThatCannotBeBuiltSendsNothing) {
 }
 
 }  // namespace qlnf::test
+
+namespace qlnf::test {
+
+// A two-pass AQ zero/full write over the network: the first pass writes the
+// zero values, the second the full-scale values with the index fixed when
+// the first ran, whatever ran in between (here "读零满", which leaves index 0).
+TEST_F(NetworkLinkTest, TheTwoPassZeroFullWriteSendsZeroThenFullScale) {
+  link->window.provide<AqPanelValues>([] {
+    AqPanelValues p;
+    p.ComboType2 = {kAqVoltage, kAqCurrent, kAqSwitching, kAqVoltage, -1, -1, -1, -1};
+    p.txt_AQV.fill(QStringLiteral("1"));
+    p.txt_AQM.fill(QStringLiteral("4"));
+    for (int j = 8; j < 16; ++j) {
+      p.txt_AQV[j] = QStringLiteral("9");
+      p.txt_AQM[j] = QStringLiteral("20");
+    }
+    return p;
+  });
+  struct Case {
+    const char* road;
+    bool flagged;
+    int32_t index;  // what the pusher left
+    uint16_t firstIndex, secondIndex;
+  };
+  const Case cases[] = {{"the pending flag", true, 0, 2, 3}, {"index 8", false, 8, 9, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.road);
+    device.AqZeroFullWritePending = c.flagged ? -1 : 0;
+    linkState().RequestIndex = c.index;
+    push({18, 18});
+    tick();
+    ASSERT_TRUE(waiting());
+    EXPECT_EQ(u16(lastDatagram(), 14), c.firstIndex);
+    EXPECT_EQ(lastDatagram().mid(18, 9).toHex(' '), hex("02 E8 03 A0 0F 00 00 E8 03").toHex(' '));
+    writeReply();
+    // "读零满" between the passes.
+    linkState().RequestIndex = 0;
+    push({15});
+    tick();
+    EXPECT_EQ(u16(lastDatagram(), 12), 15);
+    tick();
+    ASSERT_TRUE(waiting());
+    EXPECT_EQ(u16(lastDatagram(), 12), 18);
+    EXPECT_EQ(u16(lastDatagram(), 14), c.secondIndex);
+    EXPECT_EQ(lastDatagram().mid(18, 9).toHex(' '), hex("03 28 23 20 4E 00 00 28 23").toHex(' '));
+    writeReply();
+    EXPECT_EQ(device.AqZeroFullWritePending, 0);
+    EXPECT_EQ(linkState().CommandStackTop, 0);
+  }
+}
+
+}  // namespace qlnf::test
