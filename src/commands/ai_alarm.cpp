@@ -20,7 +20,8 @@ int lastAlarmChannel(const DeviceConfiguration& config) {
 
 QByteArray alarmLimitBlock(const AlarmLimitBoxes& boxes, const DeviceConfiguration& config) {
   QByteArray block(64, '\0');
-  for (int i = 0; i <= config.AiMaxIndex; ++i) {
+  // The limit boxes stop at channel 12, and so do the limits a device keeps.
+  for (int i = 0; i <= lastAlarmChannel(config); ++i) {
     const auto k = static_cast<size_t>(i);
     put16(block, 4 * i, static_cast<uint16_t>(toInt16(leadingDecimal(boxes.txt_AIUp.at(k)))));
     put16(block, 4 * i + 2, static_cast<uint16_t>(toInt16(leadingDecimal(boxes.txt_AIDown.at(k)))));

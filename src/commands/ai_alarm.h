@@ -20,9 +20,9 @@ struct AlarmLimitBoxes {
   std::array<QString, 13> txt_AIDown;
 };
 
-// The 64-byte limit record of channels 0..AiMaxIndex (upper at 4i, lower at
-// 4i + 2; 0 for the others): serial code 51 and the block of network item
-// 26. A box's value is the decimal number it begins with (0 when none),
+// The 64-byte limit record of channels 0..AiMaxIndex and at most 12 (upper
+// at 4i, lower at 4i + 2; 0 for the others): serial code 51 and the block of
+// network item 26. A box's value is the decimal number it begins with (0 when none),
 // rounded half to even; one outside -32768..32767 raises overflow.
 QByteArray alarmLimitBlock(const AlarmLimitBoxes& boxes, const DeviceConfiguration& config);
 SerialRequest alarmLimitRequest(const AlarmLimitBoxes& boxes, const DeviceConfiguration& config);

@@ -246,8 +246,6 @@ void engineeringReply(DeviceLink& link, const QByteArray& frame) {
 });
 
 // ---------------------------------------------------------------- network
-// Rows with a comment naming a form send nothing or show nothing of their
-// record until that form is wired in.
 
 constexpr auto Network = Transport::Network;
 constexpr auto Read = NetKind::Read;
@@ -256,13 +254,31 @@ constexpr auto After = Completion::After;
 constexpr auto First = Completion::First;
 constexpr int16_t kNetReadSystemInfo = 1;
 
+// A point write's text names the channels its block had no room for.
+template <PointKind Kind>
+void pointWritten(DeviceLink& link, const QByteArray&) {
+  link.setStatus(pointWriteReplyText(Kind, link.device()));
+}
+
 [[maybe_unused]] const bool registeredNetwork = registerOperations({
-    // reply: DistributeZero
-    {.transport = Network, .number = 2, .guard = Ai, .successText = u"读零点数据成功", .net = Read, .service = 10003, .item = 2},
-    // reply: DistributeFull
-    {.transport = Network, .number = 3, .guard = Ai, .successText = u"读满度数据成功", .net = Read, .service = 10003, .item = 3},
-    // payload: StoreSensortype. The device takes the types into its
-    // parameters: the system information is read back next.
+    {.transport = Network,
+     .number = 2,
+     .guard = Ai,
+     .successText = u"读零点数据成功",
+     .reply = DistributeZero,
+     .net = Read,
+     .service = 10003,
+     .item = 2},
+    {.transport = Network,
+     .number = 3,
+     .guard = Ai,
+     .successText = u"读满度数据成功",
+     .reply = DistributeFull,
+     .net = Read,
+     .service = 10003,
+     .item = 3},
+    // The device takes the types into its parameters: the system
+    // information is read back next.
     {.transport = Network,
      .number = 5,
      .guard = Ai,
@@ -274,39 +290,39 @@ constexpr int16_t kNetReadSystemInfo = 1;
      .net = Write,
      .service = 10003,
      .item = 5,
+     .payload = StoreSensortype,
      .completion = First},
-    // payload: StoreZeroPoint
     {.transport = Network,
      .number = 6,
      .guard = Ai,
      .waitMs = 5000,
      .status = u"正在写入零点数据，请等待",
-     .successText = u"写零点数据成功",
+     .reply = pointWritten<PointKind::Zero>,
      .net = Write,
      .service = 10003,
      .item = 6,
+     .payload = StoreZeroPoint,
      .completion = After},
-    // payload: StoreFullPoint
     {.transport = Network,
      .number = 7,
      .guard = Ai,
      .waitMs = 5000,
      .status = u"正在写入满度数据，请等待",
-     .successText = u"写满度数据成功",
+     .reply = pointWritten<PointKind::Full>,
      .net = Write,
      .service = 10003,
      .item = 7,
+     .payload = StoreFullPoint,
      .completion = After},
-    // reply: DistriPrj
     {.transport = Network,
      .number = 8,
      .guard = Ai,
      .status = u"读工程校准值",
      .successText = u"读工程校准值成功",
+     .reply = DistriPrj,
      .net = Read,
      .service = 10003,
      .item = 4},
-    // payload: StorPrj
     {.transport = Network,
      .number = 9,
      .guard = Ai,
@@ -316,8 +332,8 @@ constexpr int16_t kNetReadSystemInfo = 1;
      .net = Write,
      .service = 10003,
      .item = 8,
+     .payload = StorPrj,
      .completion = After},
-    // payload: StoreSelfGain
     {.transport = Network,
      .number = 11,
      .guard = Ai,
@@ -327,19 +343,19 @@ constexpr int16_t kNetReadSystemInfo = 1;
      .net = Write,
      .service = 10003,
      .item = 11,
+     .payload = StoreSelfGain,
      .completion = After},
-    // reply: DistributeAIAlarm
     {.transport = Network,
      .number = 50,
      .guard = Ai,
      .waitMs = 3000,
      .status = u"正在刷新AI报警灯状态",
      .successText = u"读AI上下限报警状态成功",
+     .reply = DistributeAIAlarm,
      .net = Read,
      .service = 10003,
      .item = 20,
      .completion = After},
-    // payload: WriteAIAlarm
     {.transport = Network,
      .number = 51,
      .guard = Ai,
@@ -349,25 +365,27 @@ constexpr int16_t kNetReadSystemInfo = 1;
      .net = Write,
      .service = 10003,
      .item = 26,
+     .payload = WriteAIAlarmBlock,
      .completion = After},
-    // payload: the internal calibration block of command 180
+    // The text names the channels the block had no room for.
     {.transport = Network,
      .number = 180,
      .guard = Ai,
      .waitMs = 1000,
      .status = u"正在写入内部AI参数校准值",
-     .successText = u"写内部AI校准值成功",
+     .reply = [](DeviceLink& link, const QByteArray&) { link.setStatus(internalWriteReplyText(link.device())); },
      .net = Write,
      .service = 10003,
      .item = 27,
+     .payload = StoreInternalCalibration,
      .completion = After},
-    // reply: the internal calibration decode (txt_LeiCkeck)
     {.transport = Network,
      .number = 181,
      .guard = Ai,
      .waitMs = 1000,
      .status = u"正在读取内部AI参数校准值",
      .successText = u"读内部AI校准值成功",
+     .reply = DistributeInternalCalibration,
      .net = Read,
      .service = 10003,
      .item = 21,

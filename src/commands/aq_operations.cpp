@@ -111,8 +111,6 @@ bool acknowledge(DeviceLink& link, const char16_t* text) {
 });
 
 // ---------------------------------------------------------------- network
-// Rows with a comment naming a form send nothing or show nothing of their
-// record until that form is wired in.
 
 constexpr auto Network = Transport::Network;
 constexpr auto Read = NetKind::Read;
@@ -121,7 +119,6 @@ constexpr auto After = Completion::After;
 constexpr auto First = Completion::First;
 
 [[maybe_unused]] const bool registeredNetwork = registerOperations({
-    // payload: StorAQPrj
     {.transport = Network,
      .number = 10,
      .guard = Aq,
@@ -131,18 +128,18 @@ constexpr auto First = Completion::First;
      .net = Write,
      .service = 10003,
      .item = 10,
+     .payload = StorAQPrj,
      .completion = After},
-    // reply: DistributeAQZeroFull
     {.transport = Network,
      .number = 15,
      .guard = Aq,
      .status = u"读取AQ零点满度信息",
      .successText = u"读AQ零点满度信息成功",
+     .reply = [](DeviceLink& link, const QByteArray& datagram) { DistributeAQZeroFull(link, datagram, Transport::Network); },
      .net = Read,
      .service = 10003,
      .item = 15,
      .index = kKeptIndex},
-    // payload: StoreAO
     {.transport = Network,
      .number = 16,
      .guard = Aq,
@@ -152,11 +149,13 @@ constexpr auto First = Completion::First;
      .net = Write,
      .service = 10003,
      .item = 16,
+     .payload = StoreAO,
      .completion = After},
-    // payload: WriteOutAQ (mode by the index its pusher left); reply: the
-    // second pass of a zero/full write, fixed when the pair was queued.
+    // The mode by the index its pusher left; the builder leaves the index the
+    // request carries. The second pass of a zero/full write was fixed when
+    // the pair's first ran: the acknowledgement changes nothing of it.
     {.transport = Network,
-     .number = 18,
+     .number = kAqZeroFullWriteNet,
      .guard = Aq,
      .waitMs = 2000,
      .status = u"输出或写入AQ零点满度信息",
@@ -165,37 +164,39 @@ constexpr auto First = Completion::First;
      .service = 10003,
      .item = 18,
      .index = kKeptIndex,
+     .payload = [](DeviceLink& link) { return WriteOutAQ(link, Transport::Network); },
      .completion = After},
-    // reply: DistributeAQType
     {.transport = Network,
      .number = 28,
      .guard = Aq,
      .status = u"正在读AQ通道类型",
      .successText = u"读AQ通道类型成功",
+     .reply = [](DeviceLink& link, const QByteArray& datagram) { DistributeAQType(link, datagram, Transport::Network); },
      .net = Read,
      .service = 10003,
      .item = 17},
-    // payload: WriteAQType; reply: SuppressAqDqChange cleared, else SetAQDQChange.
+    // Acknowledged: the panel laid out again unless the write asked not to.
     {.transport = Network,
      .number = 29,
      .guard = Aq,
      .waitMs = 5000,
      .status = u"正在写AQ通道类型",
      .successText = u"写AQ通道类型成功",
+     .reply = [](DeviceLink& link, const QByteArray&) { AqTypesWritten(link); },
      .net = Write,
      .service = 10003,
      .item = 20,
+     .payload = WriteAQType,
      .completion = First},
-    // reply: DistributeAQDQState
     {.transport = Network,
      .number = 30,
      .guard = Aq,
      .status = u"正在读AQ转DQ状态",
      .successText = u"读取AQ转DQ状态成功",
+     .reply = [](DeviceLink& link, const QByteArray& datagram) { DistributeAQDQState(link, datagram, Transport::Network); },
      .net = Read,
      .service = 10003,
      .item = 19},
-    // payload: WriteAQDQState
     {.transport = Network,
      .number = 31,
      .guard = Aq,
@@ -206,6 +207,7 @@ constexpr auto First = Completion::First;
      .net = Write,
      .service = 10003,
      .item = 21,
+     .payload = WriteAQDQState,
      .completion = First},
 });
 

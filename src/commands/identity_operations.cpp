@@ -27,9 +27,9 @@ const QString kSerialReceiver = QStringLiteral("comm1_OnComm(Form1)");
 
 // A builder's run: a window value nothing provides, or any other error,
 // is logged naming the builder and nothing is sent.
-template <class Build>
-std::optional<SerialRequest> built(const char* procedure, Build build) {
-  std::optional<SerialRequest> request;
+template <class Build, class T = SerialRequest>
+std::optional<T> built(const char* procedure, Build build) {
+  std::optional<T> request;
   trapErrors(QString::fromLatin1(procedure) + QStringLiteral("(Form1)"), [&] { request = build(); });
   return request;
 }
@@ -158,24 +158,94 @@ void showClock(DeviceLink& link, const ClockShown& shown) {
 });
 
 // ---------------------------------------------------------------- network
-// Rows with a comment naming a form send nothing or show nothing of their
-// record until that form is wired in.
 
 constexpr auto Network = Transport::Network;
 constexpr auto Read = NetKind::Read;
 constexpr auto Write = NetKind::Write;
 constexpr auto After = Completion::After;
 
+const QString kNetworkReceiver = QStringLiteral("wsckR_W_DataArrival(Form1)");
+
+// Read data start at datagram byte 12; each fixed record is checked whole
+// before anything of it is taken: the clock's 7 bytes, the MAC's 6, the
+// gateway and mask's 8, the weekday word at byte 128.
+constexpr qsizetype kClockReplyLength = 12 + 7;
+constexpr qsizetype kMacReplyLength = 12 + 6;
+constexpr qsizetype kGatewayReplyLength = 12 + 8;
+constexpr qsizetype kWeekdayReplyLength = 128 + 2;
+constexpr qsizetype kNetworkDataStart = 12;
+
+template <class Build>
+std::optional<QByteArray> block(const char* procedure, Build build) {
+  return built<Build, QByteArray>(procedure, build);
+}
+
+// 10003/5: the clock controls become usable before the text; a date or
+// time that does not exist leaves the pickers as they were (logged).
+void distributeClock(DeviceLink& link, const QByteArray& datagram) {
+  ClockShown values = DistributeClock(datagram);
+  ClockShown enable;
+  enable.enableControls = true;
+  link.window.show(enable);
+  link.setStatus(QStringLiteral("读实时时钟成功"));
+  if (values.refused) appendErrorLog(*values.refused, kNetworkReceiver);
+  values.enableControls = false;
+  link.window.show(values);
+}
+
+// 107, index 0: a weekday the list has no place for is logged and ends no
+// wait; the reply time-out ends the step.
+void distributeWeekday(DeviceLink& link, const QByteArray& datagram) {
+  const ClockShown shown = DistributeWeekday(datagram);
+  if (shown.refused) {
+    appendErrorLog(*shown.refused, kNetworkReceiver);
+    return;
+  }
+  link.window.show(shown);
+  link.completeNetworkReply();
+}
+
+// 10010/2: shown, or kept for the identity write that follows a flagged
+// read, which then ends its wait.
+void identityRead(DeviceLink& link, const QByteArray& datagram) {
+  const IdentityReadOutcome outcome = IdentityRead(datagram, link.device());
+  switch (outcome.kind) {
+    case IdentityReadOutcome::Ignored:
+      break;
+    case IdentityReadOutcome::KeptForWrite:
+      link.completeNetworkReply();
+      break;
+    case IdentityReadOutcome::Shown:
+      link.setStatus(identityReadText());
+      if (outcome.shown) link.window.show(*outcome.shown);
+      break;
+  }
+}
+
+// 10010/1: the block the flagged read brought, with the window's DeviceID
+// and PD tag; a PD tag too long is refused as over the serial line.
+std::optional<QByteArray> storePdTag(DeviceLink& link) {
+  return block("StorePDTag", [&]() -> std::optional<QByteArray> {
+    const IdentityBuild build = StorePDTag(link.window.get<IdentityTexts>(), link.device());
+    if (build.status) link.setStatus(*build.status);
+    if (build.message) {
+      link.window.show(PdTagRefused{});
+      link.dialogs().messageOk(build.message->title, build.message->text, build.message->icon);
+    }
+    return build.bytes;
+  });
+}
+
 [[maybe_unused]] const bool registeredNetwork = registerOperations({
-    // reply: the clock decode, which enables the clock controls before the text.
     {.transport = Network,
      .number = 12,
      .status = u"读实时时钟",
-     .successText = u"读实时时钟成功",
+     .reply = distributeClock,
      .net = Read,
      .service = 10003,
-     .item = 5},
-    // payload: WriteClock_E. The clock write does not wait; its reply ends no wait.
+     .item = 5,
+     .replyLength = kClockReplyLength},
+    // The clock write does not wait; its reply ends no wait.
     {.transport = Network,
      .number = 17,
      .status = u"写实时时钟",
@@ -183,16 +253,22 @@ constexpr auto After = Completion::After;
      .net = Write,
      .service = 10003,
      .item = 9,
+     .payload = [](DeviceLink& link) {
+       return block("WriteClock_E", [&] { return WriteClock_E(link.window.get<ClockPickers>()); });
+     },
      .completion = After},
-    // reply: DistributeMAC
     {.transport = Network,
      .number = 25,
      .status = u"正在读MAC地址",
      .successText = u"读设备MAC地址成功",
+     .reply =
+         [](DeviceLink& link, const QByteArray& datagram) {
+           if (const auto shown = DistributeMAC(datagram, kNetworkDataStart)) link.window.show(*shown);
+         },
      .net = Read,
      .service = 10003,
-     .item = 16},
-    // payload: WriteMAC
+     .item = 16,
+     .replyLength = kMacReplyLength},
     {.transport = Network,
      .number = 26,
      .waitMs = 2000,
@@ -201,18 +277,20 @@ constexpr auto After = Completion::After;
      .net = Write,
      .service = 10003,
      .item = 19,
+     .payload = [](DeviceLink& link) {
+       return block("WriteMAC", [&] { return WriteMAC(link.window.get<MacBoxes>()); });
+     },
      .completion = After},
-    // reply: the weekday decode
     {.transport = Network,
      .number = 63,
      .waitMs = 3000,
      .status = u"正在读实时时钟星期",
+     .reply = distributeWeekday,
      .net = Read,
      .service = kIndexedReadService,
      .item = 0,
      .index = 0,
-     .completion = After},
-    // payload: WriteWeekDay_E
+     .replyLength = kWeekdayReplyLength},
     {.transport = Network,
      .number = 64,
      .waitMs = 5000,
@@ -220,18 +298,24 @@ constexpr auto After = Completion::After;
      .net = Write,
      .service = kIndexedReadService,
      .item = 59,
+     .payload = [](DeviceLink& link) {
+       return block("WriteWeekDay_E", [&] { return WriteWeekDay_E(link.window.get<ClockPickers>()); });
+     },
      .completion = After},
-    // reply: DistributeGateway
     {.transport = Network,
      .number = 75,
      .waitMs = 3000,
      .status = u"正在读取网关信息",
      .successText = u"读取网关信息成功",
+     .reply =
+         [](DeviceLink& link, const QByteArray& datagram) {
+           if (const auto shown = DistributeGateway(datagram, kNetworkDataStart)) link.window.show(*shown);
+         },
      .net = Read,
      .service = 14000,
      .item = 5,
+     .replyLength = kGatewayReplyLength,
      .completion = After},
-    // payload: WriteGateway
     {.transport = Network,
      .number = 76,
      .waitMs = 3000,
@@ -240,23 +324,28 @@ constexpr auto After = Completion::After;
      .net = Write,
      .service = 14000,
      .item = 7,
+     .payload = [](DeviceLink& link) {
+       return block("WriteGateway", [&] { return WriteGateway(link.window.get<GatewayBoxes>()); });
+     },
      .completion = After},
-    // reply: the identity step (PdTagBlock, or the write block while
-    // PdTagToPayload is set, then without text); that flagged read waits
-    // 3000 ms and completes, the plain one does neither.
+    // The read that brings the block for an identity write (PdTagToPayload
+    // set) waits for it, so that the write sends a fresh block; the plain
+    // read neither waits nor completes.
     {.transport = Network,
      .number = 101,
-     .successText = u"读DeviceID、PDTag成功",
+     .waitMs = 3000,
+     .reply = identityRead,
      .net = Read,
      .service = 10010,
-     .item = 2},
-    // payload: StorePDTag (only on a fresh block from the flagged read)
+     .item = 2,
+     .waitsWhen = [](DeviceLink& link) { return link.device().PdTagToPayload != 0; }},
     {.transport = Network,
      .number = 102,
      .waitMs = 5000,
      .net = Write,
      .service = 10010,
      .item = 1,
+     .payload = storePdTag,
      .completion = After},
     // Replies without a command of their own: a read answered on the words
     // of the identity write, the PD tag's write, and any other identity write.

@@ -115,14 +115,17 @@ std::optional<SerialRequest> writeRunStop(DeviceLink& link) {
 });
 
 // ---------------------------------------------------------------- network
-// Rows with a comment naming a form send nothing or show nothing of their
-// record until that form is wired in.
 
 constexpr auto Network = Transport::Network;
 constexpr auto Read = NetKind::Read;
 constexpr auto Write = NetKind::Write;
 constexpr auto After = Completion::After;
 constexpr auto First = Completion::First;
+
+// Read data from datagram byte 12: the lamp record's 18 bytes, the RAM
+// test's result byte. A shorter reply is logged and ignored whole.
+constexpr qsizetype kLampReplyLength = kNetworkDataAt + 18;
+constexpr qsizetype kRamTestReplyLength = kNetworkDataAt + 1;
 
 // The DO buttons after a DO write: the table as it was sent, not the reply.
 void showOutputButtons(DeviceLink& link, const QByteArray&) { link.window.show(DoButtonsFromStates(link.device())); }
@@ -138,8 +141,17 @@ void setWatchdog(DeviceLink& link, int ms) {
   link.timMscon->setEnabled(true);
 }
 
+// The network run byte: as over the serial line, it follows the button and
+// is remembered for the reply.
+std::optional<QByteArray> writeRunStopBlock(DeviceLink& link) {
+  std::optional<QByteArray> block;
+  trapErrors(QStringLiteral("WriteRunStop(Form1)"), [&] {
+    block = QByteArray(1, static_cast<char>(WriteRunStop(link.window.get<RunButtonState>(), link.device())));
+  });
+  return block;
+}
+
 [[maybe_unused]] const bool registeredNetwork = registerOperations({
-    // payload: StoreDOstate
     {.transport = Network,
      .number = 14,
      .waitMs = 5000,
@@ -149,10 +161,20 @@ void setWatchdog(DeviceLink& link, int ms) {
      .net = Write,
      .service = 10003,
      .item = 14,
+     .payload = [](DeviceLink& link) -> std::optional<QByteArray> { return StoreDOstate(link.device()); },
      .completion = First},
-    // reply: DistributeLightState
-    {.transport = Network, .number = 23, .successText = u"读小灯状态成功", .net = Read, .service = 10003, .item = 10},
-    // payload: StoreLightState. The lamp write does not wait; its reply ends no wait.
+    {.transport = Network,
+     .number = 23,
+     .successText = u"读小灯状态成功",
+     .reply =
+         [](DeviceLink& link, const QByteArray& datagram) {
+           if (const auto shown = DistributeLightState(datagram, link.device())) link.window.show(*shown);
+         },
+     .net = Read,
+     .service = 10003,
+     .item = 10,
+     .replyLength = kLampReplyLength},
+    // The lamp write does not wait; its reply ends no wait.
     {.transport = Network,
      .number = 24,
      .status = u"正在写小灯状态",
@@ -160,8 +182,9 @@ void setWatchdog(DeviceLink& link, int ms) {
      .net = Write,
      .service = 10003,
      .item = 12,
+     .payload = [](DeviceLink& link) -> std::optional<QByteArray> { return StoreLightState(link.device()); },
      .completion = After},
-    // reply: DistributeRamTest, ahead of the watchdog's return to 5000 ms.
+    // The areas' colours, then the watchdog back at 5000 ms.
     {.transport = Network,
      .number = 27,
      .waitMs = 8000,
@@ -169,12 +192,17 @@ void setWatchdog(DeviceLink& link, int ms) {
      .before = [](DeviceLink& link) { setWatchdog(link, 8000); },
      .after = [](DeviceLink& link) { link.host().startProgress(9, 1); },
      .successText = u"测试RAM结束",
-     .reply = [](DeviceLink& link, const QByteArray&) { setWatchdog(link, 5000); },
+     .reply =
+         [](DeviceLink& link, const QByteArray& datagram) {
+           if (const auto shown = DistributeRamTest(datagram, kNetworkDataAt)) link.window.show(*shown);
+           setWatchdog(link, 5000);
+         },
      .net = Read,
      .service = 10003,
      .item = 18,
+     .replyLength = kRamTestReplyLength,
      .completion = After},
-    // payload: WriteClearCode (its own empty block). The acknowledgement
+    // Its own empty block, never the previous write's. The acknowledgement
     // puts the sequencer back to the poll's pace.
     {.transport = Network,
      .number = 32,
@@ -185,8 +213,9 @@ void setWatchdog(DeviceLink& link, int ms) {
      .net = Write,
      .service = 10003,
      .item = 22,
+     .payload = [](DeviceLink&) -> std::optional<QByteArray> { return WriteClearCodeBlock(); },
      .completion = After},
-    // payload: WriteCheckLight (on or off by the index the button left)
+    // On or off by the index the button left.
     {.transport = Network,
      .number = 33,
      .waitMs = 2000,
@@ -197,8 +226,10 @@ void setWatchdog(DeviceLink& link, int ms) {
      .service = 10003,
      .item = 23,
      .index = kKeptIndex,
+     .payload = [](DeviceLink& link) -> std::optional<QByteArray> {
+       return WriteCheckLightBlock(link.state().RequestIndex);
+     },
      .completion = First},
-    // payload: WriteRunStop
     {.transport = Network,
      .number = 49,
      .waitMs = 3000,
@@ -208,6 +239,7 @@ void setWatchdog(DeviceLink& link, int ms) {
      .net = Write,
      .service = 10003,
      .item = 25,
+     .payload = writeRunStopBlock,
      .completion = After},
 });
 

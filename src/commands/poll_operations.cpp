@@ -3,6 +3,7 @@
 // the replies both bring: live values and the I/O state; then the network
 // poll and its replies.
 #include "commands/ai_measurement.h"
+#include "commands/ai_operations.h"
 #include "commands/read_requests.h"
 #include "common/device_state.h"
 #include "link/device_link.h"
@@ -67,25 +68,59 @@ void ioStateReply(DeviceLink& link, const QByteArray& frame) {
 });
 
 // ---------------------------------------------------------------- network
-// Rows with a comment naming a form send nothing or show nothing of their
-// record until that form is wired in.
 
 constexpr auto Network = Transport::Network;
 constexpr auto Read = NetKind::Read;
 
+// The poll's read of this tick: the measurement and the I/O state in turn,
+// nothing on a device without AI channels.
+bool circularRead(DeviceLink& link) {
+  LinkState& s = link.state();
+  const std::optional<int32_t> item = CircularRead(s.CircularReadToggle, link.device(), link.device().MeasurementKind);
+  if (!item) return false;
+  s.RequestService = 10003;
+  s.RequestItem = *item;
+  s.RequestIndex = 0;
+  return true;
+}
+
 [[maybe_unused]] const bool registeredNetwork = registerOperations({
     // The poll in slot 0 never waits; it keeps the sequencer at the poll's
-    // pace, whatever a download set before. select: CircularRead
+    // pace, whatever a download set before.
     {.transport = Network,
      .number = kNetworkPoll,
      .before = [](DeviceLink& link) { link.Timer1->setInterval(link.state().PollInterval); },
-     .net = Read},
-    // reply: DistributeDIDO
-    {.transport = Network, .number = 13, .successText = u"读AO/DI/DO值成功", .net = Read, .service = 10003, .item = 13},
-    // The measurement the poll reads. reply: DistributeADMeas, DistributeTemMeas, DistributeVoltMeas
-    {.transport = Network, .guard = ChannelGuard::Ai, .successText = u"读A/D值成功", .net = Read, .service = 10003, .item = 8},
-    {.transport = Network, .guard = ChannelGuard::Ai, .successText = u"读温度值成功", .net = Read, .service = 10003, .item = 9},
-    {.transport = Network, .guard = ChannelGuard::Ai, .successText = u"读电压值成功", .net = Read, .service = 10003, .item = 12},
+     .net = Read,
+     .select = circularRead},
+    {.transport = Network,
+     .number = 13,
+     .successText = u"读AO/DI/DO值成功",
+     .reply = DistributeDIDO,
+     .net = Read,
+     .service = 10003,
+     .item = 13},
+    // The measurement the poll reads.
+    {.transport = Network,
+     .guard = ChannelGuard::Ai,
+     .successText = u"读A/D值成功",
+     .reply = DistributeADMeas,
+     .net = Read,
+     .service = 10003,
+     .item = 8},
+    {.transport = Network,
+     .guard = ChannelGuard::Ai,
+     .successText = u"读温度值成功",
+     .reply = DistributeTemMeas,
+     .net = Read,
+     .service = 10003,
+     .item = 9},
+    {.transport = Network,
+     .guard = ChannelGuard::Ai,
+     .successText = u"读电压值成功",
+     .reply = DistributeVoltMeas,
+     .net = Read,
+     .service = 10003,
+     .item = 12},
 });
 
 }  // namespace

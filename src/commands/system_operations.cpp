@@ -166,7 +166,6 @@ std::optional<QByteArray> storeSystemParameters(DeviceLink& link) {
      .item = 4,
      .payload = storeSystemParameters,
      .completion = After},
-    // payload: ResumeParam_E
     {.transport = Network,
      .number = 65,
      .waitMs = 5000,
@@ -174,6 +173,7 @@ std::optional<QByteArray> storeSystemParameters(DeviceLink& link) {
      .net = Write,
      .service = 10003,
      .item = 28,
+     .payload = [](DeviceLink& link) -> std::optional<QByteArray> { return ResumeParam_E(link.device()); },
      .completion = After},
 });
 

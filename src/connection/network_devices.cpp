@@ -392,6 +392,10 @@ void Form1::cmbDevice_Click() {
     txtPD_Tag->setText(fieldText(entry.PdTag));
     production_.OrderText.clear();
     production_.FinalTuningText.clear();
+    // The identity read of the start-up shows the picked device, and an
+    // identity block read from another device is never written to this one.
+    device().PdTagToPayload = 0;
+    device().IdentityWriteBlock.clear();
 
     // Requests go from local port P to the device's port P; its replies come
     // back to P.

@@ -61,6 +61,15 @@ void startCommon(Form1& f) {
   setBold(f.txtPD_Tag, false);
 }
 
+// The AQ type lists: the entry index is the type code the device uses.
+// Filling a list is not a choice, so no type handler runs. Both roads fill
+// them: over the network the first device picked has no model applied yet,
+// and its type reply must find the entries.
+void fillAqTypeLists(Form1& f) {
+  for (QComboBox* types : f.ComboType2) fillList(types, aqTypeList());
+  for (QLabel* unit : f.lbl_unit0) unit->clear();
+}
+
 void startSerial(Form1& f, const QString& modelText) {
   f.txtDevID->clear();
   f.txtPD_Tag->clear();
@@ -76,10 +85,7 @@ void startSerial(Form1& f, const QString& modelText) {
 
   if (const auto code = modelCodeOf(modelText)) f.device().ModelCode = *code;
 
-  // The AQ type lists: the entry index is the type code the device uses.
-  // Filling a list is not a choice, so no type handler runs.
-  for (QComboBox* types : f.ComboType2) fillList(types, aqTypeList());
-  for (QLabel* unit : f.lbl_unit0) unit->clear();
+  fillAqTypeLists(f);
 
   std::vector<int16_t> stack(std::begin(kSerialStartStack), std::end(kSerialStartStack));
   if (startSendsModelCode(modelText)) stack.push_back(kSendModelCode);
@@ -99,6 +105,7 @@ void startNetwork(Form1& f) {
     throw TrappedError(f.wsckDeviceQuery->errorNumber(), f.wsckDeviceQuery->errorText());
   f.Text2->setText(QStringLiteral("正在查询设备，请稍候"));
   f.DeviceList = {DeviceListEntry{}};
+  fillAqTypeLists(f);
 }
 
 void failedStart(Form1& f, int number, const QString& description, const QString& modelText) {

@@ -83,6 +83,8 @@ struct LinkState {
   bool NetReplyCompleted = false;
   // Alternation of the serial measurement poll (ReadData), 0 at first.
   int16_t ReadDataToggle = 0;
+  // Alternation of the network poll (CircularRead), 0 at first.
+  int16_t CircularReadToggle = 0;
   // Upgrade steps timed out in a row; three end the download as failed.
   int UpgradeStepTimeouts = 0;
   // The full-scale step of a two-pass AQ zero/full write, fixed when its

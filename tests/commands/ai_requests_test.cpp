@@ -102,6 +102,15 @@ TEST(AiRequests, EachBuilderSendsItsChannelsAtTheirPlaceAndZeroElsewhere) {
        },
        "0C 00 00 00 0C 00 0E 00 00 80 FF 7F 0C 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
        "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+      {"limits of a 16-channel device: channels 0..12, the boxes there are",
+       [] {
+         AlarmLimitBoxes b;
+         b.txt_AIUp = numbered<13>(1);
+         b.txt_AIDown = numbered<13>(-13);
+         return alarmLimitBlock(b, deviceWith(15));
+       },
+       "01 00 F3 FF 02 00 F4 FF 03 00 F5 FF 04 00 F6 FF 05 00 F7 FF 06 00 F8 FF 07 00 F9 FF 08 00 FA FF "
+       "09 00 FB FF 0A 00 FC FF 0B 00 FD FF 0C 00 FE FF 0D 00 FF FF 00 00 00 00 00 00 00 00 00 00 00 00"},
       {"network engineering: channels 0..7 in 22 bytes",
        [] {
          EngineeringBoxes b;

@@ -101,7 +101,13 @@ TEST_F(DevicePick, PickPointsTheSocketAtTheDeviceAndLoadsTheStartUpReads) {
   linkState().NetReplyCounter = 7;
   linkState().TimeoutCounter = 3;
   production.OrderText = QStringLiteral("order");
+  // A parameter script left on another device: its identity read flagged,
+  // a block read and not yet written.
+  device.PdTagToPayload = -1;
+  device.IdentityWriteBlock = QByteArray(82, 'x');
   pick(1);
+  EXPECT_EQ(device.PdTagToPayload, 0);
+  EXPECT_TRUE(device.IdentityWriteBlock.isEmpty());
   EXPECT_TRUE(readWrite().isBound());
   EXPECT_EQ(readWrite().localPort(), 50000);
   EXPECT_EQ(readWrite().remoteHost(), address(kB));

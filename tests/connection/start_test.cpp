@@ -204,6 +204,8 @@ TEST_F(StartTest, NetworkStartListensOnPort12000AndWaitsForTheOperatorsChoice) {
   EXPECT_EQ(f.DeviceList[0].Ip, (std::array<uint8_t, 4>{}));
   EXPECT_FALSE(fake(f.link().Timer1).isEnabled());
   EXPECT_EQ(linkState().CommandStackTop, 3);  // the stack waits for the device the operator picks
+  // The type lists are ready for the first device's type reply.
+  EXPECT_EQ(f.ComboType2[7]->count(), 3);
   EXPECT_FALSE(port().isOpen());
   EXPECT_TRUE(f.cmdStop->isEnabled());
   EXPECT_FALSE(f.StartRun->isEnabled());

@@ -3,6 +3,12 @@
 // table over every reply row with and without the channels it concerns.
 #include <set>
 
+#include "commands/ai_operations.h"
+#include "commands/aq_panel.h"
+#include "commands/clock_records.h"
+#include "commands/identity_records.h"
+#include "commands/io_records.h"
+#include "commands/network_settings_records.h"
 #include "link/network_fixture.h"
 
 namespace qlnf::test {
@@ -238,8 +244,9 @@ const std::vector<Reply>& replies() {
 
 class NetworkDispatchTable : public NetworkLinkTest {
  protected:
-  // The device answers a request of these words that the sequencer waits for.
-  void answer(const Reply& r) {
+  // The device answers a request of these words that the sequencer waits
+  // for; a read reply carries `data` from byte 12.
+  void answer(const Reply& r, const QByteArray& data = QByteArray(600, '\0')) {
     const bool read = r.kind == NetKind::Read;
     LinkState& s = linkState();
     const NetRequestWords words{r.service, r.item, r.index};
@@ -252,10 +259,53 @@ class NetworkDispatchTable : public NetworkLinkTest {
     timer2().setEnabled(true);
     host.setStatus(QStringLiteral("before"));
     if (read)
-      readReply();
+      readReply(data);
     else
       writeReply();
   }
+
+  // Counts what the window is handed, by kind, and the status line at the
+  // moment it is.
+  template <class T>
+  void count(const char* name) {
+    link->window.display<T>([this, name](const T&) {
+      ++shown[name];
+      statusWhenShown[name] = status();
+    });
+  }
+  void countEveryDisplay() {
+    count<AiPointValues>("points");
+    count<EngineeringValues>("engineering");
+    count<AiLiveValues>("live");
+    count<IoStateDisplay>("io");
+    count<AlarmDisplay>("alarm");
+    count<InternalValues>("internal");
+    count<LampsShown>("lamps");
+    count<MacShown>("mac");
+    count<GatewayShown>("gateway");
+    count<RamTestShown>("ram");
+    count<ClockShown>("clock");
+    count<IdentityShown>("identity");
+    count<AqZeroFullTexts>("aqZeroFull");
+    count<AqTypeReply>("aqTypes");
+    count<AqDqLayout>("aqLayout");
+    count<AqDqColours>("aqColours");
+    count<DoButtonsShown>("outputs");
+    count<RunButtonShown>("run");
+  }
+  // The AQ panel of a device with channels 0..3: voltage, current,
+  // switching, voltage.
+  void provideAqPanel() {
+    link->window.provide<AqPanelValues>([] {
+      AqPanelValues p;
+      p.ComboType2 = {kAqVoltage, kAqCurrent, kAqSwitching, kAqVoltage, -1, -1, -1, -1};
+      p.cmdDQ3Enabled = {false, false, true, false};
+      return p;
+    });
+  }
+
+  std::map<std::string, int> shown;
+  std::map<std::string, QString> statusWhenShown;
 };
 
 TEST_F(NetworkDispatchTable, EveryReplyRowShowsItsTextAndEndsItsWaitAsSpecified) {
@@ -371,6 +421,211 @@ TEST_F(NetworkDispatchTable, ZigBeeReplyEndsTheWaitThenFillsTheVariables) {
   readReply(block.left(33));
   EXPECT_EQ(device.Zigbee.ZigbeeLogic, 9);
   EXPECT_EQ(shown, 1);
+}
+
+// Every reply row that decodes hands its record to the window; a row whose
+// channels the device lacks hands nothing.
+TEST_F(NetworkDispatchTable, EveryDecodingRowReachesTheWindowOnlyWithItsChannels) {
+  struct Case {
+    Reply reply;
+    std::vector<std::string> shows;  // with the channels
+  };
+  const Case cases[] = {
+      {{RD, 10003, 2, 0, AI}, {"points"}},
+      {{RD, 10003, 3, 0, AI}, {"points"}},
+      {{RD, 10003, 4, 0, AI}, {"engineering"}},
+      {{RD, 10003, 5, 0, N}, {"clock"}},
+      {{RD, 10003, 8, 0, AI}, {"live"}},
+      {{RD, 10003, 9, 0, AI}, {"live"}},
+      {{RD, 10003, 10, 0, N}, {"lamps"}},
+      {{RD, 10003, 12, 0, AI}, {"live"}},
+      {{RD, 10003, 13, 0, N}, {"io"}},
+      {{RD, 10003, 15, 0, AQ}, {"aqZeroFull"}},
+      {{RD, 10003, 16, 0, N}, {"mac"}},
+      {{RD, 10003, 17, 0, AQ}, {"aqTypes", "aqLayout"}},
+      {{RD, 10003, 18, 0, N}, {"ram"}},
+      {{RD, 10003, 19, 0, AQ}, {"aqColours"}},
+      {{RD, 10003, 20, 0, AI}, {"alarm"}},
+      {{RD, 10003, 21, 0, AI}, {"internal"}},
+      {{RD, 107, 0, 0, N}, {"clock"}},
+      {{RD, 10010, 2, 0, N}, {"identity"}},
+      {{RD, 14000, 5, 0, N}, {"gateway"}},
+      {{WR, 10003, 14, 0, N}, {"outputs"}},
+      {{WR, 10003, 20, 0, AQ}, {"aqLayout"}},
+      {{WR, 10003, 21, 0, AQ}, {"aqColours"}},
+      {{WR, 10003, 25, 0, N}, {"run"}},
+  };
+  countEveryDisplay();
+  provideAqPanel();
+  for (const bool withChannels : {true, false}) {
+    for (const Case& c : cases) {
+      const Reply& r = c.reply;
+      SCOPED_TRACE(testing::Message() << (r.kind == RD ? "read " : "write ") << r.service << "/" << r.item
+                                      << (withChannels ? "" : " without channels"));
+      device.AiMaxIndex = withChannels ? 7 : -1;
+      device.AqMaxIndex = withChannels ? 3 : -1;
+      device.RunStopSent = 1;
+      shown.clear();
+      link->emptyCommandStack();
+      answer(r, hex("E8 07 05 14 0A 1E 0F") + QByteArray(600, '\0'));  // a clock that exists
+      std::map<std::string, int> expected;
+      if (withChannels || r.guard == ChannelGuard::None)
+        for (const std::string& kind : c.shows) expected[kind] += kind == "clock" && r.item == 5 ? 2 : 1;
+      EXPECT_EQ(shown, expected);
+    }
+  }
+  EXPECT_EQ(logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")), 0);
+}
+
+TEST_F(NetworkDispatchTable, RepliesThatQueueTheReadsTheyNeed) {
+  provideAqPanel();
+  // The AQ types read or written lay the panel out and queue the state read
+  // and, with a channel that is not switching, the zero/full read on top.
+  for (const Reply& r : {Reply{RD, 10003, 17, 0, AQ}, Reply{WR, 10003, 20, 0, AQ}}) {
+    SCOPED_TRACE(r.kind == RD ? "read" : "write");
+    link->emptyCommandStack();
+    linkState().RequestIndex = 7;
+    answer(r, hex("00 01 02 00"));
+    ASSERT_EQ(linkState().CommandStackTop, 2);
+    EXPECT_EQ(linkState().CommandStack[1], 30);
+    EXPECT_EQ(linkState().CommandStack[2], 15);
+    EXPECT_EQ(linkState().RequestIndex, 0);
+  }
+  // A type write that asked to leave the panel alone queues nothing.
+  link->emptyCommandStack();
+  device.SuppressAqDqChange = -1;
+  answer({WR, 10003, 20, 0, AQ});
+  EXPECT_EQ(device.SuppressAqDqChange, 0);
+  EXPECT_EQ(linkState().CommandStackTop, 0);
+}
+
+// The clock read: controls enabled before the text, the year held to
+// 1970..2300, a date that does not exist leaves the pickers and is logged.
+// The weekday read: 0 clears the list, 1..7 select Monday..Sunday, 8 is
+// logged and ends no wait.
+TEST_F(NetworkDispatchTable, ClockAndWeekdayRepliesAsTheListsAndPickersTakeThem) {
+  std::vector<ClockShown> clocks;
+  std::vector<QString> statuses;
+  link->window.display<ClockShown>([&](const ClockShown& c) {
+    clocks.push_back(c);
+    statuses.push_back(status());
+  });
+  struct ClockCase {
+    const char* record;
+    std::optional<QDate> date;
+  };
+  const ClockCase clockCases[] = {
+      {"6C 07 05 14 0A 1E 0F", QDate(1970, 5, 20)},  // 1900
+      {"FF FF 05 14 0A 1E 0F", QDate(1970, 5, 20)},  // -1
+      {"60 09 05 14 0A 1E 0F", QDate(2300, 5, 20)},  // 2400
+      {"E8 07 0C 1F 17 3B 3B", QDate(2024, 12, 31)},
+      {"E8 07 02 1E 0A 1E 0F", std::nullopt},        // 30 February
+      {"E8 07 05 14 18 00 00", std::nullopt},        // hour 24
+  };
+  for (const ClockCase& c : clockCases) {
+    SCOPED_TRACE(c.record);
+    clocks.clear();
+    statuses.clear();
+    removeLogs();
+    answer({RD, 10003, 5, 0, N}, hex(c.record));
+    ASSERT_EQ(clocks.size(), 2u);
+    EXPECT_TRUE(clocks[0].enableControls);
+    EXPECT_EQ(statuses[0], QStringLiteral("before"));
+    EXPECT_EQ(statuses[1], QStringLiteral("读实时时钟成功"));
+    EXPECT_EQ(clocks[1].date, c.date);
+    EXPECT_EQ(clocks[1].time.has_value(), c.date.has_value());
+    EXPECT_EQ(logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")), c.date ? 0 : 1);
+  }
+
+  struct WeekdayCase {
+    int16_t weekday;
+    std::optional<int> listPosition;  // none: refused
+  };
+  const WeekdayCase weekdayCases[] = {{0, -1}, {1, 0}, {7, 6}, {8, std::nullopt}, {-1, std::nullopt}};
+  for (const WeekdayCase& c : weekdayCases) {
+    SCOPED_TRACE(c.weekday);
+    clocks.clear();
+    removeLogs();
+    QByteArray data(118, '\0');
+    put16(data, 116, static_cast<uint16_t>(c.weekday));
+    answer({RD, 107, 0, 0, N}, data);
+    EXPECT_EQ(waiting(), !c.listPosition.has_value());
+    EXPECT_EQ(logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")), c.listPosition ? 0 : 1);
+    if (c.listPosition) {
+      ASSERT_EQ(clocks.size(), 1u);
+      EXPECT_EQ(clocks[0].weekdayIndex, c.listPosition);
+    } else {
+      EXPECT_TRUE(clocks.empty());
+    }
+  }
+}
+
+// A record of fixed length that is short is logged and ignored whole: no
+// text, nothing shown, no completion.
+TEST_F(NetworkDispatchTable, AShortFixedRecordChangesNothing) {
+  countEveryDisplay();
+  const std::pair<Reply, int> cases[] = {
+      {{RD, 10003, 5, 0, N}, 6},   {{RD, 10003, 10, 0, N}, 17}, {{RD, 10003, 16, 0, N}, 5},
+      {{RD, 10003, 18, 0, N}, 0},  {{RD, 107, 0, 0, N}, 117},   {{RD, 14000, 5, 0, N}, 7},
+  };
+  for (const auto& [r, length] : cases) {
+    SCOPED_TRACE(testing::Message() << r.service << "/" << r.item << " of " << length);
+    removeLogs();
+    shown.clear();
+    answer(r, QByteArray(length, '\0'));
+    EXPECT_EQ(status(), QStringLiteral("before"));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(waiting());
+    EXPECT_EQ(logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")), 1);
+    answer(r, QByteArray(length + 1, '\0'));
+    EXPECT_FALSE(shown.empty());
+  }
+}
+
+// The identity read shows the device's identity, or, flagged for a write,
+// keeps the block for it and ends its wait without a word; a short one
+// clears the flag, shows nothing and is logged.
+TEST_F(NetworkDispatchTable, IdentityReadShowsOrKeepsTheBlockForTheWrite) {
+  std::vector<IdentityShown> identities;
+  link->window.display<IdentityShown>([&](const IdentityShown& i) { identities.push_back(i); });
+  QByteArray block = QByteArray("0H193202405201234") + QByteArray(15, '0') + QByteArray("HOL8A00") + QByteArray(25, ' ');
+  block += QByteArray(18, '\x42');
+
+  answer({RD, 10010, 2, 0, N}, block);
+  EXPECT_EQ(status(), QStringLiteral("读DeviceID、PDTag成功"));
+  ASSERT_EQ(identities.size(), 1u);
+  EXPECT_EQ(identities[0].txthardwarenum, QStringLiteral("H193202405201234").left(15));
+  EXPECT_EQ(identities[0].txtPD_Tag->trimmed(), QStringLiteral("HOL8A00"));
+  EXPECT_EQ(device.PdTagBlock, block);
+  EXPECT_TRUE(waiting());  // the plain read completes nothing
+
+  device.PdTagToPayload = -1;
+  answer({RD, 10010, 2, 0, N}, block);
+  EXPECT_EQ(status(), QStringLiteral("before"));
+  EXPECT_EQ(identities.size(), 1u);
+  EXPECT_EQ(device.IdentityWriteBlock, block);
+  EXPECT_EQ(device.PdTagToPayload, 0);
+  EXPECT_FALSE(waiting());
+
+  device.PdTagToPayload = -1;
+  device.IdentityWriteBlock.clear();
+  answer({RD, 10010, 2, 0, N}, block.left(81));
+  EXPECT_EQ(device.PdTagToPayload, 0);
+  EXPECT_TRUE(device.IdentityWriteBlock.isEmpty());
+  EXPECT_TRUE(waiting());
+  EXPECT_EQ(logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")), 1);
+}
+
+TEST_F(NetworkDispatchTable, PointAndInternalWriteTextsNameWhatTheBlockLeftOut) {
+  device.AiMaxIndex = 11;
+  answer({WR, 10003, 6, 0, AI});
+  EXPECT_EQ(status(), QStringLiteral("写零点数据成功，通道11未写入"));
+  EXPECT_FALSE(waiting());
+  answer({WR, 10003, 7, 0, AI});
+  EXPECT_EQ(status(), QStringLiteral("写满度数据成功，通道11未写入"));
+  answer({WR, 10003, 27, 0, AI});
+  EXPECT_EQ(status(), QStringLiteral("写内部AI校准值成功，通道8、9、10、11未写入"));
+  EXPECT_FALSE(waiting());
 }
 
 }  // namespace qlnf::test

@@ -443,6 +443,7 @@ QByteArray DeviceModel::defaultNetRead(uint16_t service, uint16_t key) const {
   }
   if (service == 10010 && key == 2) {
     putBytes(d, 0, identityBlock());
+    putBytes(d, 64, identityTail.left(d.size() - 64));
     return d;
   }
   if (service == 14000 && key == 5) {
@@ -515,6 +516,7 @@ bool DeviceModel::takeNetWrite(uint16_t service, uint16_t item, const QByteArray
   if (service == 10010 && item == 1) {  // the identity block: device ID, then PD tag
     deviceId = p.mid(0, 32);
     pdTag = p.mid(32, 32);
+    if (p.size() > 64) identityTail = p.mid(64, 18);
     return true;
   }
   if (service == 14000 && item == 7) {

@@ -112,6 +112,9 @@ class DeviceModel {
   DeviceClock clock;
   QByteArray deviceId = QByteArray(17, '0') + "193202405201234";  // 32 bytes, filled with "0" on the left
   QByteArray pdTag = "QLNF-SIM";                                  // filled with blanks to 32 bytes
+  // Bytes 64..81 of the network identity block: what the device keeps there
+  // besides the device ID and PD tag, read and written with them.
+  QByteArray identityTail = QByteArray(18, '\0');
   std::array<uint8_t, 6> mac{0x00, 0xF7, 0x12, 0x34, 0x56, 0x78};
   std::array<uint8_t, 8> gateway{127, 0, 0, 1, 255, 0, 0, 0};  // gateway a.b.c.d, then the subnet mask
   UpgradeProgress upgrade;
