@@ -753,7 +753,9 @@ TEST_F(NetworkLinkTest, AWriteThatCannotBeBuiltSendsNothing) {
     push({c.command});
     tick();
     EXPECT_TRUE(socket().sent.isEmpty());
-    if (c.logged) EXPECT_EQ(logCount(QString::fromUtf8(c.logged)), 1);
+    if (c.logged) {
+      EXPECT_EQ(logCount(QString::fromUtf8(c.logged)), 1);
+    }
     EXPECT_EQ(platform.fakeDialogs().transcript.empty(), !c.messageBox);
     EXPECT_EQ(waiting(), c.command != 17);  // the clock write never waits
     if (waiting()) timeOut();

@@ -160,8 +160,8 @@ struct Reply {
   NetKind kind;
   int32_t service, item, index;
   ChannelGuard guard;
-  const char* text;  // nullptr: none
-  bool completes;
+  const char* text = nullptr;  // nullptr: none
+  bool completes = false;
 };
 
 constexpr auto RD = NetKind::Read;
