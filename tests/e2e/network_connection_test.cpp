@@ -15,7 +15,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
@@ -29,6 +28,7 @@
 #include "link/device_link.h"
 #include "platform/qt_platform.h"
 #include "sim/simulator.h"
+#include "support/box_watch.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
 #include "support/wait.h"
@@ -111,14 +111,6 @@ class NetworkConnection : public ::testing::Test, public ProgramStates {
     ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
     ASSERT_TRUE(foreign.start(&error)) << qPrintable(error);
 
-    boxWatch.setInterval(20);
-    QObject::connect(&boxWatch, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        boxes << box->text();
-        box->done(QMessageBox::Ok);
-      }
-    });
-    boxWatch.start();
   }
 
   void TearDown() override {
@@ -177,8 +169,8 @@ class NetworkConnection : public ::testing::Test, public ProgramStates {
   sim::Simulator foreign{sim::Simulator::Options{false, true, QStringLiteral("127.0.0.3")}};
   QtPlatform platform;
   std::unique_ptr<Form1> form;
-  QTimer boxWatch;
-  QStringList boxes;
+  BoxWatch boxWatch;
+  QStringList& boxes = boxWatch.boxes;
   QDateTime now{QDate(2024, 5, 20), QTime(23, 59, 55), Qt::UTC};
 };
 

@@ -5,16 +5,13 @@
 // box is noted and closed as an operator would close it.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QStringList>
-#include <QTimer>
 #include <memory>
 
 #include "connection/form1.h"
 #include "link/device_link.h"
 #include "platform/qt_platform.h"
 #include "sim/simulator.h"
+#include "support/box_watch.h"
 #include "support/program_states.h"
 #include "support/wait.h"
 
@@ -26,14 +23,6 @@ class SimWindowTest : public ::testing::Test, public ProgramStates {
     for (int n = 2; n <= 16; ++n)
       qputenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData(),
               QStringLiteral("/dev/qlnf-no-such-port-%1").arg(n).toLocal8Bit());
-    boxWatch.setInterval(20);
-    QObject::connect(&boxWatch, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        boxes << box->text();
-        box->done(QMessageBox::Ok);
-      }
-    });
-    boxWatch.start();
   }
 
   void TearDown() override {
@@ -63,8 +52,8 @@ class SimWindowTest : public ::testing::Test, public ProgramStates {
   sim::Simulator sim{sim::Simulator::Options{true, false}};
   QtPlatform platform;
   std::unique_ptr<Form1> form;
-  QTimer boxWatch;
-  QStringList boxes;
+  BoxWatch boxWatch;
+  QStringList& boxes = boxWatch.boxes;
 };
 
 }  // namespace qlnf::test
