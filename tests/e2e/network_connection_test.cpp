@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
-#include <QTimer>
 #include <map>
 
 #include "common/bytes.h"
