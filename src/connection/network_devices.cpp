@@ -178,6 +178,25 @@ void disableDeviceControls(Form1& f) {
   f.cmdPause->setText(QStringLiteral("暂停"));
 }
 
+// The sensor lists, enable buttons and A/D lists of the AI frame: no choice
+// shown, nothing usable until the next device's reads fill them.
+void clearChannelRows(Form1& f) {
+  for (QComboBox* sensor : f.ChnlSensor) {
+    clearChoice(sensor);
+    sensor->setEnabled(false);
+  }
+  for (QPushButton* enable : f.cmdChnlEnable) {
+    enable->setText(QString());
+    enable->setEnabled(false);
+    setBackColor(enable, buttonFaceColor());
+    setBold(enable, false);
+  }
+  for (QComboBox* list : {f.ComboADFilter, f.ComboADRate1, f.ComboADRate}) {
+    clearChoice(list);
+    list->setEnabled(false);
+  }
+}
+
 void currentDeviceLost(Form1& f) {
   f.Text2->setText(QStringLiteral("当前设备下线"));
   deviceGone(f);
@@ -193,20 +212,7 @@ void currentDeviceLost(Form1& f) {
     f.ComboCold->setEnabled(false);
     clearChoice(f.ComboCold);
     unmarkZeroFullColumns(f);
-    for (QComboBox* sensor : f.ChnlSensor) {
-      clearChoice(sensor);
-      sensor->setEnabled(false);
-    }
-    for (QPushButton* enable : f.cmdChnlEnable) {
-      enable->setText(QString());
-      enable->setEnabled(false);
-      setBackColor(enable, buttonFaceColor());
-      setBold(enable, false);
-    }
-    for (QComboBox* list : {f.ComboADFilter, f.ComboADRate1, f.ComboADRate}) {
-      clearChoice(list);
-      list->setEnabled(false);
-    }
+    clearChannelRows(f);
     enableAll({f.cmdZFSave, f.cmdZFCancel, f.cmdRight, f.cmdLeft, f.cmdEnter, f.Option1, f.Option2, f.Option3}, false);
   }
   setBackColors(f.ram_sap, kWhite);
@@ -283,20 +289,7 @@ void clearForPickedDevice(Form1& f) {
   if (d.AiMaxIndex >= 0) {
     clearTexts(f.ChnlDis);
     clearTexts(f.prjTxt);
-    for (QComboBox* sensor : f.ChnlSensor) {
-      clearChoice(sensor);
-      sensor->setEnabled(false);
-    }
-    for (QPushButton* enable : f.cmdChnlEnable) {
-      enable->setText(QString());
-      enable->setEnabled(false);
-      setBackColor(enable, buttonFaceColor());
-      setBold(enable, false);
-    }
-    for (QComboBox* list : {f.ComboADFilter, f.ComboADRate1, f.ComboADRate}) {
-      clearChoice(list);
-      list->setEnabled(false);
-    }
+    clearChannelRows(f);
     clearChoice(f.ComboCold);
     f.ComboCold->setEnabled(true);
     enableAll({f.Command3, f.cmdZFSave, f.cmdZFCancel, f.cmdRight, f.cmdLeft, f.cmdEnter}, false);
