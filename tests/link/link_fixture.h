@@ -75,6 +75,13 @@ class LinkTest : public ::testing::Test, public ProgramStates {
 
 inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
 
+// A firmware image of two blocks whose bytes tell where they stand.
+inline QByteArray upgradeImage() {
+  QByteArray img(2 * 512, '\0');
+  for (int i = 0; i < img.size(); ++i) img[i] = static_cast<char>(i * 7);
+  return img;
+}
+
 // Command numbers from here on belong to rows that tests register for
 // themselves; no device knows them, and the command-set table leaves them out.
 constexpr int16_t kFirstTestOnlyCommand = 1000;

@@ -37,12 +37,6 @@ constexpr auto AQ = ChannelGuard::Aq;
 constexpr auto R = K::Read;
 constexpr auto W = K::Write;
 
-QByteArray upgradeImage() {
-  QByteArray img(2 * 512, '\0');
-  for (int i = 0; i < img.size(); ++i) img[i] = static_cast<char>(i * 7);
-  return img;
-}
-
 // A page that is there, with a block of its own.
 template <auto Hook>
 std::function<void(NetworkLinkTest&)> page(const char* block) {

@@ -36,12 +36,6 @@ constexpr auto N = ChannelGuard::None;
 constexpr auto AI = ChannelGuard::Ai;
 constexpr auto AQ = ChannelGuard::Aq;
 
-QByteArray upgradeImage() {
-  QByteArray img(2 * 512, '\0');
-  for (int i = 0; i < img.size(); ++i) img[i] = static_cast<char>(i * 7);
-  return img;
-}
-
 const std::vector<Row>& rows() {
   static const std::vector<Row> table = {
       // System, identity and network settings
