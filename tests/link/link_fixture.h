@@ -60,6 +60,19 @@ class LinkTest : public ::testing::Test, public ProgramStates {
   }
 
   bool waiting() { return !timer1().isEnabled() && timer2().isEnabled(); }
+  // A command ran and left the stack: its status text, and either the wait
+  // armed with its time-out or the sequencer running on.
+  void expectCommandRan(const char16_t* text, int waitMs) {
+    EXPECT_EQ(status(), QString::fromUtf16(text));
+    EXPECT_EQ(linkState().CommandStackTop, 0);
+    if (waitMs > 0) {
+      EXPECT_TRUE(waiting());
+      EXPECT_EQ(timer2().interval(), waitMs);
+    } else {
+      EXPECT_TRUE(timer1().isEnabled());
+      EXPECT_FALSE(timer2().isEnabled());
+    }
+  }
   QString status() const { return host.status; }
   QByteArray lastWritten() const { return port->written.isEmpty() ? QByteArray() : port->written.back(); }
 

@@ -376,15 +376,7 @@ TEST_F(SerialCommandTable, EveryCommandSendsWaitsAndReports) {
       }
       EXPECT_EQ(port->receiveThreshold(), r.threshold);
     }
-    EXPECT_EQ(status(), QString::fromUtf16(r.status));
-    EXPECT_EQ(linkState().CommandStackTop, 0);
-    if (r.waitMs > 0) {
-      EXPECT_TRUE(waiting());
-      EXPECT_EQ(timer2().interval(), r.waitMs);
-    } else {
-      EXPECT_TRUE(timer1().isEnabled());
-      EXPECT_FALSE(timer2().isEnabled());
-    }
+    expectCommandRan(r.status, r.waitMs);
     if (r.check) r.check(*this);
   }
 }
