@@ -1,0 +1,55 @@
+#pragma once
+// What the windows may ask of the device link. Panels, pages and the AQ
+// station queue their commands and start, stop, hold or pace the work
+// through this interface; the link's port, sockets and timers stay its own.
+#include <QString>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+namespace qlnf {
+
+class LinkControl {
+ public:
+  virtual ~LinkControl() = default;
+
+  // ---- the command stack
+  // Slot 0 holds the cyclic poll; the stack is last in, first out, so a
+  // handler that needs A before B pushes B first. A full stack refuses the
+  // push: one error-log line naming `procedure`, the stack as it was.
+  virtual bool pushCommand(int16_t command, const QString& procedure) = 0;
+  bool pushCommand(int16_t command) { return pushCommand(command, QStringLiteral("PushCommand(Form1)")); }
+  // Replaces the whole stack: `slots` go to slot 0, 1, 2, ... and the last
+  // runs first.
+  virtual bool replaceCommandStack(std::span<const int16_t> slots, const QString& procedure) = 0;
+  bool replaceCommandStack(std::initializer_list<int16_t> slots, const QString& procedure) {
+    return replaceCommandStack(std::span<const int16_t>(slots.begin(), slots.size()), procedure);
+  }
+  // Only the poll in slot 0 stays queued.
+  virtual void emptyCommandStack() = 0;
+  // True when `command` waits on the stack above the poll slot.
+  virtual bool commandQueued(int16_t command) const = 0;
+  // The sub-parameter that a button sets next to its push (AQ zero/full
+  // mode, lamp check on or off, the slave row) and the request reads.
+  virtual void setRequestIndex(int32_t index) = 0;
+
+  // ---- the work itself
+  // Serial: opens the chosen port at 9600,N,8,1, loads `startStack` (slot 0
+  // first) and starts the sequencer. A port that cannot be chosen or opened
+  // raises TrappedError with the port's error; nothing is started.
+  virtual void startSerial(std::span<const int16_t> startStack, const QString& procedure) = 0;
+  // Network: the announcements are heard; the sequencer waits until a
+  // device is picked. Raises TrappedError when the discovery port is taken.
+  virtual void startNetwork() = 0;
+  // Every timer off, the stack emptied, the port or the sockets closed.
+  virtual void stop() = 0;
+  // The operator's pause and its end: the poll (and the network device
+  // check) hold, then go on; over the network the poll goes on only once a
+  // device is picked.
+  virtual void hold() = 0;
+  virtual void resume() = 0;
+  // The sequencer's interval, ms (the poll's pace).
+  virtual void setPollInterval(int milliseconds) = 0;
+};
+
+}  // namespace qlnf
