@@ -111,7 +111,7 @@ void engineeringReply(DeviceLink& link, const QByteArray& frame) {
   link.window.show(values);
   for (size_t i = 0; i < values.sensorType.size(); ++i)
     if (values.sensorType[i]) device.SysInfo.SensorTypes[i] = *values.sensorType[i];
-  if (link.host().serialChosen() && hasMixedTypeChannel(device))
+  if (link.transport().serial && hasMixedTypeChannel(device))
     link.pushCommand(kReadAiMixedZeroFull, QStringLiteral("comm1_OnComm(Form1)"));
 }
 
@@ -173,7 +173,7 @@ void engineeringReply(DeviceLink& link, const QByteArray& frame) {
          [](DeviceLink& l, const QByteArray&) {
            if (!hasAi(l)) return;
            l.setStatus(QStringLiteral("执行自增益校准成功"));
-           l.timMscon->setInterval(5000);
+           l.setWatchdogInterval(5000);
          }},
     {.number = 12,
      .guard = Ai,
@@ -235,7 +235,7 @@ void engineeringReply(DeviceLink& link, const QByteArray& frame) {
      .reply =
          [](DeviceLink& l, const QByteArray& f) {
            // DistributeAIMixZeroFull: the tables only; the sensor lists show them.
-           if (!l.host().networkChosen()) takeMixedZeroFull(f, l.device());
+           if (!l.transport().network) takeMixedZeroFull(f, l.device());
          }},
     {.number = 90,
      .waitMs = 3000,

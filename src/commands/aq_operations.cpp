@@ -37,7 +37,7 @@ bool acknowledge(DeviceLink& link, const char16_t* text) {
      .replyCode = 10,
      .reply =
          [](DeviceLink& link, const QByteArray&) {
-           if (acknowledge(link, u"写AQ工程校准值成功")) link.timMscon->setInterval(5000);
+           if (acknowledge(link, u"写AQ工程校准值成功")) link.setWatchdogInterval(5000);
          }},
     {.number = 16,
      .guard = Aq,

@@ -188,18 +188,18 @@ void SetAQDQChange(DeviceLink& link) {
 
 void queueAqDqStateRead(DeviceLink& link) {
   const QString procedure = QStringLiteral("bt_FreshDQ_Click(Form1)");
-  if (link.host().serialChosen())
+  if (link.transport().serial)
     link.pushCommand(kReadAqDqStates, procedure);
-  else if (link.host().networkChosen())
+  else if (link.transport().network)
     link.pushCommand(kReadAqDqStatesNet, procedure);
 }
 
 void queueAqZeroFullRead(DeviceLink& link) {
   const QString procedure = QStringLiteral("bt_ReadAQZeroFull_Click(Form1)");
   link.state().RequestIndex = 0;
-  if (link.host().serialChosen())
+  if (link.transport().serial)
     link.pushCommand(kReadAqZeroFull, procedure);
-  else if (link.host().networkChosen())
+  else if (link.transport().network)
     link.pushCommand(kReadAqZeroFullNet, procedure);
 }
 

@@ -15,9 +15,7 @@ namespace {
 // The RAM test takes long: the receive watchdog gets its own interval, and
 // the progress bar runs by itself while the device works.
 void prepareRamTest(DeviceLink& link) {
-  link.timMscon->setEnabled(false);
-  link.timMscon->setInterval(16000);
-  link.timMscon->setEnabled(true);
+  link.armWatchdog(16000);
 }
 
 void showLampBoardCheck(DeviceLink& link) {
@@ -28,9 +26,7 @@ void showLampBoardCheck(DeviceLink& link) {
 }
 
 void ramTestReply(DeviceLink& link, const QByteArray& frame) {
-  link.timMscon->setEnabled(false);
-  link.timMscon->setInterval(5000);
-  link.timMscon->setEnabled(true);
+  link.armWatchdog(5000);
   if (const auto shown = DistributeRamTest(serialPayload(frame), 0)) link.window.show(*shown);
 }
 
@@ -136,9 +132,7 @@ void showRunState(DeviceLink& link, const QByteArray&) {
 }
 
 void setWatchdog(DeviceLink& link, int ms) {
-  link.timMscon->setEnabled(false);
-  link.timMscon->setInterval(ms);
-  link.timMscon->setEnabled(true);
+  link.armWatchdog(ms);
 }
 
 // The network run byte: as over the serial line, it follows the button and
@@ -209,7 +203,7 @@ std::optional<QByteArray> writeRunStopBlock(DeviceLink& link) {
      .waitMs = 3000,
      .status = u"正在写停止下位机指令运行并清除指令命令",
      .successText = u"写停止下位机运行并清除下位机命令成功",
-     .reply = [](DeviceLink& link, const QByteArray&) { link.Timer1->setInterval(link.state().PollInterval); },
+     .reply = [](DeviceLink& link, const QByteArray&) { link.setPollInterval(link.state().PollInterval); },
      .net = Write,
      .service = 10003,
      .item = 22,

@@ -89,7 +89,7 @@ bool circularRead(DeviceLink& link) {
     // pace, whatever a download set before.
     {.transport = Network,
      .number = kNetworkPoll,
-     .before = [](DeviceLink& link) { link.Timer1->setInterval(link.state().PollInterval); },
+     .before = [](DeviceLink& link) { link.setPollInterval(link.state().PollInterval); },
      .net = Read,
      .select = circularRead},
     {.transport = Network,

@@ -24,7 +24,7 @@ constexpr int16_t kReadAiMixedZeroFull = 89;
 void systemInfoReply(DeviceLink& link, const QByteArray& frame) {
   link.setStatus(QStringLiteral("取系统信息"));
   DeviceState& device = link.device();
-  const SysInfoExtras extras = SysInfoReplyCore(frame, link.host().serialChosen(), device.SysInfo);
+  const SysInfoExtras extras = SysInfoReplyCore(frame, link.transport().serial, device.SysInfo);
   if (extras.ioProtection) device.IoProtection = *extras.ioProtection;
   link.window.show(extras);
   // The device has current or voltage inputs: their zero and full points
@@ -64,8 +64,7 @@ std::optional<QByteArray> storeNetworkBlock(DeviceLink& link, const char* proced
 // parameters follow.
 void restoreDefaultsReply(DeviceLink& link, const QByteArray&) {
   if (link.replyExpected()) {
-    link.Timer2->setEnabled(false);
-    link.Timer1->setEnabled(false);
+    link.stopSequencer();
   }
   link.setStatus(QStringLiteral("恢复默认参数成功"));
   ProductionState& production = link.production();
@@ -95,7 +94,7 @@ std::optional<SerialRequest> sendModelCode(DeviceLink& link) {
      .replyCode = 4,
      .successText = u"设置配置信息成功",
      // Acknowledged: the poll goes on at its own pace.
-     .reply = [](DeviceLink& link, const QByteArray&) { link.Timer1->setInterval(link.state().PollInterval); }},
+     .reply = [](DeviceLink& link, const QByteArray&) { link.setPollInterval(link.state().PollInterval); }},
     {.number = 52,
      .waitMs = 12000,
      .status = u"正在恢复默认参数",

@@ -25,9 +25,7 @@ QByteArray imageBlock(const ProductionState& p) {
 // one (again when block 0 is repeated only if the port is not there yet).
 // A port that cannot be reopened ends the tick, which retries the step.
 void reopenAtUpgradeSpeed(DeviceLink& link) {
-  if (link.production().ImageBlockIndex == 0 &&
-      (!link.Comm1->isOpen() || link.Comm1->settings() != kUpgradeSpeed))
-    link.OpenComPort(kUpgradeSpeed);
+  if (link.production().ImageBlockIndex == 0) link.reopenPortAt(kUpgradeSpeed);
 }
 
 // Codes 45 and 46: the start and the size taken.
@@ -45,8 +43,7 @@ void stepReply(DeviceLink& link, const QString& text) {
 void blockReply(DeviceLink& link, const QByteArray&) {
   link.state().RequestIndex = 0;
   if (!link.replyExpected()) return;  // not an answer to a block that was sent: changes nothing
-  link.Timer2->setEnabled(false);
-  link.Timer1->setEnabled(false);
+  link.stopSequencer();
   link.state().UpgradeStepTimeouts = 0;
   if (link.acknowledgeUpgradeBlock()) link.finishUpgrade();
   link.completeSerialReply();
@@ -117,9 +114,7 @@ void netBlockReply(DeviceLink& link, const QByteArray&) {
 
 // The start makes the device busy for a while: the watchdog waits longer.
 void afterNetStart(DeviceLink& link) {
-  link.timMscon->setEnabled(false);
-  link.timMscon->setInterval(10000);
-  link.timMscon->setEnabled(true);
+  link.armWatchdog(10000);
 }
 
 [[maybe_unused]] const bool registeredNetwork = registerOperations({
@@ -197,7 +192,7 @@ void SetUpdateCmd(DeviceLink& link) {
     const int16_t n = p.ImageBlockCount;
     // Start, size and n blocks above the poll must fit the stack.
     if (n < 1 || n + 2 > kCommandStackSlots - 1) throw TrappedError::subscript();
-    const bool serial = link.host().serialChosen();
+    const bool serial = link.transport().serial;
     link.host().startProgress(static_cast<int16_t>(n + 3), 0);
     p.ImageBlockIndex = 0;
     s.UpgradeStepTimeouts = 0;

@@ -46,8 +46,7 @@ Form1::Form1(Platform& platform, DeviceState& device, ProductionState& productio
       aqStation_(aqStation),
       commandLine_(commandLine) {
   platform_.dialogs().setParentWidget(this);
-  link_ = std::make_unique<DeviceLink>(platform_, *this, device_, production_, aqStation_);
-  wsckDeviceQuery = platform_.createUdpSocket();
+  link_ = std::make_unique<DeviceLink>(platform_, *this, transport_, device_, production_, aqStation_);
   for (auto* t : {&timCheckDevice, &Time2Start, &DisTimer, &ProgressTimer}) *t = platform_.createTimer();
 
   // The texts are Chinese; one CJK font at a fixed pixel size keeps the
@@ -388,11 +387,8 @@ void Form1::applyDesignLayout() {
 }
 
 void Form1::setDesignValues() {
-  // Timer intervals as the window is designed.
-  link_->Timer1->setInterval(300);
-  link_->Timer2->setInterval(20000);
-  link_->timMscon->setInterval(5000);
-  link_->Sleep_Timer->setInterval(1000);
+  // Timer intervals as the window is designed (the link's timers come with
+  // theirs).
   timCheckDevice->setInterval(10000);
   Time2Start->setInterval(500);
   DisTimer->setInterval(1000);

@@ -21,7 +21,7 @@
 #include <functional>
 #include <memory>
 
-#include "connection/device_list.h"
+#include "common/transport_choice.h"
 #include "connection/main_window_controls.h"
 #include "link/link_host.h"
 #include "platform/platform.h"
@@ -54,6 +54,9 @@ class Form1 : public QWidget, public MainWindowControls, public LinkHost {
   Platform& platform() { return platform_; }
   Dialogs& dialogs() { return platform_.dialogs(); }
   DeviceLink& link() { return *link_; }
+  // The communication chosen and the pause, as the option and pause
+  // handlers set them; the link reads them.
+  TransportChoice& transport() { return transport_; }
   DeviceState& device() { return device_; }
   ProductionState& production() { return production_; }
   AqStationState& aqStation() { return aqStation_; }
@@ -64,15 +67,10 @@ class Form1 : public QWidget, public MainWindowControls, public LinkHost {
   // The control named `name`, e.g. "ChnlDis(3)" or "Text2"; null if none.
   QWidget* control(const QString& name) const;
 
-  // Devices heard on the network; entry i belongs to item i of cmbDevice.
-  QList<DeviceListEntry> DeviceList;
-
-  // ---- network devices (connection/network_devices.cpp)
-  void wsckDeviceQuery_DataArrival(const QByteArray& datagram, const QString& fromHost);
+  // ---- network devices (connection/network_devices.cpp): the link keeps
+  // the device list; item i of cmbDevice shows its entry i.
   void cmbDevice_Click();
   void timCheckDevice_Timer();
-  // The clock the devices are heard and aged by (one-second resolution).
-  std::function<QDateTime()> clockNow;
 
   // ---- start-up
   void Form_Load();
@@ -99,8 +97,8 @@ class Form1 : public QWidget, public MainWindowControls, public LinkHost {
   // ---- options and keys
   void optComm_Click(int16_t Index);
   // The communication chosen: optComm(0) serial, optComm(1) network.
-  bool serialChosen() const override;
-  bool networkChosen() const override;
+  bool serialChosen() const;
+  bool networkChosen() const;
   void Option1_Click();
   void Option2_Click();
   void Option3_Click();
@@ -148,9 +146,11 @@ class Form1 : public QWidget, public MainWindowControls, public LinkHost {
   void setStatus(const QString& text) override;
   void showReplyCount(int32_t count) override;
   void showTimeoutCount(int32_t count) override;
-  bool paused() const override;
   void stopDeviceCheck() override;
   void restartDeviceCheck(int intervalMs) override;
+  void deviceHeard(const QString& address, bool listedNow) override;
+  void deviceDropped(int index) override;
+  void lastDeviceDropped() override;
   void startProgress(int16_t maximum, int16_t timed) override { StartProgress(maximum, timed); }
   void stepProgress(int16_t step) override { StepProgress(step); }
   void endProgress() override;
@@ -179,6 +179,7 @@ class Form1 : public QWidget, public MainWindowControls, public LinkHost {
   DeviceState& device_;
   ProductionState& production_;
   AqStationState& aqStation_;
+  TransportChoice transport_;
   std::unique_ptr<DeviceLink> link_;
   std::unique_ptr<ZeroFullPanel> zeroFull_;
   std::unique_ptr<ParameterPanel> parameter_;

@@ -2,13 +2,12 @@
 // The main window's controls, apart from its handlers: every widget under
 // the name the window's design and the device documentation give it
 // (object name = member name; control arrays are indexed lists), and the
-// window's own timers and the discovery socket. The main window inherits
-// it; the operator panels are built with it.
+// window's own timers. The main window inherits it; the operator panels are
+// built with it.
 #include <QList>
 #include <memory>
 
 #include "platform/timer.h"
-#include "platform/udp_socket.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,8 +24,7 @@ class QTimeEdit;
 namespace qlnf {
 
 struct MainWindowControls {
-  // ---- the window's timers and the socket the devices announce themselves on
-  std::unique_ptr<UdpSocket> wsckDeviceQuery;
+  // ---- the window's timers
   std::unique_ptr<Timer> timCheckDevice;  // network device check
   std::unique_ptr<Timer> Time2Start;      // one-shot start after a command line
   std::unique_ptr<Timer> DisTimer;        // clock display

@@ -1,12 +1,8 @@
-// Device announcements, the device list, the pick of a device and the
-// ageing of the list.
-//
-// An announcement counts only when it is the 91-byte kind-4 datagram, it
-// names its own sender's address, and it offers a port the read/write
-// socket can take (1024..65535, not the discovery port); anything else is
-// logged and ignored, so no other host can list a device under someone
-// else's address. Entry i of DeviceList belongs to item i of cmbDevice.
-// Ages are counted in whole seconds of one clock (clockNow), which tests set.
+// The window's side of the network devices: cmbDevice in step with the
+// link's device list, the operator's pick, and what the window shows and
+// clears when devices come, are picked and go silent. The link hears the
+// announcements, keeps and ages the list and talks to the picked device.
+// Entry i of the link's DeviceList belongs to item i of cmbDevice.
 #include "connection/network_devices.h"
 
 #include <QComboBox>
@@ -18,10 +14,8 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 
-#include "common/bytes.h"
 #include "common/codec.h"
 #include "common/device_state.h"
-#include "common/errorlog.h"
 #include "common/production_state.h"
 #include "common/trap.h"
 #include "common/vberror.h"
@@ -34,42 +28,11 @@ namespace qlnf {
 
 namespace {
 
-constexpr qsizetype kAnnouncementLength = 91;
-constexpr uint8_t kAnnouncementKind = 4;
-constexpr quint16 kDiscoveryPort = 12000;
-constexpr quint16 kLowestDevicePort = 1024;
-constexpr qint64 kSilentAfterSeconds = 11;
-
-// Network start-up reads, slot 0 (the poll) to slot 12 (the first to run):
-// internal calibration, identity, system information, zero points, clock
-// weekday, clock, full points, gateway, MAC, AQ types, engineering
-// calibration, alarm lamps.
-constexpr int16_t kNetworkStartStack[] = {100, 50, 8, 28, 25, 75, 3, 12, 63, 2, 1, 101, 181};
-
 const QColor kGrey(192, 192, 192);
 const QColor kWhite(255, 255, 255);
 const QColor kBlue(0, 0, 255);
 
-const QString kAnnouncementProcedure = QStringLiteral("wsckdevicequery_DataArrival(Form1)");
-
 using Ip = std::array<uint8_t, 4>;
-
-QString addressText(const Ip& ip) {
-  return QStringLiteral("%1.%2.%3.%4").arg(ip[0]).arg(ip[1]).arg(ip[2]).arg(ip[3]);
-}
-
-bool isEmptyEntry(const DeviceListEntry& e) { return e.Ip == Ip{}; }
-
-bool anyDeviceListed(const QList<DeviceListEntry>& list) {
-  return std::any_of(list.begin(), list.end(), [](const DeviceListEntry& e) { return !isEmptyEntry(e); });
-}
-
-// Devices are heard and aged in whole seconds.
-QDateTime toSeconds(const QDateTime& t) {
-  QDateTime s = t;
-  s.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
-  return s;
-}
 
 // A 32-byte text field of an announcement, up to its first zero byte.
 QString fieldText(const QByteArray& field) {
@@ -133,11 +96,7 @@ void unmarkZeroFullColumns(Form1& f) {
 // time-out with it, so nothing goes on at an address that has gone) and its
 // fields are emptied.
 void deviceGone(Form1& f) {
-  DeviceLink& link = f.link();
-  link.Timer1->setEnabled(false);
-  link.timMscon->setEnabled(false);
-  link.Timer2->setEnabled(false);
-  link.emptyCommandStack();
+  f.link().dropDevice();
   clearTexts(f.txtIp);
   resetCounters(f);
   clearDeviceFields(f);
@@ -176,6 +135,7 @@ void disableDeviceControls(Form1& f) {
               f.bt_RunStop},
              false);
   f.cmdPause->setText(QStringLiteral("暂停"));
+  f.transport().paused = false;
 }
 
 // The sensor lists, enable buttons and A/D lists of the AI frame: no choice
@@ -226,7 +186,6 @@ void currentDeviceLost(Form1& f) {
 }
 
 void lastDeviceLost(Form1& f) {
-  f.DeviceList = {DeviceListEntry{}};
   if (f.cmbDevice->count() > 0) f.cmbDevice->removeItem(0);
   f.cmbDevice->hide();
   f.timCheckDevice->setEnabled(false);
@@ -276,6 +235,7 @@ void clearForPickedDevice(Form1& f) {
   f.cmdSave->show();
   f.cmdRead->show();
   f.cmdPause->setText(QStringLiteral("暂停"));
+  f.transport().paused = false;
   setBackColor(f.Cmd_Wtite_Temprature, buttonFaceColor());
   f.datePicker->setDate(QDate(1900, 1, 1));
   f.timePicker->setTime(QTime(0, 0, 0));
@@ -311,71 +271,35 @@ void clearForPickedDevice(Form1& f) {
 }  // namespace
 
 void connectNetworkDevices(Form1& f) {
-  f.clockNow = [] { return QDateTime::currentDateTimeUtc(); };
-  f.wsckDeviceQuery->onDatagram = [&f](const QByteArray& datagram, const QString& fromHost, quint16) {
-    f.wsckDeviceQuery_DataArrival(datagram, fromHost);
-  };
   f.timCheckDevice->onTick = [&f] { f.timCheckDevice_Timer(); };
   // Only the operator's pick: items added or removed in code run nothing.
   QObject::connect(f.cmbDevice, &QComboBox::activated, &f, [&f](int) { f.cmbDevice_Click(); });
 }
 
-void Form1::wsckDeviceQuery_DataArrival(const QByteArray& datagram, const QString& fromHost) {
-  trapErrors(kAnnouncementProcedure, [&] {
-    if (datagram.size() != kAnnouncementLength || u8(datagram, 0) != kAnnouncementKind) return;
-    Ip ip{};
-    for (int k = 0; k < 4; ++k) ip[k] = u8(datagram, 72 + k);
-    const QString address = addressText(ip);
-    const uint16_t port = u16(datagram, 87);
-    // 0.0.0.0 marks the empty entry of the list; no device has it.
-    if (address != fromHost || ip == Ip{}) {
-      appendErrorLog(QStringLiteral("设备公告的地址%1不是发送方的地址%2，已忽略").arg(address, fromHost),
-                     kAnnouncementProcedure);
-      return;
-    }
-    if (port < kLowestDevicePort || port == kDiscoveryPort) {
-      appendErrorLog(QStringLiteral("设备%1公告的端口%2不可用，已忽略").arg(address).arg(port), kAnnouncementProcedure);
-      return;
-    }
-
-    const QDateTime now = toSeconds(clockNow());
-    const auto known = std::find_if(DeviceList.begin(), DeviceList.end(),
-                                    [&](const DeviceListEntry& e) { return e.Ip == ip; });
-    if (known != DeviceList.end()) {
-      // The texts stay as first announced.
-      known->LastHeard = now;
-      known->Port = port;
-    } else {
-      const DeviceListEntry entry{ip, bytesAt(datagram, 8, 32), bytesAt(datagram, 40, 32), port, now};
-      if (!DeviceList.isEmpty() && isEmptyEntry(DeviceList.last()))
-        DeviceList.last() = entry;
-      else
-        DeviceList.append(entry);
-      cmbDevice->addItem(address);
-      Text2->setText(QStringLiteral("有新设备上线"));
-    }
-    if (!timCheckDevice->isEnabled()) timCheckDevice->setEnabled(true);
-    if (cmbDevice->isHidden()) {
-      cmbDevice->show();
-      Text2->setText(QStringLiteral("当前有设备在线,请选择设备IP"));
-      cmbDevice->setFocus();
-    }
-  });
+void Form1::deviceHeard(const QString& address, bool listedNow) {
+  if (listedNow) {
+    cmbDevice->addItem(address);
+    Text2->setText(QStringLiteral("有新设备上线"));
+  }
+  if (!timCheckDevice->isEnabled()) timCheckDevice->setEnabled(true);
+  if (cmbDevice->isHidden()) {
+    cmbDevice->show();
+    Text2->setText(QStringLiteral("当前有设备在线,请选择设备IP"));
+    cmbDevice->setFocus();
+  }
 }
 
 void Form1::cmbDevice_Click() {
   trapErrors(QStringLiteral("CmbDevice_Click(Form1)"), [&] {
     // A pick that names no listed device changes nothing.
+    const QList<DeviceListEntry>& list = link_->DeviceList;
     const int i = cmbDevice->currentIndex();
-    if (i < 0 || i >= DeviceList.size() || isEmptyEntry(DeviceList[i]) ||
-        cmbDevice->itemText(i) != addressText(DeviceList[i].Ip))
+    if (i < 0 || i >= list.size() || list[i].Ip == Ip{} || cmbDevice->itemText(i) != deviceAddressText(list[i].Ip))
       throw TrappedError::subscript();
-    const DeviceListEntry entry = DeviceList[i];
-    DeviceLink& link = *link_;
+    const DeviceListEntry entry = list[i];
 
     resetCounters(*this);
-    link.Timer1->setEnabled(false);
-    link.timMscon->setEnabled(false);
+    link_->stopPolling();
     clearForPickedDevice(*this);
     Text2->setText(QStringLiteral("正在读取信息"));
     const QStringList parts = cmbDevice->currentText().split(QLatin1Char('.'));
@@ -390,44 +314,28 @@ void Form1::cmbDevice_Click() {
     device().PdTagToPayload = 0;
     device().IdentityWriteBlock.clear();
 
-    // Requests go from local port P to the device's port P; its replies come
-    // back to P.
-    link.wsckR_W->close();
-    link.wsckR_W->setRemote(addressText(entry.Ip), entry.Port);
-    if (!link.wsckR_W->bind(entry.Port)) throw TrappedError(link.wsckR_W->errorNumber(), link.wsckR_W->errorText());
-
-    link.replaceCommandStack(kNetworkStartStack, QStringLiteral("CmbDevice_Click(Form1)"));
-    link.Timer1->setEnabled(true);
+    link_->pickDevice(i);
   });
 }
 
 void Form1::timCheckDevice_Timer() {
   trapErrors(QStringLiteral("timCheckDevice_Timer(Form1)"), [&] {
-    // Started by a pause's end with no device listed (also over a serial
-    // port): there is nothing to age.
-    if (!anyDeviceListed(DeviceList)) return;
-    const QDateTime now = toSeconds(clockNow());
-    for (qsizetype i = 0; i < DeviceList.size();) {
-      if (DeviceList[i].LastHeard.secsTo(now) < kSilentAfterSeconds) {
-        ++i;
-        continue;
-      }
-      if (DeviceList.size() == 1) {
-        lastDeviceLost(*this);
-        break;
-      }
-      DeviceList.removeAt(i);
-      const QStringList parts = cmbDevice->itemText(static_cast<int>(i)).split(QLatin1Char('.'));
-      bool current = parts.size() == txtIp.size();
-      for (int k = 0; current && k < txtIp.size(); ++k) current = parts[k] == txtIp[k]->text();
-      if (current)
-        currentDeviceLost(*this);
-      else
-        Text2->setText(QStringLiteral("有设备下线"));
-      cmbDevice->removeItem(static_cast<int>(i));
-    }
+    if (!link_->ageDeviceList()) return;
     if (cmbDevice->count() == 0) emptyListReset(*this);
   });
 }
+
+void Form1::deviceDropped(int index) {
+  const QStringList parts = cmbDevice->itemText(index).split(QLatin1Char('.'));
+  bool current = parts.size() == txtIp.size();
+  for (int k = 0; current && k < txtIp.size(); ++k) current = parts[k] == txtIp[k]->text();
+  if (current)
+    currentDeviceLost(*this);
+  else
+    Text2->setText(QStringLiteral("有设备下线"));
+  cmbDevice->removeItem(index);
+}
+
+void Form1::lastDeviceDropped() { lastDeviceLost(*this); }
 
 }  // namespace qlnf

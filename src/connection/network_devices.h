@@ -1,15 +1,14 @@
 #pragma once
-// The network road of the main window: the devices' announcements on UDP
-// port 12000, the device list in step with cmbDevice, the operator's pick
-// of a device and the check that drops devices gone silent.
+// The network road of the main window: cmbDevice in step with the link's
+// device list, the operator's pick of a device and the check that drops
+// devices gone silent.
 
 namespace qlnf {
 
 class Form1;
 
-// The discovery socket's datagrams, the device check's tick and the
-// operator's pick in cmbDevice go to their handlers. Adding or removing a
-// list item in code runs no handler.
+// The device check's tick and the operator's pick in cmbDevice go to their
+// handlers. Adding or removing a list item in code runs no handler.
 void connectNetworkDevices(Form1& form);
 
 }  // namespace qlnf

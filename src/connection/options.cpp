@@ -14,6 +14,8 @@
 namespace qlnf {
 
 void Form1::optComm_Click(int16_t Index) {
+  transport_.serial = Index == 0;
+  transport_.network = Index != 0;
   trapErrors(QStringLiteral("optComm_Click(Form1)"), [&] {
     if (Index != 0) {
       bt_CheckRAM->setVisible(false);
@@ -37,8 +39,8 @@ void Form1::optComm_Click(int16_t Index) {
   });
 }
 
-bool Form1::serialChosen() const { return optComm.value(0) && optComm[0]->isChecked(); }
-bool Form1::networkChosen() const { return optComm.value(1) && optComm[1]->isChecked(); }
+bool Form1::serialChosen() const { return transport_.serial; }
+bool Form1::networkChosen() const { return transport_.network; }
 
 // The display options select themselves, also while disabled, so that a key
 // or another handler can change the display at any time. Nothing is sent:

@@ -36,7 +36,6 @@ namespace {
 // zero/full values.
 constexpr int16_t kSerialStartStack[] = {13, 35, 39, 8, 50, 62, 18, 79, 3, 2, 9, 1, 37, 75, 15};
 constexpr int16_t kSendModelCode = 100;
-constexpr quint16 kDiscoveryPort = 12000;
 
 void startCommon(Form1& f) {
   f.txtDeviceType->setEnabled(false);
@@ -55,6 +54,7 @@ void startCommon(Form1& f) {
   for (QPushButton* io : f.ComdIO) io->setText(QString());
   f.cmdPause->setEnabled(true);
   f.cmdPause->setText(QStringLiteral("暂停"));
+  f.transport().paused = false;
   for (QWidget* w : std::initializer_list<QWidget*>{f.optComm[0], f.optComm[1], f.ComPort, f.StartRun})
     w->setEnabled(false);
   setBold(f.txtDevID, false);
@@ -73,38 +73,23 @@ void fillAqTypeLists(Form1& f) {
 void startSerial(Form1& f, const QString& modelText) {
   f.txtDevID->clear();
   f.txtPD_Tag->clear();
-  f.link().timMscon->setInterval(5000);
-  f.link().Timer1->setInterval(f.link().state().PollInterval);
   f.cmdGetSys->setEnabled(true);
   setBold(f.Text2, false);
   f.Text2->setText(QStringLiteral("运行开始................"));
 
-  // The port of the list's entry "COMn" (the port probe lists no other
-  // texts), or the one used last when the list has no selection.
-  f.link().OpenComPort(QStringLiteral("9600,N,8,1"));
-
-  if (const auto code = modelCodeOf(modelText)) f.device().ModelCode = *code;
-
-  fillAqTypeLists(f);
-
   std::vector<int16_t> stack(std::begin(kSerialStartStack), std::end(kSerialStartStack));
   if (startSendsModelCode(modelText)) stack.push_back(kSendModelCode);
-  f.link().replaceCommandStack(stack, QStringLiteral("StartRun_Click(Form1)"));
+  f.link().startSerial(stack, QStringLiteral("StartRun_Click(Form1)"));
 
-  f.link().Timer1->setEnabled(true);
+  if (const auto code = modelCodeOf(modelText)) f.device().ModelCode = *code;
+  fillAqTypeLists(f);
 }
 
 void startNetwork(Form1& f) {
-  f.link().timMscon->setInterval(5000);
-  f.link().Timer1->setInterval(f.link().state().PollInterval);
-  f.link().Timer1->setEnabled(false);
   setBold(f.Text2, false);
   f.Text2->setText(QStringLiteral("运行开始................"));
-  // Only the devices' announcements arrive here; nothing is sent on it.
-  if (!f.wsckDeviceQuery->bind(kDiscoveryPort))
-    throw TrappedError(f.wsckDeviceQuery->errorNumber(), f.wsckDeviceQuery->errorText());
+  f.link().startNetwork();
   f.Text2->setText(QStringLiteral("正在查询设备，请稍候"));
-  f.DeviceList = {DeviceListEntry{}};
   fillAqTypeLists(f);
 }
 

@@ -50,10 +50,8 @@ void Form1::Form_Load() {
     production_.OrderBootVersion.clear();
     production_.DeviceNumber.clear();
 
-    link_->timMscon->setEnabled(false);
-    link_->Timer1->setEnabled(false);
+    // The link's timers start stopped.
     DisTimer->setEnabled(true);
-    link_->Timer2->setEnabled(false);
 
     for (QRadioButton* option : {Option1, Option2, Option3}) option->setEnabled(false);
     cmdStop->setEnabled(false);
@@ -124,15 +122,7 @@ void Form1::InitialComboBox() {
   });
 }
 
-bool Form1::TestCom(int16_t Index) {
-  // A port that does not exist or that another program holds fails to open;
-  // that is the answer, not an error worth a message or a log line.
-  link_->Comm1->setPortNumber(Index);
-  if (!link_->Comm1->setSettings(QStringLiteral("9600,N,8,1"))) return false;
-  if (!link_->Comm1->isOpen() && !link_->Comm1->open()) return false;
-  if (link_->Comm1->isOpen()) link_->Comm1->close();
-  return true;
-}
+bool Form1::TestCom(int16_t Index) { return link_->probePort(Index); }
 
 void Form1::Time2Start_Timer() {
   StartRun_Click();

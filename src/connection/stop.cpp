@@ -52,11 +52,8 @@ void Form1::cmdStop_Click() {
   StartRun->setEnabled(true);
   cmdStop->setEnabled(false);
 
-  link_->Timer1->setEnabled(false);
-  link_->Timer2->setEnabled(false);
-  link_->timMscon->setEnabled(false);
   timCheckDevice->setEnabled(false);
-  link_->emptyCommandStack();
+  link_->stop();
 
   optComm[0]->setEnabled(true);
   optComm[1]->setEnabled(true);
@@ -65,11 +62,7 @@ void Form1::cmdStop_Click() {
 
   if (serialChosen()) {
     ComPort->setEnabled(true);
-    link_->Comm1->close();
   } else {
-    wsckDeviceQuery->close();
-    link_->wsckR_W->close();
-    DeviceList = {DeviceListEntry{}};
     for (int i = cmbDevice->count() - 1; i >= 0; --i) cmbDevice->removeItem(i);
     cmbDevice->setVisible(false);
   }
@@ -104,6 +97,7 @@ void Form1::cmdStop_Click() {
            bt_FindUpdataFile, cmdPause})
     w->setEnabled(false);
   cmdPause->setText(QStringLiteral("暂停"));
+  transport_.paused = false;
   cmdSave->setVisible(true);
 
   for (QWidget* w : std::initializer_list<QWidget*>{cmdRead, ReadTxtAndDown, bt_Updata, bt_RunStop}) w->setEnabled(false);
@@ -150,14 +144,14 @@ void Form1::cmdStop_Click() {
 void Form1::cmdPause_Click() {
   if (cmdPause->text() == QStringLiteral("暂停")) {
     cmdPause->setText(QStringLiteral("继续"));
+    transport_.paused = true;
     timCheckDevice->setEnabled(false);
-    link_->Timer1->setEnabled(false);
+    link_->hold();
   } else {
     cmdPause->setText(QStringLiteral("暂停"));
+    transport_.paused = false;
     timCheckDevice->setEnabled(true);
-    // Over the network the sequencer has nobody to talk to until a device
-    // is picked; the pick starts it.
-    if (!networkChosen() || link_->wsckR_W->isBound()) link_->Timer1->setEnabled(true);
+    link_->resume();
   }
 }
 

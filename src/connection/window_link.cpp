@@ -70,8 +70,6 @@ void Form1::setStatus(const QString& text) { Text2->setText(text); }
 void Form1::showReplyCount(int32_t count) { Text4->setText(QString::number(count)); }
 void Form1::showTimeoutCount(int32_t count) { Text3->setText(QStringLiteral(" %1").arg(count)); }
 
-bool Form1::paused() const { return cmdPause && cmdPause->text() == QStringLiteral("继续"); }
-
 void Form1::stopDeviceCheck() { timCheckDevice->setEnabled(false); }
 
 void Form1::restartDeviceCheck(int intervalMs) {

@@ -5,11 +5,18 @@
 
 namespace qlnf {
 
-DeviceLink::DeviceLink(Platform& platform, LinkHost& host, DeviceState& device, ProductionState& production,
-                       AqStationState& aqStation)
-    : platform_(platform), host_(host), device_(device), production_(production), aqStation_(aqStation) {
+DeviceLink::DeviceLink(Platform& platform, LinkHost& host, const TransportChoice& transport, DeviceState& device,
+                       ProductionState& production, AqStationState& aqStation)
+    : platform_(platform),
+      host_(host),
+      transport_(transport),
+      device_(device),
+      production_(production),
+      aqStation_(aqStation) {
+  clockNow = [] { return QDateTime::currentDateTimeUtc(); };
   Comm1 = platform_.createSerialPort();
   wsckR_W = platform_.createUdpSocket();
+  wsckDeviceQuery = platform_.createUdpSocket();
   for (auto* t : {&Timer1, &Timer2, &timMscon, &Sleep_Timer}) *t = platform_.createTimer();
   Timer1->onTick = [this] { Timer1_Timer(); };
   Timer2->onTick = [this] { Timer2_Timer(); };
@@ -20,14 +27,21 @@ DeviceLink::DeviceLink(Platform& platform, LinkHost& host, DeviceState& device, 
   wsckR_W->onDatagram = [this](const QByteArray& datagram, const QString& fromHost, quint16 fromPort) {
     wsckR_W_DataArrival(datagram, fromHost, fromPort);
   };
-  // Every timer starts stopped; the window gives them their designed
-  // intervals.
+  wsckDeviceQuery->onDatagram = [this](const QByteArray& datagram, const QString& fromHost, quint16) {
+    wsckDeviceQuery_DataArrival(datagram, fromHost);
+  };
+  // Every timer starts stopped, with the interval it is designed with.
+  Timer1->setInterval(300);
+  Timer2->setInterval(20000);
+  timMscon->setInterval(5000);
+  Sleep_Timer->setInterval(1000);
 }
 
 DeviceLink::~DeviceLink() {
   Comm1->onReceive = nullptr;
   Comm1->onLost = nullptr;
   wsckR_W->onDatagram = nullptr;
+  wsckDeviceQuery->onDatagram = nullptr;
   for (auto* t : {&Timer1, &Timer2, &timMscon, &Sleep_Timer}) (*t)->onTick = nullptr;
 }
 

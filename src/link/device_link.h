@@ -1,10 +1,14 @@
 #pragma once
-// The device link: the serial port and the request/reply socket, the
-// sequencer and its timers, the command stack, the sender and the serial
-// receiver. It runs the operations of the catalogue (device_operation.h)
-// and reaches the window it works for only through LinkHost and its
-// WindowPort, so the AQ station and the pages can talk to the device
-// through it as the main window does.
+// The device link: the serial port, the request/reply socket and the
+// socket the devices announce themselves on, the sequencer and its timers,
+// the command stack, the sender and the serial receiver. It runs the
+// operations of the catalogue (device_operation.h) and reaches the window it
+// works for only through LinkHost and its WindowPort, so the AQ station and
+// the pages can talk to the device through it as the main window does. Its
+// port, sockets and timers are its own: others start, stop and pace the work
+// through LinkControl and the named methods below.
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -13,7 +17,10 @@
 #include <optional>
 #include <span>
 
+#include "common/transport_choice.h"
+#include "link/device_list.h"
 #include "link/device_operation.h"
+#include "link/link_control.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/window_port.h"
@@ -44,10 +51,12 @@ struct PageHooks {
   std::function<void()> ShowZigbeeParam;
 };
 
-class DeviceLink {
+class DeviceLink : public LinkControl {
  public:
-  DeviceLink(Platform& platform, LinkHost& host, DeviceState& device, ProductionState& production,
-             AqStationState& aqStation);
+  // `transport` is the operator's choice of communication and pause, which
+  // the window writes and the link only reads.
+  DeviceLink(Platform& platform, LinkHost& host, const TransportChoice& transport, DeviceState& device,
+             ProductionState& production, AqStationState& aqStation);
   ~DeviceLink();
   DeviceLink(const DeviceLink&) = delete;
   DeviceLink& operator=(const DeviceLink&) = delete;
@@ -59,37 +68,62 @@ class DeviceLink {
   ProductionState& production() { return production_; }
   AqStationState& aqStation() { return aqStation_; }
   LinkHost& host() { return host_; }
+  const TransportChoice& transport() const { return transport_; }
   Dialogs& dialogs() { return platform_.dialogs(); }
 
   // Values the window provides to the operations, and displays of what the
   // decoders return.
   WindowPort window;
 
-  // ---------------------------------------------------------------- transports and timers
-  std::unique_ptr<SerialPort> Comm1;
-  std::unique_ptr<UdpSocket> wsckR_W;     // network requests and replies
-  std::unique_ptr<Timer> Timer1;          // sequencer
-  std::unique_ptr<Timer> Timer2;          // reply time-out
-  std::unique_ptr<Timer> timMscon;        // receive watchdog
-  std::unique_ptr<Timer> Sleep_Timer;     // pause
+  // ---------------------------------------------------------------- starting, stopping, pacing
+  // Serial: opens the chosen port at 9600,N,8,1 (raising TrappedError with
+  // the port's error when it cannot), loads `startStack` and runs the
+  // sequencer.
+  void startSerial(std::span<const int16_t> startStack, const QString& procedure) override;
+  // Network: listens for the announcements on UDP port 12000 (TrappedError
+  // when the port is taken) with the device list emptied; the sequencer
+  // waits for a pick.
+  void startNetwork() override;
+  // Sequencer, reply time-out and receive watchdog off, the stack emptied,
+  // the port closed, or both sockets closed and the device list emptied.
+  void stop() override;
+  // The operator's pause and its end. The window keeps its device check
+  // itself; over the network the sequencer goes on only once a device is
+  // picked.
+  void hold() override;
+  void resume() override;
+  // The sequencer's interval, ms.
+  void setPollInterval(int milliseconds) override;
+  void setRequestIndex(int32_t index) override { state_.RequestIndex = index; }
+  // The receive watchdog restarted with `milliseconds`, or only given them
+  // for its next start.
+  void armWatchdog(int milliseconds);
+  void setWatchdogInterval(int milliseconds);
+  // The reply time-out and the sequencer off: a reply that hands the work
+  // on itself (the last block, defaults restored).
+  void stopSequencer();
+  // Reopens the port with `settings` unless it is open with them already.
+  void reopenPortAt(const QString& settings);
+  // Whether COM`number` opens at 9600,N,8,1; the port is left closed.
+  bool probePort(int16_t number);
 
   // ---------------------------------------------------------------- command stack
   // Slot 0 holds the cyclic poll and is never taken off; the stack is last
   // in, first out, so a handler that needs A before B pushes B first.
   // A full stack (top at slot 10000) refuses the push: one error-log line
   // naming `procedure`, and the stack stays as it was.
-  bool pushCommand(int16_t command, const QString& procedure = QStringLiteral("PushCommand(Form1)"));
+  bool pushCommand(int16_t command, const QString& procedure = QStringLiteral("PushCommand(Form1)")) override;
   // Replaces the whole stack: `slots` are written to slot 0 (the poll), 1,
   // 2, ... and the top becomes the last of them, which runs first. Slots
   // above keep what they hold. More than 10001 entries are refused and logged.
   bool replaceCommandStack(std::span<const int16_t> slots,
-                           const QString& procedure = QStringLiteral("PushCommand(Form1)"));
+                           const QString& procedure = QStringLiteral("PushCommand(Form1)")) override;
   bool replaceCommandStack(std::initializer_list<int16_t> slots,
                            const QString& procedure = QStringLiteral("PushCommand(Form1)"));
   // Only the poll in slot 0 stays queued.
-  void emptyCommandStack();
+  void emptyCommandStack() override;
   // True when `command` waits on the stack above the poll slot.
-  bool commandQueued(int16_t command) const;
+  bool commandQueued(int16_t command) const override;
 
   // ---------------------------------------------------------------- sequencer
   // One command of the top slot per tick. A command that waits for its
@@ -156,6 +190,31 @@ class DeviceLink {
   // short to show): the reply time-out ends the step.
   void keepWaiting() { state_.ReplyExpected = false; }
 
+  // ---------------------------------------------------------------- network devices
+  // Devices heard on the network, in the order first heard; entry i is
+  // item i of the window's device list. An empty entry (0.0.0.0) stands in
+  // for none.
+  QList<DeviceListEntry> DeviceList;
+  // The clock devices are heard and aged by (one-second resolution).
+  std::function<QDateTime()> clockNow;
+  // One datagram on the discovery socket: a valid announcement lists its
+  // device or refreshes it, and the window hears of it; anything else is
+  // logged and ignored.
+  void wsckDeviceQuery_DataArrival(const QByteArray& datagram, const QString& fromHost);
+  // Takes the devices silent for 11 s off the list, telling the window of
+  // each; false when no device was listed (nothing checked).
+  bool ageDeviceList();
+  // The sequencer and the receive watchdog stop while the window makes way
+  // for another device.
+  void stopPolling();
+  // The device worked on is gone: sequencer, watchdog and reply time-out
+  // off, only the poll left queued.
+  void dropDevice();
+  // Requests go to entry `index` of DeviceList from the local port of its
+  // own number; its start-up reads are queued and the sequencer runs.
+  // TrappedError when that port cannot be bound.
+  void pickDevice(int index);
+
   // ---------------------------------------------------------------- firmware upgrade
   // A block acknowledgement: advances the block index and the progress;
   // true when it was the last block of the image.
@@ -201,10 +260,19 @@ class DeviceLink {
 
   Platform& platform_;
   LinkHost& host_;
+  const TransportChoice& transport_;
   DeviceState& device_;
   ProductionState& production_;
   AqStationState& aqStation_;
   LinkState state_;
+
+  std::unique_ptr<SerialPort> Comm1;
+  std::unique_ptr<UdpSocket> wsckR_W;          // network requests and replies
+  std::unique_ptr<UdpSocket> wsckDeviceQuery;  // the devices' announcements
+  std::unique_ptr<Timer> Timer1;               // sequencer
+  std::unique_ptr<Timer> Timer2;               // reply time-out
+  std::unique_ptr<Timer> timMscon;             // receive watchdog
+  std::unique_ptr<Timer> Sleep_Timer;          // pause
 };
 
 }  // namespace qlnf

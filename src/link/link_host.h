@@ -1,9 +1,10 @@
 #pragma once
-// What the device link needs of the window it works for: the road the
-// operator chose, the status line and the counters, the pause, the network
-// device check, the progress display, and the production-run steps that
+// What the device link needs of the window it works for: the chosen port,
+// the status line and the counters, the network device check and the device
+// list shown, the progress display, and the production-run steps that
 // follow a finished download. The main window implements it; link tests use
-// a fake.
+// a fake. The communication chosen and the pause are not asked here: the
+// link reads them from TransportChoice.
 #include <QString>
 #include <cstdint>
 
@@ -22,9 +23,6 @@ class LinkHost {
  public:
   virtual ~LinkHost() = default;
 
-  // The communication the operator chose (at most one is).
-  virtual bool serialChosen() const = 0;
-  virtual bool networkChosen() const = 0;
   // The entry chosen in the port list ("COMn"), empty when none is chosen.
   virtual QString chosenPort() const = 0;
 
@@ -33,13 +31,19 @@ class LinkHost {
   virtual void showReplyCount(int32_t count) = 0;
   virtual void showTimeoutCount(int32_t count) = 0;
 
-  // True while the operator holds the polling.
-  virtual bool paused() const = 0;
-
   // The network device check: stopped while the link pauses, restarted with
   // `intervalMs` when the pause ends.
   virtual void stopDeviceCheck() = 0;
   virtual void restartDeviceCheck(int intervalMs) = 0;
+
+  // The link's device list, which the window shows: a device at `address`
+  // announced itself (`listedNow`: it was not listed before and is now the
+  // last entry).
+  virtual void deviceHeard(const QString& address, bool listedNow) = 0;
+  // Entry `index` went silent and is no longer listed.
+  virtual void deviceDropped(int index) = 0;
+  // The only device listed went silent: the list holds the empty entry.
+  virtual void lastDeviceDropped() = 0;
 
   // Progress of an upgrade or a RAM test: started with its maximum (timed:
   // it advances by itself every second), advanced, and taken off the screen.

@@ -21,9 +21,9 @@ void DeviceLink::Timer1_Timer() {
         if (top < 0 || top >= kCommandStackSlots) throw TrappedError::subscript();
         number = state_.CommandStack[top];
         bool lowerTop = true;
-        if (host_.serialChosen()) {
+        if (transport_.serial) {
           if (!runSerialCommand(number)) setStatus(QStringLiteral("无此功能号"));
-        } else if (host_.networkChosen()) {
+        } else if (transport_.network) {
           lowerTop = runNetworkCommand(number, firmwareVersion);
         }
         if (lowerTop && state_.CommandStackTop != 0) --state_.CommandStackTop;
@@ -69,7 +69,7 @@ bool DeviceLink::guarded(const DeviceOperation& row) const {
          (row.guard == ChannelGuard::Aq && device_.AqMaxIndex < 0);
 }
 
-bool DeviceLink::sequencerHeld() const { return aqStation_.AqStationOpen != 0 || host_.paused(); }
+bool DeviceLink::sequencerHeld() const { return aqStation_.AqStationOpen != 0 || transport_.paused; }
 
 void DeviceLink::completeStep() {
   Timer2->setEnabled(false);

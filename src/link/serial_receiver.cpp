@@ -80,8 +80,8 @@ bool DeviceLink::acknowledgeUpgradeBlock() {
 }
 
 void DeviceLink::leavePlainPoll() {
-  if (host_.serialChosen()) state_.CommandStack[0] = kSerialPoll;
-  else if (host_.networkChosen()) state_.CommandStack[0] = kNetworkPoll;
+  if (transport_.serial) state_.CommandStack[0] = kSerialPoll;
+  else if (transport_.network) state_.CommandStack[0] = kNetworkPoll;
 }
 
 void DeviceLink::finishUpgrade() {

@@ -41,7 +41,7 @@ void DeviceLink::failUpgrade() {
   emptyCommandStack();  // the rest of the download is dropped; the poll goes on
   leavePlainPoll();
   Timer1->setInterval(state_.PollInterval);
-  if (host_.serialChosen()) Comm1->setSettings(QStringLiteral("9600,N,8,1"));
+  if (transport_.serial) Comm1->setSettings(QStringLiteral("9600,N,8,1"));
   host_.endProgress();
   setStatus(QStringLiteral("系统升级失败"));
   appendErrorLog(QStringLiteral("系统升级失败：设备连续三次没有确认"), QStringLiteral("Timer2_Timer(Form1)"),
@@ -56,7 +56,7 @@ void DeviceLink::timMscon_Timer() {
     timMscon->setEnabled(false);
     ++state_.TimeoutCounter;
     host_.showTimeoutCount(state_.TimeoutCounter);
-    if (host_.serialChosen()) Comm1->clearInput();
+    if (transport_.serial) Comm1->clearInput();
   });
 }
 

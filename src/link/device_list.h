@@ -4,6 +4,7 @@
 // entry that the list holds after a reset.
 #include <QByteArray>
 #include <QDateTime>
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -16,5 +17,8 @@ struct DeviceListEntry {
   uint16_t Port = 0;             // the device's read/write service port
   QDateTime LastHeard;
 };
+
+// "a.b.c.d", as the device list shows an address.
+QString deviceAddressText(const std::array<uint8_t, 4>& ip);
 
 }  // namespace qlnf

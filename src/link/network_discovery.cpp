@@ -1,0 +1,128 @@
+// Device announcements, the device list, the pick of a device and the
+// ageing of the list.
+//
+// An announcement counts only when it is the 91-byte kind-4 datagram, it
+// names its own sender's address, and it offers a port the read/write
+// socket can take (1024..65535, not the discovery port); anything else is
+// logged and ignored, so no other host can list a device under someone
+// else's address. Ages are counted in whole seconds of one clock (clockNow),
+// which tests set. The window keeps its device list in step through
+// LinkHost.
+#include <algorithm>
+
+#include "common/bytes.h"
+#include "common/errorlog.h"
+#include "common/trap.h"
+#include "link/device_link.h"
+
+namespace qlnf {
+
+namespace {
+
+constexpr qsizetype kAnnouncementLength = 91;
+constexpr uint8_t kAnnouncementKind = 4;
+constexpr quint16 kDiscoveryPort = 12000;
+constexpr quint16 kLowestDevicePort = 1024;
+constexpr qint64 kSilentAfterSeconds = 11;
+
+// Network start-up reads, slot 0 (the poll) to slot 12 (the first to run):
+// internal calibration, identity, system information, zero points, clock
+// weekday, clock, full points, gateway, MAC, AQ types, engineering
+// calibration, alarm lamps.
+constexpr int16_t kNetworkStartStack[] = {100, 50, 8, 28, 25, 75, 3, 12, 63, 2, 1, 101, 181};
+
+const QString kAnnouncementProcedure = QStringLiteral("wsckdevicequery_DataArrival(Form1)");
+
+using Ip = std::array<uint8_t, 4>;
+
+bool isEmptyEntry(const DeviceListEntry& e) { return e.Ip == Ip{}; }
+
+bool anyDeviceListed(const QList<DeviceListEntry>& list) {
+  return std::any_of(list.begin(), list.end(), [](const DeviceListEntry& e) { return !isEmptyEntry(e); });
+}
+
+// Devices are heard and aged in whole seconds.
+QDateTime toSeconds(const QDateTime& t) {
+  QDateTime s = t;
+  s.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+  return s;
+}
+
+}  // namespace
+
+QString deviceAddressText(const std::array<uint8_t, 4>& ip) {
+  return QStringLiteral("%1.%2.%3.%4").arg(ip[0]).arg(ip[1]).arg(ip[2]).arg(ip[3]);
+}
+
+void DeviceLink::wsckDeviceQuery_DataArrival(const QByteArray& datagram, const QString& fromHost) {
+  trapErrors(kAnnouncementProcedure, [&] {
+    if (datagram.size() != kAnnouncementLength || u8(datagram, 0) != kAnnouncementKind) return;
+    Ip ip{};
+    for (int k = 0; k < 4; ++k) ip[k] = u8(datagram, 72 + k);
+    const QString address = deviceAddressText(ip);
+    const uint16_t port = u16(datagram, 87);
+    // 0.0.0.0 marks the empty entry of the list; no device has it.
+    if (address != fromHost || ip == Ip{}) {
+      appendErrorLog(QStringLiteral("设备公告的地址%1不是发送方的地址%2，已忽略").arg(address, fromHost),
+                     kAnnouncementProcedure);
+      return;
+    }
+    if (port < kLowestDevicePort || port == kDiscoveryPort) {
+      appendErrorLog(QStringLiteral("设备%1公告的端口%2不可用，已忽略").arg(address).arg(port), kAnnouncementProcedure);
+      return;
+    }
+
+    const QDateTime now = toSeconds(clockNow());
+    const auto known = std::find_if(DeviceList.begin(), DeviceList.end(),
+                                    [&](const DeviceListEntry& e) { return e.Ip == ip; });
+    const bool listedNow = known == DeviceList.end();
+    if (!listedNow) {
+      // The texts stay as first announced.
+      known->LastHeard = now;
+      known->Port = port;
+    } else {
+      const DeviceListEntry entry{ip, bytesAt(datagram, 8, 32), bytesAt(datagram, 40, 32), port, now};
+      if (!DeviceList.isEmpty() && isEmptyEntry(DeviceList.last()))
+        DeviceList.last() = entry;
+      else
+        DeviceList.append(entry);
+    }
+    host_.deviceHeard(address, listedNow);
+  });
+}
+
+bool DeviceLink::ageDeviceList() {
+  // Started by a pause's end with no device listed (also over a serial
+  // port): there is nothing to age.
+  if (!anyDeviceListed(DeviceList)) return false;
+  const QDateTime now = toSeconds(clockNow());
+  for (qsizetype i = 0; i < DeviceList.size();) {
+    if (DeviceList[i].LastHeard.secsTo(now) < kSilentAfterSeconds) {
+      ++i;
+      continue;
+    }
+    if (DeviceList.size() == 1) {
+      DeviceList = {DeviceListEntry{}};
+      host_.lastDeviceDropped();
+      break;
+    }
+    DeviceList.removeAt(i);
+    host_.deviceDropped(static_cast<int>(i));
+  }
+  return true;
+}
+
+void DeviceLink::pickDevice(int index) {
+  if (index < 0 || index >= DeviceList.size()) throw TrappedError::subscript();
+  const DeviceListEntry entry = DeviceList[index];
+  // Requests go from local port P to the device's port P; its replies come
+  // back to P.
+  wsckR_W->close();
+  wsckR_W->setRemote(deviceAddressText(entry.Ip), entry.Port);
+  if (!wsckR_W->bind(entry.Port)) throw TrappedError(wsckR_W->errorNumber(), wsckR_W->errorText());
+
+  replaceCommandStack(kNetworkStartStack, QStringLiteral("CmbDevice_Click(Form1)"));
+  Timer1->setEnabled(true);
+}
+
+}  // namespace qlnf
