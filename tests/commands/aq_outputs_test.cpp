@@ -148,8 +148,8 @@ TEST_F(AqZeroFullWrite, TwoPassWritesZeroThenFullScaleWhateverComesBetween) {
     SCOPED_TRACE(testing::Message() << "road " << c.road << ", between " << c.between);
     for (const Transport transport : {Transport::Serial, Transport::Network}) {
       const bool serial = transport == Transport::Serial;
-      host.serial = serial;
-      host.network = !serial;
+      choice.serial = serial;
+      choice.network = !serial;
       const int16_t command = serial ? 34 : 18;
       linkState().CommandStackTop = 0;
       linkState().RequestIndex = c.road == IndexEight ? 8 : 5;

@@ -18,16 +18,16 @@ class NetworkWindowTest : public WindowTest {
   void SetUp() override {
     removeLogs();
     Form1& f = open();
-    f.clockNow = [this] { return now; };
+    f.link().clockNow = [this] { return now; };
     f.optComm[1]->setChecked(true);
     f.StartRun_Click();
   }
 
   Form1& f() { return *form; }
-  FakeUdpSocket& discovery() { return socket(form->wsckDeviceQuery); }
-  FakeUdpSocket& readWrite() { return socket(form->link().wsckR_W); }
-  FakeTimer& timer1() { return fake(form->link().Timer1); }
-  FakeTimer& timer2() { return fake(form->link().Timer2); }
+  FakeUdpSocket& discovery() { return *parts.wsckDeviceQuery; }
+  FakeUdpSocket& readWrite() { return *parts.wsckR_W; }
+  FakeTimer& timer1() { return *parts.Timer1; }
+  FakeTimer& timer2() { return *parts.Timer2; }
   FakeTimer& check() { return fake(form->timCheckDevice); }
 
   // A 91-byte announcement of the device at `ip` serving `port`.

@@ -11,6 +11,7 @@
 #include "connection/form1.h"
 #include "link/device_link.h"
 #include "platform/qt_platform.h"
+#include "support/fake_platform.h"
 
 namespace qlnf {
 namespace {
@@ -43,7 +44,7 @@ TEST(PortProbe, ListsThePseudoTerminalsThatOpenAndNotAPortHeldByAnotherProgram) 
   // Another program holds COM9 open.
   QSerialPort holder(com9.path);
   ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
-  QtPlatform platform;
+  test::KeepingPlatform<QtPlatform> platform;
   {
     test::ProgramStates states;
     Form1 form(platform, states.device, states.production, states.aqStation);
@@ -51,7 +52,7 @@ TEST(PortProbe, ListsThePseudoTerminalsThatOpenAndNotAPortHeldByAnotherProgram) 
     for (int i = 0; i < form.ComPort->count(); ++i) listed << form.ComPort->itemText(i);
     EXPECT_EQ(listed, (QStringList{QStringLiteral("COM3"), QStringLiteral("COM7")}));
     EXPECT_EQ(form.ComPort->currentText(), QStringLiteral("COM3"));
-    EXPECT_FALSE(form.link().Comm1->isOpen());
+    EXPECT_FALSE(platform.serialPortsMade.at(0)->isOpen());  // the link's port
   }
   holder.close();
   for (int n = 1; n <= 16; ++n) qunsetenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData());

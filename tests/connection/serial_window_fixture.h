@@ -28,8 +28,10 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
  public:
   void SetUp() override {
     removeLogs();
+    const FakePlatform::Mark before = platform.mark();
     form = std::make_unique<Form1>(platform, device, production, aqStation);
-    port = platform.serialPorts.at(0);
+    parts = platform.linkPartsAfter(before);
+    port = parts.Comm1;
     form->optComm[0]->setChecked(true);
     // Start-up probes the ports through Comm1: start each test from a clean port.
     port->close();
@@ -48,9 +50,9 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
   DeviceLink& link() { return form->link(); }
   LinkState& linkState() { return form->link().state(); }
   FakeTimer& fake(const std::unique_ptr<Timer>& t) { return static_cast<FakeTimer&>(*t); }
-  FakeTimer& timer1() { return fake(link().Timer1); }
-  FakeTimer& timer2() { return fake(link().Timer2); }
-  FakeTimer& watchdog() { return fake(link().timMscon); }
+  FakeTimer& timer1() { return *parts.Timer1; }
+  FakeTimer& timer2() { return *parts.Timer2; }
+  FakeTimer& watchdog() { return *parts.timMscon; }
 
   void tick() { timer1().fire(); }
   void timeOut() { timer2().fire(); }
@@ -68,6 +70,7 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
 
   FakePlatform platform;
   std::unique_ptr<Form1> form;
+  FakePlatform::LinkParts parts;
   FakeSerialPort* port = nullptr;
 };
 

@@ -71,9 +71,9 @@ TEST_F(StartTest, SerialStartLoadsTheStartUpReadsWithTheModelCodeOnlyForAModelTh
     EXPECT_TRUE(port().isOpen());
     EXPECT_EQ(port().portNumber(), 1);
     EXPECT_EQ(port().settings(), QStringLiteral("9600,N,8,1"));
-    EXPECT_TRUE(fake(f.link().Timer1).isEnabled());
-    EXPECT_EQ(fake(f.link().Timer1).interval(), 300);
-    EXPECT_EQ(fake(f.link().timMscon).interval(), 5000);
+    EXPECT_TRUE(parts.Timer1->isEnabled());
+    EXPECT_EQ(parts.Timer1->interval(), 300);
+    EXPECT_EQ(parts.timMscon->interval(), 5000);
     EXPECT_EQ(f.Text2->text(), QStringLiteral("运行开始................"));
     EXPECT_FALSE(f.Text2->font().bold());
 
@@ -95,7 +95,7 @@ TEST_F(StartTest, SerialStartLoadsTheStartUpReadsWithTheModelCodeOnlyForAModelTh
 
     // The first tick sends the model code, or the device-identity read.
     port().written.clear();
-    fake(f.link().Timer1).fire();
+    parts.Timer1->fire();
     ASSERT_EQ(port().written.size(), 1);
     if (c.modelCodeFirst) {
       QByteArray code(2, '\0');
@@ -169,7 +169,7 @@ TEST_F(StartTest, PortThatCannotBeOpenedLeavesTheWindowAsUsableAsBefore) {
   EXPECT_EQ(device.ModelCode, 0x0102);  // the start stopped before the model code
   EXPECT_EQ(linkState().CommandStackTop, 0);
   EXPECT_FALSE(port().isOpen());
-  EXPECT_FALSE(fake(f.link().Timer1).isEnabled());
+  EXPECT_FALSE(parts.Timer1->isEnabled());
   // Everything the operator could do before works again, the chosen model
   // and port included; nothing of the running state is left enabled.
   for (QWidget* w : std::initializer_list<QWidget*>{f.StartRun, f.optComm[0], f.optComm[1], f.ComPort, f.txtDeviceType})
@@ -193,16 +193,16 @@ TEST_F(StartTest, NetworkStartListensOnPort12000AndWaitsForTheOperatorsChoice) {
   f.optComm[1]->setChecked(true);
   DeviceListEntry heard;
   heard.Ip = {127, 0, 0, 2};
-  f.DeviceList.append(heard);
+  f.link().DeviceList.append(heard);
   linkState().CommandStackTop = 3;
   f.StartRun_Click();
-  EXPECT_TRUE(socket(f.wsckDeviceQuery).isBound());
-  EXPECT_EQ(socket(f.wsckDeviceQuery).localPort(), 12000);
-  EXPECT_TRUE(socket(f.wsckDeviceQuery).sent.isEmpty());
+  EXPECT_TRUE(parts.wsckDeviceQuery->isBound());
+  EXPECT_EQ(parts.wsckDeviceQuery->localPort(), 12000);
+  EXPECT_TRUE(parts.wsckDeviceQuery->sent.isEmpty());
   EXPECT_EQ(f.Text2->text(), QStringLiteral("正在查询设备，请稍候"));
-  ASSERT_EQ(f.DeviceList.size(), 1);
-  EXPECT_EQ(f.DeviceList[0].Ip, (std::array<uint8_t, 4>{}));
-  EXPECT_FALSE(fake(f.link().Timer1).isEnabled());
+  ASSERT_EQ(f.link().DeviceList.size(), 1);
+  EXPECT_EQ(f.link().DeviceList[0].Ip, (std::array<uint8_t, 4>{}));
+  EXPECT_FALSE(parts.Timer1->isEnabled());
   EXPECT_EQ(linkState().CommandStackTop, 3);  // the stack waits for the device the operator picks
   // The type lists are ready for the first device's type reply.
   EXPECT_EQ(f.ComboType2[7]->count(), 3);
@@ -214,7 +214,7 @@ TEST_F(StartTest, NetworkStartListensOnPort12000AndWaitsForTheOperatorsChoice) {
 TEST_F(StartTest, Port12000InUseShowsTheSocketErrorAndAllowsAnotherTry) {
   Form1& f = open();
   f.optComm[1]->setChecked(true);
-  socket(f.wsckDeviceQuery).failBind = true;
+  parts.wsckDeviceQuery->failBind = true;
   f.StartRun_Click();
   const auto& shown = platform.fakeDialogs().transcript;
   ASSERT_EQ(shown.size(), 1u);
@@ -228,9 +228,9 @@ TEST_F(StartTest, Port12000InUseShowsTheSocketErrorAndAllowsAnotherTry) {
   EXPECT_FALSE(f.cmdStop->isEnabled());
   EXPECT_FALSE(f.cmdPause->isEnabled());
 
-  socket(f.wsckDeviceQuery).failBind = false;
+  parts.wsckDeviceQuery->failBind = false;
   f.StartRun_Click();
-  EXPECT_TRUE(socket(f.wsckDeviceQuery).isBound());
+  EXPECT_TRUE(parts.wsckDeviceQuery->isBound());
   EXPECT_EQ(f.Text2->text(), QStringLiteral("正在查询设备，请稍候"));
 }
 

@@ -118,14 +118,14 @@ TEST_F(StartUp, EndsInTheStoppedStateWithItsDefaults) {
 
   // Only the clock runs.
   struct Expect {
-    const std::unique_ptr<Timer>& timer;
+    const Timer* timer;
     bool running;
     int interval;
   };
-  for (const Expect& e : {Expect{f.link().Timer1, false, 300}, Expect{f.link().Timer2, false, 20000},
-                          Expect{f.link().timMscon, false, 5000}, Expect{f.link().Sleep_Timer, false, 1000},
-                          Expect{f.timCheckDevice, false, 10000}, Expect{f.Time2Start, false, 500},
-                          Expect{f.DisTimer, true, 1000}, Expect{f.ProgressTimer, false, 1000}}) {
+  for (const Expect& e : {Expect{parts.Timer1, false, 300}, Expect{parts.Timer2, false, 20000},
+                          Expect{parts.timMscon, false, 5000}, Expect{parts.Sleep_Timer, false, 1000},
+                          Expect{f.timCheckDevice.get(), false, 10000}, Expect{f.Time2Start.get(), false, 500},
+                          Expect{f.DisTimer.get(), true, 1000}, Expect{f.ProgressTimer.get(), false, 1000}}) {
     EXPECT_EQ(e.timer->isEnabled(), e.running);
     EXPECT_EQ(e.timer->interval(), e.interval);
   }

@@ -18,7 +18,8 @@ class StopPause : public WindowTest {
     Form1& f = open();
     f.StartRun_Click();
     EXPECT_TRUE(port().isOpen());
-    for (const auto* t : {&f.link().Timer1, &f.link().Timer2, &f.link().timMscon, &f.timCheckDevice}) (*t)->setEnabled(true);
+    for (Timer* t : std::initializer_list<Timer*>{parts.Timer1, parts.Timer2, parts.timMscon, f.timCheckDevice.get()})
+      t->setEnabled(true);
     linkState().CommandStackTop = 14;
     linkState().SerialReplyCounter = linkState().NetReplyCounter = linkState().TimeoutCounter = 7;
     production.OrderText = production.FinalTuningText = QStringLiteral("x");
@@ -42,7 +43,8 @@ TEST_F(StopPause, StopReturnsToTheStoppedState) {
   Form1& f = working();
   f.cmdStop_Click();
 
-  for (const auto* t : {&f.link().Timer1, &f.link().Timer2, &f.link().timMscon, &f.timCheckDevice}) EXPECT_FALSE((*t)->isEnabled());
+  for (const Timer* t : std::initializer_list<const Timer*>{parts.Timer1, parts.Timer2, parts.timMscon, f.timCheckDevice.get()})
+    EXPECT_FALSE(t->isEnabled());
   EXPECT_TRUE(f.DisTimer->isEnabled());
   EXPECT_EQ(linkState().CommandStackTop, 0);
   EXPECT_FALSE(port().isOpen());
@@ -96,28 +98,28 @@ TEST_F(StopPause, TheLastDevicesPdTagNoLongerShapesTheStoppedWindow) {
 TEST_F(StopPause, StopOverTheNetworkClosesBothSocketsAndEmptiesTheDeviceList) {
   Form1& f = open();
   f.optComm[1]->setChecked(true);
-  ASSERT_TRUE(socket(f.wsckDeviceQuery).bind(12000));
-  ASSERT_TRUE(socket(f.link().wsckR_W).bind(5000));
-  f.DeviceList.clear();
+  ASSERT_TRUE(parts.wsckDeviceQuery->bind(12000));
+  ASSERT_TRUE(parts.wsckR_W->bind(5000));
+  f.link().DeviceList.clear();
   for (uint8_t last : {20, 21, 22}) {
     DeviceListEntry heard;
     heard.Ip = {192, 168, 0, last};
-    f.DeviceList.append(heard);
+    f.link().DeviceList.append(heard);
   }
   f.cmbDevice->addItems({QStringLiteral("192.168.0.20"), QStringLiteral("192.168.0.21"), QStringLiteral("192.168.0.22")});
   f.cmbDevice->setVisible(true);
 
   f.cmdStop_Click();
-  EXPECT_FALSE(f.wsckDeviceQuery->isBound());
-  EXPECT_FALSE(f.link().wsckR_W->isBound());
-  ASSERT_EQ(f.DeviceList.size(), 1);
-  EXPECT_EQ(f.DeviceList[0].Ip, (std::array<uint8_t, 4>{0, 0, 0, 0}));
+  EXPECT_FALSE(parts.wsckDeviceQuery->isBound());
+  EXPECT_FALSE(parts.wsckR_W->isBound());
+  ASSERT_EQ(f.link().DeviceList.size(), 1);
+  EXPECT_EQ(f.link().DeviceList[0].Ip, (std::array<uint8_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(f.cmbDevice->count(), 0);
   EXPECT_FALSE(shown(f.cmbDevice));
   EXPECT_FALSE(shown(f.ComPort));  // the network choice stays
   EXPECT_TRUE(f.optComm[1]->isChecked());
   // The discovery port is free for the next start.
-  EXPECT_TRUE(f.wsckDeviceQuery->bind(12000));
+  EXPECT_TRUE(parts.wsckDeviceQuery->bind(12000));
 }
 
 TEST_F(StopPause, PauseHoldsTheSequencerAndTheDeviceCheckAndContinueResumesBoth) {
@@ -130,11 +132,11 @@ TEST_F(StopPause, PauseHoldsTheSequencerAndTheDeviceCheckAndContinueResumesBoth)
   for (const Step& s : steps) {
     f.cmdPause->click();
     EXPECT_EQ(f.cmdPause->text(), QString::fromUtf8(s.captionAfter));
-    EXPECT_EQ(f.link().Timer1->isEnabled(), s.sequencer);
+    EXPECT_EQ(parts.Timer1->isEnabled(), s.sequencer);
     EXPECT_EQ(f.timCheckDevice->isEnabled(), s.deviceCheck);
     // The reply time-out and the watchdog are not the pause's business.
-    EXPECT_TRUE(f.link().Timer2->isEnabled());
-    EXPECT_TRUE(f.link().timMscon->isEnabled());
+    EXPECT_TRUE(parts.Timer2->isEnabled());
+    EXPECT_TRUE(parts.timMscon->isEnabled());
   }
   // Stopping while paused: the caption goes back, the button is disabled.
   f.cmdStop_Click();

@@ -392,6 +392,7 @@ TEST_F(ShowSysInfoTest, SmallFieldsShownAsTheDeviceMeantThem) {
 
 TEST_F(ShowSysInfoTest, PausedPollingStaysPausedAcrossTheDisplay) {
   form->cmdPause->setText(QStringLiteral("继续"));
+  form->transport().paused = true;
   push({1});
   tick();
   timer1().setEnabled(false);

@@ -18,17 +18,20 @@ class WindowTest : public ::testing::Test, public ProgramStates {
   // that can be opened (empty: every port opens).
   Form1& open(const QByteArray& commandLine = {}, QList<int> ports = {1, 3}) {
     platform.existingPorts = std::move(ports);
+    const FakePlatform::Mark before = platform.mark();
     form = std::make_unique<Form1>(platform, device, production, aqStation, commandLine);
+    parts = platform.linkPartsAfter(before);
     return *form;
   }
 
   LinkState& linkState() { return form->link().state(); }
   static FakeTimer& fake(const std::unique_ptr<Timer>& t) { return static_cast<FakeTimer&>(*t); }
-  FakeSerialPort& port() { return static_cast<FakeSerialPort&>(*form->link().Comm1); }
+  FakeSerialPort& port() { return *parts.Comm1; }
   FakeUdpSocket& socket(const std::unique_ptr<UdpSocket>& s) { return static_cast<FakeUdpSocket&>(*s); }
 
   FakePlatform platform;
   std::unique_ptr<Form1> form;
+  FakePlatform::LinkParts parts;  // what the window's link made for itself
 };
 
 // Shown as far as the window's own settings go (the window itself need not be on screen).

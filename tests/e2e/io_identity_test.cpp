@@ -148,7 +148,7 @@ TEST_F(IoIdentityRoad, OutputClockIdentityAndRamTestQueuedAsThePanelsDo) {
   ASSERT_TRUE(link.pushCommand(40));
   ASSERT_TRUE(waitUntil([&] { return backColor(f.ram_sap[0]) == kRed; }, 10000));
   for (int i = 0; i < 8; ++i) EXPECT_EQ(backColor(f.ram_sap[i]), i == 0 || i == 2 ? kRed : kGreen) << i;
-  EXPECT_EQ(link.timMscon->interval(), 5000);
+  EXPECT_EQ(linkWatchdog().interval(), 5000);
 
   EXPECT_EQ(logText(), QString());
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('|')));

@@ -28,6 +28,7 @@
 #include "platform/qt_platform.h"
 #include "sim/simulator.h"
 #include "support/box_watch.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
 #include "support/wait.h"
@@ -166,7 +167,11 @@ class NetworkConnection : public ::testing::Test, public ProgramStates {
   QString listenAddress;
   sim::Simulator sim{sim::Simulator::Options{false, true, QStringLiteral("127.0.0.2")}};
   sim::Simulator foreign{sim::Simulator::Options{false, true, QStringLiteral("127.0.0.3")}};
-  QtPlatform platform;
+  // The window's link is the first to ask for parts.
+  UdpSocket& linkRequests() { return *platform.udpSocketsMade.at(0); }
+  Timer& linkSequencer() { return *platform.timersMade.at(0); }
+
+  KeepingPlatform<QtPlatform> platform;
   std::unique_ptr<Form1> form;
   BoxWatch boxWatch;
   QStringList& boxes = boxWatch.boxes;
@@ -176,7 +181,7 @@ class NetworkConnection : public ::testing::Test, public ProgramStates {
 TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent) {
   form = std::make_unique<Form1>(platform, device, production, aqStation);
   Form1& f = *form;
-  f.clockNow = [this] { return now; };
+  f.link().clockNow = [this] { return now; };
   f.show();
   // A quicker poll than the 300 ms of start-up keeps the test short.
   f.link().state().PollInterval = 50;
@@ -192,8 +197,8 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
   // The operator picks it: the socket takes the announced port.
   f.cmbDevice->setCurrentIndex(0);
   Q_EMIT f.cmbDevice->activated(0);
-  EXPECT_EQ(f.link().wsckR_W->localPort(), sim.udpPort());
-  EXPECT_EQ(f.link().wsckR_W->remotePort(), sim.udpPort());
+  EXPECT_EQ(linkRequests().localPort(), sim.udpPort());
+  EXPECT_EQ(linkRequests().remotePort(), sim.udpPort());
   EXPECT_EQ(f.txtIp[3]->text(), QStringLiteral("2"));
   EXPECT_EQ(f.txthardwarenum->text(), QStringLiteral("193202405201234"));
   EXPECT_EQ(f.txtPD_Tag->text().trimmed(), QStringLiteral("HOL8A00"));
@@ -246,7 +251,7 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
   ASSERT_TRUE(waitUntil([&] { return logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")) == 1; }));
   ASSERT_TRUE(waitUntil([&] { return logCount(QStringLiteral("wsckdevicequery_DataArrival(Form1)")) == 1; }));
   EXPECT_EQ(f.cmbDevice->count(), 1);
-  EXPECT_EQ(f.DeviceList[0].Port, sim.udpPort());
+  EXPECT_EQ(f.link().DeviceList[0].Port, sim.udpPort());
   EXPECT_EQ(f.link().state().NetReplyCounter, replies);
   EXPECT_EQ(device.ModelName, QStringLiteral("HOL8A00"));
   f.cmdPause->click();
@@ -266,7 +271,7 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
   EXPECT_EQ(f.Text2->text(), QStringLiteral("当前无在线设备,请检查设备状态"));
   EXPECT_EQ(f.cmbDevice->count(), 0);
   EXPECT_FALSE(f.cmbDevice->isVisible());
-  EXPECT_FALSE(f.link().Timer1->isEnabled());
+  EXPECT_FALSE(linkSequencer().isEnabled());
   EXPECT_FALSE(f.timCheckDevice->isEnabled());
   EXPECT_EQ(f.link().state().CommandStackTop, 0);
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('|')));

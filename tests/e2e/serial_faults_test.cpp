@@ -108,13 +108,13 @@ TEST_F(SerialFaults, ADeviceThatGoesAwayStopsThePollingUntilItIsBack) {
   unplug();
   ASSERT_TRUE(waitUntil([&] { return f.Text2->text().contains(QStringLiteral("串口连接已断开")); }, 5000));
   EXPECT_EQ(logCount(QStringLiteral("串口连接中断")), 1);
-  EXPECT_FALSE(f.link().Comm1->isOpen());
+  EXPECT_FALSE(linkPort().isOpen());
 
   // Two seconds later: nothing spins, nothing more is logged.
   const double cpuBefore = cpuSeconds();
   pumpFor(2000);
   EXPECT_LT(cpuSeconds() - cpuBefore, 0.5);
-  EXPECT_FALSE(f.link().Timer1->isEnabled());
+  EXPECT_FALSE(linkSequencer().isEnabled());
   EXPECT_EQ(logCount(QStringLiteral("串口连接中断")), 1);
   EXPECT_EQ(logCount(QStringLiteral("SendCommand(Form1)")), 0);
   EXPECT_TRUE(f.Text2->text().contains(QStringLiteral("串口连接已断开")));
@@ -129,7 +129,7 @@ TEST_F(SerialFaults, ADeviceThatGoesAwayStopsThePollingUntilItIsBack) {
   plugIn();
   start();
   EXPECT_TRUE(sim.waitForRequests(3, 10000));
-  EXPECT_TRUE(f.link().Comm1->isOpen());
+  EXPECT_TRUE(linkPort().isOpen());
   EXPECT_FALSE(f.Text2->text().contains(QStringLiteral("串口连接已断开")));
 }
 

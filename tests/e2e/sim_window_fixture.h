@@ -12,6 +12,7 @@
 #include "platform/qt_platform.h"
 #include "sim/simulator.h"
 #include "support/box_watch.h"
+#include "support/fake_platform.h"
 #include "support/program_states.h"
 #include "support/wait.h"
 
@@ -50,7 +51,12 @@ class SimWindowTest : public ::testing::Test, public ProgramStates {
   }
 
   sim::Simulator sim{sim::Simulator::Options{true, false}};
-  QtPlatform platform;
+  // The window's link is the first to ask for parts.
+  SerialPort& linkPort() { return *platform.serialPortsMade.at(0); }
+  Timer& linkSequencer() { return *platform.timersMade.at(0); }
+  Timer& linkWatchdog() { return *platform.timersMade.at(2); }
+
+  KeepingPlatform<QtPlatform> platform;
   std::unique_ptr<Form1> form;
   BoxWatch boxWatch;
   QStringList& boxes = boxWatch.boxes;

@@ -23,14 +23,13 @@ class LinkTest : public ::testing::Test, public ProgramStates {
  public:
   void SetUp() override {
     removeLogs();
-    link = std::make_unique<DeviceLink>(platform, host, device, production, aqStation);
-    port = platform.serialPorts.at(0);
+    choice = {.serial = true};
+    const FakePlatform::Mark before = platform.mark();
+    link = std::make_unique<DeviceLink>(platform, host, choice, device, production, aqStation);
+    parts = platform.linkPartsAfter(before);
+    port = parts.Comm1;
     port->setPortNumber(1);
     port->open();
-    // The intervals the window gives the link's timers.
-    timer2().setInterval(20000);
-    watchdog().setInterval(5000);
-    fake(link->Sleep_Timer).setInterval(1000);
     device.AiMaxIndex = 7;
     device.AqMaxIndex = 3;
     linkState().PollInterval = 300;
@@ -39,10 +38,11 @@ class LinkTest : public ::testing::Test, public ProgramStates {
   }
 
   LinkState& linkState() { return link->state(); }
-  FakeTimer& fake(const std::unique_ptr<Timer>& t) { return static_cast<FakeTimer&>(*t); }
-  FakeTimer& timer1() { return fake(link->Timer1); }
-  FakeTimer& timer2() { return fake(link->Timer2); }
-  FakeTimer& watchdog() { return fake(link->timMscon); }
+  FakeTimer& timer1() { return *parts.Timer1; }
+  FakeTimer& timer2() { return *parts.Timer2; }
+  FakeTimer& watchdog() { return *parts.timMscon; }
+  FakeTimer& sleepTimer() { return *parts.Sleep_Timer; }
+  void useNetwork() { choice = {.network = true}; }
 
   void tick() { timer1().fire(); }
   void timeOut() { timer2().fire(); }
@@ -82,7 +82,9 @@ class LinkTest : public ::testing::Test, public ProgramStates {
 
   FakePlatform platform;
   FakeLinkHost host;
+  TransportChoice choice;  // what the operator chose; the link reads it
   std::unique_ptr<DeviceLink> link;
+  FakePlatform::LinkParts parts;
   FakeSerialPort* port = nullptr;
 };
 

@@ -12,10 +12,16 @@ namespace qlnf::test {
 
 namespace {
 
-// The fake platform, but a real serial port.
+// The fake platform, but a real serial port: the first one made is the
+// link's.
 class SerialSimPlatform : public FakePlatform {
  public:
-  std::unique_ptr<SerialPort> createSerialPort() override { return std::make_unique<QtSerialPort>(); }
+  std::unique_ptr<SerialPort> createSerialPort() override {
+    auto port = std::make_unique<QtSerialPort>();
+    made.push_back(port.get());
+    return port;
+  }
+  std::vector<SerialPort*> made;
 };
 
 }  // namespace
@@ -26,11 +32,14 @@ class LinkSimTest : public ::testing::Test, public ProgramStates {
     QString error;
     ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
     qputenv("QLNF_COM1", sim.serialPath().toLocal8Bit());
+    const FakePlatform::Mark before = platform.mark();
     form = std::make_unique<Form1>(platform, device, production, aqStation);
+    parts = platform.linkPartsAfter(before);
     form->optComm[0]->setChecked(true);
-    form->link().Comm1->setPortNumber(1);
-    ASSERT_TRUE(form->link().Comm1->setSettings(QStringLiteral("9600,N,8,1")));
-    ASSERT_TRUE(form->link().Comm1->open()) << qPrintable(form->link().Comm1->errorText());
+    SerialPort& port = *platform.made.at(0);
+    port.setPortNumber(1);
+    ASSERT_TRUE(port.setSettings(QStringLiteral("9600,N,8,1")));
+    ASSERT_TRUE(port.open()) << qPrintable(port.errorText());
     device.AiMaxIndex = 7;
     linkState().PollInterval = 300;
     timer1().setInterval(300);
@@ -43,8 +52,8 @@ class LinkSimTest : public ::testing::Test, public ProgramStates {
   }
 
   LinkState& linkState() { return form->link().state(); }
-  FakeTimer& timer1() { return static_cast<FakeTimer&>(*form->link().Timer1); }
-  FakeTimer& timer2() { return static_cast<FakeTimer&>(*form->link().Timer2); }
+  FakeTimer& timer1() { return *parts.Timer1; }
+  FakeTimer& timer2() { return *parts.Timer2; }
   QString status() const { return form->Text2->text(); }
 
   // One sequencer tick that sends a request: waits until the device has it,
@@ -61,6 +70,7 @@ class LinkSimTest : public ::testing::Test, public ProgramStates {
   }
 
   SerialSimPlatform platform;
+  FakePlatform::LinkParts parts;
   sim::Simulator sim;
   std::unique_ptr<Form1> form;
 };

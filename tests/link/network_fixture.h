@@ -13,7 +13,7 @@ class NetworkLinkTest : public LinkTest {
 
   void SetUp() override {
     LinkTest::SetUp();
-    host.useNetwork();
+    useNetwork();
     socket().setRemote(kDevice, kDevicePort);
     socket().bind(kDevicePort);
   }

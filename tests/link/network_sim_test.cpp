@@ -11,10 +11,16 @@ namespace qlnf::test {
 
 namespace {
 
-// The fake platform, but a real UDP socket.
+// The fake platform, but real UDP sockets; the first one made is the
+// link's request socket.
 class UdpSimPlatform : public FakePlatform {
  public:
-  std::unique_ptr<UdpSocket> createUdpSocket() override { return std::make_unique<QtUdpSocket>(); }
+  std::unique_ptr<UdpSocket> createUdpSocket() override {
+    auto socket = std::make_unique<QtUdpSocket>();
+    made.push_back(socket.get());
+    return socket;
+  }
+  std::vector<UdpSocket*> made;
 };
 
 }  // namespace
@@ -28,14 +34,17 @@ class NetworkSimTest : public ::testing::Test, public ProgramStates {
     if (qgetenv("QLNF_BIND_ADDRESS").isEmpty()) qputenv("QLNF_BIND_ADDRESS", "127.0.0.1");
     QString error;
     ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
-    host.useNetwork();
-    link = std::make_unique<DeviceLink>(platform, host, device, production, aqStation);
-    link->wsckR_W->setRemote(sim.udpAddress(), sim.udpPort());
-    ASSERT_TRUE(link->wsckR_W->bind(sim.udpPort())) << qPrintable(link->wsckR_W->errorText());
+    choice = {.network = true};
+    const FakePlatform::Mark before = platform.mark();
+    link = std::make_unique<DeviceLink>(platform, host, choice, device, production, aqStation);
+    parts = platform.linkPartsAfter(before);
+    UdpSocket& requests = *platform.made.at(0);
+    requests.setRemote(sim.udpAddress(), sim.udpPort());
+    ASSERT_TRUE(requests.bind(sim.udpPort())) << qPrintable(requests.errorText());
     linkState().PollInterval = 300;
     timer1().setInterval(300);
     timer1().setEnabled(true);
-    fake(link->timMscon).setInterval(5000);
+    parts.timMscon->setInterval(5000);
   }
   void TearDown() override {
     link.reset();
@@ -43,9 +52,8 @@ class NetworkSimTest : public ::testing::Test, public ProgramStates {
   }
 
   LinkState& linkState() { return link->state(); }
-  FakeTimer& fake(const std::unique_ptr<Timer>& t) { return static_cast<FakeTimer&>(*t); }
-  FakeTimer& timer1() { return fake(link->Timer1); }
-  FakeTimer& timer2() { return fake(link->Timer2); }
+  FakeTimer& timer1() { return *parts.Timer1; }
+  FakeTimer& timer2() { return *parts.Timer2; }
 
   // One tick that sends a request: waits until the device has it, then
   // until a reply ends the wait (the pause after the start included), or
@@ -55,7 +63,7 @@ class NetworkSimTest : public ::testing::Test, public ProgramStates {
     timer1().fire();
     ASSERT_TRUE(sim.waitForRequests(requests + 1));
     if (waitUntil([&] { return !timer2().isEnabled(); }, 300)) {
-      auto& pause = fake(link->Sleep_Timer);
+      FakeTimer& pause = *parts.Sleep_Timer;
       if (pause.isEnabled()) pause.fire();
       return;
     }
@@ -65,7 +73,9 @@ class NetworkSimTest : public ::testing::Test, public ProgramStates {
   sim::Simulator sim{sim::Simulator::Options{false, true}};
   UdpSimPlatform platform;
   FakeLinkHost host;
+  TransportChoice choice;
   std::unique_ptr<DeviceLink> link;
+  FakePlatform::LinkParts parts;
 };
 
 TEST_F(NetworkSimTest, DownloadHoldsExactlyTheImageThroughALostAcknowledgementAndARefusal) {

@@ -17,7 +17,6 @@ class NetworkUpgradeTest : public NetworkLinkTest {
     SetUpdateCmd(*link);
     host.restartDeviceCheck(10000);
   }
-  FakeTimer& sleepTimer() { return fake(link->Sleep_Timer); }
   // The block the last datagram carried (1, 2 or 3), 0 for another request.
   int blockSent() {
     const QByteArray d = lastDatagram();

@@ -42,8 +42,8 @@ TEST_F(SequencerTest, GuardSkipsWithoutTextOrRequestAndTakesTheCommandOff) {
 
 TEST_F(SequencerTest, UnknownNumberShowsNoSuchFunctionOnBothTransports) {
   for (int transport = 0; transport < 2; ++transport) {
-    host.serial = transport == 0;
-    host.network = transport == 1;
+    choice.serial = transport == 0;
+    choice.network = transport == 1;
     push({200});
     tick();
     EXPECT_EQ(status(), QStringLiteral("无此功能号"));
@@ -53,8 +53,8 @@ TEST_F(SequencerTest, UnknownNumberShowsNoSuchFunctionOnBothTransports) {
 }
 
 TEST_F(SequencerTest, WithNoTransportChosenNothingRuns) {
-  host.serial = false;
-  host.network = false;
+  choice.serial = false;
+  choice.network = false;
   push({1});
   tick();
   EXPECT_TRUE(port->written.isEmpty());
@@ -218,14 +218,14 @@ TEST_F(SequencerTest, HeldPollingIsNotRestartedByReplyOrTimeOut) {
   const Case cases[] = {{"pause", false}, {"pause", true}, {"station", false}, {"station", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.hold) + (c.byTimeOut ? " / time-out" : " / reply"));
-    host.held = false;
+    choice.paused = false;
     aqStation.AqStationOpen = 0;
     timer1().setEnabled(true);
     push({1});
     tick();
     ASSERT_TRUE(waiting());
     if (std::string(c.hold) == "pause") {
-      host.held = true;
+      choice.paused = true;
     } else {
       aqStation.AqStationOpen = 1;
     }

@@ -31,7 +31,7 @@ TEST_F(TimeoutTest, WatchdogCountsAndThrowsAwayAPartialReply) {
   EXPECT_TRUE(timer1().isEnabled());
 
   // Over the network it only counts.
-  host.useNetwork();
+  useNetwork();
   port->deliver(hex("01 02"));
   watchdog().setEnabled(true);
   watchdog().fire();
@@ -59,7 +59,7 @@ TEST_F(TimeoutTest, UpgradeStartIsSentAgainAfterItsTimeOut) {
 }
 
 TEST_F(TimeoutTest, PauseHoldsTheSequencerAndTheDeviceCheck) {
-  auto& sleep = fake(link->Sleep_Timer);
+  auto& sleep = sleepTimer();
   host.restartDeviceCheck(10000);
   timer2().setEnabled(true);  // a request is pending: its time-out keeps running
   EXPECT_TRUE(link->Sleeping(5000));

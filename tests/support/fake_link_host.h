@@ -1,6 +1,7 @@
 #pragma once
 // A window for the device link that only records what the link tells it,
-// with the choices a test sets (transport, chosen port, pause).
+// with the port a test chooses. The transport and the pause are the test's
+// TransportChoice, which the link reads.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,8 +12,6 @@ namespace qlnf::test {
 
 class FakeLinkHost : public LinkHost {
  public:
-  bool serialChosen() const override { return serial; }
-  bool networkChosen() const override { return network; }
   QString chosenPort() const override { return port; }
   void setStatus(const QString& text) override {
     status = text;
@@ -20,7 +19,6 @@ class FakeLinkHost : public LinkHost {
   }
   void showReplyCount(int32_t count) override { replyCount = count; }
   void showTimeoutCount(int32_t count) override { timeoutCount = count; }
-  bool paused() const override { return held; }
   void stopDeviceCheck() override { deviceCheckOn = false; }
   void restartDeviceCheck(int intervalMs) override {
     deviceCheckOn = true;
@@ -40,20 +38,17 @@ class FakeLinkHost : public LinkHost {
     progressShown = false;
   }
   void continueUpgrade(UpgradeStep next) override { continued << next; }
-
-  void useNetwork() {
-    serial = false;
-    network = true;
+  void deviceHeard(const QString& address, bool listedNow) override {
+    if (listedNow) devicesShown << address;
   }
+  void deviceDropped(int index) override { devicesShown.removeAt(index); }
+  void lastDeviceDropped() override { devicesShown.clear(); }
 
-  bool serial = true;
-  bool network = false;
   QString port;
   QString status;
   QStringList statuses;
   int32_t replyCount = 0;
   int32_t timeoutCount = 0;
-  bool held = false;
   bool deviceCheckOn = false;
   int deviceCheckInterval = 0;
   int progressMaximum = 0;
@@ -61,6 +56,7 @@ class FakeLinkHost : public LinkHost {
   bool progressShown = false;
   bool progressTimed = false;
   QList<UpgradeStep> continued;
+  QStringList devicesShown;  // the device list as a window keeps it in step
 };
 
 }  // namespace qlnf::test

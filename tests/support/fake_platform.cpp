@@ -122,4 +122,12 @@ std::unique_ptr<Timer> FakePlatform::createTimer() {
   return t;
 }
 
+FakePlatform::LinkParts FakePlatform::linkPartsAfter(const Mark& before) const {
+  auto at = [](const auto& made, size_t index) { return index < made.size() ? made[index] : nullptr; };
+  return {at(serialPorts, before.serialPorts),   at(udpSockets, before.udpSockets),
+          at(udpSockets, before.udpSockets + 1), at(timers, before.timers),
+          at(timers, before.timers + 1),         at(timers, before.timers + 2),
+          at(timers, before.timers + 3)};
+}
+
 }  // namespace qlnf::test

@@ -173,8 +173,52 @@ class FakePlatform : public Platform {
   // Applied to every serial port created from now on (port probe tests).
   QList<int> existingPorts;
 
+  // What one device link made for itself. A link asks its platform first
+  // for its serial port, then its request and discovery sockets, then its
+  // sequencer, reply time-out, receive watchdog and pause timers: the parts
+  // that follow what the platform had made before it (mark()). A part a
+  // subclass made with a real adapter stays null.
+  struct Mark {
+    size_t serialPorts = 0, udpSockets = 0, timers = 0;
+  };
+  Mark mark() const { return {serialPorts.size(), udpSockets.size(), timers.size()}; }
+  struct LinkParts {
+    FakeSerialPort* Comm1 = nullptr;
+    FakeUdpSocket* wsckR_W = nullptr;
+    FakeUdpSocket* wsckDeviceQuery = nullptr;
+    FakeTimer* Timer1 = nullptr;
+    FakeTimer* Timer2 = nullptr;
+    FakeTimer* timMscon = nullptr;
+    FakeTimer* Sleep_Timer = nullptr;
+  };
+  LinkParts linkPartsAfter(const Mark& before) const;
+
  private:
   FakeDialogs dialogs_;
+};
+
+// Any platform that keeps a plain pointer to each part it hands out, in
+// order: on the real adapters a test finds a link's parts here as it does on
+// the fake platform. The first link made asks first: serial port 0, sockets
+// 0 (requests) and 1 (announcements), timers 0..3 (sequencer, reply
+// time-out, receive watchdog, pause).
+template <class Base>
+class KeepingPlatform : public Base {
+ public:
+  std::unique_ptr<SerialPort> createSerialPort() override { return keep(Base::createSerialPort(), serialPortsMade); }
+  std::unique_ptr<UdpSocket> createUdpSocket() override { return keep(Base::createUdpSocket(), udpSocketsMade); }
+  std::unique_ptr<Timer> createTimer() override { return keep(Base::createTimer(), timersMade); }
+
+  std::vector<SerialPort*> serialPortsMade;
+  std::vector<UdpSocket*> udpSocketsMade;
+  std::vector<Timer*> timersMade;
+
+ private:
+  template <class Part>
+  static std::unique_ptr<Part> keep(std::unique_ptr<Part> part, std::vector<Part*>& made) {
+    made.push_back(part.get());
+    return part;
+  }
 };
 
 }  // namespace qlnf::test
