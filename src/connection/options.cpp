@@ -8,12 +8,15 @@
 
 #include "common/aq_station_state.h"
 #include "common/device_state.h"
+#include "common/transport_choice.h"
 #include "common/trap.h"
 #include "connection/form1.h"
 
 namespace qlnf {
 
 void Form1::optComm_Click(int16_t Index) {
+  transport_.serial = Index == 0;
+  transport_.network = Index == 1;
   trapErrors(QStringLiteral("optComm_Click(Form1)"), [&] {
     if (Index != 0) {
       bt_CheckRAM->setVisible(false);

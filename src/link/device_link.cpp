@@ -41,4 +41,13 @@ void DeviceLink::Comm1_OnLost() {
   setStatus(QStringLiteral("串口连接已断开，请检查设备连接后点击“停止通信”，再重新开始通信"));
 }
 
+// Nothing asks these of the link yet: the main window's start, stop and
+// pause handlers work its port, sockets and timers directly.
+void DeviceLink::startSerial(std::span<const int16_t>, const QString&) {}
+void DeviceLink::startNetwork() {}
+void DeviceLink::stop() {}
+void DeviceLink::hold() {}
+void DeviceLink::resume() {}
+void DeviceLink::setPollInterval(int) {}
+
 }  // namespace qlnf

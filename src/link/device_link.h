@@ -14,6 +14,7 @@
 #include <span>
 
 #include "link/device_operation.h"
+#include "link/link_control.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/window_port.h"
@@ -44,11 +45,11 @@ struct PageHooks {
   std::function<void()> ShowZigbeeParam;
 };
 
-class DeviceLink {
+class DeviceLink : public LinkControl {
  public:
   DeviceLink(Platform& platform, LinkHost& host, DeviceState& device, ProductionState& production,
              AqStationState& aqStation);
-  ~DeviceLink();
+  ~DeviceLink() override;
   DeviceLink(const DeviceLink&) = delete;
   DeviceLink& operator=(const DeviceLink&) = delete;
 
@@ -78,18 +79,29 @@ class DeviceLink {
   // in, first out, so a handler that needs A before B pushes B first.
   // A full stack (top at slot 10000) refuses the push: one error-log line
   // naming `procedure`, and the stack stays as it was.
-  bool pushCommand(int16_t command, const QString& procedure = QStringLiteral("PushCommand(Form1)"));
+  bool pushCommand(int16_t command, const QString& procedure = QStringLiteral("PushCommand(Form1)")) override;
   // Replaces the whole stack: `slots` are written to slot 0 (the poll), 1,
   // 2, ... and the top becomes the last of them, which runs first. Slots
   // above keep what they hold. More than 10001 entries are refused and logged.
   bool replaceCommandStack(std::span<const int16_t> slots,
-                           const QString& procedure = QStringLiteral("PushCommand(Form1)"));
+                           const QString& procedure = QStringLiteral("PushCommand(Form1)")) override;
   bool replaceCommandStack(std::initializer_list<int16_t> slots,
                            const QString& procedure = QStringLiteral("PushCommand(Form1)"));
   // Only the poll in slot 0 stays queued.
-  void emptyCommandStack();
+  void emptyCommandStack() override;
   // True when `command` waits on the stack above the poll slot.
-  bool commandQueued(int16_t command) const;
+  bool commandQueued(int16_t command) const override;
+  void setRequestIndex(int32_t index) override { state_.RequestIndex = index; }
+
+  // ---------------------------------------------------------------- the work, for other windows
+  // The main window still starts, stops, holds and paces the link through
+  // its own handlers; these take over from them.
+  void startSerial(std::span<const int16_t> startStack, const QString& procedure) override;
+  void startNetwork() override;
+  void stop() override;
+  void hold() override;
+  void resume() override;
+  void setPollInterval(int milliseconds) override;
 
   // ---------------------------------------------------------------- sequencer
   // One command of the top slot per tick. A command that waits for its

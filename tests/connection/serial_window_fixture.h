@@ -21,6 +21,7 @@
 #include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
+#include "support/test_window.h"
 
 namespace qlnf::test {
 
@@ -28,7 +29,7 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
  public:
   void SetUp() override {
     removeLogs();
-    form = std::make_unique<Form1>(platform, device, production, aqStation);
+    form.build(platform, *this);
     port = platform.serialPorts.at(0);
     form->optComm[0]->setChecked(true);
     // Start-up probes the ports through Comm1: start each test from a clean port.
@@ -67,7 +68,7 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
   }
 
   FakePlatform platform;
-  std::unique_ptr<Form1> form;
+  TestWindow form;
   FakeSerialPort* port = nullptr;
 };
 

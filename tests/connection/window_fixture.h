@@ -9,6 +9,7 @@
 #include "link/device_link.h"
 #include "support/fake_platform.h"
 #include "support/program_states.h"
+#include "support/test_window.h"
 
 namespace qlnf::test {
 
@@ -18,8 +19,7 @@ class WindowTest : public ::testing::Test, public ProgramStates {
   // that can be opened (empty: every port opens).
   Form1& open(const QByteArray& commandLine = {}, QList<int> ports = {1, 3}) {
     platform.existingPorts = std::move(ports);
-    form = std::make_unique<Form1>(platform, device, production, aqStation, commandLine);
-    return *form;
+    return form.build(platform, *this, commandLine);
   }
 
   LinkState& linkState() { return form->link().state(); }
@@ -28,7 +28,7 @@ class WindowTest : public ::testing::Test, public ProgramStates {
   FakeUdpSocket& socket(const std::unique_ptr<UdpSocket>& s) { return static_cast<FakeUdpSocket&>(*s); }
 
   FakePlatform platform;
-  std::unique_ptr<Form1> form;
+  TestWindow form;
 };
 
 // Shown as far as the window's own settings go (the window itself need not be on screen).

@@ -13,6 +13,7 @@
 #include "sim/simulator.h"
 #include "support/box_watch.h"
 #include "support/program_states.h"
+#include "support/test_window.h"
 #include "support/wait.h"
 
 namespace qlnf::test {
@@ -43,15 +44,14 @@ class SimWindowTest : public ::testing::Test, public ProgramStates {
   // The main window, shown.
   Form1& window() {
     if (!form) {
-      form = std::make_unique<Form1>(platform, device, production, aqStation);
-      form->show();
+      form.build(platform, *this).show();
     }
     return *form;
   }
 
   sim::Simulator sim{sim::Simulator::Options{true, false}};
   QtPlatform platform;
-  std::unique_ptr<Form1> form;
+  TestWindow form;
   BoxWatch boxWatch;
   QStringList& boxes = boxWatch.boxes;
 };

@@ -26,7 +26,7 @@ class LinkSimTest : public ::testing::Test, public ProgramStates {
     QString error;
     ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
     qputenv("QLNF_COM1", sim.serialPath().toLocal8Bit());
-    form = std::make_unique<Form1>(platform, device, production, aqStation);
+    form.build(platform, *this);
     form->optComm[0]->setChecked(true);
     form->link().Comm1->setPortNumber(1);
     ASSERT_TRUE(form->link().Comm1->setSettings(QStringLiteral("9600,N,8,1")));
@@ -62,7 +62,7 @@ class LinkSimTest : public ::testing::Test, public ProgramStates {
 
   SerialSimPlatform platform;
   sim::Simulator sim;
-  std::unique_ptr<Form1> form;
+  TestWindow form;
 };
 
 TEST_F(LinkSimTest, PushedCommandRunsAndItsReplyCompletesIt) {
