@@ -85,7 +85,7 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
   form_->Form_Load();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { windows_.clear(); }
 
 void MainWindow::connectPanels() {
   Form1& f = *form_;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace qlnf {
@@ -23,6 +24,9 @@ enum class WindowId {
 inline constexpr std::size_t kWindowIdCount = static_cast<std::size_t>(WindowId::SlavePage) + 1;
 
 struct WindowEntry {
+  // The window itself, kept for as long as the entry: a page is built and
+  // registered in one step.
+  std::shared_ptr<void> window;
   // Shows the window modeless; the first show loads it.
   std::function<void()> show;
   // The page's own read: one push while a transport is chosen. Empty for a
@@ -42,6 +46,9 @@ class WindowRegistry {
  public:
   void add(WindowId id, WindowEntry entry) { entries_[index(id)] = std::move(entry); }
   const WindowEntry& operator[](WindowId id) const { return entries_[index(id)]; }
+  // Every window let go, while the main window and the link they work with
+  // are still there.
+  void clear() { entries_ = {}; }
 
  private:
   static std::size_t index(WindowId id) { return static_cast<std::size_t>(id); }
