@@ -6,6 +6,7 @@
 #include "common/errorlog.h"
 #include "connection/command_line.h"
 #include "connection/form1.h"
+#include "connection/main_window.h"
 #include "common/production_state.h"
 #include "platform/qt_platform.h"
 
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
   qlnf::DeviceState device;
   qlnf::ProductionState production;
   qlnf::AqStationState aqStation;
-  qlnf::Form1 form(platform, device, production, aqStation, commandLine);
-  form.show();
+  qlnf::MainWindow window(platform, device, production, aqStation, commandLine);
+  window.form().show();
   return app.exec();
 }

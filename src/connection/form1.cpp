@@ -19,15 +19,7 @@
 #include "connection/compact_style.h"
 #include "connection/design_layout.h"
 #include "connection/model_table.h"
-#include "connection/panel_wiring.h"
 #include "link/device_link.h"
-#include "panels/aq_type_panel.h"
-#include "panels/clock_panel.h"
-#include "panels/mac_gateway_panel.h"
-#include "panels/parameter_panel.h"
-#include "panels/restore_panel.h"
-#include "panels/sensor_panel.h"
-#include "panels/zero_full_panel.h"
 
 namespace qlnf {
 
@@ -38,15 +30,17 @@ QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(Q
 }  // namespace
 
 Form1::Form1(Platform& platform, DeviceState& device, ProductionState& production, AqStationState& aqStation,
-             const QByteArray& commandLine, QWidget* parent)
+             TransportChoice& transport, const WindowRegistry& windows, const QByteArray& commandLine,
+             QWidget* parent)
     : QWidget(parent),
       platform_(platform),
       device_(device),
       production_(production),
       aqStation_(aqStation),
+      transport_(transport),
+      windows_(windows),
       commandLine_(commandLine) {
   platform_.dialogs().setParentWidget(this);
-  link_ = std::make_unique<DeviceLink>(platform_, *this, transport_, device_, production_, aqStation_);
   for (auto* t : {&timCheckDevice, &Time2Start, &DisTimer, &ProgressTimer}) *t = platform_.createTimer();
 
   // The texts are Chinese; one CJK font at a fixed pixel size keeps the
@@ -62,20 +56,14 @@ Form1::Form1(Platform& platform, DeviceState& device, ProductionState& productio
   connectMainWindowHandlers();
   connectSystemInfoHandlers();
   endProgram = [] { QCoreApplication::exit(0); };
-  zeroFull_ = std::make_unique<ZeroFullPanel>(*this);
-  parameter_ = std::make_unique<ParameterPanel>(*this);
-  restore_ = std::make_unique<RestorePanel>(*this);
-  clock_ = std::make_unique<ClockPanel>(*this);
-  sensor_ = std::make_unique<SensorPanel>(*this);
-  macGateway_ = std::make_unique<MacGatewayPanel>(*this);
-  aqType_ = std::make_unique<AqTypePanel>(*this);
-  connectPanels(*this);
-  connectLink();
-  // The load event follows the construction of the window and its link.
-  Form_Load();
 }
 
 Form1::~Form1() = default;
+
+void Form1::attachLink(DeviceLink& link) {
+  link_ = &link;
+  connectLink();
+}
 
 template <class W>
 W* Form1::addControl(W* widget, const QString& name, QWidget* parent) {

@@ -3,7 +3,9 @@
 // tests call a tick or a reply directly instead of waiting on the clock.
 // The controls live in MainWindowControls; the device link in DeviceLink,
 // which reaches the window through LinkHost (implemented here) and the
-// values and displays registered in connection/window_link.cpp.
+// values and displays registered in connection/window_link.cpp. The
+// composition root (connection/main_window.h) builds the window, its link
+// and the operator panels, and wires them together.
 //
 // The class is implemented across connection/ by concern: controls and
 // designed layout (form1.cpp, design_layout.cpp), start-up and lists
@@ -30,26 +32,38 @@ class QKeyEvent;
 
 namespace qlnf {
 
-class AqTypePanel;
-class ClockPanel;
 class DeviceLink;
-class MacGatewayPanel;
-class ParameterPanel;
-class RestorePanel;
-class SensorPanel;
-class ZeroFullPanel;
+class WindowRegistry;
 struct AqStationState;
 struct DeviceState;
 struct ProductionState;
+struct TransportChoice;
+
+// The operator panels' procedures that the window's keys and the production
+// run's next step run; the composition root fills them.
+struct OperatorPanelCalls {
+  std::function<void()> ZFChange, cmdLeft_Click, cmdRight_Click, cmdZFSave_Click, cmdSetZero_Click, cmdSetFull_Click,
+      cmdZFCancel_Click;
+  std::function<void()> cmdSetPara_Click;
+  std::function<void()> Cmd_SetDefault_Click;
+};
 
 class Form1 : public QWidget, public MainWindowControls, public LinkHost {
   Q_OBJECT
 
  public:
   // `commandLine` is the program's command line as raw bytes (code page 936).
+  // The option handlers keep `transport` up to date; the page and station
+  // buttons find their windows in `windows`. The window is not loaded yet:
+  // its link comes with attachLink, then Form_Load runs.
   Form1(Platform& platform, DeviceState& device, ProductionState& production, AqStationState& aqStation,
-        const QByteArray& commandLine = {}, QWidget* parent = nullptr);
+        TransportChoice& transport, const WindowRegistry& windows, const QByteArray& commandLine = {},
+        QWidget* parent = nullptr);
   ~Form1() override;
+
+  // The link the window works with: its timers get their designed
+  // intervals, and the values and displays of its operations are connected.
+  void attachLink(DeviceLink& link);
 
   Platform& platform() { return platform_; }
   Dialogs& dialogs() { return platform_.dialogs(); }
@@ -60,6 +74,7 @@ class Form1 : public QWidget, public MainWindowControls, public LinkHost {
   DeviceState& device() { return device_; }
   ProductionState& production() { return production_; }
   AqStationState& aqStation() { return aqStation_; }
+  const WindowRegistry& windows() const { return windows_; }
 
   // Every control of the window in creation order (frames, controls of the
   // device, static captions), as the proportional layout visits them.
@@ -133,13 +148,7 @@ class Form1 : public QWidget, public MainWindowControls, public LinkHost {
   void SendCommand();
 
   // ---- operator panels
-  ZeroFullPanel& zeroFullPanel() { return *zeroFull_; }
-  ParameterPanel& parameterPanel() { return *parameter_; }
-  RestorePanel& restorePanel() { return *restore_; }
-  ClockPanel& clockPanel() { return *clock_; }
-  SensorPanel& sensorPanel() { return *sensor_; }
-  MacGatewayPanel& macGatewayPanel() { return *macGateway_; }
-  AqTypePanel& aqTypePanel() { return *aqType_; }
+  OperatorPanelCalls panels;
 
   // ---- LinkHost
   QString chosenPort() const override;
@@ -179,15 +188,9 @@ class Form1 : public QWidget, public MainWindowControls, public LinkHost {
   DeviceState& device_;
   ProductionState& production_;
   AqStationState& aqStation_;
-  TransportChoice transport_;
-  std::unique_ptr<DeviceLink> link_;
-  std::unique_ptr<ZeroFullPanel> zeroFull_;
-  std::unique_ptr<ParameterPanel> parameter_;
-  std::unique_ptr<RestorePanel> restore_;
-  std::unique_ptr<ClockPanel> clock_;
-  std::unique_ptr<SensorPanel> sensor_;
-  std::unique_ptr<MacGatewayPanel> macGateway_;
-  std::unique_ptr<AqTypePanel> aqType_;
+  TransportChoice& transport_;
+  const WindowRegistry& windows_;
+  DeviceLink* link_ = nullptr;
   QList<QWidget*> controls_;
   QByteArray commandLine_;
   // Key preview: keys pressed while this window had them (a key released

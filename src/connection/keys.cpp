@@ -9,8 +9,6 @@
 #include "common/device_state.h"
 #include "common/trap.h"
 #include "connection/form1.h"
-#include "panels/parameter_panel.h"
-#include "panels/zero_full_panel.h"
 
 namespace qlnf {
 
@@ -59,16 +57,16 @@ void Form1::Form_KeyUp(int16_t KeyCode, int16_t /*Shift*/) {
   trapErrors(QStringLiteral("Form_KeyUp(Form1)"), [&] {
     switch (KeyCode) {
       case kEnter:
-        zeroFull_->ZFChange();
+        panels.ZFChange();
         break;
       case kLeft:
-        zeroFull_->cmdLeft_Click();
+        panels.cmdLeft_Click();
         break;
       case kRight:
-        zeroFull_->cmdRight_Click();
+        panels.cmdRight_Click();
         break;
       case kF2:
-        if (device_.ZfMode == 1 || device_.ZfMode == 2) zeroFull_->cmdZFSave_Click();
+        if (device_.ZfMode == 1 || device_.ZfMode == 2) panels.cmdZFSave_Click();
         break;
       case kF4:
         Option1_Click();
@@ -80,17 +78,17 @@ void Form1::Form_KeyUp(int16_t KeyCode, int16_t /*Shift*/) {
         Option3_Click();
         break;
       case kF7:
-        parameter_->cmdSetPara_Click();
+        panels.cmdSetPara_Click();
         break;
       case kF8:
-        zeroFull_->cmdSetZero_Click();
+        panels.cmdSetZero_Click();
         break;
       case kF9:
-        zeroFull_->cmdSetFull_Click();
+        panels.cmdSetFull_Click();
         break;
       case kEscape:
         if (device_.ZfMode != 0)
-          zeroFull_->cmdZFCancel_Click();
+          panels.cmdZFCancel_Click();
         else
           close();  // unloads the secondary windows, then this one: the program ends
         break;

@@ -8,6 +8,7 @@
 
 #include "common/aq_station_state.h"
 #include "common/device_state.h"
+#include "common/transport_choice.h"
 #include "common/trap.h"
 #include "connection/form1.h"
 

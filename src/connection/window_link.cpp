@@ -21,7 +21,6 @@
 #include "connection/parameter_gathering.h"
 #include "connection/sysinfo_display.h"
 #include "link/device_link.h"
-#include "panels/restore_panel.h"
 
 namespace qlnf {
 
@@ -89,7 +88,7 @@ void Form1::continueUpgrade(UpgradeStep next) {
       StartRun_Click();
       break;
     case UpgradeStep::RestoreDefaults:
-      restore_->Cmd_SetDefault_Click();
+      panels.Cmd_SetDefault_Click();
       break;
     case UpgradeStep::DownloadParameters:
     case UpgradeStep::DownloadMainProgram:

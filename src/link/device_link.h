@@ -57,7 +57,7 @@ class DeviceLink : public LinkControl {
   // the window writes and the link only reads.
   DeviceLink(Platform& platform, LinkHost& host, const TransportChoice& transport, DeviceState& device,
              ProductionState& production, AqStationState& aqStation);
-  ~DeviceLink();
+  ~DeviceLink() override;
   DeviceLink(const DeviceLink&) = delete;
   DeviceLink& operator=(const DeviceLink&) = delete;
 

@@ -6,14 +6,15 @@
 #include "common/device_state.h"
 #include "common/trap.h"
 #include "connection/control_array.h"
-#include "connection/form1.h"
+#include "connection/main_window_controls.h"
+#include "panels/panel_services.h"
 #include "panels/panel_support.h"
 
 namespace qlnf {
 
 void AqTypePanel::bt_WriteAQType_Click() {
   trapErrors(QStringLiteral("bt_WriteAQType_Click(Form1)"), [&] {
-    DeviceState& d = f_.device();
+    DeviceState& d = s_.device;
     const bool common = f_.OpAqUnion->isChecked();
     if ((!common && !f_.OpAqSingle->isChecked()) || d.AqMaxIndex < 0) return;
     d.AqTypes.fill(0);
@@ -27,7 +28,7 @@ void AqTypePanel::bt_WriteAQType_Click() {
     f_.OpAqSingle->setFocus();
     if (first < 0 || controlAt(f_.ComboType2, 1)->currentIndex() < 0) return;
     // The write runs first, the read-back of the types after it.
-    pushByTransport(f_, {39, 38}, {28, 29});
+    pushByTransport(s_, {39, 38}, {28, 29});
   });
 }
 

@@ -5,16 +5,18 @@
 // the downloads run it too, after loading their own scripts.
 namespace qlnf {
 
-class Form1;
+struct MainWindowControls;
+struct PanelServices;
 
 class AqTypePanel {
  public:
-  explicit AqTypePanel(Form1& form) : f_(form) {}
+  AqTypePanel(MainWindowControls& controls, const PanelServices& services) : f_(controls), s_(services) {}
 
   void bt_WriteAQType_Click();
 
  private:
-  Form1& f_;
+  MainWindowControls& f_;
+  const PanelServices& s_;
 };
 
 }  // namespace qlnf

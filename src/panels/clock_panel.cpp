@@ -6,7 +6,8 @@
 
 #include "common/pc_clock.h"
 #include "common/trap.h"
-#include "connection/form1.h"
+#include "connection/main_window_controls.h"
+#include "panels/panel_services.h"
 #include "panels/panel_support.h"
 
 namespace qlnf {
@@ -17,12 +18,12 @@ void ClockPanel::showWeekdayOf(const QDate& date) {
 }
 
 void ClockPanel::cmdReclock_Click() {
-  trapErrors(QStringLiteral("cmdReclock_Click(Form1)"), [&] { pushByTransport(f_, {18}, {12, 63}); });
+  trapErrors(QStringLiteral("cmdReclock_Click(Form1)"), [&] { pushByTransport(s_, {18}, {12, 63}); });
 }
 
 void ClockPanel::cmdWrclock_Click() {
   // The writes take the panel's values when they run; each is read back.
-  trapErrors(QStringLiteral("cmdWrclock_Click(Form1)"), [&] { pushByTransport(f_, {18, 19}, {12, 63, 17, 64}); });
+  trapErrors(QStringLiteral("cmdWrclock_Click(Form1)"), [&] { pushByTransport(s_, {18, 19}, {12, 63, 17, 64}); });
 }
 
 void ClockPanel::cmdNowclock_Click() {

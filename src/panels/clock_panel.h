@@ -7,11 +7,12 @@
 
 namespace qlnf {
 
-class Form1;
+struct MainWindowControls;
+struct PanelServices;
 
 class ClockPanel {
  public:
-  explicit ClockPanel(Form1& form) : f_(form) {}
+  ClockPanel(MainWindowControls& controls, const PanelServices& services) : f_(controls), s_(services) {}
 
   void cmdReclock_Click();
   void cmdWrclock_Click();
@@ -22,7 +23,8 @@ class ClockPanel {
  private:
   void showWeekdayOf(const QDate& date);
 
-  Form1& f_;
+  MainWindowControls& f_;
+  const PanelServices& s_;
 };
 
 }  // namespace qlnf

@@ -6,11 +6,14 @@
 
 #include "common/device_state.h"
 #include "common/numbers.h"
+#include "common/transport_choice.h"
 #include "common/trap.h"
 #include "connection/control_array.h"
-#include "connection/form1.h"
-#include "link/device_link.h"
+#include "connection/main_window_controls.h"
+#include "link/link_control.h"
+#include "panels/panel_services.h"
 #include "panels/panel_support.h"
+#include "platform/dialogs.h"
 
 namespace qlnf {
 
@@ -47,10 +50,10 @@ bool isDecimalByte(const QString& text) {
 
 // The box takes the focus with its text selected, then the operator reads
 // what is wrong with it.
-void refuseBox(Form1& f, QLineEdit* box, const QString& text) {
+void refuseBox(Dialogs& dialogs, QLineEdit* box, const QString& text) {
   box->setFocus();
   box->selectAll();
-  f.dialogs().messageOk(applicationTitle(), text);
+  dialogs.messageOk(applicationTitle(), text);
 }
 
 }  // namespace
@@ -60,7 +63,7 @@ void MacGatewayPanel::fillAutomaticAddress() {
   const int year = date.year() % 100, month = date.month(), day = date.day();
   auto box = [&](int k) { return controlAt(f_.txt_MAC, k); };
   box(0)->setText(QStringLiteral("00"));
-  box(1)->setText(f_.device().ModelMacByteText);
+  box(1)->setText(s_.device.ModelMacByteText);
   box(2)->setText(hexText(year));
   box(3)->setText(hexText(month));
   box(4)->setText(hexText(day));
@@ -85,13 +88,13 @@ void MacGatewayPanel::bt_MAC_Click() {
     for (int k = 0; k < 6; ++k) {
       QLineEdit* box = controlAt(f_.txt_MAC, k);
       if (!isMacByte(box->text())) {
-        refuseBox(f_, box, QStringLiteral(" ") + numbered(k, u"号地址书写错误"));
+        refuseBox(s_.dialogs, box, QStringLiteral(" ") + numbered(k, u"号地址书写错误"));
         return;
       }
     }
-    if (!f_.serialChosen() && !f_.networkChosen()) return;
-    pushByTransport(f_, {36}, {26});
-    f_.link().state().RequestIndex = 0;
+    if (!s_.transport.serial && !s_.transport.network) return;
+    pushByTransport(s_, {36}, {26});
+    s_.link.setRequestIndex(0);
   });
 }
 
@@ -100,18 +103,18 @@ void MacGatewayPanel::bt_NetGate_Click() {
     for (int k = 0; k < 4; ++k) {
       QLineEdit* box = controlAt(f_.txtGate, k);
       if (!isDecimalByte(box->text())) {
-        refuseBox(f_, box, QStringLiteral(" ") + numbered(k, u"号网关地址书写错误"));
+        refuseBox(s_.dialogs, box, QStringLiteral(" ") + numbered(k, u"号网关地址书写错误"));
         return;
       }
     }
     for (int k = 0; k < 4; ++k) {
       QLineEdit* box = controlAt(f_.txtSubNet, k);
       if (!isDecimalByte(box->text())) {
-        refuseBox(f_, box, QStringLiteral(" ") + numbered(k, u"号子网掩码书写错误"));
+        refuseBox(s_.dialogs, box, QStringLiteral(" ") + numbered(k, u"号子网掩码书写错误"));
         return;
       }
     }
-    pushCommands(f_.link(), {kWriteGateway});
+    pushCommands(s_, {kWriteGateway});
   });
 }
 

@@ -9,11 +9,12 @@
 
 namespace qlnf {
 
-class Form1;
+struct MainWindowControls;
+struct PanelServices;
 
 class MacGatewayPanel {
  public:
-  explicit MacGatewayPanel(Form1& form) : f_(form) {}
+  MacGatewayPanel(MainWindowControls& controls, const PanelServices& services) : f_(controls), s_(services) {}
 
   void bt_MAC_Click();
   void bt_NetGate_Click();
@@ -24,7 +25,8 @@ class MacGatewayPanel {
   // with bits 12-14 above it, the low byte of the series.
   void fillAutomaticAddress();
 
-  Form1& f_;
+  MainWindowControls& f_;
+  const PanelServices& s_;
 };
 
 }  // namespace qlnf

@@ -3,24 +3,26 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 
+#include "common/transport_choice.h"
 #include "common/vberror.h"
-#include "connection/form1.h"
-#include "link/device_link.h"
+#include "link/link_control.h"
+#include "panels/panel_services.h"
 
 namespace qlnf {
 
-void pushCommands(DeviceLink& link, std::initializer_list<int16_t> commands) {
+void pushCommands(const PanelServices& services, std::initializer_list<int16_t> commands) {
   for (const int16_t command : commands) {
-    if (link.state().CommandStackTop >= kCommandStackSlots - 1) throw TrappedError::subscript();
-    link.pushCommand(command);
+    if (services.commandStackFull()) throw TrappedError::subscript();
+    services.link.pushCommand(command);
   }
 }
 
-void pushByTransport(Form1& form, std::initializer_list<int16_t> serial, std::initializer_list<int16_t> network) {
-  if (form.serialChosen())
-    pushCommands(form.link(), serial);
-  else if (form.networkChosen())
-    pushCommands(form.link(), network);
+void pushByTransport(const PanelServices& services, std::initializer_list<int16_t> serial,
+                     std::initializer_list<int16_t> network) {
+  if (services.transport.serial)
+    pushCommands(services, serial);
+  else if (services.transport.network)
+    pushCommands(services, network);
 }
 
 void deselectOption(QRadioButton* option) {

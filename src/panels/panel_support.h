@@ -9,17 +9,17 @@ class QRadioButton;
 
 namespace qlnf {
 
-class DeviceLink;
-class Form1;
+struct PanelServices;
 
 // Pushes the commands in the order given (the last one runs first). A full
 // stack raises the subscript error in the calling handler, whose trap logs
 // it once and ends the handler; what was pushed before stays.
-void pushCommands(DeviceLink& link, std::initializer_list<int16_t> commands);
+void pushCommands(const PanelServices& services, std::initializer_list<int16_t> commands);
 
 // Pushes `serial` while serial communication is chosen, `network` while
 // network communication is; with neither chosen nothing is queued.
-void pushByTransport(Form1& form, std::initializer_list<int16_t> serial, std::initializer_list<int16_t> network);
+void pushByTransport(const PanelServices& services, std::initializer_list<int16_t> serial,
+                     std::initializer_list<int16_t> network);
 
 // Turns an option off from code. The window's option groups are exclusive,
 // which keeps the operator from clicking an option off but would also keep

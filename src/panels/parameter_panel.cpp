@@ -8,15 +8,18 @@
 #include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
+#include "common/transport_choice.h"
 #include "common/trap.h"
 #include "connection/control_array.h"
-#include "connection/form1.h"
+#include "connection/main_window_controls.h"
 #include "connection/serial_number.h"
-#include "link/device_link.h"
+#include "link/link_control.h"
 #include "panels/aq_type_panel.h"
 #include "panels/mac_gateway_panel.h"
+#include "panels/panel_services.h"
 #include "panels/panel_support.h"
 #include "panels/sensor_panel.h"
+#include "platform/dialogs.h"
 
 namespace qlnf {
 
@@ -24,7 +27,7 @@ namespace {
 
 const QString kSettingStatus = QStringLiteral("正在设置系统信息，请稍候");
 
-void refuse(Form1& f, const QString& text) { f.dialogs().messageOk(QStringLiteral("提示"), text, MsgIcon::Warning); }
+void refuse(Dialogs& dialogs, const QString& text) { dialogs.messageOk(QStringLiteral("提示"), text, MsgIcon::Warning); }
 
 bool isVoltageOrCurrentRange(uint8_t code) { return code == 24 || code == 25; }
 
@@ -32,19 +35,18 @@ bool isVoltageOrCurrentRange(uint8_t code) { return code == 24 || code == 25; }
 
 void ParameterPanel::cmdGetSys_Click() {
   trapErrors(QStringLiteral("cmdGetSys_Click(Form1)"), [&] {
-    DeviceState& d = f_.device();
-    DeviceLink& link = f_.link();
-    if (f_.serialChosen()) {
+    DeviceState& d = s_.device;
+    if (s_.transport.serial) {
       // Pushed so that the run starts with the calibration tables and the
       // identity, and ends with the AI reads.
-      if (d.AiMaxIndex >= 0) pushCommands(link, {8, 9, 62, 50});
-      if (d.AqMaxIndex >= 0) pushCommands(link, {35, 39});
-      pushCommands(link, {37, 75, 13, 1, 15});
-      if (d.AiMaxIndex >= 0) pushCommands(link, {3, 2});
-    } else if (f_.networkChosen()) {
+      if (d.AiMaxIndex >= 0) pushCommands(s_, {8, 9, 62, 50});
+      if (d.AqMaxIndex >= 0) pushCommands(s_, {35, 39});
+      pushCommands(s_, {37, 75, 13, 1, 15});
+      if (d.AiMaxIndex >= 0) pushCommands(s_, {3, 2});
+    } else if (s_.transport.network) {
       // Each network read does nothing by itself on a device without the
       // channels it concerns.
-      pushCommands(link, {8, 28, 25, 75, 3, 23, 12, 63, 181, 1, 101, 15, 50});
+      pushCommands(s_, {8, 28, 25, 75, 3, 23, 12, 63, 181, 1, 101, 15, 50});
       // The identity read of this script shows the device's identity.
       d.PdTagToPayload = 0;
     }
@@ -52,7 +54,7 @@ void ParameterPanel::cmdGetSys_Click() {
 }
 
 void ParameterPanel::rebuildSerialNumberAndDeviceId() {
-  const DeviceState& d = f_.device();
+  const DeviceState& d = s_.device;
   if (d.SysInfo.DeviceTypeCode != 0) {
     // The new number runs its decoder, which rewrites the series box with
     // the number's last four digits; an edit of that box is still the
@@ -66,7 +68,7 @@ void ParameterPanel::rebuildSerialNumberAndDeviceId() {
 }
 
 bool ParameterPanel::takeChannelValues() {
-  DeviceState& d = f_.device();
+  DeviceState& d = s_.device;
   if (d.AiMaxIndex >= 0) {
     for (int i = 0; i < 16; ++i) {
       if (!d.inChannelSet(i)) continue;
@@ -74,12 +76,12 @@ bool ParameterPanel::takeChannelValues() {
       if (type >= 0) d.SysInfo.SensorTypes[i] = static_cast<uint8_t>(type);
       const QString text = controlAt(f_.prjTxt, i)->text();
       if (!isNumeric(text)) {
-        refuse(f_, numbered(i, u"号工程校准值错误！"));
+        refuse(s_.dialogs, numbered(i, u"号工程校准值错误！"));
         return false;
       }
       const int32_t value = toInt32(strictNumber(text));
       if (value < -32768 || value > 32767) {
-        refuse(f_, numbered(i, u"号工程校准值超出范围!"));
+        refuse(s_.dialogs, numbered(i, u"号工程校准值超出范围!"));
         return false;
       }
     }
@@ -90,7 +92,7 @@ bool ParameterPanel::takeChannelValues() {
       // device's 16-bit field is refused rather than cut to its low bits.
       const double value = roundHalfEven(leadingNumber(controlAt(f_.txt_AQjust, i)->text().trimmed()));
       if (!(value >= -32768 && value <= 32767)) {
-        refuse(f_, numbered(i, u"号AQ工程校准值超出范围!"));
+        refuse(s_.dialogs, numbered(i, u"号AQ工程校准值超出范围!"));
         return false;
       }
       d.SysInfo.AqCalibration[i] = static_cast<int16_t>(value);
@@ -101,22 +103,22 @@ bool ParameterPanel::takeChannelValues() {
 
 void ParameterPanel::cmdSetPara_Click() {
   trapErrors(QStringLiteral("cmdSetPara_Click(Form1)"), [&] {
-    DeviceState& d = f_.device();
-    DeviceLink& link = f_.link();
+    DeviceState& d = s_.device;
+    LinkControl& link = s_.link;
     const qsizetype hardwareDigits = f_.txthardwarenum->text().size();
     if (hardwareDigits != 14 && hardwareDigits != 15) {
-      f_.dialogs().messageOk(applicationTitle(), QStringLiteral("硬件版号位数不正确"));
+      s_.dialogs.messageOk(applicationTitle(), QStringLiteral("硬件版号位数不正确"));
       return;
     }
     rebuildSerialNumberAndDeviceId();
     if (!takeChannelValues()) return;
     if (!CheckParam()) {
-      f_.dialogs().messageOk(applicationTitle(), QStringLiteral("部分参数为空，不能写入！请核查后再操作"));
+      s_.dialogs.messageOk(applicationTitle(), QStringLiteral("部分参数为空，不能写入！请核查后再操作"));
       return;
     }
-    if (!f_.ChangeParameter()) return;
+    if (!changeParameter_()) return;
 
-    if (f_.serialChosen()) {
+    if (s_.transport.serial) {
       // Written from slot 0 up; the top (4) runs first: the parameters, the
       // identity, the alarm limits, the mixed zero/full points, then the
       // read-backs down to the poll.
@@ -132,59 +134,59 @@ void ParameterPanel::cmdSetPara_Click() {
       script.push_back(17);
       script.push_back(4);
       link.replaceCommandStack(script, QStringLiteral("cmdSetPara_Click(Form1)"));
-      if (d.AqMaxIndex >= 0) f_.aqTypePanel().bt_WriteAQType_Click();
-    } else if (f_.networkChosen()) {
+      if (d.AqMaxIndex >= 0) aqType_.bt_WriteAQType_Click();
+    } else if (s_.transport.network) {
       link.replaceCommandStack({100, 101, 4}, QStringLiteral("cmdSetPara_Click(Form1)"));
-      f_.aqTypePanel().bt_WriteAQType_Click();
-      pushCommands(link, {51});
+      aqType_.bt_WriteAQType_Click();
+      pushCommands(s_, {51});
       // No identity write follows: the identity read at the end of the
       // script shows what the device holds after the write.
       d.PdTagToPayload = 0;
     }
-    f_.sensorPanel().Command3_Click();
-    f_.macGatewayPanel().bt_NetGate_Click();
-    f_.Text2->setText(kSettingStatus);
+    sensor_.Command3_Click();
+    macGateway_.bt_NetGate_Click();
+    s_.setStatus(kSettingStatus);
   });
 }
 
 bool ParameterPanel::cmdSetPara_Vk() {
   bool queued = false;
   trapErrors(QStringLiteral("cmdSetPara_Vk(Form1)"), [&] {
-    DeviceState& d = f_.device();
-    DeviceLink& link = f_.link();
+    DeviceState& d = s_.device;
+    LinkControl& link = s_.link;
     rebuildSerialNumberAndDeviceId();
-    if (!f_.ChangeParameter()) return;
+    if (!changeParameter_()) return;
 
     // The callers queue the AQ zero/full pair themselves; the flag makes the
     // first of it write the zero values and the second the full-scale ones.
     // Without AQ channels nothing would use it up, and a flag left set would
     // turn a later zero output into a stored write.
-    if (f_.serialChosen()) {
+    if (s_.transport.serial) {
       link.replaceCommandStack({13, 8, 7, 6, 4, 15, 17}, QStringLiteral("cmdSetPara_Vk(Form1)"));
-      f_.aqTypePanel().bt_WriteAQType_Click();
+      aqType_.bt_WriteAQType_Click();
       if (d.AqMaxIndex >= 0) d.AqZeroFullWritePending = -1;
       bool mixed = d.SysInfo.DeviceTypeCode == 23;
       for (int i = 0; i <= 12; ++i) mixed = mixed || isVoltageOrCurrentRange(d.SysInfo.SensorTypes[i]);
-      if (mixed) pushCommands(link, {90});
-      pushCommands(link, {51});
-    } else if (f_.networkChosen()) {
+      if (mixed) pushCommands(s_, {90});
+      pushCommands(s_, {51});
+    } else if (s_.transport.network) {
       link.replaceCommandStack({100, 7, 6, 101, 4, 102, 101}, QStringLiteral("cmdSetPara_Vk(Form1)"));
-      f_.aqTypePanel().bt_WriteAQType_Click();
+      aqType_.bt_WriteAQType_Click();
       if (d.AqMaxIndex >= 0) d.AqZeroFullWritePending = -1;
-      pushCommands(link, {51});
+      pushCommands(s_, {51});
       // The first identity read keeps the block for the identity write.
       d.PdTagToPayload = -1;
     }
-    f_.sensorPanel().Command3_Click();
-    f_.macGatewayPanel().bt_MAC_Click();
-    f_.Text2->setText(kSettingStatus);
+    sensor_.Command3_Click();
+    macGateway_.bt_MAC_Click();
+    s_.setStatus(kSettingStatus);
     queued = true;
   });
   return queued;
 }
 
 bool ParameterPanel::CheckParam() {
-  const DeviceState& d = f_.device();
+  const DeviceState& d = s_.device;
   std::vector<const QLineEdit*> required{f_.txtSeries,    f_.txtModuleAddr,          f_.uPortTxt,
                                          f_.cpuTxt,       f_.txtDIPrevent,           f_.ScanCtrl,
                                          f_.ScanInterval, controlAt(f_.txtSubErr, 0)};
@@ -223,7 +225,7 @@ void ParameterPanel::Combo9_Click(int16_t Index) {
 
 void ParameterPanel::ComboADFilter_Click() {
   trapErrors(QStringLiteral("ComboADFilter_Click(Form1)"), [&] {
-    if (f_.device().AiMaxIndex < 0) return;
+    if (s_.device.AiMaxIndex < 0) return;
     const int choice = f_.ComboADFilter->currentIndex();
     if (choice != 0 && choice != 1) return;
     // The filter lengthens the settling time: each choice has its own list.
@@ -240,12 +242,12 @@ void ParameterPanel::RestoreParamAndGetSys() {
   trapErrors(QStringLiteral("RestoreParamAndGetSys(Form1)"), [&] {
     cmdGetSys_Click();
     // The restore runs first, the read-all after it.
-    pushCommands(f_.link(), {56});
+    pushCommands(s_, {56});
   });
 }
 
 void ParameterPanel::SaveSysParam() {
-  trapErrors(QStringLiteral("SaveSysParam(Form1)"), [&] { pushCommands(f_.link(), {55}); });
+  trapErrors(QStringLiteral("SaveSysParam(Form1)"), [&] { pushCommands(s_, {55}); });
 }
 
 }  // namespace qlnf

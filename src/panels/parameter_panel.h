@@ -7,14 +7,30 @@
 // for the import of a mirror file and the order download, which write more.
 // Neither talks to the device: the sequencer runs what they queue.
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace qlnf {
 
-class Form1;
+class AqTypePanel;
+class MacGatewayPanel;
+class SensorPanel;
+struct MainWindowControls;
+struct PanelServices;
 
 class ParameterPanel {
  public:
-  explicit ParameterPanel(Form1& form) : f_(form) {}
+  // `changeParameter` gathers the window into SysInfo (false: refused, the
+  // operator told why); the write also runs the AQ-type, sensor-type and
+  // network panels' own writes.
+  ParameterPanel(MainWindowControls& controls, const PanelServices& services, std::function<bool()> changeParameter,
+                 AqTypePanel& aqType, SensorPanel& sensor, MacGatewayPanel& macGateway)
+      : f_(controls),
+        s_(services),
+        changeParameter_(std::move(changeParameter)),
+        aqType_(aqType),
+        sensor_(sensor),
+        macGateway_(macGateway) {}
 
   void cmdGetSys_Click();
   void cmdSetPara_Click();
@@ -37,7 +53,12 @@ class ParameterPanel {
   // engineering values; false after telling the operator which is wrong.
   bool takeChannelValues();
 
-  Form1& f_;
+  MainWindowControls& f_;
+  const PanelServices& s_;
+  std::function<bool()> changeParameter_;
+  AqTypePanel& aqType_;
+  SensorPanel& sensor_;
+  MacGatewayPanel& macGateway_;
 };
 
 }  // namespace qlnf

@@ -6,14 +6,17 @@
 #include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/production_state.h"
+#include "common/transport_choice.h"
 #include "common/trap.h"
 #include "connection/backcolor.h"
 #include "connection/control_array.h"
-#include "connection/form1.h"
+#include "connection/main_window_controls.h"
 #include "connection/sysinfo_display.h"
-#include "link/device_link.h"
+#include "link/link_control.h"
+#include "panels/panel_services.h"
 #include "panels/panel_support.h"
 #include "panels/parameter_panel.h"
+#include "platform/dialogs.h"
 
 namespace qlnf {
 
@@ -32,36 +35,36 @@ constexpr int16_t kRestoringAfterMainProgram = 5;
 
 void RestorePanel::Cmd_ResumeParam_Click() {
   trapErrors(QStringLiteral("Cmd_ResumeParam_Click(Form1)"), [&] {
-    if (f_.dialogs().messageOkCancel(applicationTitle(), QStringLiteral("是否要恢复选中参数？"), MsgIcon::None) !=
+    if (s_.dialogs.messageOkCancel(applicationTitle(), QStringLiteral("是否要恢复选中参数？"), MsgIcon::None) !=
         MsgAnswer::Ok)
       return;
     // A greyed box counts as chosen; the request takes the mask when it runs.
     uint8_t mask = 0;
     for (int i = 0; i < 7; ++i)
       if (controlAt(f_.Check_SysParam, i)->checkState() != Qt::Unchecked) mask |= static_cast<uint8_t>(1u << i);
-    f_.device().RestoreGroupMask = mask;
-    pushByTransport(f_, {56}, {65});
+    s_.device.RestoreGroupMask = mask;
+    pushByTransport(s_, {56}, {65});
   });
 }
 
 void RestorePanel::Cmd_SetDefault_Click() {
   trapErrors(QStringLiteral("Cmd_SetDefault_Click(Form1)"), [&] {
-    if (!f_.serialChosen()) {
+    if (!s_.transport.serial) {
       // The device restores its defaults only on a serial request.
-      if (f_.networkChosen()) f_.dialogs().messageOk(applicationTitle(), QStringLiteral("恢复默认参数需要串行通信"));
+      if (s_.transport.network) s_.dialogs.messageOk(applicationTitle(), QStringLiteral("恢复默认参数需要串行通信"));
       return;
     }
-    if (f_.production().UpgradeState != kRestoringAfterMainProgram &&
-        f_.dialogs().messageOkCancel(applicationTitle(), QStringLiteral("是否确定要恢复默认参数？"), MsgIcon::None) !=
+    if (s_.production.UpgradeState != kRestoringAfterMainProgram &&
+        s_.dialogs.messageOkCancel(applicationTitle(), QStringLiteral("是否确定要恢复默认参数？"), MsgIcon::None) !=
             MsgAnswer::Ok)
       return;
-    f_.link().replaceCommandStack(kRestoreDefaultsScript, QStringLiteral("Cmd_SetDefault_Click(Form1)"));
+    s_.link.replaceCommandStack(kRestoreDefaultsScript, QStringLiteral("Cmd_SetDefault_Click(Form1)"));
   });
 }
 
 void RestorePanel::cmdChnlEnable_Click(int16_t Index) {
   trapErrors(QStringLiteral("cmdChnlEnable_Click(Form1)"), [&] {
-    DeviceState& d = f_.device();
+    DeviceState& d = s_.device;
     QPushButton* button = controlAt(f_.cmdChnlEnable, Index);
     const int position = enablePosition(Index, d.AiMaxIndex);
     if (position < 0 || position >= 16) throw TrappedError::subscript();
@@ -78,7 +81,7 @@ void RestorePanel::cmdChnlEnable_Click(int16_t Index) {
       setBold(button, false);
       button->setText(QStringLiteral("Enabled"));
     }
-    f_.parameterPanel().cmdSetPara_Click();
+    parameter_.cmdSetPara_Click();
   });
 }
 

@@ -7,18 +7,24 @@
 
 namespace qlnf {
 
-class Form1;
+class ParameterPanel;
+struct MainWindowControls;
+struct PanelServices;
 
 class RestorePanel {
  public:
-  explicit RestorePanel(Form1& form) : f_(form) {}
+  // A channel switched on or off is written through `parameter`.
+  RestorePanel(MainWindowControls& controls, const PanelServices& services, ParameterPanel& parameter)
+      : f_(controls), s_(services), parameter_(parameter) {}
 
   void Cmd_ResumeParam_Click();
   void Cmd_SetDefault_Click();
   void cmdChnlEnable_Click(int16_t Index);
 
  private:
-  Form1& f_;
+  MainWindowControls& f_;
+  const PanelServices& s_;
+  ParameterPanel& parameter_;
 };
 
 }  // namespace qlnf

@@ -6,7 +6,8 @@
 #include "common/device_state.h"
 #include "common/trap.h"
 #include "connection/control_array.h"
-#include "connection/form1.h"
+#include "connection/main_window_controls.h"
+#include "panels/panel_services.h"
 #include "panels/panel_support.h"
 #include "panels/zero_full_panel.h"
 
@@ -18,7 +19,7 @@ constexpr int16_t kWriteSensorTypes = 5;  // the same number in both numberings
 
 void SensorPanel::opSingle_Click() {
   trapErrors(QStringLiteral("opSingle_Click(Form1)"), [&] {
-    const DeviceState& d = f_.device();
+    const DeviceState& d = s_.device;
     if (d.AiMaxIndex < 0) return;
     deselectOption(f_.opUnion);
     for (int i = 0; i < 16; ++i)
@@ -28,7 +29,7 @@ void SensorPanel::opSingle_Click() {
 
 void SensorPanel::opUnion_Click() {
   trapErrors(QStringLiteral("opUnion_Click(Form1)"), [&] {
-    if (f_.device().AiMaxIndex < 0 || !f_.opUnion->isChecked()) return;
+    if (s_.device.AiMaxIndex < 0 || !f_.opUnion->isChecked()) return;
     deselectOption(f_.opSingle);
     // The first channel's list stands for all channels.
     controlAt(f_.ChnlSensor, 0)->setEnabled(true);
@@ -38,7 +39,7 @@ void SensorPanel::opUnion_Click() {
 
 void SensorPanel::Command3_Click() {
   trapErrors(QStringLiteral("Command3_Click(Form1)"), [&] {
-    DeviceState& d = f_.device();
+    DeviceState& d = s_.device;
     if (d.AiMaxIndex < 0) return;
     if (f_.opUnion->isChecked()) {
       const int type = controlAt(f_.ChnlSensor, 0)->currentIndex();
@@ -49,19 +50,19 @@ void SensorPanel::Command3_Click() {
           // an operator's choice does, also when it already showed the type.
           QComboBox* list = controlAt(f_.ChnlSensor, i);
           if (list->currentIndex() == type)
-            f_.zeroFullPanel().ChnlSensor_Click(static_cast<int16_t>(i));
+            zeroFull_.ChnlSensor_Click(static_cast<int16_t>(i));
           else
             list->setCurrentIndex(type);
         }
       }
-      pushCommands(f_.link(), {kWriteSensorTypes});
+      pushCommands(s_, {kWriteSensorTypes});
     } else if (f_.opSingle->isChecked()) {
       for (int i = 0; i < 16; ++i) {
         if (!d.inChannelSet(i)) continue;
         const int type = controlAt(f_.ChnlSensor, i)->currentIndex();
         if (type >= 0) d.SysInfo.SensorTypes[static_cast<size_t>(i)] = static_cast<uint8_t>(type);
       }
-      pushCommands(f_.link(), {kWriteSensorTypes});
+      pushCommands(s_, {kWriteSensorTypes});
     }
     f_.opSingle->setFocus();
   });

@@ -5,18 +5,24 @@
 // after loading their own scripts.
 namespace qlnf {
 
-class Form1;
+class ZeroFullPanel;
+struct MainWindowControls;
+struct PanelServices;
 
 class SensorPanel {
  public:
-  explicit SensorPanel(Form1& form) : f_(form) {}
+  // A list set in common shows its channel's kind points through `zeroFull`.
+  SensorPanel(MainWindowControls& controls, const PanelServices& services, ZeroFullPanel& zeroFull)
+      : f_(controls), s_(services), zeroFull_(zeroFull) {}
 
   void opSingle_Click();
   void opUnion_Click();
   void Command3_Click();
 
  private:
-  Form1& f_;
+  MainWindowControls& f_;
+  const PanelServices& s_;
+  ZeroFullPanel& zeroFull_;
 };
 
 }  // namespace qlnf

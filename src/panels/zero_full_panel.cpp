@@ -11,8 +11,10 @@
 #include "common/numbers.h"
 #include "common/trap.h"
 #include "connection/control_array.h"
-#include "connection/form1.h"
+#include "connection/main_window_controls.h"
+#include "panels/panel_services.h"
 #include "panels/panel_support.h"
+#include "platform/dialogs.h"
 
 namespace qlnf {
 
@@ -57,7 +59,7 @@ bool isCurrentKind(int code) { return code == 2 || code == 25; }
 }  // namespace
 
 QLineEdit* ZeroFullPanel::cursorBox() const {
-  const DeviceState& d = f_.device();
+  const DeviceState& d = s_.device;
   return controlAt(f_.ChnlDis, (d.ZfMode == kFullMode ? kFullColumn : kZeroColumn) + d.ZfChannel);
 }
 
@@ -68,17 +70,17 @@ void ZeroFullPanel::highlightCursorBox() {
 }
 
 void ZeroFullPanel::paintCursorBoxesNormal() {
-  const int channel = f_.device().ZfChannel;
+  const int channel = s_.device.ZfChannel;
   paintBox(controlAt(f_.ChnlDis, kZeroColumn + channel), false);
   paintBox(controlAt(f_.ChnlDis, kFullColumn + channel), false);
 }
 
 void ZeroFullPanel::enterMode(uint8_t mode, const QString& procedure) {
   trapErrors(procedure, [&] {
-    DeviceState& d = f_.device();
+    DeviceState& d = s_.device;
     if (d.AiMaxIndex < 0) return;
     // From the next poll on the live boxes show the raw A/D codes.
-    f_.Option2_Click();
+    window_.Option2_Click();
     d.ZfMode = mode;
     SetZFMode();
     // After the mode is applied: the highlight went to the channel the
@@ -92,7 +94,7 @@ void ZeroFullPanel::cmdSetFull_Click() { enterMode(kFullMode, QStringLiteral("cm
 
 void ZeroFullPanel::SetZFMode() {
   trapErrors(QStringLiteral("SetZFMode(Form1)"), [&] {
-    DeviceState& d = f_.device();
+    DeviceState& d = s_.device;
     switch (d.ZfMode) {
       case kModeOff:
         for (QPushButton* b : {f_.cmdZFCancel, f_.cmdLeft, f_.cmdRight, f_.cmdEnter}) b->setEnabled(false);
@@ -119,18 +121,18 @@ void ZeroFullPanel::SetZFMode() {
 
 void ZeroFullPanel::ZFChange() {
   trapErrors(QStringLiteral("ZFChange(Form1)"), [&] {
-    const DeviceState& d = f_.device();
+    const DeviceState& d = s_.device;
     if (d.ZfMode != kZeroMode && d.ZfMode != kFullMode) return;
     cursorBox()->setText(controlAt(f_.ChnlDis, d.ZfChannel)->text());
   });
 }
 
-void ZeroFullPanel::cmdEnter_Click() { f_.Form_KeyUp(kEnterKey, 0); }
-void ZeroFullPanel::SendEnterKey() { f_.Form_KeyUp(kEnterKey, 0); }
+void ZeroFullPanel::cmdEnter_Click() { window_.Form_KeyUp(kEnterKey, 0); }
+void ZeroFullPanel::SendEnterKey() { window_.Form_KeyUp(kEnterKey, 0); }
 
 void ZeroFullPanel::moveCursor(int step, const QString& procedure) {
   trapErrors(procedure, [&] {
-    DeviceState& d = f_.device();
+    DeviceState& d = s_.device;
     for (;;) {
       if (d.ZfMode == kModeOff || d.AiMaxIndex < 0) return;
       paintBox(cursorBox(), false);
@@ -148,12 +150,12 @@ void ZeroFullPanel::cmdLeft_Click() { moveCursor(-1, QStringLiteral("cmdLeft_Cli
 
 void ZeroFullPanel::cmdZFSave_Click() {
   trapErrors(QStringLiteral("cmdZFSave_Click(Form1)"), [&] {
-    DeviceState& d = f_.device();
+    DeviceState& d = s_.device;
     if (d.AiMaxIndex < 0) return;
     if (d.ZfMode == kZeroMode || d.ZfMode == kFullMode) {
       const bool zero = d.ZfMode == kZeroMode;
       const QString question = zero ? QStringLiteral("确实要保存零点？") : QStringLiteral("确实要保存满度？");
-      if (f_.dialogs().messageYesNo(applicationTitle(), question, MsgIcon::None) != MsgAnswer::Yes) return;
+      if (s_.dialogs.messageYesNo(applicationTitle(), question, MsgIcon::None) != MsgAnswer::Yes) return;
 
       // Every box of the channel set is checked before any table changes:
       // a box the device cannot take leaves the tables as they were.
@@ -165,7 +167,7 @@ void ZeroFullPanel::cmdZFSave_Click() {
         const std::optional<int32_t> v = pointOf(box->text());
         if (!v) {
           focusWholeText(box);
-          f_.dialogs().messageOk(QStringLiteral("提示"), numbered(i, zero ? u"号零点数据错误！" : u"号满度数据错误！"),
+          s_.dialogs.messageOk(QStringLiteral("提示"), numbered(i, zero ? u"号零点数据错误！" : u"号满度数据错误！"),
                                  MsgIcon::Warning);
           return;
         }
@@ -186,9 +188,9 @@ void ZeroFullPanel::cmdZFSave_Click() {
       }
       // The write runs first, its read-back after it.
       if (zero)
-        pushCommands(f_.link(), {2, 6});
+        pushCommands(s_, {2, 6});
       else
-        pushCommands(f_.link(), {3, 7});
+        pushCommands(s_, {3, 7});
     }
     paintCursorBoxesNormal();
     d.ZfMode = kModeOff;
@@ -198,12 +200,12 @@ void ZeroFullPanel::cmdZFSave_Click() {
 
 void ZeroFullPanel::cmdZFCancel_Click() {
   trapErrors(QStringLiteral("cmdZFCancel_Click(Form1)"), [&] {
-    DeviceState& d = f_.device();
+    DeviceState& d = s_.device;
     if (d.AiMaxIndex < 0) return;
     paintCursorBoxesNormal();
     d.ZfMode = kModeOff;
     SetZFMode();
-    f_.Option1_Click();
+    window_.Option1_Click();
   });
 }
 
@@ -215,7 +217,7 @@ void ZeroFullPanel::ChnlDis_GotFocus(int16_t Index) {
 void ZeroFullPanel::ChnlSensor_Click(int16_t Index) {
   trapErrors(QStringLiteral("ChnlSensor_Click(Form1)"), [&] {
     if (Index < 0 || Index > 12) return;
-    const DeviceState& d = f_.device();
+    const DeviceState& d = s_.device;
     const int type = controlAt(f_.ChnlSensor, Index)->currentIndex();
     const auto k = static_cast<size_t>(Index);
     std::optional<std::pair<int32_t, int32_t>> points;

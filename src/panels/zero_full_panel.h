@@ -7,16 +7,29 @@
 // writing. Also the whole-text selection of a number box that gets the
 // focus, and the stored kind points shown when a sensor type is chosen.
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 class QLineEdit;
 
 namespace qlnf {
 
-class Form1;
+struct MainWindowControls;
+struct PanelServices;
+
+// What the mode asks of the main window: its measurement display on
+// temperatures (Option1_Click) or on A/D codes (Option2_Click), and its key
+// handling (Form_KeyUp), through which Enter reaches the mode.
+struct ZeroFullWindow {
+  std::function<void()> Option1_Click;
+  std::function<void()> Option2_Click;
+  std::function<void(int16_t KeyCode, int16_t Shift)> Form_KeyUp;
+};
 
 class ZeroFullPanel {
  public:
-  explicit ZeroFullPanel(Form1& form) : f_(form) {}
+  ZeroFullPanel(MainWindowControls& controls, const PanelServices& services, ZeroFullWindow window)
+      : f_(controls), s_(services), window_(std::move(window)) {}
 
   void cmdSetZero_Click();
   void cmdSetFull_Click();
@@ -41,7 +54,9 @@ class ZeroFullPanel {
   void moveCursor(int step, const QString& procedure);
   void paintCursorBoxesNormal();
 
-  Form1& f_;
+  MainWindowControls& f_;
+  const PanelServices& s_;
+  ZeroFullWindow window_;
 };
 
 }  // namespace qlnf

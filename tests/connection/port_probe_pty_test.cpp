@@ -12,6 +12,7 @@
 #include "link/device_link.h"
 #include "platform/qt_platform.h"
 #include "support/fake_platform.h"
+#include "support/test_window.h"
 
 namespace qlnf {
 namespace {
@@ -47,7 +48,8 @@ TEST(PortProbe, ListsThePseudoTerminalsThatOpenAndNotAPortHeldByAnotherProgram) 
   test::KeepingPlatform<QtPlatform> platform;
   {
     test::ProgramStates states;
-    Form1 form(platform, states.device, states.production, states.aqStation);
+    test::TestWindow window;
+    Form1& form = window.build(platform, states);
     QStringList listed;
     for (int i = 0; i < form.ComPort->count(); ++i) listed << form.ComPort->itemText(i);
     EXPECT_EQ(listed, (QStringList{QStringLiteral("COM3"), QStringLiteral("COM7")}));

@@ -21,6 +21,7 @@
 #include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
+#include "support/test_window.h"
 
 namespace qlnf::test {
 
@@ -29,7 +30,7 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
   void SetUp() override {
     removeLogs();
     const FakePlatform::Mark before = platform.mark();
-    form = std::make_unique<Form1>(platform, device, production, aqStation);
+    form.build(platform, *this);
     parts = platform.linkPartsAfter(before);
     port = parts.Comm1;
     form->optComm[0]->setChecked(true);
@@ -69,7 +70,7 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
   }
 
   FakePlatform platform;
-  std::unique_ptr<Form1> form;
+  TestWindow form;
   FakePlatform::LinkParts parts;
   FakeSerialPort* port = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "link/device_link.h"
 #include "support/fake_platform.h"
 #include "support/program_states.h"
+#include "support/test_window.h"
 
 namespace qlnf::test {
 
@@ -19,7 +20,7 @@ class WindowTest : public ::testing::Test, public ProgramStates {
   Form1& open(const QByteArray& commandLine = {}, QList<int> ports = {1, 3}) {
     platform.existingPorts = std::move(ports);
     const FakePlatform::Mark before = platform.mark();
-    form = std::make_unique<Form1>(platform, device, production, aqStation, commandLine);
+    form.build(platform, *this, commandLine);
     parts = platform.linkPartsAfter(before);
     return *form;
   }
@@ -30,7 +31,7 @@ class WindowTest : public ::testing::Test, public ProgramStates {
   FakeUdpSocket& socket(const std::unique_ptr<UdpSocket>& s) { return static_cast<FakeUdpSocket&>(*s); }
 
   FakePlatform platform;
-  std::unique_ptr<Form1> form;
+  TestWindow form;
   FakePlatform::LinkParts parts;  // what the window's link made for itself
 };
 

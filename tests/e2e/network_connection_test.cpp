@@ -31,6 +31,7 @@
 #include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
+#include "support/test_window.h"
 #include "support/wait.h"
 
 namespace qlnf::test {
@@ -125,8 +126,7 @@ class NetworkConnection : public ::testing::Test, public ProgramStates {
   // "网络通信", "通信开始", the device announced and picked; returns once
   // the start-up reads are done and the poll has begun.
   Form1& pickDevice() {
-    form = std::make_unique<Form1>(platform, device, production, aqStation);
-    Form1& f = *form;
+    Form1& f = form.build(platform, *this);
     f.show();
     f.link().state().PollInterval = 50;
     f.optComm[1]->click();
@@ -167,20 +167,18 @@ class NetworkConnection : public ::testing::Test, public ProgramStates {
   QString listenAddress;
   sim::Simulator sim{sim::Simulator::Options{false, true, QStringLiteral("127.0.0.2")}};
   sim::Simulator foreign{sim::Simulator::Options{false, true, QStringLiteral("127.0.0.3")}};
-  // The window's link is the first to ask for parts.
-  UdpSocket& linkRequests() { return *platform.udpSocketsMade.at(0); }
-  Timer& linkSequencer() { return *platform.timersMade.at(0); }
+  UdpSocket& linkRequests() { return platform.linkSocket(0); }
+  Timer& linkSequencer() { return platform.linkTimer(0); }
 
   KeepingPlatform<QtPlatform> platform;
-  std::unique_ptr<Form1> form;
+  TestWindow form;
   BoxWatch boxWatch;
   QStringList& boxes = boxWatch.boxes;
   QDateTime now{QDate(2024, 5, 20), QTime(23, 59, 55), Qt::UTC};
 };
 
 TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent) {
-  form = std::make_unique<Form1>(platform, device, production, aqStation);
-  Form1& f = *form;
+  Form1& f = form.build(platform, *this);
   f.link().clockNow = [this] { return now; };
   f.show();
   // A quicker poll than the 300 ms of start-up keeps the test short.

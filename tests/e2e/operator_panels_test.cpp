@@ -133,14 +133,14 @@ TEST_F(OperatorPanels, RestoreOfGroupsAndOfDefaultsReachTheDevice) {
   f.Check_SysParam[6]->setChecked(true);
   answerBoxesWith(QMessageBox::Ok);
   size_t before = sim.requestCount();
-  f.restorePanel().Cmd_ResumeParam_Click();
+  form.root().restorePanel().Cmd_ResumeParam_Click();
   qsizetype at = waitForSequence(before, {56});
   ASSERT_GE(at, 0);
   EXPECT_EQ(request(before, at).payload, QByteArray::fromHex("55AA42"));
   const auto restoreSent = request(before, at).time;
 
   before = sim.requestCount();
-  f.restorePanel().Cmd_SetDefault_Click();
+  form.root().restorePanel().Cmd_SetDefault_Click();
   // Restore, then identity, gateway, MAC, system information, engineering
   // calibration, zero and full points, Profibus, clock, internal calibration
   // and alarm state read back (no AQ reads on this device).

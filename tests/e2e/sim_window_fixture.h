@@ -14,6 +14,7 @@
 #include "support/box_watch.h"
 #include "support/fake_platform.h"
 #include "support/program_states.h"
+#include "support/test_window.h"
 #include "support/wait.h"
 
 namespace qlnf::test {
@@ -44,20 +45,18 @@ class SimWindowTest : public ::testing::Test, public ProgramStates {
   // The main window, shown.
   Form1& window() {
     if (!form) {
-      form = std::make_unique<Form1>(platform, device, production, aqStation);
-      form->show();
+      form.build(platform, *this).show();
     }
     return *form;
   }
 
   sim::Simulator sim{sim::Simulator::Options{true, false}};
-  // The window's link is the first to ask for parts.
-  SerialPort& linkPort() { return *platform.serialPortsMade.at(0); }
-  Timer& linkSequencer() { return *platform.timersMade.at(0); }
-  Timer& linkWatchdog() { return *platform.timersMade.at(2); }
+  SerialPort& linkPort() { return platform.linkPort(); }
+  Timer& linkSequencer() { return platform.linkTimer(0); }
+  Timer& linkWatchdog() { return platform.linkTimer(2); }
 
   KeepingPlatform<QtPlatform> platform;
-  std::unique_ptr<Form1> form;
+  TestWindow form;
   BoxWatch boxWatch;
   QStringList& boxes = boxWatch.boxes;
 };

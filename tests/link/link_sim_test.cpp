@@ -19,6 +19,7 @@ class SerialSimPlatform : public FakePlatform {
   std::unique_ptr<SerialPort> createSerialPort() override {
     auto port = std::make_unique<QtSerialPort>();
     made.push_back(port.get());
+    noteRealSerialPort();
     return port;
   }
   std::vector<SerialPort*> made;
@@ -33,7 +34,7 @@ class LinkSimTest : public ::testing::Test, public ProgramStates {
     ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
     qputenv("QLNF_COM1", sim.serialPath().toLocal8Bit());
     const FakePlatform::Mark before = platform.mark();
-    form = std::make_unique<Form1>(platform, device, production, aqStation);
+    form.build(platform, *this);
     parts = platform.linkPartsAfter(before);
     form->optComm[0]->setChecked(true);
     SerialPort& port = *platform.made.at(0);
@@ -72,7 +73,7 @@ class LinkSimTest : public ::testing::Test, public ProgramStates {
   SerialSimPlatform platform;
   FakePlatform::LinkParts parts;
   sim::Simulator sim;
-  std::unique_ptr<Form1> form;
+  TestWindow form;
 };
 
 TEST_F(LinkSimTest, PushedCommandRunsAndItsReplyCompletesIt) {

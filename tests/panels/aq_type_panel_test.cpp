@@ -15,7 +15,7 @@ class AqTypes : public PanelTest {
     for (QComboBox* type : form->ComboType2) fillList(type, aqTypeList());
     device.AqTypes.fill(9);
   }
-  AqTypePanel& panel() { return form->aqTypePanel(); }
+  AqTypePanel& panel() { return form.root().aqTypePanel(); }
   std::vector<int> types() { return {device.AqTypes.begin(), device.AqTypes.end()}; }
 };
 

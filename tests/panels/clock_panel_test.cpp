@@ -13,7 +13,7 @@ class Clock : public PanelTest {
     setPcClock({});
     PanelTest::TearDown();
   }
-  ClockPanel& panel() { return form->clockPanel(); }
+  ClockPanel& panel() { return form.root().clockPanel(); }
 };
 
 TEST_F(Clock, ReadAndWriteQueueTheirCommandsByTransport) {

@@ -9,7 +9,7 @@ namespace {
 
 class MacGateway : public PanelTest {
  public:
-  MacGatewayPanel& panel() { return form->macGatewayPanel(); }
+  MacGatewayPanel& panel() { return form.root().macGatewayPanel(); }
   QStringList mac() {
     QStringList boxes;
     for (QLineEdit* box : form->txt_MAC) boxes << box->text();

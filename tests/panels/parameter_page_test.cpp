@@ -13,7 +13,7 @@ const QString kSetting = QStringLiteral("正在设置系统信息，请稍候");
 
 class ParameterPage : public PanelTest {
  public:
-  ParameterPanel& page() { return form->parameterPanel(); }
+  ParameterPanel& page() { return form.root().parameterPanel(); }
 };
 
 TEST_F(ParameterPage, ReadAllRunsItsScriptAboveWhatIsQueuedByDeviceAndTransport) {

@@ -8,7 +8,7 @@ namespace {
 
 class Restore : public PanelTest {
  public:
-  RestorePanel& panel() { return form->restorePanel(); }
+  RestorePanel& panel() { return form.root().restorePanel(); }
 };
 
 TEST_F(Restore, SelectedGroupsGiveTheMaskAndQueueTheRestoreByTransport) {

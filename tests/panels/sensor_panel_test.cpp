@@ -10,7 +10,7 @@ namespace {
 
 class Sensors : public PanelTest {
  public:
-  SensorPanel& panel() { return form->sensorPanel(); }
+  SensorPanel& panel() { return form.root().sensorPanel(); }
   // AI channels 0..aiMax and the extra range, every list enabled, stored
   // codes 9 (so that a change shows).
   void channels(int16_t aiMax, int16_t extraStart = 0, int16_t extraCount = 0) {

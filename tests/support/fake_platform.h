@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <deque>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/platform.h"
@@ -175,9 +176,10 @@ class FakePlatform : public Platform {
 
   // What one device link made for itself. A link asks its platform first
   // for its serial port, then its request and discovery sockets, then its
-  // sequencer, reply time-out, receive watchdog and pause timers: the parts
-  // that follow what the platform had made before it (mark()). A part a
-  // subclass made with a real adapter stays null.
+  // sequencer, reply time-out, receive watchdog and pause timers: the first
+  // serial port made after mark(), and the sockets and timers made after it
+  // (the window makes its own timers before its link). A part a subclass
+  // made with a real adapter stays null.
   struct Mark {
     size_t serialPorts = 0, udpSockets = 0, timers = 0;
   };
@@ -193,15 +195,26 @@ class FakePlatform : public Platform {
   };
   LinkParts linkPartsAfter(const Mark& before) const;
 
+ protected:
+  // A subclass that makes a real serial port notes it here, so the parts
+  // made after it are still found (its Comm1 stays null).
+  void noteRealSerialPort() {
+    serialPorts.push_back(nullptr);
+    serialMadeAt_.push_back(made_++);
+  }
+
  private:
   FakeDialogs dialogs_;
+  // When each part was made, counted over all kinds.
+  size_t made_ = 0;
+  std::vector<size_t> serialMadeAt_, udpMadeAt_, timerMadeAt_;
 };
 
 // Any platform that keeps a plain pointer to each part it hands out, in
 // order: on the real adapters a test finds a link's parts here as it does on
-// the fake platform. The first link made asks first: serial port 0, sockets
-// 0 (requests) and 1 (announcements), timers 0..3 (sequencer, reply
-// time-out, receive watchdog, pause).
+// the fake platform. The link is the only part of the program that asks for a
+// serial port; its sockets (requests, announcements) and timers (sequencer,
+// reply time-out, receive watchdog, pause) are the ones made right after it.
 template <class Base>
 class KeepingPlatform : public Base {
  public:
@@ -213,12 +226,29 @@ class KeepingPlatform : public Base {
   std::vector<UdpSocket*> udpSocketsMade;
   std::vector<Timer*> timersMade;
 
+  // The first link's parts.
+  SerialPort& linkPort() const { return *serialPortsMade.at(0); }
+  UdpSocket& linkSocket(size_t k) const { return *udpSocketsMade.at(firstAfterLinkPort(udpMadeAt_) + k); }
+  Timer& linkTimer(size_t k) const { return *timersMade.at(firstAfterLinkPort(timerMadeAt_) + k); }
+
  private:
   template <class Part>
-  static std::unique_ptr<Part> keep(std::unique_ptr<Part> part, std::vector<Part*>& made) {
+  std::unique_ptr<Part> keep(std::unique_ptr<Part> part, std::vector<Part*>& made) {
     made.push_back(part.get());
+    if constexpr (std::is_same_v<Part, SerialPort>) serialMadeAt_.push_back(made_);
+    if constexpr (std::is_same_v<Part, UdpSocket>) udpMadeAt_.push_back(made_);
+    if constexpr (std::is_same_v<Part, Timer>) timerMadeAt_.push_back(made_);
+    ++made_;
     return part;
   }
+  size_t firstAfterLinkPort(const std::vector<size_t>& madeAt) const {
+    const size_t port = serialMadeAt_.at(0);
+    size_t k = 0;
+    while (k < madeAt.size() && madeAt[k] < port) ++k;
+    return k;
+  }
+  size_t made_ = 0;
+  std::vector<size_t> serialMadeAt_, udpMadeAt_, timerMadeAt_;
 };
 
 }  // namespace qlnf::test

@@ -1,4 +1,4 @@
-#include "connection/panel_wiring.h"
+#include "connection/main_window.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -10,13 +10,8 @@
 #include <QTimer>
 
 #include "connection/form1.h"
-#include "panels/aq_type_panel.h"
-#include "panels/clock_panel.h"
-#include "panels/mac_gateway_panel.h"
-#include "panels/parameter_panel.h"
-#include "panels/restore_panel.h"
-#include "panels/sensor_panel.h"
-#include "panels/zero_full_panel.h"
+#include "link/device_link.h"
+#include "platform/platform.h"
 
 namespace qlnf {
 
@@ -27,16 +22,16 @@ namespace {
 // the selection waits for it.
 class NumberBoxFocus : public QObject {
  public:
-  explicit NumberBoxFocus(Form1& form) : QObject(&form), form_(form) {}
+  NumberBoxFocus(Form1& form, ZeroFullPanel& zeroFull) : QObject(&form), form_(form), zeroFull_(zeroFull) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::FocusIn) {
       const auto index = static_cast<int16_t>(form_.ChnlDis.indexOf(qobject_cast<QLineEdit*>(watched)));
       if (index >= 0) {
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
-          QTimer::singleShot(0, this, [this, index] { form_.zeroFullPanel().ChnlDis_GotFocus(index); });
+          QTimer::singleShot(0, this, [this, index] { zeroFull_.ChnlDis_GotFocus(index); });
         else
-          form_.zeroFullPanel().ChnlDis_GotFocus(index);
+          zeroFull_.ChnlDis_GotFocus(index);
       }
     }
     return QObject::eventFilter(watched, event);
@@ -44,6 +39,7 @@ class NumberBoxFocus : public QObject {
 
  private:
   Form1& form_;
+  ZeroFullPanel& zeroFull_;
 };
 
 template <class Handler>
@@ -60,9 +56,42 @@ void onSelected(Form1& f, QRadioButton* option, Handler handler) {
 
 }  // namespace
 
-void connectPanels(Form1& f) {
+MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState& production,
+                       AqStationState& aqStation, const QByteArray& commandLine)
+    : form_(std::make_unique<Form1>(platform, device, production, aqStation, transport_, windows_, commandLine)),
+      link_(std::make_unique<DeviceLink>(platform, *form_, transport_, device, production, aqStation)),
+      services_{*link_,
+                [link = link_.get()] { return link->state().CommandStackTop >= kCommandStackSlots - 1; },
+                device,
+                production,
+                platform.dialogs(),
+                transport_,
+                [form = form_.get()](const QString& text) { form->setStatus(text); }},
+      zeroFull_(*form_, services_,
+                {[form = form_.get()] { form->Option1_Click(); }, [form = form_.get()] { form->Option2_Click(); },
+                 [form = form_.get()](int16_t key, int16_t shift) { form->Form_KeyUp(key, shift); }}),
+      aqType_(*form_, services_),
+      macGateway_(*form_, services_),
+      sensor_(*form_, services_, zeroFull_),
+      parameter_(*form_, services_, [form = form_.get()] { return form->ChangeParameter(); }, aqType_, sensor_,
+                 macGateway_),
+      restore_(*form_, services_, parameter_),
+      clock_(*form_, services_) {
+  // The pages and the AQ station enter windows_ here, one line each, as
+  // they are built.
+  connectPanels();
+  form_->attachLink(*link_);
+  // The load event follows the construction of the window and its link.
+  form_->Form_Load();
+}
+
+MainWindow::~MainWindow() { windows_.clear(); }
+
+void MainWindow::connectPanels() {
+  Form1& f = *form_;
+
   // ---- parameter page
-  ParameterPanel& parameter = f.parameterPanel();
+  ParameterPanel& parameter = parameter_;
   onClick(f, f.cmdGetSys, [&parameter] { parameter.cmdGetSys_Click(); });
   onClick(f, f.cmdSetPara, [&parameter] { parameter.cmdSetPara_Click(); });
   for (int k = 0; k < f.Combo9.size(); ++k)
@@ -72,7 +101,7 @@ void connectPanels(Form1& f) {
                    [&parameter] { parameter.ComboADFilter_Click(); });
 
   // ---- restore and channel enables
-  RestorePanel& restore = f.restorePanel();
+  RestorePanel& restore = restore_;
   onClick(f, f.Cmd_ResumeParam, [&restore] { restore.Cmd_ResumeParam_Click(); });
   onClick(f, f.Cmd_SetDefault, [&restore] { restore.Cmd_SetDefault_Click(); });
   for (int i = 0; i < f.cmdChnlEnable.size(); ++i)
@@ -80,7 +109,7 @@ void connectPanels(Form1& f) {
 
   // ---- clock: the weekday follows a date the operator changes, not one
   // that a clock read puts there (the read brings its own weekday)
-  ClockPanel& clock = f.clockPanel();
+  ClockPanel& clock = clock_;
   onClick(f, f.cmdReclock, [&clock] { clock.cmdReclock_Click(); });
   onClick(f, f.cmdWrclock, [&clock] { clock.cmdWrclock_Click(); });
   onClick(f, f.cmdNowclock, [&clock] { clock.cmdNowclock_Click(); });
@@ -89,7 +118,7 @@ void connectPanels(Form1& f) {
   });
 
   // ---- zero/full calibration mode
-  ZeroFullPanel& zeroFull = f.zeroFullPanel();
+  ZeroFullPanel& zeroFull = zeroFull_;
   onClick(f, f.cmdSetZero, [&zeroFull] { zeroFull.cmdSetZero_Click(); });
   onClick(f, f.cmdSetFull, [&zeroFull] { zeroFull.cmdSetFull_Click(); });
   onClick(f, f.cmdZFSave, [&zeroFull] { zeroFull.cmdZFSave_Click(); });
@@ -97,26 +126,38 @@ void connectPanels(Form1& f) {
   onClick(f, f.cmdEnter, [&zeroFull] { zeroFull.cmdEnter_Click(); });
   onClick(f, f.cmdLeft, [&zeroFull] { zeroFull.cmdLeft_Click(); });
   onClick(f, f.cmdRight, [&zeroFull] { zeroFull.cmdRight_Click(); });
-  auto* focus = new NumberBoxFocus(f);
+  auto* focus = new NumberBoxFocus(f, zeroFull);
   for (QLineEdit* box : f.ChnlDis) box->installEventFilter(focus);
   for (int i = 0; i < f.ChnlSensor.size(); ++i)
     QObject::connect(f.ChnlSensor[i], &QComboBox::currentIndexChanged, &f,
                      [&zeroFull, i] { zeroFull.ChnlSensor_Click(static_cast<int16_t>(i)); });
 
   // ---- sensor types
-  SensorPanel& sensor = f.sensorPanel();
+  SensorPanel& sensor = sensor_;
   onSelected(f, f.opSingle, [&sensor] { sensor.opSingle_Click(); });
   onSelected(f, f.opUnion, [&sensor] { sensor.opUnion_Click(); });
   onClick(f, f.Command3, [&sensor] { sensor.Command3_Click(); });
 
   // ---- MAC and gateway
-  MacGatewayPanel& network = f.macGatewayPanel();
+  MacGatewayPanel& network = macGateway_;
   onClick(f, f.bt_MAC, [&network] { network.bt_MAC_Click(); });
   onClick(f, f.bt_NetGate, [&network] { network.bt_NetGate_Click(); });
 
   // ---- AQ types
-  AqTypePanel& aqType = f.aqTypePanel();
+  AqTypePanel& aqType = aqType_;
   onClick(f, f.bt_WriteAQType, [&aqType] { aqType.bt_WriteAQType_Click(); });
+
+  // ---- what the window's keys and the production run call
+  OperatorPanelCalls& calls = f.panels;
+  calls.ZFChange = [&zeroFull] { zeroFull.ZFChange(); };
+  calls.cmdLeft_Click = [&zeroFull] { zeroFull.cmdLeft_Click(); };
+  calls.cmdRight_Click = [&zeroFull] { zeroFull.cmdRight_Click(); };
+  calls.cmdZFSave_Click = [&zeroFull] { zeroFull.cmdZFSave_Click(); };
+  calls.cmdSetZero_Click = [&zeroFull] { zeroFull.cmdSetZero_Click(); };
+  calls.cmdSetFull_Click = [&zeroFull] { zeroFull.cmdSetFull_Click(); };
+  calls.cmdZFCancel_Click = [&zeroFull] { zeroFull.cmdZFCancel_Click(); };
+  calls.cmdSetPara_Click = [&parameter] { parameter.cmdSetPara_Click(); };
+  calls.Cmd_SetDefault_Click = [&restore] { restore.Cmd_SetDefault_Click(); };
 }
 
 }  // namespace qlnf

@@ -1,0 +1,73 @@
+#pragma once
+// The composition root of the program's windows: it builds the main window
+// with its controls, the device link, the operator panels and the registry
+// of the windows that the page and station buttons open, and wires them
+// together. Each part gets the controls and services it uses, never the
+// whole window; the panels reach each other and the window only through
+// what is handed to them here.
+#include <QByteArray>
+#include <memory>
+
+#include "common/transport_choice.h"
+#include "connection/window_registry.h"
+#include "panels/aq_type_panel.h"
+#include "panels/clock_panel.h"
+#include "panels/mac_gateway_panel.h"
+#include "panels/panel_services.h"
+#include "panels/parameter_panel.h"
+#include "panels/restore_panel.h"
+#include "panels/sensor_panel.h"
+#include "panels/zero_full_panel.h"
+
+namespace qlnf {
+
+class DeviceLink;
+class Form1;
+class Platform;
+struct AqStationState;
+struct DeviceState;
+struct ProductionState;
+
+class MainWindow {
+ public:
+  // Builds and wires everything, then loads the main window (its start-up
+  // runs inside). `commandLine`: the program's command line as raw bytes.
+  MainWindow(Platform& platform, DeviceState& device, ProductionState& production, AqStationState& aqStation,
+             const QByteArray& commandLine = {});
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  Form1& form() { return *form_; }
+  DeviceLink& link() { return *link_; }
+  const TransportChoice& transport() const { return transport_; }
+  WindowRegistry& windows() { return windows_; }
+
+  ZeroFullPanel& zeroFullPanel() { return zeroFull_; }
+  ParameterPanel& parameterPanel() { return parameter_; }
+  RestorePanel& restorePanel() { return restore_; }
+  ClockPanel& clockPanel() { return clock_; }
+  SensorPanel& sensorPanel() { return sensor_; }
+  MacGatewayPanel& macGatewayPanel() { return macGateway_; }
+  AqTypePanel& aqTypePanel() { return aqType_; }
+
+ private:
+  // The panels' controls connected to their handlers, and the panel
+  // procedures the window's keys and the production run call.
+  void connectPanels();
+
+  TransportChoice transport_;
+  WindowRegistry windows_;
+  std::unique_ptr<Form1> form_;
+  std::unique_ptr<DeviceLink> link_;
+  PanelServices services_;
+  ZeroFullPanel zeroFull_;
+  AqTypePanel aqType_;
+  MacGatewayPanel macGateway_;
+  SensorPanel sensor_;
+  ParameterPanel parameter_;
+  RestorePanel restore_;
+  ClockPanel clock_;
+};
+
+}  // namespace qlnf

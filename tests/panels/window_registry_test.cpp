@@ -1,0 +1,40 @@
+// The windows the page and station buttons open: found by id in the root's
+// registry, empty until a window registers, and let go before the main
+// window and its link.
+#include <QObject>
+
+#include "connection/window_registry.h"
+#include "panels/panel_fixture.h"
+
+namespace qlnf::test {
+namespace {
+
+class WindowRegistryTest : public PanelTest {};
+
+TEST_F(WindowRegistryTest, EntriesAreEmptyUntilAWindowRegistersAndTheButtonsSeeTheSameRegistry) {
+  WindowRegistry& windows = form.root().windows();
+  int shown = 0;
+  windows.add(WindowId::ControlPage, {nullptr, [&] { ++shown; }, {}, {}, {}, {}});
+  for (size_t i = 0; i < kWindowIdCount; ++i) {
+    const auto id = static_cast<WindowId>(i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(form->windows()[id].built(), id == WindowId::ControlPage);
+  }
+  form->windows()[WindowId::ControlPage].show();
+  EXPECT_EQ(shown, 1);
+}
+
+TEST_F(WindowRegistryTest, AWindowIsLetGoWhileTheMainWindowIsStillThere) {
+  bool mainWindowGone = false;
+  bool mainWindowGoneFirst = true;
+  QObject::connect(form.get(), &QObject::destroyed, [&] { mainWindowGone = true; });
+  std::shared_ptr<void> page(static_cast<void*>(nullptr), [&](void*) { mainWindowGoneFirst = mainWindowGone; });
+  form.root().windows().add(WindowId::SlavePage, {page, [] {}, {}, {}, {}, {}});
+  page.reset();
+  form.reset();
+  EXPECT_TRUE(mainWindowGone);
+  EXPECT_FALSE(mainWindowGoneFirst);
+}
+
+}  // namespace
+}  // namespace qlnf::test
