@@ -16,7 +16,8 @@
 // A row that names a page (block_page.h) leaves to the page attached under
 // that id what the row does not do itself: the block of its write, and the
 // reading of its reply after the row's text and handler. While no page is
-// attached under the id the row is one whose work is not built yet.
+// attached under the id that part is left undone: the write sends nothing,
+// the reply keeps the row's own text, handler and completion.
 #include <QByteArray>
 #include <cstdint>
 #include <limits>

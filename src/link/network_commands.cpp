@@ -61,7 +61,8 @@ bool DeviceLink::sendStationRead(const NetRequestWords& words) {
   state_.RequestItem = words.item;
   state_.RequestIndex = words.index;
   // The link's own read, less what belongs to the main window's work: the
-  // watchdog as it was, the slave row where the station put it.
+  // watchdog as it was, and RequestIndex as the station set it (a read of
+  // item 14 would move it on to the next slave row).
   const bool watching = timMscon->isEnabled();
   const bool sent = ReadCmd();
   state_.RequestIndex = words.index;
