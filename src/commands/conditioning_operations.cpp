@@ -1,7 +1,8 @@
 // Catalogue rows of the power-monitoring conditioning board: calibration
 // start and stop per item, present values, and the whole calibration and
 // standard tables. The page says which item; without the page open the
-// first item is meant.
+// first item is meant. The page writes the two tables' blocks and reads the
+// replies that carry values.
 #include "commands/conditioning_operations.h"
 
 #include "common/numbers.h"
@@ -28,7 +29,12 @@ SerialRequest itemRequest(uint8_t code, int16_t reply, int16_t item) {
        return itemRequest(81, 8, selection(link).m_nCulIndex);
      },
      .replyCode = 81},
-    {.number = 82, .waitMs = 3000, .status = u"正在读取调理板校准值", .request = serialRead(82, 13), .replyCode = 82},
+    {.number = 82,
+     .waitMs = 3000,
+     .status = u"正在读取调理板校准值",
+     .request = serialRead(82, 13),
+     .replyCode = 82,
+     .page = PageId::Conditioning},
     {.number = 83,
      .waitMs = 3000,
      .status = u"正在停止调理板校准并写入校准值",
@@ -36,17 +42,38 @@ SerialRequest itemRequest(uint8_t code, int16_t reply, int16_t item) {
        return itemRequest(83, 8, selection(link).m_nCulIndex);
      },
      .replyCode = 83},
-    {.number = 84, .waitMs = 3000, .status = u"正在读取调理板所有校准值", .request = serialRead(84, 163), .replyCode = 84},
-    {.number = 85, .waitMs = 3000, .status = u"正在设置调理板所有校准值", .replyCode = 85},
+    {.number = 84,
+     .waitMs = 3000,
+     .status = u"正在读取调理板所有校准值",
+     .request = serialRead(84, 163),
+     .replyCode = 84,
+     .page = PageId::Conditioning},
+    {.number = 85,
+     .waitMs = 3000,
+     .status = u"正在设置调理板所有校准值",
+     .replyCode = 85,
+     .page = PageId::Conditioning,
+     .pageWrite = blockWrite(85, 163)},
     {.number = 86,
      .waitMs = 3000,
      .status = u"正在读取调理板当前值",
      .build = [](DeviceLink& link) -> std::optional<SerialRequest> {
        return itemRequest(86, 11, selection(link).m_nCulValIndex);
      },
-     .replyCode = 86},
-    {.number = 87, .waitMs = 3000, .status = u"设置标定调理板校准值", .replyCode = 87},
-    {.number = 88, .waitMs = 3000, .status = u"读取标定调理板校准值", .request = serialRead(88, 127), .replyCode = 88},
+     .replyCode = 86,
+     .page = PageId::Conditioning},
+    {.number = 87,
+     .waitMs = 3000,
+     .status = u"设置标定调理板校准值",
+     .replyCode = 87,
+     .page = PageId::Conditioning,
+     .pageWrite = blockWrite(87, 16)},
+    {.number = 88,
+     .waitMs = 3000,
+     .status = u"读取标定调理板校准值",
+     .request = serialRead(88, 127),
+     .replyCode = 88,
+     .page = PageId::Conditioning},
 });
 
 }  // namespace

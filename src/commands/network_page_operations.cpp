@@ -1,9 +1,9 @@
 // Catalogue rows of the auxiliary pages over the network: the slave-device
 // table, control parameters, SM area, forwarding, redundancy, slave
-// forwarding and ZigBee. The pages lend their write blocks and read methods
-// through the link's page hooks; a page that is not there sends nothing and
-// its reply keeps only its text and completion. The ZigBee block is decoded
-// and built here, into and from the ZigBee variables.
+// forwarding and ZigBee. The rows name the page that writes the blocks and
+// reads the replies; a page that is not attached sends nothing and its
+// reply keeps only its text and completion. The ZigBee block is decoded and
+// built here, into and from the ZigBee variables.
 #include "commands/zigbee_block.h"
 #include "common/device_state.h"
 #include "common/trap.h"
@@ -18,22 +18,9 @@ constexpr auto Read = NetKind::Read;
 constexpr auto Write = NetKind::Write;
 constexpr auto After = Completion::After;
 
-using BlockHook = std::function<std::optional<QByteArray>()> PageHooks::*;
-using ReadHook = std::function<void()> PageHooks::*;
-
-std::optional<QByteArray> pageBlock(DeviceLink& link, BlockHook hook) {
-  const auto& write = link.pages.*hook;
-  return write ? write() : std::nullopt;
-}
-
-void pageRead(DeviceLink& link, ReadHook hook) {
-  if (const auto& read = link.pages.*hook) read();
-}
-
-// 14000/1: the block into the ZigBee variables, then the ZigBee page shows them.
+// 14000/1: the block into the ZigBee variables; the ZigBee page then shows them.
 void zigbeeReply(DeviceLink& link, const QByteArray& datagram) {
   decodeZigbeeBlock(datagram, 12, link.device().Zigbee);
-  pageRead(link, &PageHooks::ShowZigbeeParam);
 }
 
 // Command 177: the block and 8 zero bytes; nothing when the device number
@@ -51,42 +38,34 @@ std::optional<QByteArray> WriteZigbeeParam(DeviceLink& link) {
     {.transport = Network,
      .number = 19,
      .successText = u"读从设备配置信息成功",
-     .reply = [](DeviceLink& link,
-                 const QByteArray&) {
-       pageRead(link, &PageHooks::stopSlaveCheckTimer);
-       pageRead(link, &PageHooks::DistributeSlaveInfo);
-     },
      .net = Read,
      .service = 10003,
      .item = 14,
-     .index = kKeptIndex},
-    // One marked row per run; the command stays on top while rows are
-    // marked. The page's write button disabled the page: it comes back once
-    // the row is on its way.
+     .index = kKeptIndex,
+     .page = PageId::SlaveTable},
+    // One marked row per run; the command stays on top while the page has
+    // rows marked. The page's write button disabled the page: it comes back
+    // once the row is on its way (the page's afterWrite).
     {.transport = Network,
      .number = 20,
      .waitMs = 1000,
      .status = u"正在写从设备信息，请等待",
-     .after = [](DeviceLink& link) {
-       if (link.enableSlaveInfoForm) link.enableSlaveInfoForm();
-     },
      .successText = u"写从设备信息成功",
      .net = Write,
      .service = 10003,
      .item = 17,
-     .payload = [](DeviceLink& link) { return pageBlock(link, &PageHooks::StoreSlaveInfo); },
-     .staysOnTop = [](DeviceLink& link) { return link.pages.slaveRowMarked && link.pages.slaveRowMarked(); },
-     .completion = After},
+     .completion = After,
+     .page = PageId::SlaveTable},
     {.transport = Network,
      .number = 66,
      .waitMs = 10000,
      .status = u"正在读取控制参数",
      .successText = u"读取控制参数成功",
-     .reply = [](DeviceLink& link, const QByteArray&) { pageRead(link, &PageHooks::OnReadCtrl); },
      .net = Read,
      .service = 11008,
      .item = 0,
-     .completion = After},
+     .completion = After,
+     .page = PageId::Control},
     {.transport = Network,
      .number = 67,
      .waitMs = 10000,
@@ -95,18 +74,18 @@ std::optional<QByteArray> WriteZigbeeParam(DeviceLink& link) {
      .net = Write,
      .service = 11008,
      .item = 0,
-     .payload = [](DeviceLink& link) { return pageBlock(link, &PageHooks::WriteCtrl); },
-     .completion = After},
+     .completion = After,
+     .page = PageId::Control},
     {.transport = Network,
      .number = 68,
      .waitMs = 10000,
      .status = u"正在读取SM区信息",
-     .reply = [](DeviceLink& link, const QByteArray&) { pageRead(link, &PageHooks::OnReadSM); },
      .net = Read,
      .service = kIndexedReadService,
      .item = 0,
      .index = 256,
-     .completion = After},
+     .completion = After,
+     .page = PageId::SmArea},
     {.transport = Network,
      .number = 69,
      .waitMs = 10000,
@@ -115,18 +94,18 @@ std::optional<QByteArray> WriteZigbeeParam(DeviceLink& link) {
      .net = Write,
      .service = kIndexedReadService,
      .item = 257,
-     .payload = [](DeviceLink& link) { return pageBlock(link, &PageHooks::WriteSM); },
-     .completion = After},
+     .completion = After,
+     .page = PageId::SmArea},
     {.transport = Network,
      .number = 70,
      .waitMs = 10000,
      .status = u"正在读取转发信息",
      .successText = u"读取转发信息成功",
-     .reply = [](DeviceLink& link, const QByteArray&) { pageRead(link, &PageHooks::OnReadResend); },
      .net = Read,
      .service = 14000,
      .item = 4,
-     .completion = After},
+     .completion = After,
+     .page = PageId::Forwarding},
     {.transport = Network,
      .number = 71,
      .waitMs = 10000,
@@ -135,18 +114,18 @@ std::optional<QByteArray> WriteZigbeeParam(DeviceLink& link) {
      .net = Write,
      .service = 14000,
      .item = 6,
-     .payload = [](DeviceLink& link) { return pageBlock(link, &PageHooks::WriteResend); },
-     .completion = After},
+     .completion = After,
+     .page = PageId::Forwarding},
     {.transport = Network,
      .number = 73,
      .waitMs = 10000,
      .status = u"正在读取冗余信息",
      .successText = u"读取冗余信息成功",
-     .reply = [](DeviceLink& link, const QByteArray&) { pageRead(link, &PageHooks::OnReadRongyu); },
      .net = Read,
      .service = 15000,
      .item = 0,
-     .completion = After},
+     .completion = After,
+     .page = PageId::Redundancy},
     {.transport = Network,
      .number = 74,
      .waitMs = 10000,
@@ -155,18 +134,18 @@ std::optional<QByteArray> WriteZigbeeParam(DeviceLink& link) {
      .net = Write,
      .service = 15000,
      .item = 0,
-     .payload = [](DeviceLink& link) { return pageBlock(link, &PageHooks::WriteRongyu); },
-     .completion = After},
+     .completion = After,
+     .page = PageId::Redundancy},
     {.transport = Network,
      .number = 77,
      .waitMs = 3000,
      .status = u"正在读取从设备转发信息",
      .successText = u"读取从设备转发信息成功",
-     .reply = [](DeviceLink& link, const QByteArray&) { pageRead(link, &PageHooks::OnReadSlave); },
      .net = Read,
      .service = 14000,
      .item = 3,
-     .completion = After},
+     .completion = After,
+     .page = PageId::SlaveForwarding},
     {.transport = Network,
      .number = 78,
      .waitMs = 3000,
@@ -175,8 +154,8 @@ std::optional<QByteArray> WriteZigbeeParam(DeviceLink& link) {
      .net = Write,
      .service = 14000,
      .item = 5,
-     .payload = [](DeviceLink& link) { return pageBlock(link, &PageHooks::WriteSlave); },
-     .completion = After},
+     .completion = After,
+     .page = PageId::SlaveForwarding},
     // The ZigBee read ends its wait before anything is stored.
     {.transport = Network,
      .number = 176,
@@ -188,7 +167,8 @@ std::optional<QByteArray> WriteZigbeeParam(DeviceLink& link) {
      .service = 14000,
      .item = 1,
      .replyLength = 12 + kZigbeeBlockLength,
-     .completion = Completion::First},
+     .completion = Completion::First,
+     .page = PageId::Zigbee},
     {.transport = Network,
      .number = 177,
      .waitMs = 1000,
@@ -198,7 +178,8 @@ std::optional<QByteArray> WriteZigbeeParam(DeviceLink& link) {
      .service = 14000,
      .item = 1,
      .payload = WriteZigbeeParam,
-     .completion = After},
+     .completion = After,
+     .page = PageId::Zigbee},
 });
 
 }  // namespace

@@ -13,16 +13,19 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
 
 #include "common/transport_choice.h"
+#include "link/block_page.h"
 #include "link/device_list.h"
 #include "link/device_operation.h"
 #include "link/link_control.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
+#include "link/reply_taker.h"
 #include "link/window_port.h"
 #include "platform/platform.h"
 
@@ -31,25 +34,6 @@ namespace qlnf {
 struct DeviceState;
 struct ProductionState;
 struct AqStationState;
-
-// What the auxiliary pages lend the link once they exist: the blocks of
-// their writes and their read methods. An empty hook is a page that is not
-// there: its write sends nothing (the wait ends by the reply time-out), its
-// read reply keeps only its text and completion.
-struct PageHooks {
-  // Write blocks: control block, SM area, forwarding, redundancy, slave
-  // forwarding, and the slave-table row marked changed first (its mark cleared).
-  std::function<std::optional<QByteArray>()> WriteCtrl, WriteSM, WriteResend, WriteRongyu, WriteSlave;
-  std::function<std::optional<QByteArray>()> StoreSlaveInfo;
-  // A slave-table row still carries its change mark.
-  std::function<bool()> slaveRowMarked;
-  // Read replies, each reading NetReceiveBuffer itself.
-  std::function<void()> OnReadCtrl, OnReadSM, OnReadResend, OnReadRongyu, OnReadSlave;
-  // Slave page: its read watchdog stopped, then the row placed.
-  std::function<void()> stopSlaveCheckTimer, DistributeSlaveInfo;
-  // ZigBee page: shows the ZigBee variables.
-  std::function<void()> ShowZigbeeParam;
-};
 
 class DeviceLink : public LinkControl {
  public:
@@ -240,11 +224,32 @@ class DeviceLink : public LinkControl {
 
   void setStatus(const QString& text) { host_.setStatus(text); }
 
-  // Hooks that other windows fill; empty means not there (nothing runs).
-  std::function<void()> OnDevReturnFromComm;   // AQ station: takes every serial reply while open
-  std::function<void()> OnDevReturnFromSock;   // AQ station: takes every datagram while open (device with AQ)
-  std::function<void()> enableSlaveInfoForm;   // slave-device page: re-enabled after each row write
-  PageHooks pages;
+  // ---------------------------------------------------------------- pages and the AQ station
+  // A page lends its write blocks and reads its replies through the rows
+  // that name its id (block_page.h). One page per id; attaching another
+  // replaces it. The link does not own it: a page detaches before it goes.
+  void attachPage(PageId id, BlockPage* page) { pages_[id] = page; }
+  void detachPage(PageId id) { pages_.erase(id); }
+  // The page attached under `id`; null when none is.
+  BlockPage* page(PageId id) const {
+    const auto it = pages_.find(id);
+    return it == pages_.end() ? nullptr : it->second;
+  }
+
+  // While a reply taker is attached (or the station's open flag is set, with
+  // nobody to take them) the receivers hand every serial reply and every
+  // datagram of a device with AQ channels to it, and the sequencer holds.
+  // One at a time; the link does not own it.
+  void attachReplyTaker(ReplyTaker* taker) { replyTaker_ = taker; }
+  void detachReplyTaker() { replyTaker_ = nullptr; }
+  // The taker's own requests, on the link's port and socket with its shared
+  // buffers, selectors and sequence numbers, but outside the main window's
+  // work: the receive watchdog is neither started nor changed, no reply is
+  // awaited by the link, and a read of item 14 leaves RequestIndex alone.
+  // False when nothing went out (logged).
+  bool sendStationFrame(const SerialRequest& request);
+  bool sendStationRead(const NetRequestWords& words);
+  bool sendStationWrite(const NetRequestWords& words, const QByteArray& block);
 
  private:
   void runReplyHandler(const DeviceOperation& row);
@@ -273,6 +278,8 @@ class DeviceLink : public LinkControl {
   std::unique_ptr<Timer> Timer2;               // reply time-out
   std::unique_ptr<Timer> timMscon;             // receive watchdog
   std::unique_ptr<Timer> Sleep_Timer;          // pause
+  std::map<PageId, BlockPage*> pages_;
+  ReplyTaker* replyTaker_ = nullptr;
 };
 
 }  // namespace qlnf

@@ -12,6 +12,12 @@
 // A row whose work is not built yet says so by leaving its request or its
 // handler empty: such a command sends nothing (its wait then ends by the
 // reply time-out), such a reply keeps only its text and completion.
+//
+// A row that names a page (block_page.h) leaves to the page attached under
+// that id what the row does not do itself: the block of its write, and the
+// reading of its reply after the row's text and handler. While no page is
+// attached under the id that part is left undone: the write sends nothing,
+// the reply keeps the row's own text, handler and completion.
 #include <QByteArray>
 #include <cstdint>
 #include <limits>
@@ -27,6 +33,22 @@ enum class Transport { Serial, Network };
 // A command that concerns AI or AQ channels is skipped (no text, no request,
 // no wait) on a device without such channels; it still leaves the stack.
 enum class ChannelGuard { None, Ai, Aq };
+
+// The auxiliary pages whose rows the catalogue names: the slave-device
+// table, the ZigBee radio, the control block, the SM area, the forwarding
+// table, the redundancy block, the slave forwarding map and the
+// conditioning board.
+enum class PageId : uint8_t {
+  None,
+  SlaveTable,
+  Zigbee,
+  Control,
+  SmArea,
+  Forwarding,
+  Redundancy,
+  SlaveForwarding,
+  Conditioning,
+};
 
 // A serial request as a value: the frame is 0x55 0x55, code, payload, CRC,
 // 0xAA 0xAA, so its length is the payload's plus 7. `replyLength` is the
@@ -44,6 +66,8 @@ struct SerialRequest {
 
 // A read without payload.
 inline SerialRequest serialRead(uint8_t code, int16_t replyLength) { return {code, {}, replyLength}; }
+// A page's write: the block the page writes is its payload.
+inline SerialRequest blockWrite(uint8_t code, int16_t replyLength) { return {code, {}, replyLength}; }
 
 // Builds the request from the link's state, the device's and the window's
 // values; nothing (nullopt) when there is nothing to send: a builder that
@@ -129,13 +153,28 @@ struct DeviceOperation {
   qsizetype replyLength = 0;
   Completion completion = Completion::None;
 
+  // The page whose blocks and replies these are. A network write without a
+  // payload builder sends the page's block; a serial write of a page gives
+  // the function code and reply length in `pageWrite`, and the page's block
+  // is its payload.
+  PageId page = PageId::None;
+  std::optional<SerialRequest> pageWrite;
+
+  // The request's block comes from the row's page.
+  bool writesPageBlock() const {
+    if (page == PageId::None) return false;
+    return net == NetKind::Write ? payload == nullptr : net == NetKind::None && pageWrite.has_value();
+  }
+  // A write of a page: the page hears when it ran, and reads none of its replies.
+  bool pageWriteRow() const { return page != PageId::None && (net == NetKind::Write || pageWrite.has_value()); }
+
   bool requestBuilt() const {
     switch (net) {
       case NetKind::Read: return select != nullptr || service != 0;
-      case NetKind::Write: return payload != nullptr;
+      case NetKind::Write: return payload != nullptr || writesPageBlock();
       case NetKind::None: break;
     }
-    return request.has_value() || build != nullptr;
+    return request.has_value() || build != nullptr || writesPageBlock();
   }
 };
 

@@ -26,11 +26,15 @@ bool DeviceLink::runNetworkCommand(int16_t number, uint16_t firmwareVersion) {
   if (c->status) setStatus(QString::fromUtf16(c->status));
   if (c->before) c->before(*this);
 
+  BlockPage* const pageOfRow = page(c->page);
   bool sent = false;
   if (c->net == NetKind::Read) {
     if (c->select ? c->select(*this) : c->service != 0) sent = ReadCmd();
-  } else if (c->net == NetKind::Write && c->payload) {
-    if (std::optional<QByteArray> block = c->payload(*this)) {
+  } else if (c->net == NetKind::Write) {
+    std::optional<QByteArray> block;
+    if (c->payload) block = c->payload(*this);
+    else if (pageOfRow && c->writesPageBlock()) block = pageOfRow->writeBlock(Transport::Network, number);
+    if (block) {
       state_.NetWritePayload = *std::move(block);
       sent = WriteCmd();
     }
@@ -47,7 +51,36 @@ bool DeviceLink::runNetworkCommand(int16_t number, uint16_t firmwareVersion) {
   }
   if (c->timer1After > 0) Timer1->setInterval(c->timer1After);
   if (c->after) c->after(*this);
-  return !(sent && c->staysOnTop && c->staysOnTop(*this));
+  if (pageOfRow && c->pageWriteRow()) pageOfRow->afterWrite(Transport::Network, number);
+  if (!sent) return true;
+  return !((c->staysOnTop && c->staysOnTop(*this)) || (pageOfRow && pageOfRow->moreToWrite(number)));
+}
+
+bool DeviceLink::sendStationRead(const NetRequestWords& words) {
+  state_.RequestService = words.service;
+  state_.RequestItem = words.item;
+  state_.RequestIndex = words.index;
+  // The link's own read, less what belongs to the main window's work: the
+  // watchdog as it was, and RequestIndex as the station set it (a read of
+  // item 14 would move it on to the next slave row).
+  const bool watching = timMscon->isEnabled();
+  const bool sent = ReadCmd();
+  state_.RequestIndex = words.index;
+  timMscon->setEnabled(watching);
+  return sent;
+}
+
+bool DeviceLink::sendStationWrite(const NetRequestWords& words, const QByteArray& block) {
+  state_.RequestService = words.service;
+  state_.RequestItem = words.item;
+  state_.RequestIndex = words.index;
+  state_.NetWritePayload = block;
+  const bool watching = timMscon->isEnabled();
+  const int interval = timMscon->interval();
+  const bool sent = WriteCmd();
+  if (timMscon->interval() != interval) timMscon->setInterval(interval);
+  timMscon->setEnabled(watching);
+  return sent;
 }
 
 }  // namespace qlnf

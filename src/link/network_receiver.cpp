@@ -45,8 +45,8 @@ void DeviceLink::wsckR_W_DataArrival(const QByteArray& datagram, const QString& 
     host_.showReplyCount(state_.NetReplyCounter);
     timMscon->setEnabled(false);
 
-    if (device_.AqMaxIndex >= 0 && aqStation_.AqStationOpen != 0) {
-      if (OnDevReturnFromSock) OnDevReturnFromSock();
+    if (device_.AqMaxIndex >= 0 && (replyTaker_ || aqStation_.AqStationOpen != 0)) {
+      if (replyTaker_) replyTaker_->takeDatagram(datagram);
       return;
     }
 
@@ -86,6 +86,7 @@ void DeviceLink::dispatchNetworkReply(NetKind kind, const NetRequestWords& words
   // The action decodes its own copy, whatever arrives meanwhile.
   const QByteArray reply = state_.NetReceiveBuffer;
   if (row->reply) row->reply(*this, reply);
+  if (BlockPage* p = page(row->page); p && !row->pageWriteRow()) p->readReply(Transport::Network, row->number, reply);
   if (row->completion == Completion::After) completeNetworkReply();
 }
 

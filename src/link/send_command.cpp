@@ -12,36 +12,58 @@
 
 namespace qlnf {
 
+namespace {
+
+void loadFrame(LinkState& s, const SerialRequest& request) {
+  s.FrameLength = request.frameLength();
+  s.ReplyLength = request.replyLength;
+  s.FrameBuffer = QByteArray(s.FrameLength, '\0');
+  put8(s.FrameBuffer, 2, request.code);
+  putBytes(s.FrameBuffer, 3, request.payload);
+}
+
+// Seals the frame in FrameBuffer and writes it; `watchdog`, when given, is
+// the receive watchdog of the main window's requests. Returns the code sent.
+uint8_t writeFrame(LinkState& s, SerialPort& port, Timer* watchdog) {
+  QByteArray& f = s.FrameBuffer;
+  // The builder sized the buffer to the frame; a buffer of another size
+  // would go out with bytes that belong to no frame, or cut short.
+  if (f.size() != s.FrameLength) throw TrappedError::subscript();
+  sealSerialFrame(f);
+  const uint8_t code = u8(f, 2);
+  // Writes that make the device work longer get the longer watchdog.
+  if (watchdog && (code == 4 || code == 10 || code == 11)) watchdog->setInterval(5000);
+  // Whatever is still waiting belongs to an earlier request; it goes before
+  // the new request leaves, so a fast reply is never thrown away.
+  port.clearInput();
+  if (!port.write(f)) {
+    const int number = port.errorNumber();
+    throw TrappedError(number, GetCommErrorText(static_cast<int16_t>(number), port.errorText()));
+  }
+  if (watchdog) watchdog->setEnabled(true);
+  port.setReceiveThreshold(s.ReplyLength);
+  return code;
+}
+
+}  // namespace
+
 void DeviceLink::send(const SerialRequest& request) {
-  state_.FrameLength = request.frameLength();
-  state_.ReplyLength = request.replyLength;
-  state_.FrameBuffer = QByteArray(state_.FrameLength, '\0');
-  put8(state_.FrameBuffer, 2, request.code);
-  putBytes(state_.FrameBuffer, 3, request.payload);
+  loadFrame(state_, request);
   SendCommand();
 }
 
 void DeviceLink::SendCommand() {
   state_.PendingReplyCode = -1;
-  trapErrors(QStringLiteral("SendCommand(Form1)"), [&] {
-    QByteArray& f = state_.FrameBuffer;
-    // The builder sized the buffer to the frame; a buffer of another size
-    // would go out with bytes that belong to no frame, or cut short.
-    if (f.size() != state_.FrameLength) throw TrappedError::subscript();
-    sealSerialFrame(f);
-    const uint8_t code = u8(f, 2);
-    // Writes that make the device work longer get the longer watchdog.
-    if (code == 4 || code == 10 || code == 11) timMscon->setInterval(5000);
-    // Whatever is still waiting belongs to an earlier request; it goes before
-    // the new request leaves, so a fast reply is never thrown away.
-    Comm1->clearInput();
-    if (!Comm1->write(f)) {
-      const int number = Comm1->errorNumber();
-      throw TrappedError(number, GetCommErrorText(static_cast<int16_t>(number), Comm1->errorText()));
-    }
-    timMscon->setEnabled(true);
-    Comm1->setReceiveThreshold(state_.ReplyLength);
-    state_.PendingReplyCode = code;
+  trapErrors(QStringLiteral("SendCommand(Form1)"),
+             [&] { state_.PendingReplyCode = writeFrame(state_, *Comm1, timMscon.get()); });
+}
+
+bool DeviceLink::sendStationFrame(const SerialRequest& request) {
+  // The reply goes to the station: no wait of the link's own ends by it.
+  state_.PendingReplyCode = -1;
+  return trapErrors(QStringLiteral("SendCommand(Form_AQ)"), [&] {
+    loadFrame(state_, request);
+    writeFrame(state_, *Comm1, nullptr);
   });
 }
 

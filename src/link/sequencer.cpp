@@ -53,6 +53,13 @@ bool DeviceLink::runSerialCommand(int16_t number) {
   if (c->before) c->before(*this);
   std::optional<SerialRequest> request = c->request;
   if (!request && c->build) request = c->build(*this);
+  BlockPage* const pageOfRow = page(c->page);
+  if (!request && pageOfRow && c->writesPageBlock()) {
+    if (std::optional<QByteArray> block = pageOfRow->writeBlock(Transport::Serial, c->number)) {
+      request = *c->pageWrite;
+      request->payload = *std::move(block);
+    }
+  }
   if (request) send(*request);
   if (c->waitMs > 0) {
     Timer1->setEnabled(false);
@@ -61,6 +68,7 @@ bool DeviceLink::runSerialCommand(int16_t number) {
   }
   if (c->timer1After > 0) Timer1->setInterval(c->timer1After);
   if (c->after) c->after(*this);
+  if (pageOfRow && c->pageWriteRow()) pageOfRow->afterWrite(Transport::Serial, c->number);
   return true;
 }
 
@@ -69,7 +77,9 @@ bool DeviceLink::guarded(const DeviceOperation& row) const {
          (row.guard == ChannelGuard::Aq && device_.AqMaxIndex < 0);
 }
 
-bool DeviceLink::sequencerHeld() const { return aqStation_.AqStationOpen != 0 || transport_.paused; }
+bool DeviceLink::sequencerHeld() const {
+  return replyTaker_ != nullptr || aqStation_.AqStationOpen != 0 || transport_.paused;
+}
 
 void DeviceLink::completeStep() {
   Timer2->setEnabled(false);

@@ -1,6 +1,7 @@
 // The serial receiver: one receive event per whole reply. Counts it, checks
 // CRC, header and trailer, hands the reply to the AQ station while that
-// owns the device, else hands it to the handler of its function code. Only
+// owns the device, else hands it to the handler of its function code (and
+// a page's read to its page). Only
 // a reply with the function code that the last request expects ends the
 // current wait.
 #include "common/aq_station_state.h"
@@ -47,8 +48,11 @@ void DeviceLink::Comm1_OnComm() {
     if (!serialFramingOk(state_.FrameBuffer)) return;
     setStatus(QString());
 
-    if (aqStation_.AqStationOpen != 0) {
-      if (OnDevReturnFromComm) OnDevReturnFromComm();
+    if (replyTaker_ || aqStation_.AqStationOpen != 0) {
+      if (replyTaker_) {
+        const QByteArray frame = state_.FrameBuffer;
+        replyTaker_->takeSerialReply(frame);
+      }
       return;
     }
 
@@ -71,6 +75,7 @@ void DeviceLink::runReplyHandler(const DeviceOperation& row) {
   // shows meanwhile.
   const QByteArray reply = state_.FrameBuffer;
   if (row.reply) row.reply(*this, reply);
+  if (BlockPage* p = page(row.page); p && !row.pageWriteRow()) p->readReply(Transport::Serial, row.number, reply);
 }
 
 bool DeviceLink::acknowledgeUpgradeBlock() {

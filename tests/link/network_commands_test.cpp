@@ -12,6 +12,7 @@
 #include "commands/network_settings_records.h"
 #include "commands/sysparam_window.h"
 #include "link/network_fixture.h"
+#include "link/seam_recorders.h"
 
 namespace qlnf::test {
 
@@ -38,10 +39,9 @@ constexpr auto R = K::Read;
 constexpr auto W = K::Write;
 
 // A page that is there, with a block of its own.
-template <auto Hook>
-std::function<void(NetworkLinkTest&)> page(const char* block) {
+std::function<void(NetworkLinkTest&)> page(PageId id, const char* block) {
   const QByteArray b = hex(block);
-  return [b](NetworkLinkTest& t) { (t.link->pages.*Hook) = [b] { return std::optional<QByteArray>(b); }; };
+  return [id, b](NetworkLinkTest& t) { attachRecordingPage(*t.link, id, b); };
 }
 
 // Zero boxes 100.. and full boxes 200.. of channels 0..7; the boxes of the
@@ -190,7 +190,7 @@ const std::vector<Row>& rows() {
        }},
       // One marked slave row, from the page.
       {20, W, 10003, 17, 0, "02 01 00 00 05 01 0B 00 E8 03 07 00", 1000, u"正在写从设备信息，请等待", N,
-       page<&PageHooks::StoreSlaveInfo>("02 01 00 00 05 01 0B 00 E8 03 07 00")},
+       page(PageId::SlaveTable, "02 01 00 00 05 01 0B 00 E8 03 07 00")},
       // The 16 slave lamps, RUN and SPD; the write does not wait.
       {24, W, 10003, 12, 0, "01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 02", 0, u"正在写小灯状态", N,
        [](NetworkLinkTest& t) {
@@ -275,11 +275,11 @@ const std::vector<Row>& rows() {
          t.linkState().RequestIndex = 2;
          t.device.RestoreGroupMask = 0x4A;
        }},
-      {67, W, 11008, 0, 0, "01 02 03", 10000, u"正在写入控制参数", N, page<&PageHooks::WriteCtrl>("01 02 03")},
+      {67, W, 11008, 0, 0, "01 02 03", 10000, u"正在写入控制参数", N, page(PageId::Control, "01 02 03")},
       // Service 107 writes have a 16-byte header.
-      {69, W, 107, 257, 0, "5A 5B", 10000, u"正在写入SM区信息", N, page<&PageHooks::WriteSM>("5A 5B")},
-      {71, W, 14000, 6, 0, "04", 10000, u"正在写入转发信息", N, page<&PageHooks::WriteResend>("04")},
-      {74, W, 15000, 0, 0, "05 06", 10000, u"正在写入冗余信息", N, page<&PageHooks::WriteRongyu>("05 06")},
+      {69, W, 107, 257, 0, "5A 5B", 10000, u"正在写入SM区信息", N, page(PageId::SmArea, "5A 5B")},
+      {71, W, 14000, 6, 0, "04", 10000, u"正在写入转发信息", N, page(PageId::Forwarding, "04")},
+      {74, W, 15000, 0, 0, "05 06", 10000, u"正在写入冗余信息", N, page(PageId::Redundancy, "05 06")},
       {76, W, 14000, 7, 0, "C0 A8 01 01 FF FF FF 00", 3000, u"正在写入网关信息", N,
        [](NetworkLinkTest& t) {
          t.link->window.provide<GatewayBoxes>([] {
@@ -289,7 +289,7 @@ const std::vector<Row>& rows() {
            return b;
          });
        }},
-      {78, W, 14000, 5, 0, "07", 3000, u"正在写入从设备转发信息", N, page<&PageHooks::WriteSlave>("07")},
+      {78, W, 14000, 5, 0, "07", 3000, u"正在写入从设备转发信息", N, page(PageId::SlaveForwarding, "07")},
       // The block the flagged identity read brought, DeviceID and PD tag
       // replaced, bytes 64..81 sent back as read.
       {102, W, 10010, 1, 0, nullptr, 5000, u"", N,
@@ -453,14 +453,20 @@ TEST_F(NetworkCommandTable, SystemParameterRecordFollowsTypeAndTheVersionTheTick
 }
 
 TEST_F(NetworkCommandTable, SlaveRowWriteStaysOnTopWhileRowsAreMarked) {
-  int marked = 2;
-  int enabled = 0;
-  link->pages.StoreSlaveInfo = [&]() -> std::optional<QByteArray> {
-    if (marked > 0) --marked;
-    return QByteArray(12, '\x01');
-  };
-  link->pages.slaveRowMarked = [&] { return marked > 0; };
-  link->enableSlaveInfoForm = [&] { ++enabled; };
+  // Each block written clears one row's mark.
+  struct SlavePage : RecordingPage {
+    int marked = 2;
+    std::optional<QByteArray> writeBlock(Transport transport, int16_t operation) override {
+      RecordingPage::writeBlock(transport, operation);
+      if (!block) return block;
+      if (marked > 0) --marked;
+      return block;
+    }
+  } page;
+  page.block = QByteArray(12, '\x01');
+  page.more = [&](int16_t) { return page.marked > 0; };
+  int& marked = page.marked;
+  link->attachPage(PageId::SlaveTable, &page);
   push({20, 20});
   tick();  // first marked row; one more remains: 20 stays on top
   EXPECT_EQ(linkState().CommandStackTop, 2);
@@ -471,12 +477,12 @@ TEST_F(NetworkCommandTable, SlaveRowWriteStaysOnTopWhileRowsAreMarked) {
   tick();  // the second 20 sends the row written last again
   EXPECT_EQ(linkState().CommandStackTop, 0);
   EXPECT_EQ(socket().sent.size(), 3);
-  EXPECT_EQ(enabled, 3);
+  EXPECT_EQ(page.afterWrites.size(), 3u);
 
   // A page that builds nothing (a box that does not convert) leaves the
   // stack even with rows marked.
   marked = 1;
-  link->pages.StoreSlaveInfo = [] { return std::optional<QByteArray>(); };
+  page.block.reset();
   timeOut();
   push({20});
   tick();

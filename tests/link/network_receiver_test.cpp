@@ -10,6 +10,7 @@
 #include "commands/io_records.h"
 #include "commands/network_settings_records.h"
 #include "link/network_fixture.h"
+#include "link/seam_recorders.h"
 
 namespace qlnf::test {
 
@@ -90,7 +91,7 @@ TEST_F(NetworkReceiverTest, RepliesAreHandledOnTheWordsOfTheirOwnKind) {
   // A read that does not wait (the zero points), then a write that does (a
   // page's control block): the read's reply is decoded on the read's words
   // while the write waits, and ends no wait.
-  link->pages.WriteCtrl = [] { return std::optional<QByteArray>(QByteArray(3, '\0')); };
+  attachRecordingPage(*link, PageId::Control, QByteArray(3, '\0'));
   push({67, 2});
   tick();
   tick();
@@ -119,7 +120,7 @@ TEST_F(NetworkReceiverTest, OnlyTheReplyToTheAwaitedRequestEndsTheWait) {
 
   // A write that timed out is still the latest of its kind: its late reply
   // is shown, but ends no wait of the read that waits now.
-  link->pages.WriteCtrl = [] { return std::optional<QByteArray>(QByteArray(3, '\0')); };
+  attachRecordingPage(*link, PageId::Control, QByteArray(3, '\0'));
   push({63, 67});
   tick();
   ASSERT_TRUE(waiting());
@@ -134,12 +135,12 @@ TEST_F(NetworkReceiverTest, OnlyTheReplyToTheAwaitedRequestEndsTheWait) {
 }
 
 TEST_F(NetworkReceiverTest, TheAqStationTakesEveryDatagramOfADeviceWithAq) {
-  int taken = 0;
-  link->OnDevReturnFromSock = [&] { ++taken; };
+  RecordingTaker taker;
+  link->attachReplyTaker(&taker);
   aqStation.AqStationOpen = -1;
   waitForAlarmRead();
   readReply(QByteArray(66, '\0'));
-  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(taker.datagrams.size(), 1u);
   EXPECT_TRUE(waiting());
   EXPECT_EQ(linkState().NetReplyCounter, 1);
   EXPECT_EQ(status(), QStringLiteral("正在刷新AI报警灯状态"));
@@ -147,7 +148,7 @@ TEST_F(NetworkReceiverTest, TheAqStationTakesEveryDatagramOfADeviceWithAq) {
   // Without AQ channels the main window handles it.
   device.AqMaxIndex = -1;
   readReply(QByteArray(66, '\0'));
-  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(taker.datagrams.size(), 1u);
   EXPECT_FALSE(waiting());
 }
 
@@ -392,8 +393,7 @@ TEST_F(NetworkDispatchTable, WriteRepliesThatDoMoreThanReport) {
 }
 
 TEST_F(NetworkDispatchTable, ZigBeeReplyEndsTheWaitThenFillsTheVariables) {
-  int shown = 0;
-  link->pages.ShowZigbeeParam = [&] { shown++; };
+  const RecordingPage& page = attachRecordingPage(*link, PageId::Zigbee);
   device.Zigbee.ZigbeeDeviceNumber = 0x00070000;
   QByteArray block = hex("01 03 34 12 00 08 00 04 0A 0B 0C 0D 0E 0F 10 11 21 22 23 24 25 26 27 28 01 05 10 00 20 00 30 00 40 00");
   ++linkState().ReadSequenceNumber;
@@ -404,7 +404,7 @@ TEST_F(NetworkDispatchTable, ZigBeeReplyEndsTheWaitThenFillsTheVariables) {
   timer2().setEnabled(true);
   readReply(block);
   EXPECT_FALSE(waiting());
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(page.reads.size(), 1u);
   const ZigbeeParameters& z = device.Zigbee;
   EXPECT_EQ(z.ZigbeeLogic, 1);
   EXPECT_EQ(z.ZigbeeNetType, 3);
@@ -420,7 +420,7 @@ TEST_F(NetworkDispatchTable, ZigBeeReplyEndsTheWaitThenFillsTheVariables) {
   device.Zigbee.ZigbeeLogic = 9;
   readReply(block.left(33));
   EXPECT_EQ(device.Zigbee.ZigbeeLogic, 9);
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(page.reads.size(), 1u);
 }
 
 // Every reply row that decodes hands its record to the window; a row whose

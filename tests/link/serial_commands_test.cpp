@@ -13,6 +13,7 @@
 #include "commands/network_settings_records.h"
 #include "commands/sysparam_window.h"
 #include "link/link_fixture.h"
+#include "link/seam_recorders.h"
 
 namespace qlnf::test {
 
@@ -35,6 +36,12 @@ struct Row {
 constexpr auto N = ChannelGuard::None;
 constexpr auto AI = ChannelGuard::Ai;
 constexpr auto AQ = ChannelGuard::Aq;
+
+// A page that is there, with a block of its own.
+std::function<void(LinkTest&)> page(PageId id, const char* block) {
+  const QByteArray b = hex(block);
+  return [id, b](LinkTest& t) { attachRecordingPage(*t.link, id, b); };
+}
 
 const std::vector<Row>& rows() {
   static const std::vector<Row> table = {
@@ -286,7 +293,9 @@ const std::vector<Row>& rows() {
        }},
       {32, 32, "05 01", 19, 2000, u"正在读从设备信息", N, [](LinkTest& t) { t.linkState().RequestIndex = 5; },
        [](LinkTest& t) { EXPECT_EQ(t.linkState().RequestIndex, 6); }},
-      {33, kLater, "", 0, 1000, u"正在写从设备信息", N},
+      // One marked slave row, from the page.
+      {33, 33, "02 01 00 00 05 01 0B 00 E8 03 07 00", 19, 1000, u"正在写从设备信息", N,
+       page(PageId::SlaveTable, "02 01 00 00 05 01 0B 00 E8 03 07 00")},
       {45, 45, "", 7, 15000, u"正在启动下位机刷主程序", N, {},
        [](LinkTest& t) {
          EXPECT_EQ(t.linkState().TimeoutMode, 1);
@@ -310,26 +319,26 @@ const std::vector<Row>& rows() {
          EXPECT_EQ(t.production.ImageBlockIndex, 1);  // moves on when the device acknowledges
        }},
       {57, 57, "", 41, 1000, u"正在读取zigbee配置参数", N},
-      {64, kLater, "", 0, 1000, u"正在写入zigbee配置参数", N},
+      {64, 64, "02 05", 41, 1000, u"正在写入zigbee配置参数", N, page(PageId::Zigbee, "02 05")},
       {65, 65, "", 9, 12000, u"正在进行zigbee通信测试", N},
       {66, 75, "", 249, 10000, u"正在读取控制参数", N},
-      {67, kLater, "", 0, 10000, u"正在写入控制参数", N},
+      {67, 76, "01 02 03", 7, 10000, u"正在写入控制参数", N, page(PageId::Control, "01 02 03")},
       {68, 73, "", 519, 10000, u"正在读取SM区数据", N},
-      {69, kLater, "", 0, 10000, u"正在写入SM区数据", N},
+      {69, 74, "5A 5B", 7, 10000, u"正在写入SM区数据", N, page(PageId::SmArea, "5A 5B")},
       {70, 68, "", 495, 10000, u"正在读取转发参数", N},
-      {71, kLater, "", 0, 10000, u"正在写入转发参数", N},
+      {71, 69, "04", 7, 10000, u"正在写入转发参数", N, page(PageId::Forwarding, "04")},
       {73, 70, "", 227, 10000, u"正在读取冗余信息", N},
-      {74, kLater, "", 0, 10000, u"正在写入冗余信息", N},
+      {74, 71, "05 06", 7, 10000, u"正在写入冗余信息", N, page(PageId::Redundancy, "05 06")},
       {77, 66, "", 71, 3000, u"正在读取从设备转发信息", N},
-      {78, kLater, "", 0, 3000, u"正在写入从设备转发信息", N},
+      {78, 67, "07", 7, 3000, u"正在写入从设备转发信息", N, page(PageId::SlaveForwarding, "07")},
       // Conditioning board; the page's items are later work (item 0 for now).
       {81, 81, "01", 8, 3000, u"正在启动调理板校准", N},
       {82, 82, "", 13, 3000, u"正在读取调理板校准值", N},
       {83, 83, "01", 8, 3000, u"正在停止调理板校准并写入校准值", N},
       {84, 84, "", 163, 3000, u"正在读取调理板所有校准值", N},
-      {85, kLater, "", 0, 3000, u"正在设置调理板所有校准值", N},
+      {85, 85, "08 09", 163, 3000, u"正在设置调理板所有校准值", N, page(PageId::Conditioning, "08 09")},
       {86, 86, "01", 11, 3000, u"正在读取调理板当前值", N},
-      {87, kLater, "", 0, 3000, u"设置标定调理板校准值", N},
+      {87, 87, "0A", 16, 3000, u"设置标定调理板校准值", N, page(PageId::Conditioning, "0A")},
       {88, 88, "", 127, 3000, u"读取标定调理板校准值", N},
   };
   return table;

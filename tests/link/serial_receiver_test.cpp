@@ -1,6 +1,7 @@
 // The serial receiver: counting, CRC, header and trailer, split delivery,
 // the AQ station hand-off and completion by the expected function code.
 #include "link/link_fixture.h"
+#include "link/seam_recorders.h"
 
 namespace qlnf::test {
 
@@ -138,19 +139,16 @@ TEST_F(ReceiverTest, OnlyTheExpectedFunctionCodeEndsTheWait) {
 }
 
 TEST_F(ReceiverTest, WhileTheAqStationIsOpenItTakesEveryReply) {
-  int handedOver = 0;
-  QByteArray seen;
-  link->OnDevReturnFromComm = [&] {
-    ++handedOver;
-    seen = linkState().FrameBuffer;
-  };
+  RecordingTaker taker;
+  link->attachReplyTaker(&taker);
   aqStation.AqStationOpen = 1;
   await(35, 134);
   host.setStatus(QStringLiteral("x"));
   const QByteArray f = frameOfLength(35, 134);
   port->deliver(f);
-  EXPECT_EQ(handedOver, 1);
-  EXPECT_EQ(seen, f);
+  ASSERT_EQ(taker.frames.size(), 1u);
+  EXPECT_EQ(taker.frames[0], f);
+  EXPECT_EQ(linkState().FrameBuffer, f);
   EXPECT_EQ(host.replyCount, 1);
   EXPECT_EQ(status(), QString());
   EXPECT_TRUE(waiting());  // the main window's wait is not ended
