@@ -70,7 +70,7 @@ class SysParamRecord : public ::testing::Test {
     return qlnf::SetSysInfoFixCore(win, device.SysInfo, device);
   }
 
-  DeviceState device;
+  DeviceRecord device;
   SysParamWindow w;
 };
 
