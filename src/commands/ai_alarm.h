@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "common/device_state.h"
+#include "common/device_record.h"
 #include "link/device_operation.h"
 
 namespace qlnf {

@@ -97,7 +97,7 @@ EngineeringValues decodeNetEngineering(const QByteArray& datagram, const DeviceC
   return shown;
 }
 
-bool hasMixedTypeChannel(const DeviceState& device) {
+bool hasMixedTypeChannel(const DeviceRecord& device) {
   for (int j = 0; j <= device.AiMaxIndex && j < kAiChannels; ++j)
     if (sensorGroup(device.SysInfo.SensorTypes[static_cast<size_t>(j)]) != SensorGroup::None) return true;
   return false;

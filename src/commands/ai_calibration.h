@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "common/device_state.h"
+#include "common/device_record.h"
 #include "common/operator_message.h"
 #include "link/device_operation.h"
 
@@ -83,7 +83,7 @@ EngineeringValues decodeSerialEngineering(const QByteArray& frame, const DeviceC
 EngineeringValues decodeNetEngineering(const QByteArray& datagram, const DeviceConfiguration& config);
 // A channel from 0 to AiMaxIndex has a voltage or current sensor code (1, 2,
 // 24, 25, 26): its mixed-type zero/full points are to be read.
-bool hasMixedTypeChannel(const DeviceState& device);
+bool hasMixedTypeChannel(const DeviceRecord& device);
 
 // What an internal read shows in txt_LeiCkeck, channels of the set up to 12:
 // serial code 62 (p2i of the frame) and network item 21 (p2i from byte 12,

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/device_state.h"
+#include "common/device_record.h"
 
 namespace qlnf {
 

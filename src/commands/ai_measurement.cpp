@@ -27,11 +27,11 @@ bool bitOf(const QByteArray& bytes, qsizetype byteOffset, int bit) { return (u8(
 
 // The mean of 3000 - T over the channels shown, or "Error" when one lies
 // outside 2000..4000.
-QString temperatureSummary(const DeviceState& device, const std::vector<int>& channels) {
+QString temperatureSummary(const AiTables& tables, const std::vector<int>& channels) {
   int32_t sum = 0;
   bool outside = false;
   for (const int i : channels) {
-    const int16_t t = device.Temperatures[static_cast<size_t>(i)];
+    const int16_t t = tables.Temperatures[static_cast<size_t>(i)];
     if (t > 4000 || t < 2000) outside = true;
     sum += 3000 - t;
   }
@@ -53,9 +53,9 @@ QString voltageText(float v) { return numTextSingle(v); }
 
 // Network replies: the channels of the set, `width` bytes each from byte 12.
 template <class T, class Read>
-std::vector<int> takeNetChannels(const QByteArray& datagram, const DeviceState& device, std::array<T, 16>& table,
-                                 int width, Read read) {
-  const std::vector<int> channels = channelsInSet(device, 0, kAiChannels - 1);
+std::vector<int> takeNetChannels(const QByteArray& datagram, const DeviceConfiguration& config,
+                                 std::array<T, 16>& table, int width, Read read) {
+  const std::vector<int> channels = channelsInSet(config, 0, kAiChannels - 1);
   if (channels.empty()) return channels;
   requireBytes(datagram, kNetData + width * (channels.back() + 1));
   for (const int i : channels) table[static_cast<size_t>(i)] = read(datagram, kNetData + width * i);
@@ -69,71 +69,72 @@ bool reportsBattery(const DeviceSystemInfo& s) {
 
 }  // namespace
 
-AiLiveValues takeSerialAdCodes(const QByteArray& frame, DeviceState& device) {
+AiLiveValues takeSerialAdCodes(const QByteArray& frame, AiTables& tables, const DeviceConfiguration& config) {
   requireBytes(frame, kSerialPayload + 64);
-  for (int i = 0; i < kAiChannels; ++i) device.AdCodes[static_cast<size_t>(i)] = i32(frame, kSerialPayload + 4 * i);
-  return liveTexts(device.AdCodes, channelsInSet(device, 0, kAiChannels - 1), decimal);
+  for (int i = 0; i < kAiChannels; ++i) tables.AdCodes[static_cast<size_t>(i)] = i32(frame, kSerialPayload + 4 * i);
+  return liveTexts(tables.AdCodes, channelsInSet(config, 0, kAiChannels - 1), decimal);
 }
 
-AiLiveValues takeSerialTemperatures(const QByteArray& frame, DeviceState& device) {
+AiLiveValues takeSerialTemperatures(const QByteArray& frame, AiTables& tables, const DeviceConfiguration& config) {
   requireBytes(frame, kSerialPayload + 32);
   for (int i = 0; i < kAiChannels; ++i)
-    device.Temperatures[static_cast<size_t>(i)] = i16(frame, kSerialPayload + 2 * i);
-  const std::vector<int> channels = channelsInSet(device, 0, kAiChannels - 1);
-  AiLiveValues shown = liveTexts(device.Temperatures, channels, decimal);
-  shown.Text_Average = temperatureSummary(device, channels);
+    tables.Temperatures[static_cast<size_t>(i)] = i16(frame, kSerialPayload + 2 * i);
+  const std::vector<int> channels = channelsInSet(config, 0, kAiChannels - 1);
+  AiLiveValues shown = liveTexts(tables.Temperatures, channels, decimal);
+  shown.Text_Average = temperatureSummary(tables, channels);
   return shown;
 }
 
-AiLiveValues takeSerialVoltages(const QByteArray& frame, DeviceState& device) {
+AiLiveValues takeSerialVoltages(const QByteArray& frame, AiTables& tables, const DeviceConfiguration& config) {
   requireBytes(frame, kSerialPayload + 64);
-  for (int i = 0; i < kAiChannels; ++i) device.Voltages[static_cast<size_t>(i)] = f32(frame, kSerialPayload + 4 * i);
-  return liveTexts(device.Voltages, channelsInSet(device, 0, kAiChannels - 1), voltageText);
+  for (int i = 0; i < kAiChannels; ++i) tables.Voltages[static_cast<size_t>(i)] = f32(frame, kSerialPayload + 4 * i);
+  return liveTexts(tables.Voltages, channelsInSet(config, 0, kAiChannels - 1), voltageText);
 }
 
-AiLiveValues takeNetAdCodes(const QByteArray& datagram, DeviceState& device) {
-  const auto channels = takeNetChannels(datagram, device, device.AdCodes, 4, i32);
-  return liveTexts(device.AdCodes, channels, decimal);
+AiLiveValues takeNetAdCodes(const QByteArray& datagram, AiTables& tables, const DeviceConfiguration& config) {
+  const auto channels = takeNetChannels(datagram, config, tables.AdCodes, 4, i32);
+  return liveTexts(tables.AdCodes, channels, decimal);
 }
 
-AiLiveValues takeNetTemperatures(const QByteArray& datagram, DeviceState& device) {
-  const auto channels = takeNetChannels(datagram, device, device.Temperatures, 2, i16);
-  return liveTexts(device.Temperatures, channels, decimal);
+AiLiveValues takeNetTemperatures(const QByteArray& datagram, AiTables& tables, const DeviceConfiguration& config) {
+  const auto channels = takeNetChannels(datagram, config, tables.Temperatures, 2, i16);
+  return liveTexts(tables.Temperatures, channels, decimal);
 }
 
-AiLiveValues takeNetVoltages(const QByteArray& datagram, DeviceState& device) {
-  const auto channels = takeNetChannels(datagram, device, device.Voltages, 4, f32);
-  return liveTexts(device.Voltages, channels, voltageText);
+AiLiveValues takeNetVoltages(const QByteArray& datagram, AiTables& tables, const DeviceConfiguration& config) {
+  const auto channels = takeNetChannels(datagram, config, tables.Voltages, 4, f32);
+  return liveTexts(tables.Voltages, channels, voltageText);
 }
 
 QString aqValueText(int16_t thousandths) { return numText(thousandths / 1000.0); }
 QString batteryText(uint8_t tenths) { return numText(tenths / 10.0); }
 
-void takeSerialIoState(const QByteArray& frame, DeviceState& d, IoStateDisplay& shown, bool outputWriteQueued) {
+void takeSerialIoState(const QByteArray& frame, IoTables& io, DeviceRecord& d, IoStateDisplay& shown,
+                       bool outputWriteQueued) {
   requireBytes(frame, kSerialPayload + kIoRecordSize);
   const qsizetype p = kSerialPayload;
   for (int k = 0; k < 6; ++k)
     for (int j = 0; j < 8; ++j) {
       const uint8_t on = bitOf(frame, p + 6 + k, j);
-      d.DqStates[static_cast<size_t>(8 * k + j)] = on;
-      if (!outputWriteQueued) d.DoStates[static_cast<size_t>(8 * k + j)] = on;
-      d.NetDoWriteStates[static_cast<size_t>(8 * k + j)] = on;
+      io.DqStates[static_cast<size_t>(8 * k + j)] = on;
+      if (!outputWriteQueued) io.DoStates[static_cast<size_t>(8 * k + j)] = on;
+      io.NetDoWriteStates[static_cast<size_t>(8 * k + j)] = on;
     }
-  for (int k = 0; k <= d.DqMaxIndex; ++k) shown.ComdIO.push_back({k, entry(d.DqStates, k) != 0});
+  for (int k = 0; k <= d.DqMaxIndex; ++k) shown.ComdIO.push_back({k, entry(io.DqStates, k) != 0});
 
   for (int k = 0; k < 6; ++k)
-    for (int j = 0; j < 8; ++j) d.DiStates[static_cast<size_t>(8 * k + j)] = bitOf(frame, p + k, j);
+    for (int j = 0; j < 8; ++j) io.DiStates[static_cast<size_t>(8 * k + j)] = bitOf(frame, p + k, j);
   const int firstDiButton = d.DqMaxIndex < 0 ? 0 : d.DqMaxIndex + 1;
   if (d.SysInfo.DeviceTypeCode == kSkipsSecondDiByte) {
-    for (int i = 0; i <= 7; ++i) shown.ComdIO.push_back({firstDiButton + i, entry(d.DiStates, i) != 0});
-    for (int i = 8; i <= d.DiMaxIndex; ++i) shown.ComdIO.push_back({firstDiButton + i, entry(d.DiStates, i + 8) != 0});
+    for (int i = 0; i <= 7; ++i) shown.ComdIO.push_back({firstDiButton + i, entry(io.DiStates, i) != 0});
+    for (int i = 8; i <= d.DiMaxIndex; ++i) shown.ComdIO.push_back({firstDiButton + i, entry(io.DiStates, i + 8) != 0});
   } else {
-    for (int i = 0; i <= d.DiMaxIndex; ++i) shown.ComdIO.push_back({firstDiButton + i, entry(d.DiStates, i) != 0});
+    for (int i = 0; i <= d.DiMaxIndex; ++i) shown.ComdIO.push_back({firstDiButton + i, entry(io.DiStates, i) != 0});
   }
 
   if (d.AqMaxIndex >= 0) {
-    for (int i = 0; i < 16; ++i) d.AqValues[static_cast<size_t>(i)] = i16(frame, p + 12 + 2 * i);
-    for (int i = 0; i <= d.AqMaxIndex; ++i) shown.txtAQ.push_back(aqValueText(entry(d.AqValues, i)));
+    for (int i = 0; i < 16; ++i) io.AqValues[static_cast<size_t>(i)] = i16(frame, p + 12 + 2 * i);
+    for (int i = 0; i <= d.AqMaxIndex; ++i) shown.txtAQ.push_back(aqValueText(entry(io.AqValues, i)));
     shown.enableSetAO = true;
   }
   d.SysInfo.HardwareAddress = u8(frame, p + 60);
@@ -141,7 +142,7 @@ void takeSerialIoState(const QByteArray& frame, DeviceState& d, IoStateDisplay& 
   shown.txtCellPressure = batteryText(u8(frame, p + 61));
 }
 
-IoStateDisplay takeNetIoState(const QByteArray& datagram, DeviceState& d, bool outputWriteQueued) {
+IoStateDisplay takeNetIoState(const QByteArray& datagram, IoTables& io, DeviceRecord& d, bool outputWriteQueued) {
   const bool battery = reportsBattery(d.SysInfo);
   const int lastAq = std::min<int>(d.AqMaxIndex, 7);
   requireBytes(datagram, kNetData + std::max(battery ? 20 : 19, 2 + 2 * (lastAq + 1)));
@@ -149,13 +150,13 @@ IoStateDisplay takeNetIoState(const QByteArray& datagram, DeviceState& d, bool o
   IoStateDisplay shown;
   const int firstDiButton = d.DqMaxIndex < 0 ? 0 : d.DqMaxIndex + 1;
   for (int i = 0; i <= std::min<int>(d.DiMaxIndex, 7); ++i) {
-    d.DiStates[static_cast<size_t>(i)] = bitOf(datagram, p, i);
-    shown.ComdIO.push_back({firstDiButton + i, d.DiStates[static_cast<size_t>(i)] != 0});
+    io.DiStates[static_cast<size_t>(i)] = bitOf(datagram, p, i);
+    shown.ComdIO.push_back({firstDiButton + i, io.DiStates[static_cast<size_t>(i)] != 0});
   }
   for (int k = 0; k <= std::min<int>(d.DqMaxIndex, 7); ++k) {
     const uint8_t on = bitOf(datagram, p + 1, k);
-    d.DqStates[static_cast<size_t>(k)] = on;
-    if (!outputWriteQueued) d.DoStates[static_cast<size_t>(k)] = on;
+    io.DqStates[static_cast<size_t>(k)] = on;
+    if (!outputWriteQueued) io.DoStates[static_cast<size_t>(k)] = on;
     shown.ComdIO.push_back({k, on != 0, true});
   }
   if (d.AqMaxIndex >= 0) {

@@ -9,7 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "common/device_state.h"
+#include "common/ai_tables.h"
+#include "common/device_record.h"
+#include "common/io_tables.h"
 
 namespace qlnf {
 
@@ -26,15 +28,15 @@ struct AiLiveValues {
 // the mean of 3000 - T over the set, rounded half to even. The live boxes
 // show the channels of the set. A frame too short raises before anything
 // is taken.
-AiLiveValues takeSerialAdCodes(const QByteArray& frame, DeviceState& device);
-AiLiveValues takeSerialTemperatures(const QByteArray& frame, DeviceState& device);
-AiLiveValues takeSerialVoltages(const QByteArray& frame, DeviceState& device);
+AiLiveValues takeSerialAdCodes(const QByteArray& frame, AiTables& tables, const DeviceConfiguration& config);
+AiLiveValues takeSerialTemperatures(const QByteArray& frame, AiTables& tables, const DeviceConfiguration& config);
+AiLiveValues takeSerialVoltages(const QByteArray& frame, AiTables& tables, const DeviceConfiguration& config);
 
 // Network read replies of items 8, 9 and 12 (datagram in): only the channels
 // of the set are taken and shown; the summary is left alone.
-AiLiveValues takeNetAdCodes(const QByteArray& datagram, DeviceState& device);
-AiLiveValues takeNetTemperatures(const QByteArray& datagram, DeviceState& device);
-AiLiveValues takeNetVoltages(const QByteArray& datagram, DeviceState& device);
+AiLiveValues takeNetAdCodes(const QByteArray& datagram, AiTables& tables, const DeviceConfiguration& config);
+AiLiveValues takeNetTemperatures(const QByteArray& datagram, AiTables& tables, const DeviceConfiguration& config);
+AiLiveValues takeNetVoltages(const QByteArray& datagram, AiTables& tables, const DeviceConfiguration& config);
 
 // The I/O buttons ComdIO, the AQ boxes txtAQ, the hardware address and the
 // battery voltage as an I/O-state reply leaves them.
@@ -58,14 +60,16 @@ struct IoStateDisplay {
 // the stack (`outputWriteQueued`) the output table keeps what the operator
 // set in it: a read that was already on its way must not undo a click
 // before the write sends it. The button colours follow the device either way.
-void takeSerialIoState(const QByteArray& frame, DeviceState& device, IoStateDisplay& shown,
+// The hardware address goes into the record's SysInfo.
+void takeSerialIoState(const QByteArray& frame, IoTables& tables, DeviceRecord& record, IoStateDisplay& shown,
                        bool outputWriteQueued = false);
 // The network read reply of item 13: DI bits of inputs 0..7 at p0, DQ bits
 // of outputs 0..7 at p1 (inputs and outputs from 8 on keep their state), AQ
 // values of channels 0..AqMaxIndex from p2, hardware address p18, battery
 // p19 on the devices that report it (else the box is emptied). A datagram
 // too short raises before anything is taken.
-IoStateDisplay takeNetIoState(const QByteArray& datagram, DeviceState& device, bool outputWriteQueued = false);
+IoStateDisplay takeNetIoState(const QByteArray& datagram, IoTables& tables, DeviceRecord& record,
+                              bool outputWriteQueued = false);
 
 // Texts of the I/O record: an AQ value in thousandths (-1500 -> "-1.5") and
 // the battery in tenths of a volt (36 -> "3.6").

@@ -57,13 +57,13 @@ std::optional<SerialRequest> writeIoProtection(DeviceLink& link) {
 
 std::optional<SerialRequest> SetZero(DeviceLink& link) {
   return trapped<SerialRequest>("SetZero", [&] {
-    return pointWriteRequest(PointKind::Zero, link.window.get<AiPointBoxes>(), link.device());
+    return pointWriteRequest(PointKind::Zero, link.window.get<AiPointBoxes>(), link.device(), link.device());
   });
 }
 
 std::optional<SerialRequest> SetFull(DeviceLink& link) {
   return trapped<SerialRequest>("SetFull", [&] {
-    return pointWriteRequest(PointKind::Full, link.window.get<AiPointBoxes>(), link.device());
+    return pointWriteRequest(PointKind::Full, link.window.get<AiPointBoxes>(), link.device(), link.device());
   });
 }
 
@@ -97,7 +97,7 @@ std::optional<SerialRequest> WriteAIAlarm(DeviceLink& link) {
 void showPoints(DeviceLink& link, const QByteArray& frame, PointKind kind) {
   link.setStatus(kind == PointKind::Zero ? QStringLiteral("读入零点数据") : QStringLiteral("读入满度数据"));
   const AiPointValues points = decodeSerialPoints(frame, kind, link.device());
-  storePoints(link.device(), points);
+  storePoints(link.device(), link.device(), points);
   link.window.show(points);
 }
 
@@ -235,12 +235,14 @@ void engineeringReply(DeviceLink& link, const QByteArray& frame) {
      .reply =
          [](DeviceLink& l, const QByteArray& f) {
            // DistributeAIMixZeroFull: the tables only; the sensor lists show them.
-           if (!l.transport().network) takeMixedZeroFull(f, l.device());
+           if (!l.transport().network) takeMixedZeroFull(f, l.device(), l.device());
          }},
     {.number = 90,
      .waitMs = 3000,
      .status = u"正在写入AI混合型零点满度值",
-     .build = [](DeviceLink& l) -> std::optional<SerialRequest> { return mixedZeroFullRequest(l.device()); },
+     .build = [](DeviceLink& l) -> std::optional<SerialRequest> {
+       return mixedZeroFullRequest(l.device(), l.device());
+     },
      .replyCode = 90,
      .successText = u"写入AI混合型零点满度值成功"},
 });
@@ -411,14 +413,14 @@ std::optional<QByteArray> StoreSensortype(DeviceLink& link) {
 std::optional<QByteArray> StoreZeroPoint(DeviceLink& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("StoreZeroPoint", [&] {
-    return pointWriteBlock(PointKind::Zero, link.window.get<AiPointBoxes>(), link.device());
+    return pointWriteBlock(PointKind::Zero, link.window.get<AiPointBoxes>(), link.device(), link.device());
   });
 }
 
 std::optional<QByteArray> StoreFullPoint(DeviceLink& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("StoreFullPoint", [&] {
-    return pointWriteBlock(PointKind::Full, link.window.get<AiPointBoxes>(), link.device());
+    return pointWriteBlock(PointKind::Full, link.window.get<AiPointBoxes>(), link.device(), link.device());
   });
 }
 
@@ -456,7 +458,7 @@ std::optional<QByteArray> StoreInternalCalibration(DeviceLink& link) {
 void DistributeZero(DeviceLink& link, const QByteArray& datagram) {
   distribute(link, "DistributeZero", true, [&] {
     const AiPointValues points = decodeNetPoints(datagram, PointKind::Zero, link.device());
-    storePoints(link.device(), points);
+    storePoints(link.device(), link.device(), points);
     link.window.show(points);
   });
 }
@@ -464,7 +466,7 @@ void DistributeZero(DeviceLink& link, const QByteArray& datagram) {
 void DistributeFull(DeviceLink& link, const QByteArray& datagram) {
   distribute(link, "DistributeFull", true, [&] {
     const AiPointValues points = decodeNetPoints(datagram, PointKind::Full, link.device());
-    storePoints(link.device(), points);
+    storePoints(link.device(), link.device(), points);
     link.window.show(points);
   });
 }
@@ -474,21 +476,23 @@ void DistriPrj(DeviceLink& link, const QByteArray& datagram) {
 }
 
 void DistributeADMeas(DeviceLink& link, const QByteArray& datagram) {
-  distribute(link, "DistributeADMeas", true, [&] { link.window.show(takeNetAdCodes(datagram, link.device())); });
+  distribute(link, "DistributeADMeas", true,
+             [&] { link.window.show(takeNetAdCodes(datagram, link.device(), link.device())); });
 }
 
 void DistributeTemMeas(DeviceLink& link, const QByteArray& datagram) {
   distribute(link, "DistributeTemMeas", true,
-             [&] { link.window.show(takeNetTemperatures(datagram, link.device())); });
+             [&] { link.window.show(takeNetTemperatures(datagram, link.device(), link.device())); });
 }
 
 void DistributeVoltMeas(DeviceLink& link, const QByteArray& datagram) {
-  distribute(link, "DistributeVoltMeas", true, [&] { link.window.show(takeNetVoltages(datagram, link.device())); });
+  distribute(link, "DistributeVoltMeas", true,
+             [&] { link.window.show(takeNetVoltages(datagram, link.device(), link.device())); });
 }
 
 void DistributeDIDO(DeviceLink& link, const QByteArray& datagram) {
   distribute(link, "DistributeDIDO", false, [&] {
-    link.window.show(takeNetIoState(datagram, link.device(), link.commandQueued(kDigitalOutputWrite)));
+    link.window.show(takeNetIoState(datagram, link.device(), link.device(), link.commandQueued(kDigitalOutputWrite)));
   });
 }
 

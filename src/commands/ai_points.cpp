@@ -23,37 +23,37 @@ AiPointValues decodePoints(const QByteArray& bytes, qsizetype base, PointKind ki
 }
 
 // Converts and stores the boxes of the set up to `lastChannel` into `payload`.
-void fillPoints(QByteArray& payload, PointKind kind, const AiPointBoxes& boxes, DeviceState& device,
-                int lastChannel) {
+void fillPoints(QByteArray& payload, PointKind kind, const AiPointBoxes& boxes, AiTables& tables,
+                const DeviceRecord& record, int lastChannel) {
   const auto& texts = kind == PointKind::Zero ? boxes.zero : boxes.full;
-  for (const int i : channelsInSet(device, 0, lastChannel)) {
+  for (const int i : channelsInSet(record, 0, lastChannel)) {
     const int32_t value = toInt32(strictDecimal(texts[static_cast<size_t>(i)]));
-    filePoint(device, kind, i, value);
+    filePoint(tables, record, kind, i, value);
     put32(payload, 4 * i, static_cast<uint32_t>(value));
   }
 }
 
 }  // namespace
 
-void filePoint(DeviceState& device, PointKind kind, int channel, int32_t value) {
+void filePoint(AiTables& tables, const DeviceRecord& record, PointKind kind, int channel, int32_t value) {
   const auto i = static_cast<size_t>(channel);
   const bool zero = kind == PointKind::Zero;
-  (zero ? device.ZeroPoints : device.FullPoints).at(i) = value;
-  switch (sensorGroup(device.SysInfo.SensorTypes.at(i))) {
+  (zero ? tables.ZeroPoints : tables.FullPoints).at(i) = value;
+  switch (sensorGroup(record.SysInfo.SensorTypes.at(i))) {
     case SensorGroup::Voltage:
-      (zero ? device.VoltageZero : device.VoltageFull)[i] = value;
+      (zero ? tables.VoltageZero : tables.VoltageFull)[i] = value;
       break;
     case SensorGroup::Current:
-      (zero ? device.CurrentZero : device.CurrentFull)[i] = value;
+      (zero ? tables.CurrentZero : tables.CurrentFull)[i] = value;
       break;
     case SensorGroup::None:
       break;
   }
 }
 
-void storePoints(DeviceState& device, const AiPointValues& points) {
+void storePoints(AiTables& tables, const DeviceRecord& record, const AiPointValues& points) {
   for (int i = 0; i < kAiChannels; ++i)
-    if (const auto& v = points.values[static_cast<size_t>(i)]) filePoint(device, points.kind, i, *v);
+    if (const auto& v = points.values[static_cast<size_t>(i)]) filePoint(tables, record, points.kind, i, *v);
 }
 
 AiPointValues decodeSerialPoints(const QByteArray& frame, PointKind kind, const DeviceConfiguration& config) {
@@ -64,15 +64,16 @@ AiPointValues decodeNetPoints(const QByteArray& datagram, PointKind kind, const 
   return decodePoints(datagram, kNetData, kind, config);
 }
 
-SerialRequest pointWriteRequest(PointKind kind, const AiPointBoxes& boxes, DeviceState& device) {
+SerialRequest pointWriteRequest(PointKind kind, const AiPointBoxes& boxes, AiTables& tables,
+                                const DeviceRecord& record) {
   QByteArray payload(64, '\0');
-  fillPoints(payload, kind, boxes, device, kAiChannels - 1);
+  fillPoints(payload, kind, boxes, tables, record, kAiChannels - 1);
   return {static_cast<uint8_t>(kind == PointKind::Zero ? 6 : 7), payload, 71};
 }
 
-QByteArray pointWriteBlock(PointKind kind, const AiPointBoxes& boxes, DeviceState& device) {
+QByteArray pointWriteBlock(PointKind kind, const AiPointBoxes& boxes, AiTables& tables, const DeviceRecord& record) {
   QByteArray block(4 * (kLastNetPointChannel + 1), '\0');
-  fillPoints(block, kind, boxes, device, kLastNetPointChannel);
+  fillPoints(block, kind, boxes, tables, record, kLastNetPointChannel);
   return block;
 }
 
@@ -89,27 +90,27 @@ QByteArray sensorTypeBlock(const DeviceSystemInfo& sysInfo) {
   return block;
 }
 
-void takeSensorTypeReply(const QByteArray& frame, DeviceState& device) {
+void takeSensorTypeReply(const QByteArray& frame, DeviceRecord& device) {
   const std::vector<int> channels = channelsInSet(device, 0, kAiChannels - 1);
   if (channels.empty()) return;
   requireBytes(frame, kSerialPayload + channels.back() + 1);
   for (const int i : channels) device.SysInfo.SensorTypes[static_cast<size_t>(i)] = u8(frame, kSerialPayload + i);
 }
 
-SerialRequest mixedZeroFullRequest(const DeviceState& d) {
+SerialRequest mixedZeroFullRequest(const AiTables& d, const DeviceRecord& record) {
   QByteArray b(260, '\0');
-  for (const int i : channelsInSet(d, 0, kAiChannels - 1)) {
+  for (const int i : channelsInSet(record, 0, kAiChannels - 1)) {
     const auto k = static_cast<size_t>(i);
     put32(b, 4 * i, static_cast<uint32_t>(d.VoltageZero[k]));
     put32(b, 64 + 4 * i, static_cast<uint32_t>(d.VoltageFull[k]));
     put32(b, 128 + 4 * i, static_cast<uint32_t>(d.CurrentZero[k]));
     put32(b, 192 + 4 * i, static_cast<uint32_t>(d.CurrentFull[k]));
   }
-  put32(b, 256, static_cast<uint32_t>(d.SysInfo.AiZeroFullReference));
+  put32(b, 256, static_cast<uint32_t>(record.SysInfo.AiZeroFullReference));
   return {90, b, 267};
 }
 
-void takeMixedZeroFull(const QByteArray& frame, DeviceState& d) {
+void takeMixedZeroFull(const QByteArray& frame, AiTables& d, DeviceRecord& record) {
   requireBytes(frame, kSerialPayload + 260);
   for (int i = 0; i < kAiChannels; ++i) {
     const auto k = static_cast<size_t>(i);
@@ -118,7 +119,7 @@ void takeMixedZeroFull(const QByteArray& frame, DeviceState& d) {
     d.CurrentZero[k] = i32(frame, kSerialPayload + 128 + 4 * i);
     d.CurrentFull[k] = i32(frame, kSerialPayload + 192 + 4 * i);
   }
-  d.SysInfo.AiZeroFullReference = i32(frame, kSerialPayload + 256);
+  record.SysInfo.AiZeroFullReference = i32(frame, kSerialPayload + 256);
 }
 
 }  // namespace qlnf

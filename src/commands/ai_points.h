@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/device_state.h"
+#include "common/ai_tables.h"
+#include "common/device_record.h"
 #include "link/device_operation.h"
 
 namespace qlnf {
@@ -32,9 +33,9 @@ struct AiPointValues {
 };
 
 // ZeroPoints or FullPoints of `channel` := `value`, filed by the channel's
-// sensor group.
-void filePoint(DeviceState& device, PointKind kind, int channel, int32_t value);
-void storePoints(DeviceState& device, const AiPointValues& points);
+// sensor group (the record's sensor types).
+void filePoint(AiTables& tables, const DeviceRecord& record, PointKind kind, int channel, int32_t value);
+void storePoints(AiTables& tables, const DeviceRecord& record, const AiPointValues& points);
 
 // Replies of codes 2 and 3 (frame in) and the network reads of items 2 and 3
 // (datagram in, data from byte 12): the channels of the set. A record too
@@ -47,8 +48,9 @@ AiPointValues decodeNetPoints(const QByteArray& datagram, PointKind kind, const 
 // Each box's decimal number, rounded to a whole, is stored and filed as it
 // goes; a box that holds none, or one beyond 32 bits, raises there, the
 // channels before it kept.
-SerialRequest pointWriteRequest(PointKind kind, const AiPointBoxes& boxes, DeviceState& device);
-QByteArray pointWriteBlock(PointKind kind, const AiPointBoxes& boxes, DeviceState& device);
+SerialRequest pointWriteRequest(PointKind kind, const AiPointBoxes& boxes, AiTables& tables,
+                                const DeviceRecord& record);
+QByteArray pointWriteBlock(PointKind kind, const AiPointBoxes& boxes, AiTables& tables, const DeviceRecord& record);
 // Channels the network block carries: 0..10.
 constexpr int kLastNetPointChannel = 10;
 // The success text of a network point write, naming the channels of the set
@@ -61,12 +63,12 @@ SerialRequest sensorTypeRequest(const DeviceSystemInfo& sysInfo);
 QByteArray sensorTypeBlock(const DeviceSystemInfo& sysInfo);
 // The reply of code 5: the codes the device now holds, for the channels of
 // the set.
-void takeSensorTypeReply(const QByteArray& frame, DeviceState& device);
+void takeSensorTypeReply(const QByteArray& frame, DeviceRecord& device);
 
 // The mixed-type record: code 90 sends the four tables for the channels of
 // the set and the reference; the reply of code 89 replaces all 16 channels
 // of the four tables and the reference.
-SerialRequest mixedZeroFullRequest(const DeviceState& device);
-void takeMixedZeroFull(const QByteArray& frame, DeviceState& device);
+SerialRequest mixedZeroFullRequest(const AiTables& tables, const DeviceRecord& record);
+void takeMixedZeroFull(const QByteArray& frame, AiTables& tables, DeviceRecord& record);
 
 }  // namespace qlnf

@@ -10,6 +10,7 @@
 #include "commands/network_settings_records.h"
 #include "commands/read_requests.h"
 #include "common/bytes.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/trap.h"
 #include "link/device_link.h"

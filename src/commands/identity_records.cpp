@@ -72,7 +72,7 @@ IdentityBuild SetPdtag(const IdentityTexts& texts) {
   return build;
 }
 
-IdentityBuild StorePDTag(const IdentityTexts& texts, DeviceState& device) {
+IdentityBuild StorePDTag(const IdentityTexts& texts, DeviceRecord& device) {
   IdentityBuild build;
   // Each write takes the block its own read brought; a stale or missing
   // one would send back bytes 64..81 that the device no longer holds.
@@ -124,7 +124,7 @@ std::optional<IdentityShown> DistributePDTagandDeviceID(const QByteArray& pdTagB
   return shown;
 }
 
-IdentityReadOutcome IdentityRead(const QByteArray& datagram, DeviceState& device) {
+IdentityReadOutcome IdentityRead(const QByteArray& datagram, DeviceRecord& device) {
   IdentityReadOutcome outcome;
   if (datagram.size() < kNetworkDataAt + kNetworkIdentityBlockSize) {
     // A flag left set would hand the next reply, meant for display, to a write.

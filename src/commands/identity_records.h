@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "common/device_state.h"
+#include "common/device_record.h"
 #include "common/operator_message.h"
 
 namespace qlnf {
@@ -53,7 +53,7 @@ IdentityBuild SetPdtag(const IdentityTexts& texts);
 // DeviceID and PD tag, 64..81 sent back as read. The block is taken: a
 // write without a fresh block sends nothing, logs one line as
 // StorePDTag(Form1) and says so in the status line.
-IdentityBuild StorePDTag(const IdentityTexts& texts, DeviceState& device);
+IdentityBuild StorePDTag(const IdentityTexts& texts, DeviceRecord& device);
 
 // What the identity boxes show; an absent box keeps its text.
 struct IdentityShown {
@@ -89,6 +89,6 @@ inline QString identityReadText() { return QStringLiteral("读DeviceID、PDTag�
 // PdTagToPayload and is otherwise ignored. With PdTagToPayload set, the flag
 // is cleared and the 82 bytes become the fresh IdentityWriteBlock; else they
 // become PdTagBlock and are shown (status identityReadText()).
-IdentityReadOutcome IdentityRead(const QByteArray& datagram, DeviceState& device);
+IdentityReadOutcome IdentityRead(const QByteArray& datagram, DeviceRecord& device);
 
 }  // namespace qlnf

@@ -49,7 +49,9 @@ std::optional<SerialRequest> writeRunStop(DeviceLink& link) {
      .replyCode = 14,
      .successText = u"设置DO值成功",
      .completesFirst = true,
-     .reply = [](DeviceLink& link, const QByteArray&) { link.window.show(DoButtonsFromStates(link.device())); }},
+     .reply = [](DeviceLink& link, const QByteArray&) {
+       link.window.show(DoButtonsFromStates(link.device(), link.device().DqMaxIndex));
+     }},
     {.number = 23,
      .waitMs = 2000,
      .status = u"正在读取小灯状态",
@@ -124,7 +126,9 @@ constexpr qsizetype kLampReplyLength = kNetworkDataAt + 18;
 constexpr qsizetype kRamTestReplyLength = kNetworkDataAt + 1;
 
 // The DO buttons after a DO write: the table as it was sent, not the reply.
-void showOutputButtons(DeviceLink& link, const QByteArray&) { link.window.show(DoButtonsFromStates(link.device())); }
+void showOutputButtons(DeviceLink& link, const QByteArray&) {
+  link.window.show(DoButtonsFromStates(link.device(), link.device().DqMaxIndex));
+}
 
 // The run button shows what the run request asked for.
 void showRunState(DeviceLink& link, const QByteArray&) {

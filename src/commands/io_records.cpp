@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kLampCount = 18;
 
-LampsShown storeLamps(const QByteArray& reply, qsizetype at, DeviceState& device) {
+LampsShown storeLamps(const QByteArray& reply, qsizetype at, IoTables& device) {
   // The whole block first: a short one stores no lamp at all.
   const QByteArray block = bytesAt(reply, at, kLampCount);
   LampsShown shown;
@@ -26,7 +26,7 @@ LampsShown storeLamps(const QByteArray& reply, qsizetype at, DeviceState& device
 
 }  // namespace
 
-QByteArray DigitalOutputBits(const DeviceState& device) {
+QByteArray DigitalOutputBits(const IoTables& device) {
   QByteArray bits(6, '\0');
   for (int k = 0; k < 6; ++k) {
     uint8_t byte = 0;
@@ -37,32 +37,32 @@ QByteArray DigitalOutputBits(const DeviceState& device) {
   return bits;
 }
 
-SerialRequest WriteDo(const DeviceState& device) { return {14, DigitalOutputBits(device), 13}; }
+SerialRequest WriteDo(const IoTables& device) { return {14, DigitalOutputBits(device), 13}; }
 
-DoButtonsShown DoButtonsFromStates(const DeviceState& device) {
+DoButtonsShown DoButtonsFromStates(const IoTables& device, int16_t dqMaxIndex) {
   DoButtonsShown shown;
-  for (int k = 0; k <= device.DqMaxIndex && k < static_cast<int>(device.DoStates.size()); ++k)
+  for (int k = 0; k <= dqMaxIndex && k < static_cast<int>(device.DoStates.size()); ++k)
     shown.on.push_back(device.DoStates[static_cast<size_t>(k)] != 0);
   return shown;
 }
 
-QByteArray LampStateBlock(const DeviceState& device) {
+QByteArray LampStateBlock(const IoTables& device) {
   QByteArray block(kLampCount, '\0');
   for (int k = 0; k < kLampCount; ++k) put8(block, k, device.LampStates[static_cast<size_t>(k)]);
   return block;
 }
 
-SerialRequest WriteLightState(const DeviceState& device) { return {24, LampStateBlock(device), 25}; }
+SerialRequest WriteLightState(const IoTables& device) { return {24, LampStateBlock(device), 25}; }
 
 QByteArray WriteCheckLightBlock(int32_t requestIndex) {
   return QByteArray(1, static_cast<char>(requestIndex & 0xFF));
 }
 
-LampsShown ReadLightStateReply(const QByteArray& frame, DeviceState& device) {
+LampsShown ReadLightStateReply(const QByteArray& frame, IoTables& device) {
   return storeLamps(serialPayload(frame), 0, device);
 }
 
-std::optional<LampsShown> DistributeLightState(const QByteArray& datagram, DeviceState& device) {
+std::optional<LampsShown> DistributeLightState(const QByteArray& datagram, IoTables& device) {
   std::optional<LampsShown> shown;
   trapErrors(QStringLiteral("DistributeLightState(Form1)"),
              [&] { shown = storeLamps(datagram, kNetworkDataAt, device); });
@@ -80,13 +80,13 @@ std::optional<RamTestShown> DistributeRamTest(const QByteArray& bytes, qsizetype
   return shown;
 }
 
-uint8_t WriteRunStop(const RunButtonState& button, DeviceState& device) {
+uint8_t WriteRunStop(const RunButtonState& button, DeviceRecord& device) {
   const uint8_t run = button.grey ? 1 : 0;
   device.RunStopSent = run;
   return run;
 }
 
-std::optional<RunButtonShown> RunStopReply(DeviceState& device) {
+std::optional<RunButtonShown> RunStopReply(DeviceRecord& device) {
   if (device.RunStopSent < 0) return std::nullopt;
   const RunButtonShown shown{device.RunStopSent == 1};
   device.RunStopSent = -1;

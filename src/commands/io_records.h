@@ -13,7 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "common/device_state.h"
+#include "common/device_record.h"
+#include "common/io_tables.h"
 #include "link/device_operation.h"
 
 namespace qlnf {
@@ -25,26 +26,26 @@ constexpr qsizetype kNetworkDataAt = 12;
 // ---------------------------------------------------------------- DO outputs
 // All 48 outputs, whatever the model has: byte k carries outputs 8k..8k+7,
 // bit j = DoStates(8k + j) (any non-zero entry counts as on).
-QByteArray DigitalOutputBits(const DeviceState& device);
+QByteArray DigitalOutputBits(const IoTables& device);
 // Serial command 14 (function code 14, reply 13 bytes).
-SerialRequest WriteDo(const DeviceState& device);
+SerialRequest WriteDo(const IoTables& device);
 // Network block of the DO write (10003/14): the same six bytes.
-inline QByteArray StoreDOstate(const DeviceState& device) { return DigitalOutputBits(device); }
+inline QByteArray StoreDOstate(const IoTables& device) { return DigitalOutputBits(device); }
 
-// The DO buttons ComdIO(0..DqMaxIndex) after a DO write reply, from the
+// The DO buttons ComdIO(0..dqMaxIndex) after a DO write reply, from the
 // table (the reply's own bytes are not read): on (green) or off (grey).
 struct DoButtonsShown {
   std::vector<bool> on;
 };
-DoButtonsShown DoButtonsFromStates(const DeviceState& device);
+DoButtonsShown DoButtonsFromStates(const IoTables& device, int16_t dqMaxIndex);
 
 // ---------------------------------------------------------------- lamp board
 // LampStates(0..17), one lamp per byte: the 16 slave lamps, RUN, SPD.
-QByteArray LampStateBlock(const DeviceState& device);
+QByteArray LampStateBlock(const IoTables& device);
 // Serial command 24 (function code 24, reply 25 bytes).
-SerialRequest WriteLightState(const DeviceState& device);
+SerialRequest WriteLightState(const IoTables& device);
 // Network block of the lamp write (10003/12).
-inline QByteArray StoreLightState(const DeviceState& device) { return LampStateBlock(device); }
+inline QByteArray StoreLightState(const IoTables& device) { return LampStateBlock(device); }
 // Network block of the lamp-board check (10003/23): the low byte of
 // RequestIndex, 1 start or 0 stop, which also stands in the request's index.
 QByteArray WriteCheckLightBlock(int32_t requestIndex);
@@ -55,11 +56,11 @@ struct LampsShown {
 };
 // Serial reply 23: LampStates(0..17) := p0..p17. A frame without all 18
 // bytes raises subscript before anything is stored.
-LampsShown ReadLightStateReply(const QByteArray& frame, DeviceState& device);
+LampsShown ReadLightStateReply(const QByteArray& frame, IoTables& device);
 // Network read reply of 10003/10: the first 18 data bytes (later ones are
 // not used). A datagram without them is logged as
 // DistributeLightState(Form1) and changes nothing.
-std::optional<LampsShown> DistributeLightState(const QByteArray& datagram, DeviceState& device);
+std::optional<LampsShown> DistributeLightState(const QByteArray& datagram, IoTables& device);
 
 // ---------------------------------------------------------------- extended RAM
 // ram_sap(i) red when area i failed (bit i of the result), green otherwise.
@@ -80,14 +81,14 @@ struct RunButtonState {
 // The run byte (1 run when the button is grey, else 0 stop), remembered in
 // RunStopSent until its reply. Serial command 49 sends it as p0 (reply 8
 // bytes), the network write 10003/25 as its one-byte block.
-uint8_t WriteRunStop(const RunButtonState& button, DeviceState& device);
+uint8_t WriteRunStop(const RunButtonState& button, DeviceRecord& device);
 // bt_RunStop after a run/stop reply: green when the device was asked to run.
 struct RunButtonShown {
   bool running = false;
 };
 // The reply shows the byte that was sent; a reply with no run request
 // outstanding shows nothing.
-std::optional<RunButtonShown> RunStopReply(DeviceState& device);
+std::optional<RunButtonShown> RunStopReply(DeviceRecord& device);
 
 // ---------------------------------------------------------------- stop and clear
 // Network block of the stop-and-clear write (10003/22): a block of its own,
@@ -98,7 +99,7 @@ inline QByteArray WriteClearCodeBlock() { return {}; }
 // 0x55, 0xAA and the group mask: serial p0..p2 of code 56, network block of
 // 10003/28 (ResumeParam_E).
 QByteArray RestoreSelection(uint8_t groupMask);
-inline QByteArray ResumeParam_E(const DeviceState& device) { return RestoreSelection(device.RestoreGroupMask); }
+inline QByteArray ResumeParam_E(const DeviceRecord& device) { return RestoreSelection(device.RestoreGroupMask); }
 
 // ---------------------------------------------------------------- SD card
 // txtSDtest: the result byte as unsigned decimal text.

@@ -14,11 +14,11 @@ namespace {
 
 // Codes 9 and 12 show nothing on a device without AI channels; code 8 fills
 // the A/D table whatever the device has.
-template <AiLiveValues (*Take)(const QByteArray&, DeviceState&)>
+template <AiLiveValues (*Take)(const QByteArray&, AiTables&, const DeviceConfiguration&)>
 void showLiveValues(DeviceLink& link, const QByteArray& frame, const char16_t* text, bool needsAi) {
   if (needsAi && link.device().AiMaxIndex < 0) return;
   link.setStatus(QString::fromUtf16(text));
-  link.window.show(Take(frame, link.device()));
+  link.window.show(Take(frame, link.device(), link.device()));
 }
 
 // Code 13: what was gathered before an index beyond a table is shown all
@@ -27,7 +27,7 @@ void ioStateReply(DeviceLink& link, const QByteArray& frame) {
   link.setStatus(QStringLiteral("读入IO数值成功"));
   IoStateDisplay shown;
   try {
-    takeSerialIoState(frame, link.device(), shown, link.commandQueued(kDigitalOutputWrite));
+    takeSerialIoState(frame, link.device(), link.device(), shown, link.commandQueued(kDigitalOutputWrite));
   } catch (...) {
     link.window.show(shown);
     throw;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/device_state.h"
+#include "common/device_record.h"
 #include "link/device_operation.h"
 #include "link/link_state.h"
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/device_state.h"
+#include "common/device_record.h"
 
 namespace qlnf {
 

@@ -24,14 +24,13 @@ struct Refused {
 uint8_t boxByte(const QString& text) { return toByte(strictNumber(text)); }
 uint16_t boxWord(const QString& text) { return toUInt16(strictNumber(text)); }
 
-// Writes at payload offsets from `base` (3 in a serial frame, 0 in a block).
+// Writes the record's fields at their offsets.
 struct Writer {
   QByteArray& b;
-  qsizetype base;
-  void byte(int p, uint8_t v) { put8(b, base + p, v); }
-  void word(int p, uint16_t v) { put16(b, base + p, v); }
-  void int32(int p, int32_t v) { put32(b, base + p, static_cast<uint32_t>(v)); }
-  void bytes(int p, const QByteArray& v) { putBytes(b, base + p, v); }
+  void byte(int p, uint8_t v) { put8(b, p, v); }
+  void word(int p, uint16_t v) { put16(b, p, v); }
+  void int32(int p, int32_t v) { put32(b, p, static_cast<uint32_t>(v)); }
+  void bytes(int p, const QByteArray& v) { putBytes(b, p, v); }
 };
 
 void writeProductionTime(Writer& w, int at, const DeviceSystemInfo& info) {
@@ -222,10 +221,9 @@ void fillLongTail(Writer& w, const SysParamWindow& win, const Device& d, bool se
 }
 
 template <typename Fill>
-RecordBuild build(int size, int functionCode, const char* procedure, Fill fill) {
+RecordBuild build(int size, const char* procedure, Fill fill) {
   RecordBuild r;
   r.bytes = QByteArray(size, '\0');
-  if (functionCode >= 0) r.bytes[2] = static_cast<char>(functionCode);
   try {
     r.complete = trapErrors(QString::fromLatin1(procedure) + QStringLiteral("(Form1)"), [&] { fill(r); });
   } catch (const Refused& refused) {
@@ -240,8 +238,8 @@ RecordBuild build(int size, int functionCode, const char* procedure, Fill fill) 
 RecordBuild SetSysInfoCore(const SysParamWindow& window, const DeviceSystemInfo& info,
                            const DeviceConfiguration& config, int16_t ioProtection) {
   const Device d{info, config, ioProtection};
-  return build(kSerialRecordFrameLength, 4, "SetSysInfo", [&](RecordBuild& r) {
-    Writer w{r.bytes, 3};
+  return build(kSerialRecordSize, "SetSysInfo", [&](RecordBuild& r) {
+    Writer w{r.bytes};
     fillSerialRecord(w, window, d);
   });
 }
@@ -249,8 +247,8 @@ RecordBuild SetSysInfoCore(const SysParamWindow& window, const DeviceSystemInfo&
 RecordBuild StoreSysInfoCore(const SysParamWindow& window, const DeviceSystemInfo& info,
                              const DeviceConfiguration& config) {
   const Device d{info, config};
-  return build(84, -1, "StoreSysInfo", [&](RecordBuild& r) {
-    Writer w{r.bytes, 0};
+  return build(84, "StoreSysInfo", [&](RecordBuild& r) {
+    Writer w{r.bytes};
     fillNetworkHead(w, window, d);
   });
 }
@@ -258,8 +256,8 @@ RecordBuild StoreSysInfoCore(const SysParamWindow& window, const DeviceSystemInf
 RecordBuild StoreSysInfoFixCore(const SysParamWindow& window, const DeviceSystemInfo& info,
                                 const DeviceConfiguration& config) {
   const Device d{info, config};
-  return build(232, -1, "StoreSysInfoFix", [&](RecordBuild& r) {
-    Writer w{r.bytes, 0};
+  return build(232, "StoreSysInfoFix", [&](RecordBuild& r) {
+    Writer w{r.bytes};
     fillNetworkHead(w, window, d);
     fillLongTail(w, window, d, false, r);
   });
@@ -268,8 +266,8 @@ RecordBuild StoreSysInfoFixCore(const SysParamWindow& window, const DeviceSystem
 RecordBuild SetSysInfoFixCore(const SysParamWindow& window, const DeviceSystemInfo& info,
                               const DeviceConfiguration& config) {
   const Device d{info, config};
-  return build(kSerialLongRecordFrameLength, 4, "SetSysInfoFix", [&](RecordBuild& r) {
-    Writer w{r.bytes, 3};
+  return build(kSerialLongRecordSize, "SetSysInfoFix", [&](RecordBuild& r) {
+    Writer w{r.bytes};
     fillNetworkHead(w, window, d);
     fillLongTail(w, window, d, true, r);
   });

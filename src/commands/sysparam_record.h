@@ -1,10 +1,10 @@
 #pragma once
 // The system-parameter writes: the 60-byte serial record of function code 4,
 // the short network block (84 bytes) and the long record (213 bytes, in a
-// 232-byte network block or a 220-byte serial frame). Each builder takes
+// 232-byte network block or as a serial payload). Each builder takes
 // SysInfo, the device configuration and IoProtection, the port boxes and
-// the long record's fields from SysParamWindow, and returns the bytes; they
-// are sent only when the build is complete.
+// the long record's fields from SysParamWindow, and returns the bytes that
+// go on the line as they are; they are sent only when the build is complete.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -15,10 +15,10 @@
 namespace qlnf {
 
 struct RecordBuild {
-  // Serial builders: the whole frame, function code 4 at byte 2 and the
-  // record from byte 3; header, CRC and trailer are left to SendCommand.
-  // Network builders: the write block. When the build stops, the bytes are
-  // filled up to the failing field.
+  // Serial builders: the payload of function code 4 (the record alone;
+  // the link adds code, CRC and the frame around it). Network builders: the
+  // write block. When the build stops, the bytes are filled up to the
+  // failing field.
   QByteArray bytes;
   bool complete = false;
   // A refusal the operator sees (else the failure went to the error log
@@ -28,10 +28,13 @@ struct RecordBuild {
   std::optional<QString> newDevIdText;  // the serial long form rewrites txtDevID
 };
 
-constexpr int16_t kSerialRecordFrameLength = 67;
-constexpr int16_t kSerialLongRecordFrameLength = 220;
+constexpr uint8_t kSysParamWriteCode = 4;
+constexpr int16_t kSerialRecordSize = 60;
+constexpr int16_t kSerialLongRecordSize = 213;
+// The device answers command 4 with a frame as long as the request's.
+constexpr int16_t kSysParamReplyLength = kSerialRecordSize + 7;
 
-// Serial command 4: 67-byte frame with the SerialSystemParameterRecord.
+// Serial command 4: the 60-byte SerialSystemParameterRecord.
 RecordBuild SetSysInfoCore(const SysParamWindow& window, const DeviceSystemInfo& info,
                            const DeviceConfiguration& config, int16_t ioProtection);
 // Network command 4, short form: 84-byte block.
@@ -40,7 +43,7 @@ RecordBuild StoreSysInfoCore(const SysParamWindow& window, const DeviceSystemInf
 // Network command 4, long form: 232-byte block with the SystemParameterRecord.
 RecordBuild StoreSysInfoFixCore(const SysParamWindow& window, const DeviceSystemInfo& info,
                                 const DeviceConfiguration& config);
-// The long record in a 220-byte serial frame (no command sends it).
+// The long record as a serial payload (no command sends it).
 RecordBuild SetSysInfoFixCore(const SysParamWindow& window, const DeviceSystemInfo& info,
                               const DeviceConfiguration& config);
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "common/device_state.h"
+#include "common/device_record.h"
 #include "common/operator_message.h"
 
 namespace qlnf {

@@ -35,7 +35,7 @@ void systemInfoReply(DeviceLink& link, const QByteArray& frame) {
   if (!extras.complete) link.keepWaiting();
 }
 
-// Serial command 4: the 60-byte parameter record, sent only when complete;
+// Serial command 4: the 60-byte parameter record as its payload, sent only when complete;
 // what the build tells the operator goes to the window.
 std::optional<SerialRequest> setSysInfo(DeviceLink& link) {
   std::optional<SerialRequest> request;
@@ -43,7 +43,7 @@ std::optional<SerialRequest> setSysInfo(DeviceLink& link) {
     const DeviceState& d = link.device();
     const RecordBuild build = SetSysInfoCore(link.window.get<SysParamWindow>(), d.SysInfo, d, d.IoProtection);
     link.window.show(build);
-    if (build.complete) request = SerialRequest::fromFrame(build.bytes, kSerialRecordFrameLength);
+    if (build.complete) request = SerialRequest{kSysParamWriteCode, build.bytes, kSysParamReplyLength};
   });
   return request;
 }

@@ -3,7 +3,7 @@
 // read reply into the ZigBee variables, and built from them for a write.
 #include <QByteArray>
 
-#include "common/device_state.h"
+#include "common/zigbee_parameters.h"
 
 namespace qlnf {
 

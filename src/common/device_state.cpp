@@ -1,4 +1,4 @@
-#include "common/device_state.h"
+#include "common/device_record.h"
 
 namespace qlnf {
 

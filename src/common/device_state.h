@@ -1,127 +1,20 @@
 #pragma once
-// The device being worked with: its system information, the configuration
-// of the model applied to the window, its channel and I/O tables, and the
-// operator's modes that belong to it. The main window, the request builders
-// and decoders, the parameter files and the auxiliary windows read and
-// write it; the device link reads the configuration for its channel guards.
-#include <QByteArray>
-#include <QString>
-#include <array>
-#include <cstdint>
+// The device being worked with, all areas together: its record (system
+// information, configuration, identity and run control), its channel and
+// I/O tables, the operator's modes that belong to it and the ZigBee
+// parameters. The main window and the link hold it whole; a decoder or
+// builder takes only the area it reads or fills, and includes only that
+// area's header.
+#include "common/ai_tables.h"
+#include "common/aq_tables.h"
+#include "common/device_record.h"
+#include "common/io_tables.h"
+#include "common/operator_modes.h"
+#include "common/zigbee_parameters.h"
 
 namespace qlnf {
 
-// Device system information (the record the system-information reads fill
-// and the parameter writes send).
-struct DeviceSystemInfo {
-  int32_t SerialNumber = 0;
-  std::array<uint8_t, 4> IpAddress{};        // a.b.c.d, a first
-  uint8_t ModuleAddress = 0;
-  uint8_t HardwareAddress = 0;
-  std::array<uint8_t, 16> SensorTypes{};     // sensor-list position per AI channel
-  std::array<uint16_t, 3> PortConfig{};      // serial-port word of ports 1..3
-  uint8_t AdFilterRate = 0;                  // high nibble != 0: filter on; low nibble: rate code
-  uint16_t DiDebounce = 0;                   // tenths, little-endian on the wire
-  uint16_t ParamWord = 0;                    // network record's word where serial carries IO protection
-  uint8_t ColdJunction = 0;                  // compensation on when both bits 0x44 are set
-  uint16_t ScanControl = 0;
-  uint16_t ScanInterval = 0;
-  uint8_t DeviceTypeCode = 0;                // key of the device-model table
-  std::array<int16_t, 16> AqCalibration{};
-  uint16_t FirmwareVersion = 0;              // low byte first on the wire
-  uint8_t VersionByte = 0;
-  struct Time {
-    uint16_t Year = 0;
-    uint8_t Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
-  } ProductionTime;
-  std::array<uint8_t, 3> MasterSlave{};      // 1 master, 0 slave, ports 1..3
-  std::array<uint8_t, 16> ChannelEnable{};   // 1 enabled
-  uint16_t UdpPort = 0;
-  uint16_t CpuType = 0;
-  uint8_t Port1ErrorCount = 0;
-  uint16_t Port1Interval = 0;
-  uint16_t Port1WaitTime = 0;
-  std::array<uint8_t, 3> PacketInterval{};
-  uint8_t RunFlag = 0;
-  QString BootVersionText;
-  QString MainVersionText;
-  int16_t SerialPortCount = 0;               // written only when a device model is applied
-  int32_t AiZeroFullReference = 0;
-};
-
-// Set whenever a device model is applied and reset to none by a stop.
-// Counts are kept as the highest index, -1 meaning none.
-struct DeviceConfiguration {
-  int16_t AiMaxIndex = -1;
-  int16_t AqMaxIndex = -1;
-  int16_t DiMaxIndex = -1;
-  int16_t DqMaxIndex = -1;
-  int16_t ExtraAiStart = 0;
-  int16_t ExtraAiCount = 0;
-  int16_t ModelId = 0;
-  QString ModelName;
-  QString ModelMacByteText;
-
-  // True when AI channel i takes part in channel loops: i not above
-  // AiMaxIndex, or inside the extra AI range.
-  bool inChannelSet(int i) const;
-};
-
-// The ZigBee radio's parameter block as the device last sent it or the
-// ZigBee page last set it.
-struct ZigbeeParameters {
-  uint8_t ZigbeeLogic = 0;                   // 0 coordinator, 1 router, 2 end device
-  uint8_t ZigbeeNetType = 0;                 // 0 star, 1..4 chain 1..4, 5 mesh
-  int32_t ZigbeeDeviceNumber = 0;            // 0..65535 on the wire
-  int32_t ZigbeeChannelMask = 0;             // bit 11 + j: channel 11 + j
-  std::array<uint8_t, 8> ZigbeeMac{};
-  std::array<uint8_t, 8> ZigbeeExtPanId{};
-  uint8_t ZigbeeEnable = 0;
-  uint8_t ZigbeeChainAddress = 0;
-  uint16_t ZigbeeReadInterval = 0;
-  uint16_t ZigbeeWriteInterval = 0;
-  uint16_t ZigbeeMaxWait = 0;
-  uint16_t ZigbeeSelfCheckTime = 0;
-};
-
-struct DeviceState : DeviceConfiguration {
-  DeviceSystemInfo SysInfo;
-  int16_t IoProtection = 0;                  // 0 or 1
-  uint8_t RestoreGroupMask = 0;              // parameter groups of a restore of selected parameters
-  uint16_t ModelCode = 0;                    // sent by serial command 100
-  uint8_t MeasurementKind = 0;               // what the poll reads: 0 temperatures, 1 A/D codes, 2 voltages
-
-  // ---- operator modes for this device
-  uint8_t ZfMode = 0;                        // zero/full calibration mode: 0 off, 1 zero, 2 full
-  uint8_t ZfChannel = 0;                     // cursor of that mode: the channel being calibrated
-  int16_t AqZeroFullWritePending = 0;        // 0 or -1
-  int16_t SuppressAqDqChange = 0;
-  // 0 or -1: while set, the next network identity read keeps its block for
-  // the identity write that follows instead of showing it.
-  int16_t PdTagToPayload = 0;
-  uint8_t SelfCalMode = 0;                   // self calibration: 0 gain, 1 offset
-
-  // ---- channel tables (AI channel i at index i)
-  std::array<int32_t, 16> ZeroPoints{}, FullPoints{};
-  std::array<int32_t, 16> VoltageZero{}, VoltageFull{}, CurrentZero{}, CurrentFull{};
-  std::array<int32_t, 16> AdCodes{};
-  std::array<int16_t, 16> Temperatures{};
-  std::array<float, 16> Voltages{};
-  // ---- I/O tables
-  std::array<uint8_t, 48> DiStates{}, DqStates{}, NetDoWriteStates{};
-  std::array<uint8_t, 65> DoStates{};
-  std::array<uint8_t, 49> LampStates{};
-  std::array<int16_t, 16> AqValues{};        // thousandths of mA or V
-  // ---- AQ tables the panel fills and the AQ writes send (channel i at index i)
-  std::array<double, 16> AqSetPoints{};      // output set values, 0..20 mA or V by type
-  std::array<uint8_t, 16> AqTypes{};         // AQ type block of the type write: 0 voltage, 1 current, 2 switching
-  std::array<uint8_t, 16> AqDqStates{};      // a switching output: 1 on, 0 off
-
-  // ---- run control and identity
-  int16_t RunStopSent = -1;                  // run byte of the run/stop request awaiting its reply; -1 none
-  QByteArray PdTagBlock;                     // identity block (82 bytes) of the last network read shown
-  QByteArray IdentityWriteBlock;             // fresh block of a flagged read; the next identity write takes it
-
+struct DeviceState : DeviceRecord, OperatorModes, AiTables, IoTables, AqTables {
   ZigbeeParameters Zigbee;
 };
 

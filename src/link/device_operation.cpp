@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "common/bytes.h"
-
 namespace qlnf {
 
 namespace {
@@ -14,10 +12,6 @@ std::vector<DeviceOperation>& catalogue() {
 }
 
 }  // namespace
-
-SerialRequest SerialRequest::fromFrame(const QByteArray& frame, int16_t replyLength) {
-  return {u8(frame, 2), bytesAt(frame, 3, frame.size() - 7), replyLength};
-}
 
 bool registerOperations(std::initializer_list<DeviceOperation> rows) {
   catalogue().insert(catalogue().end(), rows.begin(), rows.end());

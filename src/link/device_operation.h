@@ -58,9 +58,6 @@ struct SerialRequest {
   QByteArray payload;
   int16_t replyLength = 0;
   int16_t frameLength() const { return static_cast<int16_t>(payload.size() + 7); }
-  // The request of a builder that hands back a whole unsealed frame (code
-  // at byte 2, payload from byte 3).
-  static SerialRequest fromFrame(const QByteArray& frame, int16_t replyLength);
   bool operator==(const SerialRequest&) const = default;
 };
 

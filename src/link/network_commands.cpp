@@ -4,7 +4,6 @@
 // Most reads do not wait: their replies are handled whenever they come. A
 // command that waits records which request it waits for, so that only the
 // reply to that request ends the wait.
-#include "common/device_state.h"
 #include "link/device_link.h"
 
 namespace qlnf {

@@ -10,6 +10,7 @@
 #include "commands/ai_channels.h"
 #include "commands/ai_points.h"
 #include "common/bytes.h"
+#include "common/device_state.h"
 #include "common/vberror.h"
 
 using namespace qlnf;
@@ -71,7 +72,7 @@ TEST(AiRequests, EachBuilderSendsItsChannelsAtTheirPlaceAndZeroElsewhere) {
          DeviceState d = deviceWith(3, 8, 2);
          AiPointBoxes b;
          b.zero = texts<16>({"1", "-2", "12.5", "13.5", "x", "x", "x", "x", "-7", "300"});
-         return pointWriteBlock(PointKind::Zero, b, d);
+         return pointWriteBlock(PointKind::Zero, b, d, d);
        },
        "01 00 00 00 FE FF FF FF 0C 00 00 00 0E 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
        "F9 FF FF FF 2C 01 00 00 00 00 00 00"},
@@ -80,7 +81,7 @@ TEST(AiRequests, EachBuilderSendsItsChannelsAtTheirPlaceAndZeroElsewhere) {
          DeviceState d = deviceWith(11);
          AiPointBoxes b;
          b.zero = numbered<16>(1);
-         return pointWriteBlock(PointKind::Zero, b, d);
+         return pointWriteBlock(PointKind::Zero, b, d, d);
        },
        "01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 05 00 00 00 06 00 00 00 07 00 00 00 08 00 00 00 "
        "09 00 00 00 0A 00 00 00 0B 00 00 00"},
@@ -89,7 +90,7 @@ TEST(AiRequests, EachBuilderSendsItsChannelsAtTheirPlaceAndZeroElsewhere) {
          DeviceState d = deviceWith(11);
          AiPointBoxes b;
          b.full = numbered<16>(1);
-         return pointWriteRequest(PointKind::Full, b, d).payload;
+         return pointWriteRequest(PointKind::Full, b, d, d).payload;
        },
        "01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 05 00 00 00 06 00 00 00 07 00 00 00 08 00 00 00 "
        "09 00 00 00 0A 00 00 00 0B 00 00 00 0C 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
@@ -146,7 +147,7 @@ TEST(AiRequests, PointsTakenForAWriteAreStoredAndFiledByTheirSensorGroup) {
   d.CurrentZero[0] = d.VoltageZero[2] = d.VoltageZero[4] = d.CurrentZero[4] = 77;
   AiPointBoxes b;
   b.zero = texts<16>({"10", "11", "12", "13", "14"});
-  pointWriteRequest(PointKind::Zero, b, d);
+  pointWriteRequest(PointKind::Zero, b, d, d);
   EXPECT_EQ(d.ZeroPoints[4], 14);
   EXPECT_EQ(d.VoltageZero[0], 10);
   EXPECT_EQ(d.VoltageZero[1], 11);
@@ -168,8 +169,8 @@ TEST(AiRequests, APointBoxWithoutADecimalNumberStopsTheWriteThereAndKeepsTheChan
     d.ZeroPoints[2] = d.ZeroPoints[3] = 55;
     AiPointBoxes b;
     b.zero = texts<16>({"5", "6", bad, "8"});
-    EXPECT_THROW(pointWriteRequest(PointKind::Zero, b, d), TrappedError);
-    EXPECT_THROW(pointWriteBlock(PointKind::Zero, b, d), TrappedError);
+    EXPECT_THROW(pointWriteRequest(PointKind::Zero, b, d, d), TrappedError);
+    EXPECT_THROW(pointWriteBlock(PointKind::Zero, b, d, d), TrappedError);
     EXPECT_EQ(d.ZeroPoints[0], 5);
     EXPECT_EQ(d.VoltageZero[0], 5);
     EXPECT_EQ(d.ZeroPoints[1], 6);

@@ -11,6 +11,7 @@
 #include "commands/io_records.h"
 #include "commands/network_settings_records.h"
 #include "common/codec.h"
+#include "common/device_state.h"
 #include "link/serial_frame.h"
 #include "support/log_files.h"
 

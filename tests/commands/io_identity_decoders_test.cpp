@@ -9,6 +9,7 @@
 #include "commands/io_records.h"
 #include "commands/network_settings_records.h"
 #include "common/bytes.h"
+#include "common/device_state.h"
 #include "common/codec.h"
 #include "link/serial_frame.h"
 #include "support/log_files.h"
@@ -76,9 +77,10 @@ TEST(IoDecoders, DoButtonsFollowTheTableUpToTheLastOutput) {
   DeviceState d;
   d.DoStates[0] = d.DoStates[3] = d.DoStates[8] = 1;
   d.DqMaxIndex = 7;
-  EXPECT_EQ(DoButtonsFromStates(d).on, (std::vector<bool>{true, false, false, true, false, false, false, false}));
+  EXPECT_EQ(DoButtonsFromStates(d, d.DqMaxIndex).on,
+            (std::vector<bool>{true, false, false, true, false, false, false, false}));
   d.DqMaxIndex = -1;
-  EXPECT_TRUE(DoButtonsFromStates(d).on.empty());
+  EXPECT_TRUE(DoButtonsFromStates(d, d.DqMaxIndex).on.empty());
 }
 
 TEST(SettingsDecoders, MacAndGatewayOnBothTransports) {

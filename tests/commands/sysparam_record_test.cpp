@@ -70,7 +70,7 @@ class SysParamRecord : public ::testing::Test {
     return qlnf::SetSysInfoFixCore(win, device.SysInfo, device);
   }
 
-  DeviceState device;
+  DeviceRecord device;
   SysParamWindow w;
 };
 
@@ -81,10 +81,8 @@ uint16_t word(const QByteArray& b, int at) { return u16(b, at); }
 TEST_F(SysParamRecord, SerialRecordCarriesSysInfoAndThePortBoxes) {
   const RecordBuild r = SetSysInfoCore(w);
   ASSERT_TRUE(r.complete);
-  const QByteArray& f = r.bytes;
-  ASSERT_EQ(f.size(), 67);
-  EXPECT_EQ(f.left(3), QByteArray("\x00\x00\x04", 3));  // header, CRC and trailer are SendCommand's
-  const QByteArray p = f.mid(3, 60);
+  const QByteArray& p = r.bytes;
+  ASSERT_EQ(p.size(), 60);  // the payload of a 67-byte frame: code, CRC and trailer are the link's
   EXPECT_EQ(i32(p, 0), -5);
   EXPECT_EQ(p.mid(4, 5), QByteArray("\xC0\xA8\x08\x14\x07", 5));
   EXPECT_EQ(word(p, 9), 0x11D3);
@@ -109,14 +107,13 @@ TEST_F(SysParamRecord, SerialRecordCarriesSysInfoAndThePortBoxes) {
   EXPECT_EQ(p.mid(53, 3), QByteArray("\x01\x08\x09", 3));
   EXPECT_EQ(word(p, 56), 32768);
   EXPECT_EQ(word(p, 58), 1);
-  EXPECT_EQ(f.mid(63), QByteArray(4, '\0'));
 
   device.SysInfo.SerialPortCount = 2;
   w.txtSubErr[2] = QStringLiteral("not read");
   const RecordBuild two = SetSysInfoCore(w);
   ASSERT_TRUE(two.complete);
-  EXPECT_EQ(two.bytes.mid(3 + 51, 9), QByteArray(9, '\0'));
-  EXPECT_EQ(two.bytes.left(3 + 51), f.left(3 + 51));
+  EXPECT_EQ(two.bytes.mid(51, 9), QByteArray(9, '\0'));
+  EXPECT_EQ(two.bytes.left(51), p.left(51));
 }
 
 TEST_F(SysParamRecord, PortBoxThatDoesNotConvertSendsNothingAndLogs) {
@@ -344,9 +341,8 @@ TEST_F(SysParamRecord, SerialLongFormTakesAlarmsUpToAiMaxIndexAndRewritesTheDevi
   const RecordBuild ser = SetSysInfoFixCore(w);
   ASSERT_TRUE(net.complete);
   ASSERT_TRUE(ser.complete);
-  ASSERT_EQ(ser.bytes.size(), 220);
-  EXPECT_EQ(u8(ser.bytes, 2), 4);
-  const QByteArray rec = ser.bytes.mid(3, 213);
+  ASSERT_EQ(ser.bytes.size(), 213);  // the payload of a 220-byte frame
+  const QByteArray& rec = ser.bytes;
   // Everything but the alarm limits of the extra range is the same.
   EXPECT_EQ(rec.left(117), net.bytes.left(117));
   EXPECT_EQ(rec.mid(149, 64), net.bytes.mid(149, 64));
@@ -354,7 +350,6 @@ TEST_F(SysParamRecord, SerialLongFormTakesAlarmsUpToAiMaxIndexAndRewritesTheDevi
     EXPECT_EQ(i16(net.bytes, 117 + 2 * i), 100 + i);
     EXPECT_EQ(i16(rec, 117 + 2 * i), i <= 1 ? 100 + i : 0);
   }
-  EXPECT_EQ(ser.bytes.mid(216), QByteArray(4, '\0'));
   EXPECT_EQ(ser.newDevIdText, QString(16, u'0') + QStringLiteral("QRSTUVWXYZ"));
   EXPECT_FALSE(net.newDevIdText);
   EXPECT_EQ(rec.mid(149, 26), QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));  // the bytes taken before

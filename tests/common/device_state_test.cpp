@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/device_state.h"
+#include "common/device_record.h"
 
 using namespace qlnf;
 
