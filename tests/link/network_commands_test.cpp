@@ -599,7 +599,7 @@ TEST_F(NetworkLinkTest, ARequestThatCannotGoOutIsLoggedAndKeepsItsNumber) {
 namespace qlnf::test {
 
 // The poll in slot 0 reads the chosen measurement and the I/O state in turn;
-// on a device without AI channels it sends nothing and only keeps the pace.
+// on a device without AI channels it reads the I/O state alone, every tick.
 TEST_F(NetworkLinkTest, ThePollAlternatesMeasurementAndIoState) {
   linkState().CommandStack[0] = kNetworkPoll;
   struct Case {
@@ -611,7 +611,7 @@ TEST_F(NetworkLinkTest, ThePollAlternatesMeasurementAndIoState) {
       {0, 7, {9, 13, 9, 13}},
       {1, 7, {8, 13, 8, 13}},
       {2, 0, {12, 13, 12, 13}},
-      {0, -1, {}},
+      {0, -1, {13, 13, 13, 13}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.measurementKind) << " " << c.aiMax);
