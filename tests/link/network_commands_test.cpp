@@ -637,6 +637,50 @@ TEST_F(NetworkLinkTest, ThePollAlternatesMeasurementAndIoState) {
   }
 }
 
+// The calibration writes of a device with channels beyond their block
+// (WQ120: 0..11 and 13..15) send what fits and name the rest in their text.
+TEST_F(NetworkLinkTest, CalibrationWritesBeyondTheirBlockSendWhatFitsAndNameTheRest) {
+  device.AiMaxIndex = 11;
+  device.ExtraAiStart = 13;
+  device.ExtraAiCount = 3;
+  link->window.provide<EngineeringBoxes>([] {
+    EngineeringBoxes b;
+    for (int i = 0; i < 16; ++i) b.prjTxt[i] = QString::number(i + 1);
+    return b;
+  });
+  link->window.provide<InternalCalibrationBoxes>([] {
+    InternalCalibrationBoxes b;
+    for (int i = 0; i < 13; ++i) b.txt_LeiCkeck[i] = QString::number(i + 1);
+    return b;
+  });
+  struct Case {
+    int16_t command;
+    uint16_t item;
+    qsizetype block;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {9, 8, 22, u"写工程校准值成功，通道11、13、14、15未写入"},
+      {180, 27, 16, u"写内部AI校准值成功，通道8、9、10、11未写入"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    socket().sent.clear();
+    push({c.command});
+    tick();
+    ASSERT_EQ(socket().sent.size(), 1);
+    EXPECT_EQ(u16(lastDatagram(), 12), c.item);
+    const QByteArray block = lastDatagram().mid(18);
+    ASSERT_EQ(block.size(), c.block);
+    EXPECT_EQ(u16(block, 0), 1);
+    EXPECT_EQ(u16(block, c.block - 2), c.block / 2);
+    ASSERT_TRUE(waiting());
+    writeReply();
+    EXPECT_FALSE(waiting());
+    EXPECT_EQ(status(), QString::fromUtf16(c.text));
+  }
+}
+
 // The identity write of a parameter script: the flagged read waits for the
 // block, which the write then sends back; a write without a fresh block
 // sends nothing and says why.
