@@ -2,6 +2,7 @@
 // number sends (kind, sequence number, service, item, index, block), the
 // reply time-out, the status text and the channel guard; and the edge cases
 // of the two senders; the network poll's alternation.
+#include <QFile>
 #include <set>
 
 #include "commands/ai_operations.h"
@@ -82,6 +83,7 @@ SysParamWindow plainWindow() {
 const std::vector<Row>& rows() {
   static const std::vector<Row> table = {
       // Reads
+      {0, R, 10003, 0, 0, nullptr, 10000, u"", N},
       {1, R, 10003, 1, 0, nullptr, 0, u"", N},
       {2, R, 10003, 2, 0, nullptr, 0, u"", AI},
       {3, R, 10003, 3, 0, nullptr, 0, u"", AI},
@@ -420,7 +422,7 @@ TEST_F(NetworkCommandTable, CoversTheWholeNetworkCommandSet) {
   std::set<int16_t> inTable, inSet;
   for (const Row& r : rows()) EXPECT_TRUE(inTable.insert(r.command).second) << "twice: " << r.command;
   for (const DeviceOperation& c : registeredOperations()) {
-    if (c.transport != Transport::Network || c.number == 0) continue;
+    if (c.transport != Transport::Network || c.number == kNoCommand) continue;
     EXPECT_TRUE(inSet.insert(c.number).second) << "twice in the set: " << c.number;
     const auto row = std::find_if(rows().begin(), rows().end(), [&](const Row& r) { return r.command == c.number; });
     if (row == rows().end()) continue;
@@ -679,6 +681,27 @@ TEST_F(NetworkLinkTest, CalibrationWritesBeyondTheirBlockSendWhatFitsAndNameTheR
     EXPECT_FALSE(waiting());
     EXPECT_EQ(status(), QString::fromUtf16(c.text));
   }
+}
+
+// The user block: every reply to the read is appended to the device's file
+// as it comes; only the time-out ends the step.
+TEST_F(NetworkLinkTest, UserBlockRepliesAreAppendedUntilTheTimeOut) {
+  link->window.provide<IdentityTexts>([] { return IdentityTexts{QStringLiteral("DEV-9"), QString()}; });
+  QFile::remove(QStringLiteral("DEV-9.DAT"));
+  push({0});
+  tick();
+  ASSERT_TRUE(waiting());
+  readReply(QByteArray(2, '\0') + "first");
+  EXPECT_EQ(status(), QStringLiteral("正在将数据写入文件，请等待……"));
+  EXPECT_TRUE(waiting());
+  readReply(QByteArray(2, '\0') + "second");
+  EXPECT_TRUE(waiting());
+  QFile file(QStringLiteral("DEV-9.DAT"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("firstsecond"));
+  timer2().fire();
+  EXPECT_FALSE(waiting());
+  EXPECT_EQ(status(), QStringLiteral("通讯超时"));
 }
 
 // The identity write of a parameter script: the flagged read waits for the
