@@ -28,9 +28,10 @@ InternalValues decodeInternal(const QByteArray& bytes, qsizetype base, const Dev
 
 }  // namespace
 
-CalibrationWrite engineeringPayload(const EngineeringBoxes& boxes, const DeviceConfiguration& config, int size) {
+CalibrationWrite engineeringPayload(const EngineeringBoxes& boxes, const DeviceConfiguration& config, int size,
+                                    int lastChannel) {
   CalibrationWrite write{QByteArray(size, '\0'), std::nullopt};
-  for (const int i : channelsInSet(config, 0, kAiChannels - 1)) {
+  for (const int i : channelsInSet(config, 0, lastChannel)) {
     const QString& text = boxes.prjTxt[static_cast<size_t>(i)];
     if (!isDecimalNumber(text)) {
       write.refusal = refusal(CalibrationBox::Engineering, i, u"号工程校准值错误!");
@@ -65,6 +66,11 @@ CalibrationWrite internalPayload(const InternalCalibrationBoxes& boxes, const De
   }
   if (write.refusal) write.payload.clear();
   return write;
+}
+
+QString engineeringWriteReplyText(const DeviceConfiguration& config) {
+  return withChannelsLeftOut(QStringLiteral("写工程校准值成功"),
+                             channelsLeftOut(config, kLastNetEngineeringChannel, kLastSerialEngineeringChannel));
 }
 
 QString internalWriteReplyText(const DeviceConfiguration& config) {

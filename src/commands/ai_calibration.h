@@ -40,15 +40,21 @@ struct CalibrationWrite {
   std::optional<CalibrationRefusal> refusal;
 };
 
-// Engineering values of the channels of the set at p2i: serial code 17 (44
-// bytes, channels 0..15) and the network block of item 8 (22 bytes). A box
-// that holds no decimal number is refused ("3号工程校准值错误!"), one whose
-// rounded value lies outside -32768..32767 too ("3号工程校准值超出范围!"); a
-// number beyond 32 bits raises, and so does a channel of the set that the
-// network block has no room for (11 and above).
-CalibrationWrite engineeringPayload(const EngineeringBoxes& boxes, const DeviceConfiguration& config, int size);
+// Engineering values of the channels of the set from 0 to `lastChannel` at
+// p2i: serial code 17 (44 bytes, channels 0..15) and the network block of
+// item 8 (22 bytes, channels 0..10: the channels beyond are not sent). A
+// box that holds no decimal number is refused ("3号工程校准值错误!"), one
+// whose rounded value lies outside -32768..32767 too ("3号工程校准值超出范围!");
+// a number beyond 32 bits raises.
+CalibrationWrite engineeringPayload(const EngineeringBoxes& boxes, const DeviceConfiguration& config, int size,
+                                    int lastChannel);
 constexpr int kSerialEngineeringSize = 44;
+constexpr int kLastSerialEngineeringChannel = 15;
 constexpr int kNetEngineeringSize = 22;
+constexpr int kLastNetEngineeringChannel = 10;
+// The success text of the network engineering write, naming the channels
+// of the set that the block had no room for.
+QString engineeringWriteReplyText(const DeviceConfiguration& config);
 
 // Internal values of the channels of the set from 0 to `lastChannel` at p2i:
 // serial code 61 (32 bytes, channels 0..12) and the block of network item

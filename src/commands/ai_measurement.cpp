@@ -170,7 +170,9 @@ IoStateDisplay takeNetIoState(const QByteArray& datagram, IoTables& io, DeviceRe
 }
 
 std::optional<int32_t> CircularRead(int16_t& toggle, const DeviceConfiguration& config, uint8_t measurementKind) {
-  if (config.AiMaxIndex < 0) return std::nullopt;
+  // Without AI channels there is no measurement to alternate with; the I/O
+  // state alone keeps the device polled.
+  if (config.AiMaxIndex < 0) return 13;
   if (toggle == 0) {
     toggle = 1;
     switch (measurementKind) {

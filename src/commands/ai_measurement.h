@@ -79,7 +79,8 @@ QString batteryText(uint8_t tenths);
 // The network cyclic poll: on alternate calls the read of the chosen
 // measurement (item 9 temperatures, 8 A/D codes, 12 voltages) and of the
 // I/O state (item 13), each of service 10003 with index 0. `toggle` (0 or 1)
-// lives as long as the window. Nothing without AI channels.
+// lives as long as the window. Without AI channels the I/O state on every
+// call, the toggle left alone.
 std::optional<int32_t> CircularRead(int16_t& toggle, const DeviceConfiguration& config, uint8_t measurementKind);
 
 }  // namespace qlnf

@@ -70,7 +70,8 @@ std::optional<SerialRequest> SetFull(DeviceLink& link) {
 std::optional<SerialRequest> SetPrjval(DeviceLink& link) {
   return trapped<SerialRequest>("SetPrjval", [&]() -> std::optional<SerialRequest> {
     const CalibrationWrite write =
-        engineeringPayload(link.window.get<EngineeringBoxes>(), link.device(), kSerialEngineeringSize);
+        engineeringPayload(link.window.get<EngineeringBoxes>(), link.device(), kSerialEngineeringSize,
+                           kLastSerialEngineeringChannel);
     if (refused(link, write)) return std::nullopt;
     return SerialRequest{17, write.payload, 51};
   });
@@ -325,12 +326,13 @@ void pointWritten(DeviceLink& link, const QByteArray&) {
      .net = Read,
      .service = 10003,
      .item = 4},
+    // The text names the channels the block had no room for.
     {.transport = Network,
      .number = 9,
      .guard = Ai,
      .waitMs = 1000,
      .status = u"写工程校准值",
-     .successText = u"写工程校准值成功",
+     .reply = [](DeviceLink& link, const QByteArray&) { link.setStatus(engineeringWriteReplyText(link.device())); },
      .net = Write,
      .service = 10003,
      .item = 8,
@@ -428,7 +430,8 @@ std::optional<QByteArray> StorPrj(DeviceLink& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("StorPrj", [&]() -> std::optional<QByteArray> {
     const CalibrationWrite write =
-        engineeringPayload(link.window.get<EngineeringBoxes>(), link.device(), kNetEngineeringSize);
+        engineeringPayload(link.window.get<EngineeringBoxes>(), link.device(), kNetEngineeringSize,
+                           kLastNetEngineeringChannel);
     if (refused(link, write)) return std::nullopt;
     return write.payload;
   });

@@ -1,5 +1,7 @@
 // Catalogue rows of the I/O tests and device maintenance: DO outputs and the
-// lamp board, the extended-RAM test, stop and clear, run control, SD card.
+// lamp board, the extended-RAM test, stop and clear, run control, SD card,
+// and the network user block.
+#include "commands/identity_records.h"
 #include "commands/io_records.h"
 #include "commands/read_requests.h"
 #include "common/bytes.h"
@@ -239,6 +241,17 @@ std::optional<QByteArray> writeRunStopBlock(DeviceLink& link) {
      .item = 25,
      .payload = writeRunStopBlock,
      .completion = After},
+    // The user block may come in several datagrams, each appended to the
+    // file as it comes: no reply ends the step, its time-out does.
+    {.transport = Network,
+     .number = 0,
+     .waitMs = 10000,
+     .successText = u"正在将数据写入文件，请等待……",
+     .reply = [](DeviceLink& link,
+                 const QByteArray& datagram) { AppendUserBlock(datagram, link.window.get<IdentityTexts>().txtDevID); },
+     .net = Read,
+     .service = 10003,
+     .item = 0},
 });
 
 }  // namespace

@@ -73,7 +73,7 @@ constexpr auto Network = Transport::Network;
 constexpr auto Read = NetKind::Read;
 
 // The poll's read of this tick: the measurement and the I/O state in turn,
-// nothing on a device without AI channels.
+// the I/O state alone on a device without AI channels.
 bool circularRead(DeviceLink& link) {
   LinkState& s = link.state();
   const std::optional<int32_t> item = CircularRead(s.CircularReadToggle, link.device(), link.device().MeasurementKind);

@@ -115,6 +115,9 @@ std::optional<SerialRequest> sendModelCode(DeviceLink& link) {
      .replyCode = 56,
      .successText = u"恢复系统参数成功",
      .completesFirst = true},
+    // The device's reply (code 63) has no handling of its own: it is told
+    // "无此功能号" like any unknown code, which ends the step.
+    {.number = 72, .waitMs = 12000, .status = u"正在转换设备类型", .request = serialRead(63, 7)},
     // The model code: sent without waiting; its reply has nothing to show.
     {.number = 100, .build = sendModelCode, .replyCode = 100},
 });

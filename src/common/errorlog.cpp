@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include "common/codec.h"
 
@@ -19,9 +20,21 @@ QString errorLogLine(const QString& description, const QString& procedure, const
 
 void appendErrorLog(const QString& description, const QString& procedure, LogFile file) {
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  QFile f(logFileName(file));
+  appendBoundedLine(logFileName(file), toAnsi(errorLogLine(description, procedure, stamp)) + "\r\n");
+}
+
+void appendBoundedLine(const QString& fileName, const QByteArray& line, qint64 limit) {
+  const qint64 size = QFileInfo(fileName).size();  // 0 when there is no file yet
+  if (size > 0 && size + line.size() > limit) {
+    const QString older = fileName + QStringLiteral(".1");
+    QFile::remove(older);
+    // Should the rename fail, the file is begun afresh all the same: the
+    // bound matters more than the old lines.
+    if (!QFile::rename(fileName, older)) QFile::remove(fileName);
+  }
+  QFile f(fileName);
   if (!f.open(QIODevice::Append)) return;  // nowhere to report a failing log
-  f.write(toAnsi(errorLogLine(description, procedure, stamp)) + "\r\n");
+  f.write(line);
 }
 
 }  // namespace qlnf

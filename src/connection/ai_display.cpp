@@ -44,10 +44,11 @@ void showPoints(Form1& f, const AiPointValues& points) {
     if (const auto& v = points.values[static_cast<size_t>(i)]) controlAt(f.ChnlDis, first + i)->setText(QString::number(*v));
 }
 
+// The poll repeats these every tick: what did not change is left alone.
 void showLiveValues(Form1& f, const AiLiveValues& live) {
   for (int i = 0; i < 16; ++i)
-    if (const auto& text = live.ChnlDis[static_cast<size_t>(i)]) controlAt(f.ChnlDis, i)->setText(*text);
-  if (live.Text_Average) f.Text_Average->setText(*live.Text_Average);
+    if (const auto& text = live.ChnlDis[static_cast<size_t>(i)]) setTextIfChanged(controlAt(f.ChnlDis, i), *text);
+  if (live.Text_Average) setTextIfChanged(f.Text_Average, *live.Text_Average);
 }
 
 void showEngineering(Form1& f, const EngineeringValues& values) {
@@ -77,10 +78,11 @@ void showIoState(Form1& f, const IoStateDisplay& io) {
     setBackColor(button, b.on ? kOn : kOff);
     if (b.enable) button->setEnabled(true);
   }
-  for (size_t i = 0; i < io.txtAQ.size(); ++i) controlAt(f.txtAQ, static_cast<qsizetype>(i))->setText(io.txtAQ[i]);
+  for (size_t i = 0; i < io.txtAQ.size(); ++i)
+    setTextIfChanged(controlAt(f.txtAQ, static_cast<qsizetype>(i)), io.txtAQ[i]);
   if (io.enableSetAO) f.cmdSetAO->setEnabled(true);
-  if (io.txt_HardAddr) f.txt_HardAddr->setText(*io.txt_HardAddr);
-  if (io.txtCellPressure) f.txtCellPressure->setText(*io.txtCellPressure);
+  if (io.txt_HardAddr) setTextIfChanged(f.txt_HardAddr, *io.txt_HardAddr);
+  if (io.txtCellPressure) setTextIfChanged(f.txtCellPressure, *io.txtCellPressure);
 }
 
 void focusRefusedBox(Form1& f, const CalibrationRefusal& r) {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 
@@ -10,9 +11,25 @@ namespace qlnf {
 
 QColor buttonFaceColor() { return QApplication::palette().color(QPalette::Button); }
 
+namespace {
+
+// The widget's own palette gives `role` this colour in every group.
+bool holdsColor(const QWidget* w, QPalette::ColorRole role, const QColor& color) {
+  const QPalette& p = w->palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    if (!p.isBrushSet(group, role) || p.color(group, role) != color) return false;
+  return true;
+}
+
+}  // namespace
+
 void setBackColor(QWidget* w, const QColor& color) {
+  const bool button = qobject_cast<QAbstractButton*>(w) != nullptr;
+  if (button ? holdsColor(w, QPalette::Button, color)
+             : w->autoFillBackground() && holdsColor(w, QPalette::Window, color) && holdsColor(w, QPalette::Base, color))
+    return;
   QPalette p = w->palette();
-  if (qobject_cast<QAbstractButton*>(w)) {
+  if (button) {
     p.setColor(QPalette::Button, color);
   } else {
     p.setColor(QPalette::Window, color);
@@ -25,6 +42,10 @@ void setBackColor(QWidget* w, const QColor& color) {
 QColor backColor(const QWidget* w) {
   if (qobject_cast<const QAbstractButton*>(w)) return w->palette().color(QPalette::Button);
   return w->palette().color(QPalette::Window);
+}
+
+void setTextIfChanged(QLineEdit* box, const QString& text) {
+  if (box->text() != text) box->setText(text);
 }
 
 void setBold(QWidget* w, bool bold) {

@@ -21,7 +21,7 @@ bool registerOperations(std::initializer_list<DeviceOperation> rows) {
 std::span<const DeviceOperation> registeredOperations() { return catalogue(); }
 
 const DeviceOperation* findCommand(Transport transport, int16_t number) {
-  if (number == 0) return nullptr;
+  if (number == kNoCommand) return nullptr;
   for (const DeviceOperation& op : catalogue())
     if (op.transport == transport && op.number == number) return &op;
   return nullptr;

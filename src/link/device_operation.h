@@ -103,9 +103,13 @@ using PayloadBuilder = std::optional<QByteArray> (*)(DeviceLink& link);
 using RequestSelector = bool (*)(DeviceLink& link);
 using LinkPredicate = bool (*)(DeviceLink& link);
 
+// `number` of a row that handles a reply without a command of its own (the
+// network set has a command 0).
+constexpr int16_t kNoCommand = -1;
+
 struct DeviceOperation {
   Transport transport = Transport::Serial;
-  int16_t number = 0;                  // on the command stack; 0: a reply without a command of its own
+  int16_t number = kNoCommand;         // on the command stack
   ChannelGuard guard = ChannelGuard::None;
   int waitMs = 0;                      // reply time-out; 0: the command does not wait
   const char16_t* status = nullptr;    // progress text; null: the status line stays empty

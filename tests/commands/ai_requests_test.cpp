@@ -116,9 +116,17 @@ TEST(AiRequests, EachBuilderSendsItsChannelsAtTheirPlaceAndZeroElsewhere) {
        [] {
          EngineeringBoxes b;
          b.prjTxt = numbered<16>(-3);
-         return engineeringPayload(b, deviceWith(7), kNetEngineeringSize).payload;
+         return engineeringPayload(b, deviceWith(7), kNetEngineeringSize, kLastNetEngineeringChannel).payload;
        },
        "FD FF FE FF FF FF 00 00 01 00 02 00 03 00 04 00 00 00 00 00 00 00"},
+      {"network engineering of a WQ120: what fits, channels 0..10; the boxes beyond are not read",
+       [] {
+         EngineeringBoxes b;
+         b.prjTxt = numbered<16>(1);
+         b.prjTxt[11] = b.prjTxt[13] = QStringLiteral("x");
+         return engineeringPayload(b, deviceWith(11, 13, 3), kNetEngineeringSize, kLastNetEngineeringChannel).payload;
+       },
+       "01 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 00 0B 00"},
       {"serial internal: channels 0..12 of a 12-channel set and the extra 12",
        [] {
          InternalCalibrationBoxes b;
@@ -200,7 +208,8 @@ TEST(AiRequests, CalibrationBoxesTheOperatorMustCorrectRefuseTheWrite) {
   auto engineering = [](std::initializer_list<const char*> values, int size) {
     EngineeringBoxes b;
     b.prjTxt = texts<16>(values);
-    return engineeringPayload(b, deviceWith(3), size);
+    return engineeringPayload(b, deviceWith(3), size,
+                              size == kNetEngineeringSize ? kLastNetEngineeringChannel : kLastSerialEngineeringChannel);
   };
   auto internal = [](std::initializer_list<const char*> values, int size, int last) {
     InternalCalibrationBoxes b;
@@ -239,14 +248,17 @@ TEST(AiRequests, CalibrationBoxesTheOperatorMustCorrectRefuseTheWrite) {
   EXPECT_FALSE(internal({"-32768", "32767", "32767.4", "-32768.5"}, kSerialInternalSize, 12).refusal);
 }
 
-TEST(AiRequests, EngineeringValuesTheConversionOrTheNetworkBlockCannotTakeFailTheBuild) {
+TEST(AiRequests, AnEngineeringValueTheConversionCannotTakeFailsTheBuild) {
   EngineeringBoxes b;
   b.prjTxt = texts<16>({"99999999999"});
-  EXPECT_THROW(engineeringPayload(b, deviceWith(0), kSerialEngineeringSize), TrappedError);
-  // Channel 11 has no place in the 22-byte network block.
+  EXPECT_THROW(engineeringPayload(b, deviceWith(0), kSerialEngineeringSize, kLastSerialEngineeringChannel),
+               TrappedError);
+  // A 16-channel device: every channel in the serial record, 0..10 in the network block.
   b.prjTxt = numbered<16>(0);
-  EXPECT_THROW(engineeringPayload(b, deviceWith(11), kNetEngineeringSize), TrappedError);
-  EXPECT_NO_THROW(engineeringPayload(b, deviceWith(11), kSerialEngineeringSize));
+  EXPECT_EQ(engineeringPayload(b, deviceWith(15), kSerialEngineeringSize, kLastSerialEngineeringChannel).payload.size(),
+            kSerialEngineeringSize);
+  EXPECT_EQ(engineeringPayload(b, deviceWith(15), kNetEngineeringSize, kLastNetEngineeringChannel).payload.size(),
+            kNetEngineeringSize);
 }
 
 TEST(AiRequests, NetworkWriteTextsNameTheChannelsTheirBlockLeftOut) {
@@ -255,19 +267,24 @@ TEST(AiRequests, NetworkWriteTextsNameTheChannelsTheirBlockLeftOut) {
     const char* zero;
     const char* full;
     const char* internal;
+    const char* engineering;
   };
   const Case cases[] = {
-      {deviceWith(7), "写零点数据成功", "写满度数据成功", "写内部AI校准值成功"},
+      {deviceWith(7), "写零点数据成功", "写满度数据成功", "写内部AI校准值成功", "写工程校准值成功"},
       {deviceWith(11), "写零点数据成功，通道11未写入", "写满度数据成功，通道11未写入",
-       "写内部AI校准值成功，通道8、9、10、11未写入"},
+       "写内部AI校准值成功，通道8、9、10、11未写入", "写工程校准值成功，通道11未写入"},
       {deviceWith(5, 12, 4), "写零点数据成功，通道12、13、14、15未写入", "写满度数据成功，通道12、13、14、15未写入",
-       "写内部AI校准值成功，通道12未写入"},
+       "写内部AI校准值成功，通道12未写入", "写工程校准值成功，通道12、13、14、15未写入"},
+      // WQ120: channels 0..11 and 13..15.
+      {deviceWith(11, 13, 3), "写零点数据成功，通道11、13、14、15未写入", "写满度数据成功，通道11、13、14、15未写入",
+       "写内部AI校准值成功，通道8、9、10、11未写入", "写工程校准值成功，通道11、13、14、15未写入"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zero);
     EXPECT_EQ(pointWriteReplyText(PointKind::Zero, c.device), QString::fromUtf8(c.zero));
     EXPECT_EQ(pointWriteReplyText(PointKind::Full, c.device), QString::fromUtf8(c.full));
     EXPECT_EQ(internalWriteReplyText(c.device), QString::fromUtf8(c.internal));
+    EXPECT_EQ(engineeringWriteReplyText(c.device), QString::fromUtf8(c.engineering));
   }
 }
 

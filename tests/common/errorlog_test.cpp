@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "common/codec.h"
@@ -51,5 +52,66 @@ TEST(ErrorLog, AppendsOneCodePage936LinePerCallToEachFileInTheWorkingDirectory) 
     EXPECT_TRUE(stamp.match(QString::fromLatin1(lines[1].left(lines[1].size() - tail2.size()))).hasMatch());
     // The Chinese fields are in code page 936, not UTF-8.
     EXPECT_TRUE(lines[0].contains("\xD0\xC5\xCF\xA2"));  // 信息
+  }
+}
+
+// A flood of lines never takes a log past its bound: the full file becomes
+// ".1" (the older ".1" goes) and the newest line always ends the current file.
+TEST(ErrorLog, PastItsLimitTheLogIsRotatedAndTheLastLineIsTheNewest) {
+  const QString name = QStringLiteral("bounded.ini");
+  const QString older = name + QStringLiteral(".1");
+  QFile::remove(name);
+  QFile::remove(older);
+  const qint64 limit = 100;
+  QByteArray previousFile;
+  int rotations = 0;
+  for (int n = 0; n < 40; ++n) {
+    const QByteArray line = QByteArray::number(n).rightJustified(8, '0') + "\r\n";  // 10 bytes
+    const QByteArray before = readAll(name);
+    appendBoundedLine(name, line, limit);
+    const QByteArray now = readAll(name);
+    SCOPED_TRACE(n);
+    ASSERT_LE(now.size(), limit);
+    EXPECT_TRUE(now.endsWith(line));
+    if (before.size() + line.size() > limit) {
+      ++rotations;
+      EXPECT_EQ(now, line);
+      EXPECT_EQ(readAll(older), before);  // the full file, the older one replaced
+    } else {
+      EXPECT_EQ(now, before + line);
+    }
+  }
+  EXPECT_EQ(rotations, 3);  // ten lines fill a file
+  EXPECT_FALSE(QFile::exists(name + QStringLiteral(".2")));
+
+  // A line longer than the bound still goes into a file of its own.
+  const QByteArray huge(150, 'x');
+  appendBoundedLine(name, huge, limit);
+  EXPECT_EQ(readAll(name), huge);
+  appendBoundedLine(name, "next\r\n", limit);
+  EXPECT_EQ(readAll(name), "next\r\n");
+  EXPECT_EQ(readAll(older), huge);
+}
+
+// Both program logs keep the 8 MB bound.
+TEST(ErrorLog, BothLogsRotateAtEightMegabytes) {
+  EXPECT_EQ(kLogFileLimit, 8 * 1024 * 1024);
+  for (const LogFile file : {LogFile::Error, LogFile::System}) {
+    const QString name = logFileName(file);
+    SCOPED_TRACE(name.toStdString());
+    QFile::remove(name + QStringLiteral(".1"));
+    {
+      QFile f(name);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_TRUE(f.resize(kLogFileLimit - 10));
+    }
+    appendErrorLog(QStringLiteral("溢出"), QStringLiteral("Timer1_Timer(Form1)"), file);
+    EXPECT_EQ(QFileInfo(name + QStringLiteral(".1")).size(), kLogFileLimit - 10);
+    const QByteArray now = readAll(name);
+    EXPECT_TRUE(now.endsWith(toAnsi(QStringLiteral("\"Timer1_Timer(Form1)\",\"") + applicationTitle() +
+                                    QStringLiteral("\"\r\n"))));
+    EXPECT_EQ(now.count('\n'), 1);
+    QFile::remove(name);
+    QFile::remove(name + QStringLiteral(".1"));
   }
 }

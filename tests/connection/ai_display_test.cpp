@@ -2,6 +2,9 @@
 // the main window, over either transport: serial replies as the device
 // sends them, network read replies handed to their decoders as the network
 // dispatch does.
+#include <malloc.h>
+
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 
@@ -538,6 +541,77 @@ TEST_F(AiDisplayTest, AnIoStateIndexBeyondItsTableShowsWhatCameBeforeAndLeavesTh
   EXPECT_TRUE(waiting());
   EXPECT_EQ(form->txt_HardAddr->text(), QStringLiteral("kept"));
   EXPECT_EQ(status(), QStringLiteral("读入IO数值成功"));
+}
+
+}  // namespace qlnf::test
+
+namespace qlnf::test {
+
+namespace {
+
+IoStateDisplay ioState(bool input0) {
+  IoStateDisplay io;
+  for (int k = 0; k < 8; ++k) io.ComdIO.push_back({k, k % 3 == 0, true});
+  io.ComdIO.push_back({8, input0});
+  io.txtAQ = {QStringLiteral("5"), QStringLiteral("12")};
+  io.txt_HardAddr = QStringLiteral("1");
+  io.txtCellPressure = QStringLiteral("3.6");
+  return io;
+}
+
+}  // namespace
+
+// The poll repeats the same state every tick: a control whose colour or
+// text did not change keeps its palette and its text as they were (the
+// operator's cursor in a box stays put); a change is shown at once.
+TEST_F(AiDisplayTest, ARepeatedIoStateLeavesUnchangedControlsAlone) {
+  const WindowPort& window = link().window;
+  window.show(ioState(false));
+  const qint64 output0 = form->ComdIO[0]->palette().cacheKey();
+  const qint64 input0 = form->ComdIO[8]->palette().cacheKey();
+  form->txtAQ[1]->setCursorPosition(0);
+  form->txt_HardAddr->setCursorPosition(0);
+
+  window.show(ioState(false));
+  EXPECT_EQ(form->ComdIO[0]->palette().cacheKey(), output0);
+  EXPECT_EQ(form->ComdIO[8]->palette().cacheKey(), input0);
+  EXPECT_EQ(form->txtAQ[1]->cursorPosition(), 0);
+  EXPECT_EQ(form->txt_HardAddr->cursorPosition(), 0);
+
+  window.show(ioState(true));
+  EXPECT_EQ(backColor(form->ComdIO[8]), kGreen);
+  EXPECT_EQ(backColor(form->ComdIO[0]), kGreen);
+  EXPECT_EQ(form->ComdIO[0]->palette().cacheKey(), output0);
+  IoStateDisplay other = ioState(true);
+  other.txtAQ[1] = QStringLiteral("7.5");
+  window.show(other);
+  EXPECT_EQ(form->txtAQ[1]->text(), QStringLiteral("7.5"));
+}
+
+// Memory stays flat while the poll goes on: 10^5 replies through the
+// window's handlers, the event loop running after each, an input changing
+// now and then.
+TEST_F(AiDisplayTest, TenToTheFiveIoRepliesGrowTheHeapByLessThanOneMegabyte) {
+  form->show();
+  const WindowPort& window = link().window;
+  const auto showReply = [&](long n) {
+    const bool phase = (n / 10000) % 2 == 1;
+    if (n % 2 == 0) {
+      window.show(ioState(phase));
+    } else {
+      AiLiveValues live;
+      for (size_t i = 0; i < 8; ++i) live.ChnlDis[i] = QString::number(2500 + phase);
+      window.show(live);
+    }
+    QApplication::processEvents();
+  };
+  for (long n = 0; n < 2000; ++n) showReply(n);
+  malloc_trim(0);
+  const size_t before = mallinfo2().uordblks;
+  for (long n = 0; n < 100000; ++n) showReply(n);
+  malloc_trim(0);
+  const double growth = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+  EXPECT_LT(growth, 1024.0 * 1024.0);
 }
 
 }  // namespace qlnf::test

@@ -229,6 +229,32 @@ TEST_F(Layout, DesignedPlacesNeitherOverlapNorCutACaption) {
           << list->objectName().toStdString() << " cuts " << entry.toStdString();
 }
 
+// The caption in front of a box: the nearest label on its line, to its left.
+TEST_F(Layout, BoxesCarryTheirCaptions) {
+  Form1& f = open();
+  const auto captionOf = [](const QWidget* box) {
+    const QLabel* nearest = nullptr;
+    for (const QLabel* l : box->parentWidget()->findChildren<const QLabel*>(Qt::FindDirectChildrenOnly)) {
+      const QRect g = l->geometry();
+      if (g.right() >= box->x() || g.bottom() < box->geometry().center().y() || g.top() > box->geometry().center().y())
+        continue;
+      if (!nearest || g.x() > nearest->x()) nearest = l;
+    }
+    return nearest ? nearest->text() : QString();
+  };
+  const struct {
+    const QWidget* box;
+    const char* caption;
+  } cases[] = {
+      {f.txtDevID, "DevID"},
+      {f.txtPD_Tag, "PD_Tag"},
+      {f.txthardwarenum, "硬板号"},
+      {f.txtModuleAddr, "软地址"},
+      {f.txt_RSDataTime[0], "数据包间隔ms"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(captionOf(c.box), QString::fromUtf8(c.caption)) << c.caption;
+}
+
 TEST(LayoutTag, WritesAndReadsFourValuesInTwips) {
   EXPECT_EQ(layoutTag(120, 240, 3000, 500), QStringLiteral("120   240   3000   500   "));
   struct Case {

@@ -44,6 +44,7 @@ QString programAddress() {
       {"DeviceListedPickedReadInOrderShownAndDroppedWhenSilent", QStringLiteral("127.0.0.31")},
       {"ThePickedDeviceFillsTheWindowAndThePollFollowsIt", QStringLiteral("127.0.0.32")},
       {"WritesOfEveryAreaReachTheDeviceAndReadBack", QStringLiteral("127.0.0.33")},
+      {"ADeviceWithoutAiHasItsIoStatePolled", QStringLiteral("127.0.0.34")},
   };
   const auto it = addresses.find(::testing::UnitTest::GetInstance()->current_test_info()->name());
   return it == addresses.end() ? QStringLiteral("127.0.0.39") : it->second;
@@ -463,4 +464,31 @@ TEST_F(NetworkConnection, WritesOfEveryAreaReachTheDeviceAndReadBack) {
 }
 
 }  // namespace
+// A device with inputs and outputs only: after its start-up reads the poll
+// reads the I/O state alone, tick after tick, and the buttons follow it.
+TEST_F(NetworkConnection, ADeviceWithoutAiHasItsIoStatePolled) {
+  sim.withModel([](sim::DeviceModel& m) {
+    m.sysInfo.deviceType = 39;  // HOL3A00: 24 inputs, 20 outputs, no AI or AQ
+    m.channels.diBits = 0x05;
+  });
+  Form1& f = pickDevice();
+  EXPECT_EQ(device.ModelName, QStringLiteral("HOL3A00"));
+  EXPECT_EQ(device.AiMaxIndex, -1);
+  const size_t from = sim.requestCount();
+  ASSERT_TRUE(sim.waitFor([&](const auto& log) { return log.size() >= from + 5; }, 10000));
+  const auto log = sim.requests();
+  for (size_t i = from; i < log.size(); ++i) {
+    const sim::LoggedRequest& r = log[i];
+    EXPECT_EQ(r.code, 0x0C);
+    EXPECT_EQ(r.net.service, 10003);
+    EXPECT_EQ(r.net.item, 13);
+  }
+  ASSERT_TRUE(waitUntil([&] { return backColor(ioButton(f, QStringLiteral("I2"))) == kGreen; }));
+  EXPECT_EQ(backColor(ioButton(f, QStringLiteral("I1"))), kGrey);
+  sim.withModel([](sim::DeviceModel& m) { m.channels.diBits = 0x02; });
+  EXPECT_TRUE(waitUntil([&] { return backColor(ioButton(f, QStringLiteral("I1"))) == kGreen; }));
+  EXPECT_EQ(backColor(ioButton(f, QStringLiteral("I2"))), kGrey);
+  EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('|')));
+}
+
 }  // namespace qlnf::test

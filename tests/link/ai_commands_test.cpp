@@ -85,7 +85,7 @@ TEST_F(AiCommandsTest, AnIoReadOnItsWayDoesNotUndoAnOutputTheOperatorSwitched) {
   EXPECT_EQ(device.DoStates[2], 0);
 }
 
-TEST(CircularRead, AlternatesTheMeasurementWithTheIoStateAndReadsNothingWithoutAi) {
+TEST(CircularRead, AlternatesTheMeasurementWithTheIoStateAndReadsTheIoStateAloneWithoutAi) {
   DeviceConfiguration config;
   config.AiMaxIndex = 3;
   const struct {
@@ -101,8 +101,8 @@ TEST(CircularRead, AlternatesTheMeasurementWithTheIoStateAndReadsNothingWithoutA
   int16_t toggle = 1;  // the toggle outlives a connection: a new one may begin with the I/O read
   EXPECT_EQ(CircularRead(toggle, config, 0), 13);
   config.AiMaxIndex = -1;
-  EXPECT_EQ(CircularRead(toggle, config, 0), std::nullopt);
-  EXPECT_EQ(CircularRead(toggle, config, 0), std::nullopt);
+  EXPECT_EQ(CircularRead(toggle, config, 0), 13);
+  EXPECT_EQ(CircularRead(toggle, config, 0), 13);
   EXPECT_EQ(toggle, 0);
 }
 

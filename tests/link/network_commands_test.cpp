@@ -2,6 +2,7 @@
 // number sends (kind, sequence number, service, item, index, block), the
 // reply time-out, the status text and the channel guard; and the edge cases
 // of the two senders; the network poll's alternation.
+#include <QFile>
 #include <set>
 
 #include "commands/ai_operations.h"
@@ -82,6 +83,7 @@ SysParamWindow plainWindow() {
 const std::vector<Row>& rows() {
   static const std::vector<Row> table = {
       // Reads
+      {0, R, 10003, 0, 0, nullptr, 10000, u"", N},
       {1, R, 10003, 1, 0, nullptr, 0, u"", N},
       {2, R, 10003, 2, 0, nullptr, 0, u"", AI},
       {3, R, 10003, 3, 0, nullptr, 0, u"", AI},
@@ -420,7 +422,7 @@ TEST_F(NetworkCommandTable, CoversTheWholeNetworkCommandSet) {
   std::set<int16_t> inTable, inSet;
   for (const Row& r : rows()) EXPECT_TRUE(inTable.insert(r.command).second) << "twice: " << r.command;
   for (const DeviceOperation& c : registeredOperations()) {
-    if (c.transport != Transport::Network || c.number == 0) continue;
+    if (c.transport != Transport::Network || c.number == kNoCommand) continue;
     EXPECT_TRUE(inSet.insert(c.number).second) << "twice in the set: " << c.number;
     const auto row = std::find_if(rows().begin(), rows().end(), [&](const Row& r) { return r.command == c.number; });
     if (row == rows().end()) continue;
@@ -605,7 +607,7 @@ TEST_F(NetworkLinkTest, ARequestThatCannotGoOutIsLoggedAndKeepsItsNumber) {
 namespace qlnf::test {
 
 // The poll in slot 0 reads the chosen measurement and the I/O state in turn;
-// on a device without AI channels it sends nothing and only keeps the pace.
+// on a device without AI channels it reads the I/O state alone, every tick.
 TEST_F(NetworkLinkTest, ThePollAlternatesMeasurementAndIoState) {
   linkState().CommandStack[0] = kNetworkPoll;
   struct Case {
@@ -617,7 +619,7 @@ TEST_F(NetworkLinkTest, ThePollAlternatesMeasurementAndIoState) {
       {0, 7, {9, 13, 9, 13}},
       {1, 7, {8, 13, 8, 13}},
       {2, 0, {12, 13, 12, 13}},
-      {0, -1, {}},
+      {0, -1, {13, 13, 13, 13}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.measurementKind) << " " << c.aiMax);
@@ -641,6 +643,71 @@ TEST_F(NetworkLinkTest, ThePollAlternatesMeasurementAndIoState) {
     }
     EXPECT_EQ(items, c.items);
   }
+}
+
+// The calibration writes of a device with channels beyond their block
+// (WQ120: 0..11 and 13..15) send what fits and name the rest in their text.
+TEST_F(NetworkLinkTest, CalibrationWritesBeyondTheirBlockSendWhatFitsAndNameTheRest) {
+  device.AiMaxIndex = 11;
+  device.ExtraAiStart = 13;
+  device.ExtraAiCount = 3;
+  link->window.provide<EngineeringBoxes>([] {
+    EngineeringBoxes b;
+    for (int i = 0; i < 16; ++i) b.prjTxt[i] = QString::number(i + 1);
+    return b;
+  });
+  link->window.provide<InternalCalibrationBoxes>([] {
+    InternalCalibrationBoxes b;
+    for (int i = 0; i < 13; ++i) b.txt_LeiCkeck[i] = QString::number(i + 1);
+    return b;
+  });
+  struct Case {
+    int16_t command;
+    uint16_t item;
+    qsizetype block;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {9, 8, 22, u"写工程校准值成功，通道11、13、14、15未写入"},
+      {180, 27, 16, u"写内部AI校准值成功，通道8、9、10、11未写入"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    socket().sent.clear();
+    push({c.command});
+    tick();
+    ASSERT_EQ(socket().sent.size(), 1);
+    EXPECT_EQ(u16(lastDatagram(), 12), c.item);
+    const QByteArray block = lastDatagram().mid(18);
+    ASSERT_EQ(block.size(), c.block);
+    EXPECT_EQ(u16(block, 0), 1);
+    EXPECT_EQ(u16(block, c.block - 2), c.block / 2);
+    ASSERT_TRUE(waiting());
+    writeReply();
+    EXPECT_FALSE(waiting());
+    EXPECT_EQ(status(), QString::fromUtf16(c.text));
+  }
+}
+
+// The user block: every reply to the read is appended to the device's file
+// as it comes; only the time-out ends the step.
+TEST_F(NetworkLinkTest, UserBlockRepliesAreAppendedUntilTheTimeOut) {
+  link->window.provide<IdentityTexts>([] { return IdentityTexts{QStringLiteral("DEV-9"), QString()}; });
+  QFile::remove(QStringLiteral("DEV-9.DAT"));
+  push({0});
+  tick();
+  ASSERT_TRUE(waiting());
+  readReply(QByteArray(2, '\0') + "first");
+  EXPECT_EQ(status(), QStringLiteral("正在将数据写入文件，请等待……"));
+  EXPECT_TRUE(waiting());
+  readReply(QByteArray(2, '\0') + "second");
+  EXPECT_TRUE(waiting());
+  QFile file(QStringLiteral("DEV-9.DAT"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("firstsecond"));
+  timer2().fire();
+  EXPECT_FALSE(waiting());
+  EXPECT_EQ(status(), QStringLiteral("通讯超时"));
 }
 
 // The identity write of a parameter script: the flagged read waits for the

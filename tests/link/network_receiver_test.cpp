@@ -173,6 +173,7 @@ constexpr auto AQ = ChannelGuard::Aq;
 
 const std::vector<Reply>& replies() {
   static const std::vector<Reply> table = {
+      {RD, 10003, 0, 0, N, "正在将数据写入文件，请等待……", false},
       {RD, 10003, 1, 0, N, "读系统参数成功", false},
       {RD, 10003, 2, 0, AI, "读零点数据成功", false},
       {RD, 10003, 3, 0, AI, "读满度数据成功", false},

@@ -103,6 +103,7 @@ const std::vector<Row>& rows() {
       {55, 55, "", 7, 1000, u"正在保存系统参数", N},
       {56, 56, "55 AA 4A", 7, 12000, u"正在恢复默认参数", N, [](LinkTest& t) { t.device.RestoreGroupMask = 0x4A; }},
       {60, 60, "01 00 00 00", 11, 1000, u"正在写入IO保护值", N, [](LinkTest& t) { t.device.IoProtection = 1; }},
+      {72, 63, "", 7, 12000, u"正在转换设备类型", N},
       {75, 77, "", 15, 1000, u"正在读取网关信息", N},
       {76, 78, "C0 A8 01 01 FF FF FF 00", 7, 3000, u"正在写入网关信息", N,
        [](LinkTest& t) {
@@ -411,7 +412,7 @@ TEST_F(SerialCommandTable, CoversTheWholeCommandSet) {
   std::set<int16_t> inTable, inSet;
   for (const Row& r : rows()) EXPECT_TRUE(inTable.insert(r.command).second) << "twice: " << r.command;
   for (const DeviceOperation& c : registeredOperations()) {
-    if (c.transport != Transport::Serial || c.number == 0 || c.number >= kFirstTestOnlyCommand) continue;
+    if (c.transport != Transport::Serial || c.number == kNoCommand || c.number >= kFirstTestOnlyCommand) continue;
     EXPECT_TRUE(inSet.insert(c.number).second) << "twice in the set: " << c.number;
     // A row whose request is not built sends nothing: the table says so.
     const auto row = std::find_if(rows().begin(), rows().end(), [&](const Row& r) { return r.command == c.number; });
@@ -457,14 +458,15 @@ TEST_F(SerialCommandTable, EveryReplyCodeHasOneHandlerRowAndOthersAreUnknown) {
   for (int code : {15, 25, 31, 53, 54, 58, 59, 63, 72, 91, 98}) EXPECT_FALSE(codes.count(code)) << code;
 
   // A reply whose handler is not built completes without a word; a code no
-  // row knows completes with "无此功能号".
+  // row knows completes with "无此功能号", the device type conversion's too.
   struct Case {
     uint8_t code;
     const char* text;
+    int16_t command = 1;
   };
-  for (const Case& c : {Case{70, ""}, Case{15, "无此功能号"}}) {
+  for (const Case& c : {Case{70, ""}, Case{15, "无此功能号"}, Case{63, "无此功能号", 72}}) {
     SCOPED_TRACE(int(c.code));
-    push({1});
+    push({c.command});
     tick();
     ASSERT_TRUE(waiting());
     linkState().PendingReplyCode = c.code;
