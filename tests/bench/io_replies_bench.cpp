@@ -22,6 +22,7 @@
 #include "link/device_link.h"
 #include "support/fake_platform.h"
 #include "support/program_states.h"
+#include "support/test_window.h"
 
 namespace {
 
@@ -108,7 +109,8 @@ int main(int argc, char** argv) {
 
   qlnf::test::FakePlatform platform;
   qlnf::test::ProgramStates states;
-  qlnf::Form1 form(platform, states.device, states.production, states.aqStation);
+  qlnf::test::TestWindow window;
+  qlnf::Form1& form = window.build(platform, states);
   // A HOL8A00: six AI, two AQ, ten DI and 23 DQ buttons.
   states.device.SysInfo.DeviceTypeCode = 32;
   form.IdentifyDeviceModel();

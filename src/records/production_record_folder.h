@@ -1,0 +1,38 @@
+#pragma once
+// The production-record service over a plain folder, so that several
+// benches can share one on a network drive: uploads/<设备编号>.txt in code
+// page 936, each written whole or not at all and never replaced.
+#include <QString>
+
+#include "platform/atomic_file.h"
+#include "platform/production_records.h"
+
+namespace qlnf {
+
+class FolderProductionRecords : public ProductionRecordService {
+ public:
+  // `write` replaces how the bytes reach the temporary file (tests).
+  explicit FolderProductionRecords(QString folder, WriteTemporary write = {});
+  // 1 stored, 2 a file of that device number is there already, 0 when the
+  // text names no usable device number ("设备编号") or the write failed.
+  int SaveParameters(QString& parameterText) override;
+  const QString& folder() const { return folder_; }
+
+ private:
+  QString folder_;
+  WriteTemporary write_;
+};
+
+// The folder named by QLNF_RECORDS_DIR, else "ProductionRecords" in the
+// working folder.
+QString productionRecordFolder();
+
+// The service over productionRecordFolder(); null when that folder does not
+// exist. Fits ProductionRecordFactory.
+std::unique_ptr<ProductionRecordService> openProductionRecordFolder();
+
+// A device number that can name a file: not empty, no path separator, no
+// "..", no control character.
+bool usableRecordName(const QString& name);
+
+}  // namespace qlnf

@@ -1,0 +1,104 @@
+// Times the mirror file of the largest model (build, check, encode, atomic
+// save, read back and split) and AnalysisParam over a text of the most
+// records it takes. Prints the best and the median of several runs.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "common/codec.h"
+#include "common/list_texts.h"
+#include "platform/atomic_file.h"
+#include "records/mirror_content.h"
+#include "records/mirror_line.h"
+
+using namespace qlnf;
+
+namespace {
+
+// 12 AI channels and an extra range up to 15, 8 AQ channels with every
+// verification result, three ports, mixed kinds: every group at its longest.
+ParameterSnapshot largestModel() {
+  ParameterSnapshot s;
+  s.serialNumber = QStringLiteral("WQ10012030500123");
+  s.modelText = QStringLiteral("WQ1001");
+  s.deviceTypeCode = 5;
+  s.serialPortCount = 3;
+  for (PortParameters& p : s.ports)
+    p = {QStringLiteral("无校验"), QStringLiteral("8位"), QStringLiteral("1位"), QStringLiteral("9600bps"),
+         QStringLiteral("ModbusRTU"), QStringLiteral("从"), QStringLiteral("0"), QStringLiteral("20"),
+         QStringLiteral("100"), QStringLiteral("8")};
+  s.conversionRate = QStringLiteral("101.1Hz 90/105ms");
+  s.aiMaxIndex = 11;
+  s.extraAiStart = 12;
+  s.extraAiCount = 4;
+  const QStringList sensors = sensorTypeList();
+  for (int n = 0; n < 16; ++n) {
+    const int kind = n % 3 == 0 ? 13 : (n % 3 == 1 ? 1 : 25);
+    s.sensor[n] = {kind, sensors.at(kind)};
+    s.aiEngineering[n] = s.aiLive[n] = s.aiZero[n] = s.aiFull[n] = QString::number(10000 + n);
+    s.aiEnabled[n] = QStringLiteral("Enabled");
+  }
+  for (int n = 0; n < 13; ++n) s.aiInternal[n] = s.aiUpperAlarm[n] = s.aiLowerAlarm[n] = QStringLiteral("1.5");
+  s.aqMaxIndex = 7;
+  for (int n = 0; n < 8; ++n) {
+    s.aqType[n] = QStringLiteral("电流输出");
+    s.aqEngineering[n] = QStringLiteral("3");
+    for (AqVerifyTexts& point : s.aqVerify) point[n] = QStringLiteral("10.001");
+  }
+  for (int n = 0; n < 16; ++n) s.aqCurrent[n] = s.aqVoltage[n] = QStringLiteral("4.000");
+  return s;
+}
+
+void report(const char* what, int runs, const std::function<void()>& body) {
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    QElapsedTimer t;
+    t.start();
+    body();
+    ms.push_back(t.nsecsElapsed() / 1e6);
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("%-52s best %8.3f ms   median %8.3f ms   (%d runs)\n", what, ms.front(), ms[ms.size() / 2], runs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("WQ10012030500123.txt"));
+  const ParameterSnapshot model = largestModel();
+
+  const MirrorFileBytes file = mirrorFileBytes(model);
+  std::printf("largest mirror file: %zu lines, %lld bytes\n", mirrorFileLines(model).size(),
+              static_cast<long long>(file.bytes.size()));
+
+  report("mirror content: lines, value check, code page 936", 50, [&] { (void)mirrorFileBytes(model); });
+  report("mirror save: content and atomic write", 50, [&] {
+    writeFileAtomically(path, mirrorFileBytes(model).bytes);
+  });
+  report("mirror load: read, decode, split", 50, [&] {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    (void)splitParameterText(fromAnsi(f.readAll())).records.size();
+  });
+
+  QString text;
+  for (int i = 0; i < kMaxParameterRecords; ++i)
+    text += QStringLiteral("%1路AI通道零点€%2|\r\n").arg(i % 16).arg(10000 + i);
+  std::printf("order text: %d records, %lld characters\n", kMaxParameterRecords, static_cast<long long>(text.size()));
+  long applied = 0;
+  report("AnalysisParam over 32,768 records", 20, [&] {
+    AnalysisParam(text, [&](const QString&, const QString&) { ++applied; });
+  });
+  const QByteArray bytes = toAnsi(text);
+  report("decode and split 32,768 records from code page 936", 20, [&] {
+    (void)splitParameterText(fromAnsi(bytes)).records.size();
+  });
+  return applied > 0 ? 0 : 1;
+}

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QIODevice>
+#include <QTemporaryDir>
+
+#include "common/codec.h"
+#include "records/production_record_folder.h"
+#include "support/fake_production_records.h"
+
+using namespace qlnf;
+
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString uploadFor(const QString& deviceNumber) {
+  return u("员工编号€S01|\r\n设备编号€") + deviceNumber + u("|\r\n上传时间€2024-01-02 03:04:05|\r\n~\r\n");
+}
+
+QStringList uploads(const QTemporaryDir& dir) {
+  return QDir(dir.filePath(QStringLiteral("uploads"))).entryList(QDir::Files | QDir::Hidden);
+}
+
+// Sets QLNF_RECORDS_DIR for one test and puts the old value back.
+class RecordsDirVariable {
+ public:
+  explicit RecordsDirVariable(const QByteArray& value) : old_(qgetenv("QLNF_RECORDS_DIR")) {
+    if (value.isNull()) qunsetenv("QLNF_RECORDS_DIR");
+    else qputenv("QLNF_RECORDS_DIR", value);
+  }
+  ~RecordsDirVariable() {
+    if (old_.isNull()) qunsetenv("QLNF_RECORDS_DIR");
+    else qputenv("QLNF_RECORDS_DIR", old_);
+  }
+
+ private:
+  QByteArray old_;
+};
+
+}  // namespace
+
+TEST(ProductionRecordFolder, StoresAnUploadOnceInCodePage936ThenAnswersTwo) {
+  QTemporaryDir dir;
+  FolderProductionRecords records(dir.path());
+  QString first = uploadFor(u("WQ10012030500123"));
+  EXPECT_EQ(records.SaveParameters(first), 1);
+  QString second = uploadFor(u("WQ10012030500123")) + u("x€y|");
+  EXPECT_EQ(records.SaveParameters(second), 2);
+  QFile stored(dir.filePath(QStringLiteral("uploads/WQ10012030500123.txt")));
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+  EXPECT_EQ(stored.readAll(), toAnsi(first));
+  EXPECT_TRUE(toAnsi(first).contains('\x80'));
+  EXPECT_EQ(uploads(dir), QStringList{QStringLiteral("WQ10012030500123.txt")});
+}
+
+TEST(ProductionRecordFolder, AFailedWriteAnswersZeroAndLeavesNothing) {
+  QTemporaryDir dir;
+  FolderProductionRecords records(dir.path(), [](QIODevice& out, const QByteArray& bytes) {
+    out.write(bytes.left(10));
+    return false;
+  });
+  QString text = uploadFor(u("N1"));
+  EXPECT_EQ(records.SaveParameters(text), 0);
+  EXPECT_TRUE(uploads(dir).isEmpty());
+
+  // An "uploads" that is not a folder.
+  QTemporaryDir blocked;
+  QFile file(blocked.filePath(QStringLiteral("uploads")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  FolderProductionRecords onFile(blocked.path());
+  EXPECT_EQ(onFile.SaveParameters(text), 0);
+}
+
+TEST(ProductionRecordFolder, RefusesDeviceNumbersThatCannotNameAFile) {
+  for (const char* name : {"a/b", "a\\b", "..", "a..b", "x\ty", "x\x7Fy", "/etc/passwd"}) {
+    SCOPED_TRACE(name);
+    QTemporaryDir dir;
+    FolderProductionRecords records(dir.path());
+    QString text = uploadFor(u(name));
+    EXPECT_EQ(records.SaveParameters(text), 0);
+    EXPECT_TRUE(uploads(dir).isEmpty());
+  }
+  QTemporaryDir dir;
+  FolderProductionRecords records(dir.path());
+  QString noNumber = u("员工编号€S01|\r\n");
+  EXPECT_EQ(records.SaveParameters(noNumber), 0);
+  EXPECT_TRUE(usableRecordName(u("WQ-1 2.3_设备")));
+}
+
+TEST(ProductionRecordFolder, IsCreatedOnlyOverAnExistingFolder) {
+  QTemporaryDir dir;
+  {
+    RecordsDirVariable named(dir.filePath(QStringLiteral("shared")).toLocal8Bit());
+    EXPECT_EQ(openProductionRecordFolder(), nullptr);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+    const auto service = openProductionRecordFolder();
+    ASSERT_NE(service, nullptr);
+    QString text = uploadFor(u("N2"));
+    EXPECT_EQ(service->SaveParameters(text), 1);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("shared/uploads/N2.txt"))));
+  }
+  {
+    RecordsDirVariable unset{QByteArray()};
+    EXPECT_EQ(productionRecordFolder(), QDir::current().filePath(QStringLiteral("ProductionRecords")));
+  }
+}
+
+TEST(ProductionRecordFake, RefusesCreationOrAnswersFromItsScript) {
+  test::FakeProductionRecords fake;
+  fake.results = {2, 0};
+  const ProductionRecordFactory make = fake.factory();
+  QString text = u("t");
+  EXPECT_EQ(make()->SaveParameters(text), 2);
+  EXPECT_EQ(make()->SaveParameters(text), 0);
+  EXPECT_EQ(make()->SaveParameters(text), 1);
+  EXPECT_EQ(fake.created, 3);
+  EXPECT_EQ(fake.uploads.size(), 3);
+  fake.refuseCreation = true;
+  EXPECT_EQ(make(), nullptr);
+}
