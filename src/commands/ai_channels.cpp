@@ -1,5 +1,7 @@
 #include "commands/ai_channels.h"
 
+#include <QStringList>
+
 #include "common/numbers.h"
 #include "common/vberror.h"
 

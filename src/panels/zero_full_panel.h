@@ -6,6 +6,7 @@
 // stores the boxes and queues their write and read-back, Esc leaves without
 // writing. Also the whole-text selection of a number box that gets the
 // focus, and the stored kind points shown when a sensor type is chosen.
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <utility>

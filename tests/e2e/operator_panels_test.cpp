@@ -3,9 +3,13 @@
 // the clock, MAC and gateway writes, and a zero calibration done from the
 // keyboard. Parts that need request builders or reply decoders the catalogue
 // does not have yet say so and are skipped until they are there.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimeEdit>
 
 #include "common/bytes.h"

@@ -3,12 +3,13 @@
 #include "common/codec.h"
 #include "common/list_texts.h"
 #include "records/mirror_content.h"
+#include "records/texts.h"
 
 using namespace qlnf;
 
-namespace {
+using qlnf::test::u;
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+namespace {
 
 // The file as the test expects it: one entry per line, "~" for a group line.
 QByteArray fileOf(std::initializer_list<const char*> lines) {

@@ -3,6 +3,7 @@
 #include "common/codec.h"
 #include "records/mirror_line.h"
 #include "support/log_files.h"
+#include "records/texts.h"
 
 using namespace qlnf;
 
@@ -14,9 +15,9 @@ void PrintTo(const ParameterRecord& r, std::ostream* os) {
 using qlnf::test::logCount;
 using qlnf::test::removeLogs;
 
-namespace {
+using qlnf::test::u;
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+namespace {
 
 QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
 

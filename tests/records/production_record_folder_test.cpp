@@ -8,12 +8,13 @@
 #include "common/codec.h"
 #include "records/production_record_folder.h"
 #include "support/fake_production_records.h"
+#include "records/texts.h"
 
 using namespace qlnf;
 
-namespace {
+using qlnf::test::u;
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+namespace {
 
 QString uploadFor(const QString& deviceNumber) {
   return u("员工编号€S01|\r\n设备编号€") + deviceNumber + u("|\r\n上传时间€2024-01-02 03:04:05|\r\n~\r\n");

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "records/upload_text.h"
+#include "records/texts.h"
 
 using namespace qlnf;
 
-namespace {
+using qlnf::test::u;
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+namespace {
 
 const QDateTime kUploadTime(QDate(2024, 1, 2), QTime(3, 4, 5));
 

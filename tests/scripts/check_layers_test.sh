@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Breaks each layer rule once, in each include spelling, in a small tree of
+# its own, and checks that scripts/check-layers fails on it with the rule's
+# reason and the file's name, while the unbroken tree passes.
+# Usage: check_layers_test.sh [PROJECT_ROOT]
+set -uo pipefail
+project="$(cd "${1:-$(dirname "$0")/../..}" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# A tree that keeps every rule: each folder includes what it may, in the
+# spellings the cases below break with.
+clean="$work/clean"
+mkdir -p "$clean/scripts"
+cp "$project/scripts/check-layers" "$clean/scripts/"
+# The project's own rules, less its list of files that are to move.
+grep -v '^known ' "$project/scripts/layers.rules" >"$clean/scripts/layers.rules"
+put() {  # put ROOT PATH TEXT
+  mkdir -p "$(dirname "$1/$2")"
+  printf '%s\n' "$3" >"$1/$2"
+}
+put "$clean" src/common/bytes.h '#pragma once'
+put "$clean" src/platform/port.h '#include "common/bytes.h"'
+put "$clean" src/link/device_link.h $'#include "common/bytes.h"\n#include <platform/port.h>'
+put "$clean" src/commands/ops.h $'#include "link/device_link.h"\n// shared by nobody: a comment may say so'
+put "$clean" src/connection/main_window_controls.h '#include <QWidget>'
+put "$clean" src/connection/form1.h '#include "main_window_controls.h"'
+put "$clean" src/connection/main_window.h $'#include "panels/clock_panel.h"\n#include "form1.h"'
+put "$clean" src/connection/main_window.cpp $'#include "main_window.h"\n#include "../panels/clock_panel.h"'
+put "$clean" src/connection/display.cpp $'#include "commands/ops.h"\n// #include "panels/clock_panel.h"'
+put "$clean" src/panels/clock_panel.h $'#include "connection/main_window_controls.h"\n#include "commands/ops.h"'
+put "$clean" tests/support/wait.h '#include "link/device_link.h"'
+put "$clean" tests/panels/clock_panel_test.cpp $'#include <gtest/gtest.h>\n#include "panels/clock_panel.h"\n#include "support/wait.h"'
+put "$clean" tests/e2e/window_fixture.h '#include "connection/form1.h"'
+put "$clean" tests/connection/display_test.cpp '#include "connection/main_window_controls.h"'
+put "$clean" tests/e2e/window_test.cpp $'#include "connection/main_window.h"\n#include "window_fixture.h"'
+
+run_in() {  # run_in ROOT -> sets rc and out
+  out="$("$1/scripts/check-layers" "$1" 2>&1)"
+  rc=$?
+}
+
+run_in "$clean"
+if [ "$rc" -ne 0 ] || [ -n "$out" ]; then
+  echo "FAIL: the unbroken tree does not pass (exit $rc):"; printf '%s\n' "$out" | sed 's/^/    /'
+  failures=$((failures + 1))
+fi
+
+# name | file | text | part of the reason the check must give
+cases=(
+  "common includes platform|src/common/clock.h|#include \"platform/port.h\"|common/ stands below the platform"
+  "common includes platform, angle brackets|src/common/clock.h|#include <platform/port.h>|common/ stands below the platform"
+  "common includes platform, relative path|src/common/clock.cpp|#include \"../platform/port.h\"|common/ stands below the platform"
+  "common includes platform, '# include'|src/common/clock.cpp|  #  include\t\"platform/port.h\"|common/ stands below the platform"
+  "panels include the window class|src/panels/sensor_panel.cpp|#include \"connection/form1.h\"|only through its controls header"
+  "panels include another connection header, angle brackets|src/panels/sensor_panel.cpp|# include <connection/display.h>|only through its controls header"
+  "panels include the window class, relative path|src/panels/sensor_panel.cpp|#include \"./../connection/form1.h\"|only through its controls header"
+  "connection outside the root includes a panel|src/connection/keys.cpp|#include \"panels/clock_panel.h\"|only the composition root"
+  "connection outside the root includes a panel, relative path|src/connection/keys.h|#include \"../panels/clock_panel.h\"|only the composition root"
+  "a panel test includes the window class|tests/panels/sensor_panel_test.cpp|#include \"connection/form1.h\"|only through its controls header"
+  "a connection test includes a panel|tests/connection/keys_test.cpp|#include <panels/clock_panel.h>|only the composition root"
+  "a common test includes platform|tests/common/bytes_test.cpp|#include \"platform/port.h\"|common/ stands below the platform"
+  "a test outside e2e includes the window class|tests/connection/form1_test.cpp|#include \"connection/form1.h\"|belongs in tests/e2e/"
+  "a test outside e2e includes the root|tests/connection/root_test.cpp|#include \"../../src/connection/main_window.h\"|belongs in tests/e2e/"
+  "a test outside e2e drives the window through a fixture|tests/connection/start_test.cpp|#include \"e2e/window_fixture.h\"|belongs in tests/e2e/"
+  "link includes a window|src/link/device_link.cpp|#include \"connection/form1.h\"|include no window or page"
+  "commands include a page|src/commands/ops.cpp|#include <pages/summary.h>|include no window or page"
+  "link includes commands|src/link/device_link.cpp|#include \"../commands/ops.h\"|by registration"
+  "platform includes link|src/platform/port.cpp|#include \"link/device_link.h\"|stand on their own"
+  "commands read the global state|src/commands/ops.cpp|int x = shared.count;|no global state"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r name file text reason <<<"$c"
+  tree="$work/case"
+  rm -rf "$tree"; cp -r "$clean" "$tree"
+  put "$tree" "$file" "$(printf '%b' "$text")"
+  run_in "$tree"
+  if [ "$rc" -ne 1 ] || [[ "$out" != *"$reason"* ]] || [[ "$out" != *"$file:"* ]]; then
+    echo "FAIL: $name: exit $rc, expected 1 naming '$reason' and $file; said:"
+    printf '%s\n' "$out" | sed 's/^/    /'
+    failures=$((failures + 1))
+  fi
+done
+
+# A file listed as known passes; an entry that no longer matches is pointed
+# out without failing.
+tree="$work/case"
+rm -rf "$tree"; cp -r "$clean" "$tree"
+put "$tree" tests/panels/sensor_panel_test.cpp '#include "e2e/window_fixture.h"'
+printf '%s\n' 'known tests/panels/sensor_panel_test.cpp -> connection/' \
+  'known tests/panels/gone_test.cpp -> connection/form1.h' >>"$tree/scripts/layers.rules"
+run_in "$tree"
+if [ "$rc" -ne 0 ] || [[ "$out" != *"gone_test.cpp -> connection/form1.h', which no longer"* ]] ||
+   [[ "$out" == *"sensor_panel_test"* ]]; then
+  echo "FAIL: known exceptions: exit $rc; said:"; printf '%s\n' "$out" | sed 's/^/    /'
+  failures=$((failures + 1))
+fi
+
+# A rule the check cannot read stops it rather than passing everything.
+rm -rf "$tree"; cp -r "$clean" "$tree"
+echo 'both panels/ connection/ : no arrow' >>"$tree/scripts/layers.rules"
+run_in "$tree"
+if [ "$rc" -ne 2 ]; then
+  echo "FAIL: an unreadable rule: exit $rc, expected 2"; failures=$((failures + 1))
+fi
+
+echo "$(( ${#cases[@]} + 3 - failures )) of $(( ${#cases[@]} + 3 )) layer-check cases pass"
+[ "$failures" -eq 0 ]
