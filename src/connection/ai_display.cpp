@@ -7,8 +7,8 @@
 
 #include "commands/ai_operations.h"
 #include "common/vberror.h"
-#include "connection/backcolor.h"
-#include "connection/control_array.h"
+#include "common/backcolor.h"
+#include "common/control_array.h"
 #include "connection/form1.h"
 #include "link/window_port.h"
 

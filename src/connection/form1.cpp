@@ -15,7 +15,7 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 
-#include "connection/backcolor.h"
+#include "common/backcolor.h"
 #include "connection/compact_style.h"
 #include "connection/design_layout.h"
 #include "connection/model_table.h"

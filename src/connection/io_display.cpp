@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "commands/io_records.h"
-#include "connection/backcolor.h"
+#include "common/backcolor.h"
 #include "connection/form1.h"
 #include "link/window_port.h"
 

@@ -61,7 +61,6 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
     : form_(std::make_unique<Form1>(platform, device, production, aqStation, transport_, windows_, commandLine)),
       link_(std::make_unique<DeviceLink>(platform, *form_, transport_, device, production, aqStation)),
       services_{*link_,
-                [link = link_.get()] { return link->state().CommandStackTop >= kCommandStackSlots - 1; },
                 device,
                 production,
                 platform.dialogs(),

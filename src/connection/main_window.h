@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "common/transport_choice.h"
-#include "connection/window_registry.h"
+#include "common/window_registry.h"
 #include "panels/aq_type_panel.h"
 #include "panels/clock_panel.h"
 #include "panels/mac_gateway_panel.h"

@@ -19,9 +19,10 @@
 #include "common/production_state.h"
 #include "common/trap.h"
 #include "common/vberror.h"
-#include "connection/backcolor.h"
+#include "common/backcolor.h"
 #include "connection/form1.h"
 #include "connection/window_lists.h"
+#include "connection/window_reset.h"
 #include "link/device_link.h"
 
 namespace qlnf {
@@ -48,21 +49,6 @@ QString hardwareNumberText(const QByteArray& field) {
   return number.startsWith(QLatin1Char('0')) ? text.mid(2, 14) : number;
 }
 
-void clearTexts(const QList<QLineEdit*>& boxes) {
-  for (QLineEdit* box : boxes) box->clear();
-}
-void enableAll(std::initializer_list<QWidget*> widgets, bool on) {
-  for (QWidget* w : widgets) w->setEnabled(on);
-}
-template <class W>
-void enableAll(const QList<W*>& widgets, bool on) {
-  for (W* w : widgets) w->setEnabled(on);
-}
-void clearChoice(QComboBox* list) { list->setCurrentIndex(-1); }
-template <class W>
-void setBackColors(const QList<W*>& widgets, const QColor& color) {
-  for (W* w : widgets) setBackColor(w, color);
-}
 
 // The device fields both losses empty.
 void clearDeviceFields(Form1& f) {

@@ -12,7 +12,7 @@
 #include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/trap.h"
-#include "connection/control_array.h"
+#include "common/control_array.h"
 #include "connection/form1.h"
 
 namespace qlnf {

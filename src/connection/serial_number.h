@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/serial_number_text.h"
+
 namespace qlnf {
 
 // Range of the production-date control; a year outside it is refused.
@@ -38,13 +40,5 @@ QString ModelTextOfTypeCode(const QString& typeCode);
 // The decoder (the change handler of lblNUM) as a pure function of the new
 // text and the PD tag in txtPD_Tag.
 SerialNumberFields lblNUM_ChangeCore(const QString& serialNumber, const QString& pdTag);
-
-// Serial-number text: model id in decimal, year (four digits), month and day
-// (two digits each), then the series: the last four characters of "0000"
-// followed by the series text (12345 gives 2345, 12 gives 0012).
-QString SerialNumberText(int modelId, int year, int month, int day, const QString& seriesText);
-
-// Device ID: the serial-number text left-filled with "0" to 32 characters.
-QString DeviceIdText(const QString& serialNumberText);
 
 }  // namespace qlnf

@@ -17,7 +17,7 @@
 #include "common/device_state.h"
 #include "common/trap.h"
 #include "common/vberror.h"
-#include "connection/backcolor.h"
+#include "common/backcolor.h"
 #include "connection/form1.h"
 #include "connection/model_code.h"
 #include "connection/window_lists.h"

@@ -11,7 +11,7 @@
 #include "common/device_state.h"
 #include "common/production_state.h"
 #include "common/trap.h"
-#include "connection/backcolor.h"
+#include "common/backcolor.h"
 #include "connection/form1.h"
 #include "connection/window_lists.h"
 #include "link/device_link.h"

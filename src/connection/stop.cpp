@@ -13,26 +13,13 @@
 #include <QTimeEdit>
 
 #include "common/production_state.h"
-#include "connection/backcolor.h"
+#include "common/backcolor.h"
 #include "connection/form1.h"
 #include "connection/model_table.h"
+#include "connection/window_reset.h"
 #include "link/device_link.h"
 
 namespace qlnf {
-
-namespace {
-
-void clearTexts(std::initializer_list<QLineEdit*> boxes) {
-  for (QLineEdit* box : boxes) box->clear();
-}
-void clearTexts(const QList<QLineEdit*>& boxes) {
-  for (QLineEdit* box : boxes) box->clear();
-}
-// No entry chosen and an empty text; the entries stay. Clearing the choice
-// runs the list's selection handler like any other change.
-void clearChoice(QComboBox* list) { list->setCurrentIndex(-1); }
-
-}  // namespace
 
 void Form1::cmdStop_Click() {
   txtDeviceType->setEnabled(true);

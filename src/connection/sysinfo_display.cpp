@@ -20,8 +20,8 @@
 #include "common/errorlog.h"
 #include "common/trap.h"
 #include "common/vberror.h"
-#include "connection/backcolor.h"
-#include "connection/control_array.h"
+#include "common/backcolor.h"
+#include "common/control_array.h"
 #include "connection/form1.h"
 #include "connection/serial_number.h"
 #include "link/device_link.h"
@@ -56,12 +56,6 @@ std::vector<int> displayedChannels(int aiMaxIndex) {
     channels.push_back(k);
   }
   return channels;
-}
-
-int enablePosition(int channel, int aiMaxIndex) {
-  if (aiMaxIndex == 5 && channel >= 8) return channel - 2;
-  if (aiMaxIndex == 11 && channel >= 13) return channel - 1;
-  return channel;
 }
 
 void applySysInfoExtras(Form1& f, const SysInfoExtras& x) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/sysinfo_record.h"
+#include "common/channel_enable.h"
 
 namespace qlnf {
 
@@ -16,10 +17,6 @@ class Form1;
 // is 11 channels 0..11 and 13..15, else all sixteen.
 std::vector<int> displayedChannels(int aiMaxIndex);
 
-// Index into SysInfo.ChannelEnable whose flag channel k's enable button
-// shows: k, but k - 2 for channels 8..15 when the highest AI index is 5 and
-// k - 1 for channels 13..15 when it is 11.
-int enablePosition(int channel, int aiMaxIndex);
 
 // Puts the extras of a decode into the window in the order the decoder
 // reaches them (boot version and the no-program message first, the flash

@@ -108,6 +108,7 @@ class DeviceLink : public LinkControl {
   void emptyCommandStack() override;
   // True when `command` waits on the stack above the poll slot.
   bool commandQueued(int16_t command) const override;
+  bool commandStackFull() const override { return state_.CommandStackTop >= kCommandStackSlots - 1; }
 
   // ---------------------------------------------------------------- sequencer
   // One command of the top slot per tick. A command that waits for its

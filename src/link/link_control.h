@@ -29,6 +29,8 @@ class LinkControl {
   virtual void emptyCommandStack() = 0;
   // True when `command` waits on the stack above the poll slot.
   virtual bool commandQueued(int16_t command) const = 0;
+  // No slot is left for another push.
+  virtual bool commandStackFull() const = 0;
   // The sub-parameter that a button sets next to its push (AQ zero/full
   // mode, lamp check on or off, the slave row) and the request reads.
   virtual void setRequestIndex(int32_t index) = 0;
@@ -43,9 +45,9 @@ class LinkControl {
   virtual void startNetwork() = 0;
   // Every timer off, the stack emptied, the port or the sockets closed.
   virtual void stop() = 0;
-  // The operator's pause and its end: the poll (and the network device
-  // check) hold, then go on; over the network the poll goes on only once a
-  // device is picked.
+  // The operator's pause and its end: the poll holds, then goes on; over
+  // the network it goes on only once a device is picked. (The network
+  // device check is the window's timer, which its pause handler holds.)
   virtual void hold() = 0;
   virtual void resume() = 0;
   // The sequencer's interval, ms (the poll's pace).

@@ -8,7 +8,7 @@
 #include "common/numbers.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "connection/control_array.h"
+#include "common/control_array.h"
 #include "connection/main_window_controls.h"
 #include "link/link_control.h"
 #include "panels/panel_services.h"

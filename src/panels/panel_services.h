@@ -16,8 +16,6 @@ struct TransportChoice;
 
 struct PanelServices {
   LinkControl& link;
-  // No slot is left above the stack's top: a handler's push would be refused.
-  std::function<bool()> commandStackFull;
   DeviceState& device;
   ProductionState& production;
   Dialogs& dialogs;

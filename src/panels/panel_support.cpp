@@ -12,7 +12,7 @@ namespace qlnf {
 
 void pushCommands(const PanelServices& services, std::initializer_list<int16_t> commands) {
   for (const int16_t command : commands) {
-    if (services.commandStackFull()) throw TrappedError::subscript();
+    if (services.link.commandStackFull()) throw TrappedError::subscript();
     services.link.pushCommand(command);
   }
 }

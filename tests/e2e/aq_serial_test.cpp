@@ -9,15 +9,14 @@
 #include <QPushButton>
 
 #include "commands/aq_types.h"
-#include "connection/backcolor.h"
+#include "common/backcolor.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/device_operation.h"
+#include "support/indicator_colours.h"
 
 namespace qlnf::test {
 namespace {
 
-const QColor kOn(0, 255, 0);
-const QColor kOff(212, 208, 200);
 
 // Voltage, current, switching, voltage, current, switching, switching, voltage.
 constexpr std::array<uint8_t, 8> kTypes{0, 1, 2, 0, 1, 2, 2, 0};

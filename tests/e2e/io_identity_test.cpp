@@ -14,15 +14,14 @@
 #include <QTimeEdit>
 
 #include "common/codec.h"
-#include "connection/backcolor.h"
+#include "common/backcolor.h"
 #include "e2e/sim_window_fixture.h"
 #include "support/log_files.h"
+#include "support/indicator_colours.h"
 
 namespace qlnf::test {
 namespace {
 
-const QColor kGreen(0, 255, 0);
-const QColor kRed(255, 0, 0);
 
 QStringList texts(const QList<QLineEdit*>& boxes) {
   QStringList t;

@@ -22,7 +22,7 @@
 
 #include "common/bytes.h"
 #include "common/codec.h"
-#include "connection/backcolor.h"
+#include "common/backcolor.h"
 #include "connection/form1.h"
 #include "link/device_link.h"
 #include "platform/qt_platform.h"
@@ -31,8 +31,9 @@
 #include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
-#include "support/test_window.h"
+#include "e2e/test_window.h"
 #include "support/wait.h"
+#include "support/indicator_colours.h"
 
 namespace qlnf::test {
 namespace {
@@ -50,10 +51,6 @@ QString programAddress() {
   return it == addresses.end() ? QStringLiteral("127.0.0.39") : it->second;
 }
 
-const QColor kGreen(0, 255, 0);
-const QColor kGrey(192, 192, 192);
-const QColor kRed(255, 0, 0);
-const QColor kWhite(255, 255, 255);
 
 // The network command each request stands for, by its words.
 int commandOf(const sim::LoggedRequest& r) {

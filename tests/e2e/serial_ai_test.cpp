@@ -8,16 +8,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "connection/backcolor.h"
+#include "common/backcolor.h"
 #include "e2e/sim_window_fixture.h"
+#include "support/indicator_colours.h"
 
 namespace qlnf::test {
 namespace {
 
-const QColor kGreen(0, 255, 0);
-const QColor kGrey(192, 192, 192);
-const QColor kRed(255, 0, 0);
-const QColor kWhite(255, 255, 255);
 
 class SerialAiFrame : public SimWindowTest {
  protected:

@@ -14,7 +14,7 @@
 #include "support/box_watch.h"
 #include "support/fake_platform.h"
 #include "support/program_states.h"
-#include "support/test_window.h"
+#include "e2e/test_window.h"
 #include "support/wait.h"
 
 namespace qlnf::test {

@@ -9,8 +9,8 @@
 
 #include "common/errorlog.h"
 #include "common/list_texts.h"
-#include "connection/serial_window_fixture.h"
-#include "connection/window_fixture.h"
+#include "e2e/window/serial_window_fixture.h"
+#include "e2e/window/window_fixture.h"
 #include "connection/window_lists.h"
 #include "sim/device_model.h"
 #include "support/operator_input.h"

@@ -3,8 +3,8 @@
 // window and its link.
 #include <QObject>
 
-#include "connection/window_registry.h"
-#include "panels/panel_fixture.h"
+#include "common/window_registry.h"
+#include "e2e/panels/panel_fixture.h"
 
 namespace qlnf::test {
 namespace {

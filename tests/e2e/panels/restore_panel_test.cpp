@@ -1,6 +1,6 @@
 // Restoring groups and defaults, and switching one AI channel on or off.
-#include "connection/backcolor.h"
-#include "panels/panel_fixture.h"
+#include "common/backcolor.h"
+#include "e2e/panels/panel_fixture.h"
 #include "panels/restore_panel.h"
 
 namespace qlnf::test {

@@ -8,15 +8,14 @@
 #include <QTimeEdit>
 
 #include "common/bytes.h"
-#include "connection/backcolor.h"
+#include "common/backcolor.h"
 #include "connection/sysinfo_display.h"
-#include "connection/serial_window_fixture.h"
+#include "e2e/window/serial_window_fixture.h"
+#include "support/indicator_colours.h"
 
 namespace qlnf::test {
 namespace {
 
-const QColor kGreen(0, 255, 0);
-const QColor kRed(255, 0, 0);
 
 // Payload of a system-information reply (p0..p103) of a WQ100 (device type
 // 104: AI channels 0..5 and 8..10, one serial port, model id 144).

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "common/production_state.h"
-#include "connection/network_window_fixture.h"
+#include "e2e/window/network_window_fixture.h"
 
 namespace qlnf::test {
 namespace {

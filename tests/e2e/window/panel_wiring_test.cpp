@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QRadioButton>
 
-#include "panels/panel_fixture.h"
+#include "e2e/panels/panel_fixture.h"
 
 namespace qlnf::test {
 namespace {

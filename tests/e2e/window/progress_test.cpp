@@ -2,7 +2,7 @@
 #include <QDateTime>
 
 #include "connection/display_text.h"
-#include "connection/serial_window_fixture.h"
+#include "e2e/window/serial_window_fixture.h"
 
 namespace qlnf::test {
 

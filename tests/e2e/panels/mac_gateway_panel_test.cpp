@@ -2,7 +2,7 @@
 #include <QRadioButton>
 
 #include "panels/mac_gateway_panel.h"
-#include "panels/panel_fixture.h"
+#include "e2e/panels/panel_fixture.h"
 
 namespace qlnf::test {
 namespace {

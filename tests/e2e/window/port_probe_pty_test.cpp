@@ -12,7 +12,7 @@
 #include "link/device_link.h"
 #include "platform/qt_platform.h"
 #include "support/fake_platform.h"
-#include "support/test_window.h"
+#include "e2e/test_window.h"
 
 namespace qlnf {
 namespace {

@@ -9,17 +9,14 @@
 #include <QFrame>
 
 #include "commands/ai_operations.h"
-#include "connection/backcolor.h"
-#include "connection/serial_window_fixture.h"
+#include "common/backcolor.h"
+#include "e2e/window/serial_window_fixture.h"
+#include "support/indicator_colours.h"
 
 namespace qlnf::test {
 
 namespace {
 
-const QColor kGreen(0, 255, 0);
-const QColor kGrey(192, 192, 192);
-const QColor kRed(255, 0, 0);
-const QColor kWhite(255, 255, 255);
 
 // A read reply datagram: 12 header bytes, then the data.
 QByteArray datagram(const QByteArray& data) { return QByteArray(12, '\0') + data; }

@@ -21,7 +21,7 @@
 #include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
-#include "support/test_window.h"
+#include "e2e/test_window.h"
 
 namespace qlnf::test {
 

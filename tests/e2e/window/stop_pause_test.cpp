@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "connection/backcolor.h"
+#include "common/backcolor.h"
 #include "window_fixture.h"
 
 namespace qlnf::test {

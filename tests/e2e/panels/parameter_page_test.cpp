@@ -4,7 +4,7 @@
 #include <QRadioButton>
 
 #include "panels/parameter_panel.h"
-#include "panels/panel_fixture.h"
+#include "e2e/panels/panel_fixture.h"
 
 namespace qlnf::test {
 namespace {

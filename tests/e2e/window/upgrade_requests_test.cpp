@@ -5,7 +5,7 @@
 
 #include "commands/upgrade_operations.h"
 
-#include "connection/serial_window_fixture.h"
+#include "e2e/window/serial_window_fixture.h"
 
 namespace qlnf::test {
 

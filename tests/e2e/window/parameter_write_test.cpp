@@ -6,7 +6,7 @@
 
 #include "common/bytes.h"
 #include "commands/system_operations.h"
-#include "connection/serial_window_fixture.h"
+#include "e2e/window/serial_window_fixture.h"
 #include "support/operator_input.h"
 
 namespace qlnf::test {

@@ -1,7 +1,7 @@
 // What the window shows of the network replies built here: the system
 // information, and the state buttons the write replies paint.
-#include "connection/backcolor.h"
-#include "connection/network_window_fixture.h"
+#include "common/backcolor.h"
+#include "e2e/window/network_window_fixture.h"
 #include "sim/device_model.h"
 
 namespace qlnf::test {

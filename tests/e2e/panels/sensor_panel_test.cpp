@@ -1,7 +1,7 @@
 // Sensor types set one by one or in common, and their write.
 #include <QRadioButton>
 
-#include "panels/panel_fixture.h"
+#include "e2e/panels/panel_fixture.h"
 #include "panels/panel_support.h"
 #include "panels/sensor_panel.h"
 

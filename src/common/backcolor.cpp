@@ -1,4 +1,4 @@
-#include "connection/backcolor.h"
+#include "common/backcolor.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,15 +3,15 @@
 // the stored kind points a sensor choice shows.
 #include <QRadioButton>
 
-#include "connection/backcolor.h"
-#include "panels/panel_fixture.h"
+#include "common/backcolor.h"
+#include "e2e/panels/panel_fixture.h"
 #include "panels/zero_full_panel.h"
+#include "support/indicator_colours.h"
 
 namespace qlnf::test {
 namespace {
 
 constexpr int16_t kEnter = 13, kEsc = 27, kLeft = 37, kRight = 39, kF2 = 113, kF8 = 119, kF9 = 120;
-const QColor kBlue(0, 0, 255), kWhite(255, 255, 255);
 
 class ZeroFull : public PanelTest {
  public:

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 
 #include "common/bytes.h"
-#include "connection/window_fixture.h"
+#include "e2e/window/window_fixture.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

@@ -2,7 +2,7 @@
 #include <QRadioButton>
 
 #include "panels/aq_type_panel.h"
-#include "panels/panel_fixture.h"
+#include "e2e/panels/panel_fixture.h"
 #include "panels/panel_support.h"
 
 namespace qlnf::test {

@@ -7,16 +7,15 @@
 
 #include "commands/aq_outputs.h"
 #include "commands/aq_types.h"
-#include "connection/backcolor.h"
-#include "connection/serial_window_fixture.h"
+#include "common/backcolor.h"
+#include "e2e/window/serial_window_fixture.h"
 #include "connection/window_lists.h"
+#include "support/indicator_colours.h"
 
 namespace qlnf::test {
 
 namespace {
 
-const QColor kOn(0, 255, 0);
-const QColor kOff(212, 208, 200);
 
 // The serial type reply: type bytes, then the calibration values at p16 + 2i.
 QByteArray typeReply(std::initializer_list<uint8_t> types, std::initializer_list<int16_t> calibration = {}) {

@@ -2,7 +2,7 @@
 // into the panel, and the weekday that follows the date.
 #include "common/pc_clock.h"
 #include "panels/clock_panel.h"
-#include "panels/panel_fixture.h"
+#include "e2e/panels/panel_fixture.h"
 
 namespace qlnf::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "link/device_link.h"
 #include "support/fake_platform.h"
 #include "support/program_states.h"
-#include "support/test_window.h"
+#include "e2e/test_window.h"
 
 namespace qlnf::test {
 

@@ -7,15 +7,13 @@
 #include <QFrame>
 #include <QTimeEdit>
 
-#include "connection/backcolor.h"
-#include "connection/serial_window_fixture.h"
+#include "common/backcolor.h"
+#include "e2e/window/serial_window_fixture.h"
+#include "support/indicator_colours.h"
 
 namespace qlnf::test {
 namespace {
 
-const QColor kGreen(0, 255, 0);
-const QColor kGrey(192, 192, 192);
-const QColor kRed(255, 0, 0);
 const QColor kMarker(1, 2, 3);
 
 class IoIdentityWindow : public SerialWindowTest {

@@ -3,7 +3,7 @@
 // test waits on a real time-out), fake dialogs.
 #include "commands/upgrade_operations.h"
 #include "connection/form1.h"
-#include "connection/serial_window_fixture.h"
+#include "e2e/window/serial_window_fixture.h"
 #include "platform/qt_serial_port.h"
 #include "sim/simulator.h"
 #include "support/wait.h"
