@@ -32,6 +32,9 @@ struct WindowEntry {
   // The page's own read: one push while a transport is chosen. Empty for a
   // window that reads nothing when it opens.
   std::function<void()> read;
+  // Closes the window with its own close handling, as the main window's
+  // unload does; nothing happens for a window that was never loaded.
+  std::function<void()> unload;
 
   // The slave-device page only: its read watchdog started with an interval
   // in ms, its "写入" button and the whole page enabled or disabled.

@@ -75,9 +75,18 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
       parameter_(*form_, services_, [form = form_.get()] { return form->ChangeParameter(); }, aqType_, sensor_,
                  macGateway_),
       restore_(*form_, services_, parameter_),
-      clock_(*form_, services_) {
-  // The pages and the AQ station enter windows_ here, one line each, as
-  // they are built.
+      clock_(*form_, services_),
+      windowContext_{*link_,
+                     platform,
+                     device,
+                     production,
+                     aqStation,
+                     transport_,
+                     [form = form_.get()](const QString& text) { form->setStatus(text); },
+                     form_.get(),
+                     [form = form_.get()] { form->cmdPause_Click(); }} {
+  // The pages and the AQ station enter windows_ here, one line each:
+  //   windows_.add(WindowId::..., makeXxx(windowContext_));
   connectPanels();
   form_->attachLink(*link_);
   // The load event follows the construction of the window and its link.

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "common/transport_choice.h"
+#include "common/window_context.h"
 #include "common/window_registry.h"
 #include "panels/aq_type_panel.h"
 #include "panels/clock_panel.h"
@@ -61,6 +62,8 @@ class MainWindow {
   std::unique_ptr<Form1> form_;
   std::unique_ptr<DeviceLink> link_;
   PanelServices services_;
+  // What the pages and the AQ station are built with.
+  WindowContext windowContext_;
   ZeroFullPanel zeroFull_;
   AqTypePanel aqType_;
   MacGatewayPanel macGateway_;

@@ -14,6 +14,7 @@
 
 #include "common/production_state.h"
 #include "common/backcolor.h"
+#include "common/window_registry.h"
 #include "connection/form1.h"
 #include "connection/model_table.h"
 #include "connection/window_reset.h"
@@ -153,10 +154,13 @@ void Form1::Form_Unload() { unloadSecondaryWindows(); }
 void Form1::unloadSecondaryWindows() {
   // Each secondary window runs its own close handling while the main window
   // is still there, in this order: the slave-device table, the AQ calibration
-  // station, the control-parameter, forwarding, slave-forwarding and SM-area
-  // pages, then the redundancy page, the two ZigBee pages and the
-  // conditioning-board page. A window that was never loaded is skipped.
-  // None of these windows exists in the program yet.
+  // station, the control-parameter and forwarding pages (the forwarding page
+  // closes its slave-forwarding map) and the SM-area page. The redundancy,
+  // ZigBee and conditioning-board pages stay until the program ends. A
+  // window that was never loaded is skipped.
+  for (WindowId id : {WindowId::SlavePage, WindowId::AqStation, WindowId::ControlPage, WindowId::ForwardingPage,
+                      WindowId::SmAreaPage})
+    if (const auto& unload = windows_[id].unload) unload();
 }
 
 }  // namespace qlnf
