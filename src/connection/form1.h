@@ -46,6 +46,8 @@ struct OperatorPanelCalls {
       cmdZFCancel_Click;
   std::function<void()> cmdSetPara_Click;
   std::function<void()> Cmd_SetDefault_Click;
+  // The production run's steps after a download or a restore of defaults.
+  std::function<void()> DownBoot, DownBin, DownParaAndOrder;
 };
 
 class Form1 : public QWidget, public MainWindowControls, public LinkHost {

@@ -12,6 +12,8 @@
 #include "connection/form1.h"
 #include "link/device_link.h"
 #include "platform/platform.h"
+#include "records/production_record_folder.h"
+#include "records/upgrade_image.h"
 
 namespace qlnf {
 
@@ -84,7 +86,17 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                      transport_,
                      [form = form_.get()](const QString& text) { form->setStatus(text); },
                      form_.get(),
-                     [form = form_.get()] { form->cmdPause_Click(); }} {
+                     [form = form_.get()] { form->cmdPause_Click(); }},
+      productionRun_(*form_, *link_, device, production, platform.dialogs(), transport_, openProductionRecordFolder,
+                     firmwareFolder(),
+                     {.applyParameterText = {},
+                      .cmdSetPara_Vk = [this] { return parameter_.cmdSetPara_Vk(); },
+                      .Command3_Click = [this] { sensor_.Command3_Click(); },
+                      .bt_WriteAQType_Click = [this] { aqType_.bt_WriteAQType_Click(); },
+                      // No panel has the AQ calibration and internal AI
+                      // calibration writes yet.
+                      .bt_AQAdjust_Click = {},
+                      .Cmd_LeiCheck_Click = {}}) {
   // The pages and the AQ station enter windows_ here, one line each:
   //   windows_.add(WindowId::..., makeXxx(windowContext_));
   connectPanels();
@@ -166,6 +178,16 @@ void MainWindow::connectPanels() {
   calls.cmdZFCancel_Click = [&zeroFull] { zeroFull.cmdZFCancel_Click(); };
   calls.cmdSetPara_Click = [&parameter] { parameter.cmdSetPara_Click(); };
   calls.Cmd_SetDefault_Click = [&restore] { restore.Cmd_SetDefault_Click(); };
+
+  // ---- firmware upgrade and production run
+  ProductionRun& run = productionRun_;
+  onClick(f, f.bt_FindUpdataFile, [&run] { run.bt_FindUpdataFile_Click(); });
+  onClick(f, f.bt_Updata, [&run] { run.bt_Updata_Click(); });
+  onClick(f, f.cmd_DownOrderInfo, [&run] { run.cmd_DownOrderInfo_Click(); });
+  onClick(f, f.cmd_DownOAPara, [&run] { run.cmd_DownOAPara_Click(); });
+  calls.DownBoot = [&run] { run.DownBoot(); };
+  calls.DownBin = [&run] { run.DownBin(); };
+  calls.DownParaAndOrder = [&run] { run.DownParaAndOrder(); };
 }
 
 }  // namespace qlnf

@@ -19,6 +19,7 @@
 #include "panels/restore_panel.h"
 #include "panels/sensor_panel.h"
 #include "panels/zero_full_panel.h"
+#include "records/production_run.h"
 
 namespace qlnf {
 
@@ -51,6 +52,9 @@ class MainWindow {
   SensorPanel& sensorPanel() { return sensor_; }
   MacGatewayPanel& macGatewayPanel() { return macGateway_; }
   AqTypePanel& aqTypePanel() { return aqType_; }
+  // The frame "升级" and the production run; the parameter text's
+  // application is handed to it here (calls().applyParameterText).
+  ProductionRun& productionRun() { return productionRun_; }
 
  private:
   // The panels' controls connected to their handlers, and the panel
@@ -71,6 +75,7 @@ class MainWindow {
   ParameterPanel parameter_;
   RestorePanel restore_;
   ClockPanel clock_;
+  ProductionRun productionRun_;
 };
 
 }  // namespace qlnf

@@ -91,9 +91,13 @@ void Form1::continueUpgrade(UpgradeStep next) {
       panels.Cmd_SetDefault_Click();
       break;
     case UpgradeStep::DownloadParameters:
+      if (panels.DownParaAndOrder) panels.DownParaAndOrder();
+      break;
     case UpgradeStep::DownloadMainProgram:
+      if (panels.DownBin) panels.DownBin();
+      break;
     case UpgradeStep::DownloadBootLoader:
-      // The production run's downloads come with the production-record work.
+      if (panels.DownBoot) panels.DownBoot();
       break;
   }
 }

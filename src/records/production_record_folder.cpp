@@ -1,10 +1,13 @@
 #include "records/production_record_folder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 #include "common/codec.h"
 #include "records/mirror_line.h"
+#include "records/upgrade_image.h"
 
 namespace qlnf {
 
@@ -38,6 +41,49 @@ int FolderProductionRecords::SaveParameters(QString& parameterText) {
     case AtomicWriteResult::Failed: break;
   }
   return 0;
+}
+
+namespace {
+
+// The whole file, or nothing when it is missing, unreadable or larger than
+// `limit` (sized before it is read).
+std::optional<QByteArray> readRecordFile(const QString& path, qint64 limit) {
+  const QFileInfo info(path);
+  if (!info.isFile() || info.size() > limit) return std::nullopt;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = file.read(limit + 1);
+  if (bytes.size() > limit) return std::nullopt;
+  return bytes;
+}
+
+// A final-tuning text is a few kilobytes; anything far larger is not one.
+constexpr qint64 kParameterFileLimit = 1024 * 1024;
+
+}  // namespace
+
+bool FolderProductionRecords::TransferDeviceParameter(QString& deviceNumber, QString& parameterText) {
+  if (!usableRecordName(deviceNumber)) return false;
+  const auto bytes =
+      readRecordFile(QDir(folder_).filePath(QStringLiteral("params/") + deviceNumber + QStringLiteral(".txt")),
+                     kParameterFileLimit);
+  if (!bytes) return false;
+  parameterText = fromAnsi(*bytes);
+  return true;
+}
+
+bool FolderProductionRecords::TransferBinContent(QString& fileName, QByteArray& image, int32_t& length) {
+  if (!usableRecordName(fileName)) return false;
+  const QString path = QDir(folder_).filePath(QStringLiteral("bins/") + fileName);
+  const auto digestFile = readRecordFile(path + QStringLiteral(".sha256"), 4096);
+  if (!digestFile) return false;
+  const std::optional<QString> digest = digestInFile(*digestFile);
+  if (!digest) return false;
+  auto bytes = readRecordFile(path, kMaxUpgradeImageBytes);
+  if (!bytes || bytes->isEmpty() || sha256Hex(*bytes) != *digest) return false;
+  length = static_cast<int32_t>(bytes->size());
+  image = std::move(*bytes);
+  return true;
 }
 
 QString productionRecordFolder() {

@@ -1,7 +1,9 @@
 #pragma once
 // The production-record service over a plain folder, so that several
 // benches can share one on a network drive: uploads/<设备编号>.txt in code
-// page 936, each written whole or not at all and never replaced.
+// page 936, each written whole or not at all and never replaced. The
+// production run reads params/<设备序列号>.txt (code page 936) and the images
+// bins/<name>, each vouched for by bins/<name>.sha256.
 #include <QString>
 
 #include "platform/atomic_file.h"
@@ -16,6 +18,11 @@ class FolderProductionRecords : public ProductionRecordService {
   // 1 stored, 2 a file of that device number is there already, 0 when the
   // text names no usable device number ("设备编号") or the write failed.
   int SaveParameters(QString& parameterText) override;
+  // False for a name that cannot name a file or a file that is not there.
+  bool TransferDeviceParameter(QString& deviceNumber, QString& parameterText) override;
+  // False also when the digest file is missing or names another digest, and
+  // for an image beyond what one download carries.
+  bool TransferBinContent(QString& fileName, QByteArray& image, int32_t& length) override;
   const QString& folder() const { return folder_; }
 
  private:

@@ -1,0 +1,98 @@
+#pragma once
+// The frame "升级" and the production run. The operator's image is read from
+// the path box and downloaded after a confirmation; the production run
+// compares the device's versions with the order's and, as needed, downloads
+// the IAP loader and the boot loader from the firmware folder and the main
+// program from the production-record service, then has the defaults
+// restored and the final-tuning parameters written. The serial receiver
+// drives the chain from one download's end to the next (DownBoot, DownBin,
+// DownParaAndOrder); the buttons start it.
+#include <QString>
+#include <functional>
+
+#include "platform/production_records.h"
+
+namespace qlnf {
+
+class DeviceLink;
+class Dialogs;
+struct DeviceState;
+struct MainWindowControls;
+struct ProductionState;
+struct TransportChoice;
+
+// What the parameter download borrows from the panels and the mirror files.
+// An empty call is skipped, except the two the download cannot do without.
+struct ParameterDownloadCalls {
+  // Applies a parameter text (mirror lines) to the window and the shared
+  // state; false when it could not.
+  std::function<bool(const QString& text)> applyParameterText;
+  // The import write script replaces the stack; false when it was refused
+  // and nothing was queued.
+  std::function<bool()> cmdSetPara_Vk;
+  std::function<void()> Command3_Click;        // AI sensor types
+  std::function<void()> bt_WriteAQType_Click;  // AQ channel types and their read-back
+  std::function<void()> bt_AQAdjust_Click;     // AQ engineering calibration
+  std::function<void()> Cmd_LeiCheck_Click;    // internal AI calibration
+};
+
+class ProductionRun {
+ public:
+  // `firmwareFolder`: where "IAP.bin" and the boot images lie.
+  ProductionRun(MainWindowControls& controls, DeviceLink& link, DeviceState& device, ProductionState& production,
+                Dialogs& dialogs, const TransportChoice& transport, ProductionRecordFactory records,
+                QString firmwareFolder, ParameterDownloadCalls calls)
+      : f_(controls),
+        link_(link),
+        device_(device),
+        production_(production),
+        dialogs_(dialogs),
+        transport_(transport),
+        records_(std::move(records)),
+        firmwareFolder_(std::move(firmwareFolder)),
+        calls_(std::move(calls)) {}
+
+  ParameterDownloadCalls& calls() { return calls_; }
+
+  // ---- the frame "升级"
+  // Reads the image file whole and cuts it into blocks; false after telling
+  // the operator why (blocks as they were).
+  bool LoadUpgradeFile(const QString& path);
+  void bt_FindUpdataFile_Click();
+  void BrowseUpgradeFile() { bt_FindUpdataFile_Click(); }
+  void bt_Updata_Click();
+
+  // ---- the production run
+  void cmd_DownOrderInfo_Click();
+  void cmd_DownOAPara_Click();
+  bool CheckAndDownBin();
+  bool CheckAndDownBoot();
+  void DownIAP();
+  void DownBoot();
+  void DownBin();
+  void DownParaAndOrder();
+  void DownOrder();
+
+ private:
+  void setStatus(const QString& text);
+  void tell(const QString& text);
+  // Loads the firmware-folder image `name`; false after the loader's message.
+  bool loadFirmwareImage(const QString& name, QString* path);
+  // Logs the digest of the image about to be sent and loads the script.
+  void sendImage(const QString& procedure, const QString& source);
+  // Stops the chain: state 255, the status and the message say where.
+  void stopChain(const QString& status, const QString& message);
+
+  MainWindowControls& f_;
+  DeviceLink& link_;
+  DeviceState& device_;
+  ProductionState& production_;
+  Dialogs& dialogs_;
+  const TransportChoice& transport_;
+  ProductionRecordFactory records_;
+  QString firmwareFolder_;
+  ParameterDownloadCalls calls_;
+  QString loadedDigest_;  // SHA-256 of the image last cut into blocks
+};
+
+}  // namespace qlnf
