@@ -44,6 +44,7 @@ class ProductionRunTest : public SerialWindowTest {
     device.SysInfo.BootVersionText = QStringLiteral("2.1");
     production.BinFileName = QStringLiteral("main.bin");
     production.DeviceNumber = QStringLiteral("N100");
+    linkState().CommandStack[0] = 8;
   }
 
   // Writes `bytes` into the firmware folder (or `folder`) under `name`.
