@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QIODevice>
 #include <QTemporaryDir>
 
 #include "common/codec.h"
 #include "records/production_record_folder.h"
+#include "records/upgrade_image.h"
 #include "support/fake_production_records.h"
 #include "records/texts.h"
 
@@ -121,4 +123,60 @@ TEST(ProductionRecordFake, RefusesCreationOrAnswersFromItsScript) {
   EXPECT_EQ(fake.uploads.size(), 3);
   fake.refuseCreation = true;
   EXPECT_EQ(make(), nullptr);
+}
+
+namespace {
+
+void writeRecordFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  QDir(dir.path()).mkpath(QFileInfo(dir.filePath(name)).path());
+  QFile file(dir.filePath(name));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+}  // namespace
+
+TEST(ProductionRecordFolder, DeliversTheFinalTuningTextOfADeviceDecoded) {
+  QTemporaryDir dir;
+  const QString text = u("AI通道1€5|\r\n员工编号€S01|");
+  writeRecordFile(dir, QStringLiteral("params/N100.txt"), toAnsi(text));
+  ASSERT_TRUE(toAnsi(text).contains('\x80'));
+  FolderProductionRecords records(dir.path());
+  for (const char* name : {"N100", "N101", "../params/N100", "", "params/N100"}) {
+    SCOPED_TRACE(name);
+    QString number = QString::fromLatin1(name);
+    QString delivered = QStringLiteral("untouched");
+    const bool found = records.TransferDeviceParameter(number, delivered);
+    EXPECT_EQ(found, number == QStringLiteral("N100"));
+    EXPECT_EQ(delivered, found ? text : QStringLiteral("untouched"));
+  }
+}
+
+TEST(ProductionRecordFolder, DeliversAnImageOnlyWhenItsDigestVouchesForIt) {
+  QTemporaryDir dir;
+  const QByteArray image(1300, '\x5A');
+  const QByteArray other(1300, '\x5B');
+  writeRecordFile(dir, QStringLiteral("bins/good.bin"), image);
+  writeRecordFile(dir, QStringLiteral("bins/good.bin.sha256"), sha256Hex(image).toUpper().toLatin1() + " *good.bin\n");
+  writeRecordFile(dir, QStringLiteral("bins/forged.bin"), image);
+  writeRecordFile(dir, QStringLiteral("bins/forged.bin.sha256"), sha256Hex(other).toLatin1());
+  writeRecordFile(dir, QStringLiteral("bins/unvouched.bin"), image);
+  writeRecordFile(dir, QStringLiteral("bins/garbled.bin"), image);
+  writeRecordFile(dir, QStringLiteral("bins/garbled.bin.sha256"), "not a digest");
+  writeRecordFile(dir, QStringLiteral("bins/empty.bin"), {});
+  writeRecordFile(dir, QStringLiteral("bins/empty.bin.sha256"), sha256Hex({}).toLatin1());
+  writeRecordFile(dir, QStringLiteral("outside.bin"), image);
+  writeRecordFile(dir, QStringLiteral("outside.bin.sha256"), sha256Hex(image).toLatin1());
+  FolderProductionRecords records(dir.path());
+  for (const char* name : {"good.bin", "forged.bin", "unvouched.bin", "garbled.bin", "empty.bin", "missing.bin",
+                           "../outside.bin", "GOOD.BIN"}) {
+    SCOPED_TRACE(name);
+    QString fileName = QString::fromLatin1(name);
+    QByteArray delivered;
+    int32_t length = 0;
+    const bool ok = records.TransferBinContent(fileName, delivered, length);
+    EXPECT_EQ(ok, fileName == QStringLiteral("good.bin"));
+    EXPECT_EQ(delivered, ok ? image : QByteArray());
+    EXPECT_EQ(length, ok ? 1300 : 0);
+  }
 }
