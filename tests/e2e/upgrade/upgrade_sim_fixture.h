@@ -1,0 +1,98 @@
+#pragma once
+// The main window against the simulated device on a pseudo-terminal: the
+// program's Qt serial adapter on COM1, fake timers driven by the test (no
+// test waits on a real time-out), fake dialogs that answer OK and Yes. The
+// firmware and record folders are the test's own.
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "connection/form1.h"
+#include "e2e/test_window.h"
+#include "link/device_link.h"
+#include "platform/qt_serial_port.h"
+#include "sim/simulator.h"
+#include "support/fake_platform.h"
+#include "support/log_files.h"
+#include "support/program_states.h"
+#include "support/wait.h"
+
+namespace qlnf::test {
+
+// The fake platform with a real serial port: the first one made is the link's.
+class UpgradeSimPlatform : public FakePlatform {
+ public:
+  std::unique_ptr<SerialPort> createSerialPort() override {
+    auto port = std::make_unique<QtSerialPort>();
+    noteRealSerialPort();
+    return port;
+  }
+};
+
+class UpgradeSimTest : public ::testing::Test, public ProgramStates {
+ public:
+  void SetUp() override {
+    removeLogs();
+    ASSERT_TRUE(firmware.isValid() && records.isValid());
+    QString error;
+    ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
+    qputenv("QLNF_COM1", sim.serialPath().toLocal8Bit());
+    for (int n = 2; n <= 16; ++n)
+      qputenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData(),
+              QStringLiteral("/dev/qlnf-no-such-port-%1").arg(n).toLocal8Bit());
+    qputenv("QLNF_FIRMWARE_DIR", firmware.path().toLocal8Bit());
+    qputenv("QLNF_RECORDS_DIR", records.path().toLocal8Bit());
+    const FakePlatform::Mark before = platform.mark();
+    form.build(platform, *this);
+    parts = platform.linkPartsAfter(before);
+    QObject::connect(form->Text2, &QLineEdit::textChanged, form->Text2,
+                     [this](const QString& text) { statuses << text; });
+  }
+  void TearDown() override {
+    if (form) form->cmdStop_Click();
+    form.reset();
+    sim.stop();
+    for (int n = 1; n <= 16; ++n) qunsetenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData());
+    qunsetenv("QLNF_FIRMWARE_DIR");
+    qunsetenv("QLNF_RECORDS_DIR");
+  }
+
+  LinkState& linkState() { return form->link().state(); }
+  FakeTimer& timer1() { return *parts.Timer1; }
+  FakeTimer& timer2() { return *parts.Timer2; }
+
+  // One sequencer tick against the device: when it sends a request, waits
+  // for the reply to end the wait, or fires the reply time-out when the
+  // device stays silent.
+  void step() {
+    const size_t requests = sim.requestCount();
+    const size_t sent = sim.sentCount();
+    timer1().fire();
+    if (!sim.waitForRequests(requests + 1, 300)) return;
+    if (sim.waitForSent(sent + 1, 1000) && waitUntil([&] { return !timer2().isEnabled(); }, 2000)) return;
+    timer2().fire();
+  }
+  // Steps until `done` holds (at most `limit` ticks).
+  bool stepUntil(const std::function<bool()>& done, int limit = 200) {
+    for (int i = 0; i < limit && !done(); ++i) step();
+    return done();
+  }
+
+  static void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  UpgradeSimPlatform platform;
+  FakePlatform::LinkParts parts;
+  sim::Simulator sim{sim::Simulator::Options{true, false}};
+  TestWindow form;
+  QTemporaryDir firmware, records;
+  QStringList statuses;  // every text the status line showed, in order
+};
+
+}  // namespace qlnf::test
