@@ -7,7 +7,7 @@ namespace qlnf::test {
 
 namespace {
 
-QByteArray pattern(qsizetype n) {
+QByteArray frameTestImage(qsizetype n) {
   QByteArray b(n, '\0');
   for (qsizetype i = 0; i < n; ++i) b[i] = static_cast<char>((i * 7 + 3) & 0x7F);
   return b;
@@ -37,10 +37,10 @@ TEST_F(ProductionRunTest, SetBinCutsPadsAndRefuses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     removeLogs();
-    const QByteArray before = pattern(512) + QByteArray(512, '\x11');
+    const QByteArray before = frameTestImage(512) + QByteArray(512, '\x11');
     production.ImageBlocks = before;
     production.ImageBlockCount = 2;
-    const QByteArray image = pattern(c.bytes);
+    const QByteArray image = frameTestImage(c.bytes);
     EXPECT_EQ(SetBin(production, image, c.length), c.taken);
     if (!c.taken) {
       EXPECT_EQ(production.ImageBlocks, before);
@@ -55,9 +55,9 @@ TEST_F(ProductionRunTest, SetBinCutsPadsAndRefuses) {
   }
 
   // What the script makes of them.
-  ASSERT_TRUE(SetBin(production, pattern(300 * 512), 300 * 512));
+  ASSERT_TRUE(SetBin(production, frameTestImage(300 * 512), 300 * 512));
   EXPECT_EQ(SendUpdataSize(production.ImageBlockCount).payload, hex("2C 01"));
-  ASSERT_TRUE(SetBin(production, pattern(1), 1));
+  ASSERT_TRUE(SetBin(production, frameTestImage(1), 1));
   for (int transport = 0; transport < 2; ++transport) {
     form->optComm[transport]->setChecked(true);
     SetUpdateCmd(link());
@@ -67,12 +67,12 @@ TEST_F(ProductionRunTest, SetBinCutsPadsAndRefuses) {
 }
 
 TEST_F(ProductionRunTest, ImageFilesAreSizedAndCheckedBeforeTheyReplaceTheBlocks) {
-  const QByteArray image = pattern(700);
+  const QByteArray image = frameTestImage(700);
   const QString plain = writeFile(QStringLiteral("plain.bin"), image);
   const QString vouched = writeFile(QStringLiteral("vouched.bin"), image);
   writeFile(QStringLiteral("vouched.bin.sha256"), (sha256Hex(image) + QStringLiteral("  vouched.bin\n")).toLatin1());
   const QString forged = writeFile(QStringLiteral("forged.bin"), image);
-  writeFile(QStringLiteral("forged.bin.sha256"), (sha256Hex(pattern(701)) + QStringLiteral("\n")).toLatin1());
+  writeFile(QStringLiteral("forged.bin.sha256"), (sha256Hex(frameTestImage(701)) + QStringLiteral("\n")).toLatin1());
   const QString empty = writeFile(QStringLiteral("empty.bin"), {});
   const QString large = writeFile(QStringLiteral("large.bin"), {});
   ASSERT_TRUE(QFile::resize(large, kMaxUpgradeImageBytes + 1));
@@ -110,7 +110,7 @@ TEST_F(ProductionRunTest, ImageFilesAreSizedAndCheckedBeforeTheyReplaceTheBlocks
 }
 
 TEST_F(ProductionRunTest, UpgradeButtonAsksBeforeItReplacesTheProgram) {
-  const QByteArray image = pattern(1300);
+  const QByteArray image = frameTestImage(1300);
   const QString path = writeFile(QStringLiteral("fw.bin"), image);
   const QString missing = firmwarePath(QStringLiteral("nothing.bin"));
   FakeDialogs& dialogs = platform.fakeDialogs();

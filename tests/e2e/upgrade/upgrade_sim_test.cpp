@@ -11,19 +11,19 @@ namespace qlnf::test {
 
 namespace {
 
-QByteArray imageOf(qsizetype n, int seed) {
+QByteArray chainTestImage(qsizetype n, int seed) {
   QByteArray b(n, '\0');
   for (qsizetype i = 0; i < n; ++i) b[i] = static_cast<char>((i * 13 + seed) & 0xFF);
   return b;
 }
 
-QByteArray padded(const QByteArray& image) {
+QByteArray paddedToBlocks(const QByteArray& image) {
   const qsizetype blocks = (image.size() + 511) / 512;
   return image + QByteArray(blocks * 512 - image.size(), '\xFF');
 }
 
 // `wanted` appears in `seen` in this order, others in between.
-bool inOrder(const QStringList& seen, const QStringList& wanted) {
+bool appearsInOrder(const QStringList& seen, const QStringList& wanted) {
   qsizetype at = 0;
   for (const QString& s : seen)
     if (at < wanted.size() && s == wanted[at]) ++at;
@@ -33,7 +33,7 @@ bool inOrder(const QStringList& seen, const QStringList& wanted) {
 }  // namespace
 
 TEST_F(UpgradeSimTest, ChosenImageIsDownloadedWholeAndCommunicationStartsAgain) {
-  const QByteArray image = imageOf(1300, 5);
+  const QByteArray image = chainTestImage(1300, 5);
   const QString path = QDir(firmware.path()).filePath(QStringLiteral("chosen.bin"));
   writeFile(path, image);
   form->optComm[0]->setChecked(true);
@@ -49,7 +49,7 @@ TEST_F(UpgradeSimTest, ChosenImageIsDownloadedWholeAndCommunicationStartsAgain) 
   ASSERT_EQ(production.ImageBlockCount, 3);
 
   ASSERT_TRUE(stepUntil([&] { return statuses.contains(QStringLiteral("升级下位机成功")); }, 40));
-  EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.upgrade.image; }), padded(image));
+  EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.upgrade.image; }), paddedToBlocks(image));
   step();  // the first start-up read
   const auto log = sim.requests();
   QList<int> codes, bauds;
@@ -62,12 +62,12 @@ TEST_F(UpgradeSimTest, ChosenImageIsDownloadedWholeAndCommunicationStartsAgain) 
   EXPECT_EQ(bauds.mid(0, 5), (QList<int>{9600, 9600, 115200, 115200, 115200}));
   EXPECT_EQ(bauds[5], 9600);
   EXPECT_NE(codes[5], 47);
-  EXPECT_TRUE(inOrder(statuses, {QStringLiteral("升级下位机成功"), QStringLiteral("运行开始................")}));
+  EXPECT_TRUE(appearsInOrder(statuses, {QStringLiteral("升级下位机成功"), QStringLiteral("运行开始................")}));
 }
 
 TEST_F(UpgradeSimTest, OrderDownloadTakesTheDeviceThroughLoadersMainProgramDefaultsAndParameters) {
   // One-block images with their digests; the device's final-tuning text.
-  const QByteArray iap = imageOf(300, 1), boot = imageOf(400, 2), main = imageOf(500, 3);
+  const QByteArray iap = chainTestImage(300, 1), boot = chainTestImage(400, 2), main = chainTestImage(500, 3);
   writeFile(QDir(firmware.path()).filePath(QStringLiteral("IAP.bin")), iap);
   writeFile(QDir(firmware.path()).filePath(QStringLiteral("2.2.bin")), boot);
   writeFile(QDir(firmware.path()).filePath(QStringLiteral("2.2.bin.sha256")), sha256Hex(boot).toLatin1());
@@ -115,13 +115,13 @@ TEST_F(UpgradeSimTest, OrderDownloadTakesTheDeviceThroughLoadersMainProgramDefau
   states.erase(std::unique(states.begin(), states.end()), states.end());
   EXPECT_EQ(states, (QList<int16_t>{4, 3, 2, 5, 1, 0}));
 
-  EXPECT_TRUE(inOrder(statuses, {QStringLiteral("准备升级IAP"), QStringLiteral("升级IAP成功"),
+  EXPECT_TRUE(appearsInOrder(statuses, {QStringLiteral("准备升级IAP"), QStringLiteral("升级IAP成功"),
                                  QStringLiteral("准备升级boot2.2"), QStringLiteral("升级Boot成功"),
                                  QStringLiteral("准备升级下位机"), QStringLiteral("开始升级下位机"),
                                  QStringLiteral("升级下位机成功"), QStringLiteral("正在恢复默认参数"),
                                  QStringLiteral("恢复默认参数成功")}))
       << qPrintable(statuses.join(u'|'));
-  EXPECT_TRUE(inOrder(platform.fakeDialogs().texts(), {QStringLiteral("请为设备重新上电，重新上完电后再点我！"),
+  EXPECT_TRUE(appearsInOrder(platform.fakeDialogs().texts(), {QStringLiteral("请为设备重新上电，重新上完电后再点我！"),
                                                        QStringLiteral("等待下位机初始化结束")}));
 
   // The three images in order, each at the upgrade speed; then the restore
@@ -135,7 +135,7 @@ TEST_F(UpgradeSimTest, OrderDownloadTakesTheDeviceThroughLoadersMainProgramDefau
     }
     if (r.code == 45 || r.code == 52 || r.code == 4) order << r.code;
   }
-  EXPECT_EQ(blocks, padded(iap) + padded(boot) + padded(main));
+  EXPECT_EQ(blocks, paddedToBlocks(iap) + paddedToBlocks(boot) + paddedToBlocks(main));
   EXPECT_EQ(order.mid(0, 5), (QList<int>{45, 45, 45, 52, 4}));
   EXPECT_EQ(logCount(QStringLiteral("SHA-256"), kSystemLog), 3);
 }
