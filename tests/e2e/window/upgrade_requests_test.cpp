@@ -222,8 +222,14 @@ TEST_F(UpgradeTest, EndOfDownloadFollowsUpgradeState) {
       {255, QString(), QString(), 255},
       {1, QString(), QString(), 1},
   };
+  // What the production run does next is its own tests' concern: here the
+  // link only hands over to the step that follows.
+  QStringList handedOver;
+  form->panels.DownBoot = [&] { handedOver << QStringLiteral("DownBoot"); };
+  form->panels.DownBin = [&] { handedOver << QStringLiteral("DownBin"); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
+    handedOver.clear();
     platform.fakeDialogs().transcript.clear();
     port->settingsHistory.clear();
     production.UpgradeState = c.state;
@@ -236,6 +242,9 @@ TEST_F(UpgradeTest, EndOfDownloadFollowsUpgradeState) {
     EXPECT_FALSE(form->ProgressBar->isVisibleTo(form.get()));
     EXPECT_EQ(timer1().interval(), 300);
     EXPECT_TRUE(timer1().isEnabled());
+    EXPECT_EQ(handedOver, c.state == 3   ? QStringList{QStringLiteral("DownBin")}
+                          : c.state == 4 ? QStringList{QStringLiteral("DownBoot")}
+                                         : QStringList());
   }
 }
 
@@ -254,14 +263,18 @@ TEST_F(UpgradeTest, AcknowledgementNobodyWaitsForChangesNothing) {
 }
 
 TEST_F(UpgradeTest, RestoreDefaultsReplyMovesTheProductionRunOn) {
+  int parameterDownloads = 0;
+  form->panels.DownParaAndOrder = [&] { ++parameterDownloads; };
   for (int16_t state : {5, 0}) {
     SCOPED_TRACE(state);
+    parameterDownloads = 0;
     production.UpgradeState = state;
     push({52});
     tick();
     replyOfLength(52, 7);
     EXPECT_EQ(status(), QStringLiteral("恢复默认参数成功"));
     EXPECT_EQ(production.UpgradeState, state == 5 ? 1 : 0);
+    EXPECT_EQ(parameterDownloads, state == 5 ? 1 : 0);
     EXPECT_FALSE(waiting());
     EXPECT_TRUE(timer1().isEnabled());
   }
