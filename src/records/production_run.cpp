@@ -134,8 +134,14 @@ bool ProductionRun::CheckAndDownBoot() {
   trapErrors(
       QStringLiteral("CheckAndDownBoot(Form1)"),
       [&] {
-        if (!bootVersionMatches(production_.OrderBootVersion, device_.SysInfo.BootVersionText)) {
-          DownIAP();
+        const QString& version = production_.OrderBootVersion;
+        if (!bootVersionMatches(version, device_.SysInfo.BootVersionText)) {
+          // A boot version that cannot name a boot image would stop the
+          // chain after the IAP loader: refuse before anything is sent.
+          if (!wellFormedBootVersion(version))
+            stopChain(QStringLiteral("打开Boot文件失败：") + version, QStringLiteral("打开Boot文件失败:") + version);
+          else
+            DownIAP();
           return;
         }
         noDownload = true;

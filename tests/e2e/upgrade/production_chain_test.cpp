@@ -137,6 +137,13 @@ TEST_F(ProductionRunTest, RefusalsLeaveTheDeviceUntouchedAndSayWhy) {
        },
        [](ProductionRun& r) { r.DownBoot(); }, {QStringLiteral("打开Boot文件失败:../2.1")}, 255,
        QStringLiteral("打开Boot文件失败：../2.1")},
+      {"order boot version that names no boot image",
+       [&] {
+         needsIap();
+         production.OrderBootVersion = QStringLiteral("../2.1");
+         writeFile(QStringLiteral("IAP.bin"), QByteArray(10, '\x01'));
+       },
+       downOrder, {QStringLiteral("打开Boot文件失败:../2.1")}, 255, QStringLiteral("打开Boot文件失败：../2.1")},
       {"boot image linked from elsewhere",
        [&] {
          production.OrderBootVersion = QStringLiteral("2.2");
