@@ -46,6 +46,8 @@ struct OperatorPanelCalls {
       cmdZFCancel_Click;
   std::function<void()> cmdSetPara_Click;
   std::function<void()> Cmd_SetDefault_Click;
+  // Applies the order text of the command line, record by record.
+  std::function<void(const QString& orderText)> applyOrderText;
 };
 
 class Form1 : public QWidget, public MainWindowControls, public LinkHost {

@@ -57,7 +57,7 @@ void onSelected(Form1& f, QRadioButton* option, Handler handler) {
 }  // namespace
 
 MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState& production,
-                       AqStationState& aqStation, const QByteArray& commandLine)
+                       AqStationState& aqStation, const QByteArray& commandLine, ProductionRecordFactory records)
     : form_(std::make_unique<Form1>(platform, device, production, aqStation, transport_, windows_, commandLine)),
       link_(std::make_unique<DeviceLink>(platform, *form_, transport_, device, production, aqStation)),
       services_{*link_,
@@ -84,7 +84,16 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                      transport_,
                      [form = form_.get()](const QString& text) { form->setStatus(text); },
                      form_.get(),
-                     [form = form_.get()] { form->cmdPause_Click(); }} {
+                     [form = form_.get()] { form->cmdPause_Click(); }},
+      parameterFiles_(*form_, services_, aqStation, std::move(records),
+                      {[this] { return parameter_.cmdSetPara_Vk(); },
+                       [this] { sensor_.Command3_Click(); },
+                       {},  // the internal-calibration write comes with the device-test panel
+                       [this] { aqType_.bt_WriteAQType_Click(); },
+                       {},  // the AQ engineering-calibration write comes with the AQ output panel
+                       [this](int16_t port) { parameter_.Combo9_Click(port); },
+                       [this] { parameter_.ComboADFilter_Click(); },
+                       [this](int16_t channel) { zeroFull_.ChnlSensor_Click(channel); }}) {
   // The pages and the AQ station enter windows_ here, one line each:
   //   windows_.add(WindowId::..., makeXxx(windowContext_));
   connectPanels();
@@ -155,6 +164,14 @@ void MainWindow::connectPanels() {
   AqTypePanel& aqType = aqType_;
   onClick(f, f.bt_WriteAQType, [&aqType] { aqType.bt_WriteAQType_Click(); });
 
+  // ---- mirror file and upload
+  ParameterFiles& files = parameterFiles_;
+  onClick(f, f.cmdSave, [&files] { files.cmdSave_Click(); });
+  onClick(f, f.cmdRead, [&files] { files.cmdRead_Click(); });
+  onClick(f, f.ReadTxt, [&files] { files.ReadTxt_Click(); });
+  onClick(f, f.ReadTxtAndDown, [&files] { files.ReadTxtAndDown_Click(); });
+  onClick(f, f.Cmd_TransPara, [&files] { files.Cmd_TransPara_Click(); });
+
   // ---- what the window's keys and the production run call
   OperatorPanelCalls& calls = f.panels;
   calls.ZFChange = [&zeroFull] { zeroFull.ZFChange(); };
@@ -166,6 +183,7 @@ void MainWindow::connectPanels() {
   calls.cmdZFCancel_Click = [&zeroFull] { zeroFull.cmdZFCancel_Click(); };
   calls.cmdSetPara_Click = [&parameter] { parameter.cmdSetPara_Click(); };
   calls.Cmd_SetDefault_Click = [&restore] { restore.Cmd_SetDefault_Click(); };
+  calls.applyOrderText = [&files](const QString& text) { files.applyText(text, KeySource::CommandLine); };
 }
 
 }  // namespace qlnf
