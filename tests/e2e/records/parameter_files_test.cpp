@@ -1,11 +1,17 @@
 // The mirror file's commands, the key application and the upload on the
 // whole main window (fake platform): what they show, ask, write and queue.
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 
+#include "common/backcolor.h"
+#include "common/codec.h"
 #include "common/pc_clock.h"
 #include "e2e/panels/panel_fixture.h"
 #include "records/mirror_content.h"
