@@ -73,7 +73,7 @@ class ParameterFiles {
   bool importMirrorFile();
   // The save's questions 1 to 8; false when the save must end.
   bool saveChecksPass(const ParameterSnapshot& s);
-  bool applyRecord(const QString& key, const QString& value, KeySource source);
+  void applyRecord(const QString& key, const QString& value, KeySource source);
 
   MainWindowControls& f_;
   const PanelServices& s_;

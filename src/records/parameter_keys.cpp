@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <functional>
 #include <optional>
 
 #include "commands/text_to_code.h"
@@ -44,14 +45,14 @@ struct KeyContext {
   KeySource source;
 };
 
-using KeyTarget = void (*)(KeyContext&, int n, const QString& value);
+using KeyTarget = std::function<void(KeyContext&, int n, const QString& value)>;
 
 enum class KeyNeeds { Nothing, PortN, AiChannels };
 
 struct KeyRule {
   int first = 0, last = 0;  // the numbers a numbered key takes
   KeyNeeds needs = KeyNeeds::Nothing;
-  KeyTarget target = nullptr;
+  KeyTarget target;
 };
 
 // "12路AI实时值" -> {12, "路AI实时值"}: decimal digits without sign or
@@ -143,8 +144,23 @@ void onlyFromCommandLine(KeyContext& c, const QString& key, QString& target, con
   target = value;
 }
 
-#define QLNF_TEXT_BOX(member) [](KeyContext& c, int, const QString& v) { c.f.member->setText(v); }
-#define QLNF_TEXT_ARRAY(member, offset) [](KeyContext& c, int n, const QString& v) { c.f.member[(offset) + n]->setText(v); }
+// Targets that only put the value somewhere.
+template <class Control>
+KeyTarget textOf(Control* MainWindowControls::*control) {
+  return [control](KeyContext& c, int, const QString& v) { (c.f.*control)->setText(v); };
+}
+KeyTarget textAt(QList<QLineEdit*> MainWindowControls::*boxes, int offset = 0) {
+  return [boxes, offset](KeyContext& c, int n, const QString& v) { (c.f.*boxes)[offset + n]->setText(v); };
+}
+KeyTarget listAt(QList<QComboBox*> MainWindowControls::*lists) {
+  return [lists](KeyContext& c, int n, const QString& v) {
+    QComboBox* box = (c.f.*lists)[n];
+    choose(box, listPosition({box}, v));
+  };
+}
+KeyTarget aiTable(std::array<int32_t, 16> AiTables::*table) {
+  return [table](KeyContext& c, int n, const QString& v) { (c.device.*table)[n] = whole32(v); };
+}
 
 const QHash<QString, KeyRule>& fixedKeys() {
   static const QHash<QString, KeyRule> table = {
@@ -182,14 +198,14 @@ const QHash<QString, KeyRule>& fixedKeys() {
           // The device number of the production run is the order's own.
           if (c.source == KeySource::CommandLine) c.production.DeviceNumber = v;
         }}},
-      {QStringLiteral("硬件版号"), {0, 0, KeyNeeds::Nothing, QLNF_TEXT_BOX(txthardwarenum)}},
-      {QStringLiteral("序列号"), {0, 0, KeyNeeds::Nothing, QLNF_TEXT_BOX(txtSeries)}},
-      {QStringLiteral("版本号"), {0, 0, KeyNeeds::Nothing, QLNF_TEXT_BOX(lblVersion)}},
-      {QStringLiteral("模块地址"), {0, 0, KeyNeeds::Nothing, QLNF_TEXT_BOX(txtModuleAddr)}},
-      {QStringLiteral("内部版本号"), {0, 0, KeyNeeds::Nothing, QLNF_TEXT_BOX(txtInnerVersion)}},
-      {QStringLiteral("硬地址"), {0, 0, KeyNeeds::Nothing, QLNF_TEXT_BOX(txt_HardAddr)}},
-      {QStringLiteral("DeviceID号"), {0, 0, KeyNeeds::Nothing, QLNF_TEXT_BOX(txtDevID)}},
-      {QStringLiteral("PD_Tag标识"), {0, 0, KeyNeeds::Nothing, QLNF_TEXT_BOX(txtPD_Tag)}},
+      {QStringLiteral("硬件版号"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txthardwarenum)}},
+      {QStringLiteral("序列号"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txtSeries)}},
+      {QStringLiteral("版本号"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::lblVersion)}},
+      {QStringLiteral("模块地址"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txtModuleAddr)}},
+      {QStringLiteral("内部版本号"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txtInnerVersion)}},
+      {QStringLiteral("硬地址"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txt_HardAddr)}},
+      {QStringLiteral("DeviceID号"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txtDevID)}},
+      {QStringLiteral("PD_Tag标识"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txtPD_Tag)}},
       {QStringLiteral("IP地址"),
        {0, 0, KeyNeeds::Nothing,
         [](KeyContext& c, int, const QString& v) { splitInto(c.f.txtIp, v, QLatin1Char('.')); }}},
@@ -203,8 +219,8 @@ const QHash<QString, KeyRule>& fixedKeys() {
           c.device.IoProtection = on ? 1 : 0;
           paintEnable(c.f.Cmd_Wtite_Temprature, !on);
         }}},
-      {QStringLiteral("电池电压"), {0, 0, KeyNeeds::AiChannels, QLNF_TEXT_BOX(txtCellPressure)}},
-      {QStringLiteral("STB宽度"), {0, 0, KeyNeeds::AiChannels, QLNF_TEXT_BOX(txtPallTime)}},
+      {QStringLiteral("电池电压"), {0, 0, KeyNeeds::AiChannels, textOf(&MainWindowControls::txtCellPressure)}},
+      {QStringLiteral("STB宽度"), {0, 0, KeyNeeds::AiChannels, textOf(&MainWindowControls::txtPallTime)}},
       {QStringLiteral("温度补偿"),
        {0, 0, KeyNeeds::AiChannels,
         [](KeyContext& c, int, const QString& v) { choose(c.f.ComboCold, listPosition({c.f.ComboCold}, v)); }}},
@@ -222,7 +238,7 @@ const QHash<QString, KeyRule>& fixedKeys() {
           choose(c.f.ComboADRate, position);
           choose(c.f.ComboADRate1, position);
         }}},
-      {QStringLiteral("DI防抖时间"), {0, 0, KeyNeeds::Nothing, QLNF_TEXT_BOX(txtDIPrevent)}},
+      {QStringLiteral("DI防抖时间"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txtDIPrevent)}},
       {QStringLiteral("生产时间 年月日"),
        {0, 0, KeyNeeds::Nothing,
         [](KeyContext& c, int, const QString& v) {
@@ -240,12 +256,12 @@ const QHash<QString, KeyRule>& fixedKeys() {
           if (!time.isValid()) throw TrappedError::invalidPropertyValue();
           c.f.timePicker->setTime(time);
         }}},
-      {QStringLiteral("UDP端口"), {0, 0, KeyNeeds::Nothing, QLNF_TEXT_BOX(uPortTxt)}},
-      {QStringLiteral("从设备最大错误次数"), {0, 0, KeyNeeds::Nothing, QLNF_TEXT_ARRAY(txtSubErr, 0)}},
-      {QStringLiteral("从设备通讯时间间隔"), {0, 0, KeyNeeds::Nothing, QLNF_TEXT_ARRAY(txtSubcommIntv, 0)}},
-      {QStringLiteral("从设备最大等待时间"), {0, 0, KeyNeeds::Nothing, QLNF_TEXT_ARRAY(txtSubWaitTime, 0)}},
-      {QStringLiteral("从设备自恢复扫描控制字"), {0, 0, KeyNeeds::Nothing, QLNF_TEXT_BOX(ScanCtrl)}},
-      {QStringLiteral("从设备自恢复扫描时间间隔"), {0, 0, KeyNeeds::Nothing, QLNF_TEXT_BOX(ScanInterval)}},
+      {QStringLiteral("UDP端口"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::uPortTxt)}},
+      {QStringLiteral("从设备最大错误次数"), {0, 0, KeyNeeds::Nothing, textAt(&MainWindowControls::txtSubErr)}},
+      {QStringLiteral("从设备通讯时间间隔"), {0, 0, KeyNeeds::Nothing, textAt(&MainWindowControls::txtSubcommIntv)}},
+      {QStringLiteral("从设备最大等待时间"), {0, 0, KeyNeeds::Nothing, textAt(&MainWindowControls::txtSubWaitTime)}},
+      {QStringLiteral("从设备自恢复扫描控制字"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::ScanCtrl)}},
+      {QStringLiteral("从设备自恢复扫描时间间隔"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::ScanInterval)}},
       {QStringLiteral("AI零点满度基准值"),
        {0, 0, KeyNeeds::Nothing,
         [](KeyContext& c, int, const QString& v) { c.device.SysInfo.AiZeroFullReference = whole32(v); }}},
@@ -253,19 +269,13 @@ const QHash<QString, KeyRule>& fixedKeys() {
   return table;
 }
 
-#define QLNF_PORT_LIST(member, sameAgain)                                                  \
-  [](KeyContext& c, int n, const QString& v) {                                             \
-    choose(c.f.member[n], listPosition({c.f.member[n]}, v), sameAgain);                    \
-  }
-#define QLNF_TABLE(table) [](KeyContext& c, int n, const QString& v) { c.device.table[n] = whole32(v); }
-
 const QHash<QString, KeyRule>& numberedKeys() {
   static const QHash<QString, KeyRule> table = {
-      {QStringLiteral("段IP地址"), {0, 3, KeyNeeds::Nothing, QLNF_TEXT_ARRAY(txtIp, 0)}},
-      {QStringLiteral("段MAC地址"), {0, 5, KeyNeeds::Nothing, QLNF_TEXT_ARRAY(txt_MAC, 0)}},
-      {QStringLiteral("号串口检验位"), {0, 2, KeyNeeds::PortN, QLNF_PORT_LIST(Combo6, {})}},
-      {QStringLiteral("号串口数据位"), {0, 2, KeyNeeds::PortN, QLNF_PORT_LIST(Combo7, {})}},
-      {QStringLiteral("号串口停止位"), {0, 2, KeyNeeds::PortN, QLNF_PORT_LIST(Combo8, {})}},
+      {QStringLiteral("段IP地址"), {0, 3, KeyNeeds::Nothing, textAt(&MainWindowControls::txtIp)}},
+      {QStringLiteral("段MAC地址"), {0, 5, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_MAC)}},
+      {QStringLiteral("号串口检验位"), {0, 2, KeyNeeds::PortN, listAt(&MainWindowControls::Combo6)}},
+      {QStringLiteral("号串口数据位"), {0, 2, KeyNeeds::PortN, listAt(&MainWindowControls::Combo7)}},
+      {QStringLiteral("号串口停止位"), {0, 2, KeyNeeds::PortN, listAt(&MainWindowControls::Combo8)}},
       {QStringLiteral("号串口波特率"),
        {0, 2, KeyNeeds::PortN,
         [](KeyContext& c, int n, const QString& v) {
@@ -274,15 +284,15 @@ const QHash<QString, KeyRule>& numberedKeys() {
             if (again) again(static_cast<int16_t>(n));
           });
         }}},
-      {QStringLiteral("号串口通讯协议"), {0, 2, KeyNeeds::PortN, QLNF_PORT_LIST(Combo10, {})}},
-      {QStringLiteral("号串口主从模式"), {0, 2, KeyNeeds::PortN, QLNF_PORT_LIST(ComboMS, {})}},
-      {QStringLiteral("号串口错误数"), {0, 2, KeyNeeds::PortN, QLNF_TEXT_ARRAY(txtSubErr, 0)}},
-      {QStringLiteral("号串口通讯间隔"), {0, 2, KeyNeeds::PortN, QLNF_TEXT_ARRAY(txtSubcommIntv, 0)}},
-      {QStringLiteral("号串口等待时间"), {0, 2, KeyNeeds::PortN, QLNF_TEXT_ARRAY(txtSubWaitTime, 0)}},
-      {QStringLiteral("号串口数据包间隔"), {0, 2, KeyNeeds::PortN, QLNF_TEXT_ARRAY(txt_RSDataTime, 0)}},
-      {QStringLiteral("路AI工程校准值"), {0, 15, KeyNeeds::Nothing, QLNF_TEXT_ARRAY(prjTxt, 0)}},
-      {QStringLiteral("路AI内部校准值"), {0, 12, KeyNeeds::Nothing, QLNF_TEXT_ARRAY(txt_LeiCkeck, 0)}},
-      {QStringLiteral("路AI实时值"), {0, 15, KeyNeeds::Nothing, QLNF_TEXT_ARRAY(ChnlDis, 0)}},
+      {QStringLiteral("号串口通讯协议"), {0, 2, KeyNeeds::PortN, listAt(&MainWindowControls::Combo10)}},
+      {QStringLiteral("号串口主从模式"), {0, 2, KeyNeeds::PortN, listAt(&MainWindowControls::ComboMS)}},
+      {QStringLiteral("号串口错误数"), {0, 2, KeyNeeds::PortN, textAt(&MainWindowControls::txtSubErr)}},
+      {QStringLiteral("号串口通讯间隔"), {0, 2, KeyNeeds::PortN, textAt(&MainWindowControls::txtSubcommIntv)}},
+      {QStringLiteral("号串口等待时间"), {0, 2, KeyNeeds::PortN, textAt(&MainWindowControls::txtSubWaitTime)}},
+      {QStringLiteral("号串口数据包间隔"), {0, 2, KeyNeeds::PortN, textAt(&MainWindowControls::txt_RSDataTime)}},
+      {QStringLiteral("路AI工程校准值"), {0, 15, KeyNeeds::Nothing, textAt(&MainWindowControls::prjTxt)}},
+      {QStringLiteral("路AI内部校准值"), {0, 12, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_LeiCkeck)}},
+      {QStringLiteral("路AI实时值"), {0, 15, KeyNeeds::Nothing, textAt(&MainWindowControls::ChnlDis)}},
       {QStringLiteral("路AI通道零点"),
        {0, 15, KeyNeeds::Nothing,
         [](KeyContext& c, int n, const QString& v) {
@@ -295,14 +305,14 @@ const QHash<QString, KeyRule>& numberedKeys() {
           c.f.ChnlDis[32 + n]->setText(v);
           c.device.CurrentFull[n] = c.device.VoltageFull[n] = whole32(v);
         }}},
-      {QStringLiteral("路AI通道PT100型零点"), {0, 1, KeyNeeds::Nothing, QLNF_TABLE(VoltageZero)}},
-      {QStringLiteral("路AI通道0~5V型零点"), {0, 12, KeyNeeds::Nothing, QLNF_TABLE(VoltageZero)}},
-      {QStringLiteral("路AI通道PT100型满度"), {0, 1, KeyNeeds::Nothing, QLNF_TABLE(VoltageFull)}},
-      {QStringLiteral("路AI通道0~5V型满度"), {0, 12, KeyNeeds::Nothing, QLNF_TABLE(VoltageFull)}},
-      {QStringLiteral("路AI通道0~10V型零点"), {0, 12, KeyNeeds::Nothing, QLNF_TABLE(VoltageZero)}},
-      {QStringLiteral("路AI通道0~10V型满度"), {0, 12, KeyNeeds::Nothing, QLNF_TABLE(VoltageFull)}},
-      {QStringLiteral("路AI通道0~20mA型零点"), {0, 12, KeyNeeds::Nothing, QLNF_TABLE(CurrentZero)}},
-      {QStringLiteral("路AI通道0~20mA型满度"), {0, 12, KeyNeeds::Nothing, QLNF_TABLE(CurrentFull)}},
+      {QStringLiteral("路AI通道PT100型零点"), {0, 1, KeyNeeds::Nothing, aiTable(&AiTables::VoltageZero)}},
+      {QStringLiteral("路AI通道0~5V型零点"), {0, 12, KeyNeeds::Nothing, aiTable(&AiTables::VoltageZero)}},
+      {QStringLiteral("路AI通道PT100型满度"), {0, 1, KeyNeeds::Nothing, aiTable(&AiTables::VoltageFull)}},
+      {QStringLiteral("路AI通道0~5V型满度"), {0, 12, KeyNeeds::Nothing, aiTable(&AiTables::VoltageFull)}},
+      {QStringLiteral("路AI通道0~10V型零点"), {0, 12, KeyNeeds::Nothing, aiTable(&AiTables::VoltageZero)}},
+      {QStringLiteral("路AI通道0~10V型满度"), {0, 12, KeyNeeds::Nothing, aiTable(&AiTables::VoltageFull)}},
+      {QStringLiteral("路AI通道0~20mA型零点"), {0, 12, KeyNeeds::Nothing, aiTable(&AiTables::CurrentZero)}},
+      {QStringLiteral("路AI通道0~20mA型满度"), {0, 12, KeyNeeds::Nothing, aiTable(&AiTables::CurrentFull)}},
       {QStringLiteral("路AI通道类型"),
        {0, 15, KeyNeeds::Nothing,
         [](KeyContext& c, int n, const QString& v) {
@@ -318,18 +328,18 @@ const QHash<QString, KeyRule>& numberedKeys() {
           if (position > 23) choose(box, 0, sameAgain);
           choose(box, position, sameAgain);
         }}},
-      {QStringLiteral("路AI上限报警值"), {0, 12, KeyNeeds::Nothing, QLNF_TEXT_ARRAY(txt_AIUp, 0)}},
-      {QStringLiteral("路AI下限报警值"), {0, 12, KeyNeeds::Nothing, QLNF_TEXT_ARRAY(txt_AIDown, 0)}},
+      {QStringLiteral("路AI上限报警值"), {0, 12, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_AIUp)}},
+      {QStringLiteral("路AI下限报警值"), {0, 12, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_AIDown)}},
       {QStringLiteral("号AQ通道类型"),
        {0, 7, KeyNeeds::Nothing,
         [](KeyContext& c, int n, const QString& v) {
           choose(c.f.ComboType2[n], listPosition({c.f.ComboType2[n]}, v));
         }}},
-      {QStringLiteral("号AQ通道零点的电流值"), {0, 7, KeyNeeds::Nothing, QLNF_TEXT_ARRAY(txt_AQM, 0)}},
-      {QStringLiteral("号AQ通道满度的电流值"), {0, 7, KeyNeeds::Nothing, QLNF_TEXT_ARRAY(txt_AQM, 8)}},
-      {QStringLiteral("号AQ通道零点的电压值"), {0, 7, KeyNeeds::Nothing, QLNF_TEXT_ARRAY(txt_AQV, 0)}},
-      {QStringLiteral("号AQ通道满度的电压值"), {0, 7, KeyNeeds::Nothing, QLNF_TEXT_ARRAY(txt_AQV, 8)}},
-      {QStringLiteral("号AQ通道工程校准值"), {0, 7, KeyNeeds::Nothing, QLNF_TEXT_ARRAY(txt_AQjust, 0)}},
+      {QStringLiteral("号AQ通道零点的电流值"), {0, 7, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_AQM)}},
+      {QStringLiteral("号AQ通道满度的电流值"), {0, 7, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_AQM, 8)}},
+      {QStringLiteral("号AQ通道零点的电压值"), {0, 7, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_AQV)}},
+      {QStringLiteral("号AQ通道满度的电压值"), {0, 7, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_AQV, 8)}},
+      {QStringLiteral("号AQ通道工程校准值"), {0, 7, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_AQjust)}},
       {QStringLiteral("路AI通道是否有效"),
        {0, 15, KeyNeeds::Nothing,
         [](KeyContext& c, int n, const QString& v) {
@@ -340,11 +350,6 @@ const QHash<QString, KeyRule>& numberedKeys() {
   };
   return table;
 }
-
-#undef QLNF_TEXT_BOX
-#undef QLNF_TEXT_ARRAY
-#undef QLNF_PORT_LIST
-#undef QLNF_TABLE
 
 bool ruleApplies(const KeyRule& rule, const KeyContext& c, int n) {
   if (n < rule.first || n > rule.last) return false;
@@ -379,20 +384,19 @@ bool applyVerification(KeyContext& c, const NumberedKey& key, const QString& val
 
 }  // namespace
 
-bool ParameterFiles::applyRecord(const QString& key, const QString& value, KeySource source) {
+void ParameterFiles::applyRecord(const QString& key, const QString& value, KeySource source) {
   KeyContext c{f_, s_.device, s_.production, aqStation_, calls_, source};
   if (const auto fixed = fixedKeys().constFind(key); fixed != fixedKeys().constEnd()) {
     if (ruleApplies(*fixed, c, 0)) fixed->target(c, 0, value);
-    return true;
+    return;
   }
   const std::optional<NumberedKey> numbered = parseNumberedKey(key);
-  if (!numbered) return true;
+  if (!numbered) return;
   if (const auto rule = numberedKeys().constFind(numbered->tail); rule != numberedKeys().constEnd()) {
     if (ruleApplies(*rule, c, numbered->n)) rule->target(c, numbered->n, value);
-    return true;
+    return;
   }
   applyVerification(c, *numbered, value);
-  return true;
 }
 
 bool ParameterFiles::ApplyParameter(const QString& key, const QString& value, KeySource source) {
