@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -81,6 +82,8 @@ void report(const char* what, int runs, const std::function<void()>& body) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir dir;
+  // The window's error log stays in the scratch folder.
+  QDir::setCurrent(dir.path());
   const QString path = dir.filePath(QStringLiteral("WQ10012030500123.txt"));
   const ParameterSnapshot model = largestModel();
 
