@@ -65,6 +65,13 @@ class ParameterFilesTest : public PanelTest {
       form->txt_AQV[n]->setText(QString::number(n));
     }
     for (QLineEdit* box : form->txt_LeiCkeck) box->setText(QStringLiteral("12"));
+    for (QComboBox* kind : form->ChnlSensor) kind->setCurrentIndex(0);
+    for (int n = 0; n < 16; ++n) {
+      form->ChnlDis[16 + n]->setText(QStringLiteral("100"));
+      form->ChnlDis[32 + n]->setText(QStringLiteral("20000"));
+    }
+    for (auto* table : {&device.VoltageZero, &device.VoltageFull, &device.CurrentZero, &device.CurrentFull})
+      table->fill(0);
     form->txtPD_Tag->setText(form->txtDeviceType->currentText());
     dialogs().transcript.clear();
   }
@@ -224,6 +231,47 @@ TEST_F(ParameterFilesTest, SaveAsksInOrderAndAnyNoWritesNothing) {
   EXPECT_EQ(boxes(), (QStringList{mirrorText("“AQ零点满度”的“电流值”存在空值，是否确定保存？"),
                                        mirrorText("“AQ零点满度”的“电压值”存在空值，是否确定保存？")}));
   for (const auto& shown : dialogs().transcript) EXPECT_NE(shown.kind, QStringLiteral("save"));
+}
+
+TEST_F(ParameterFilesTest, EachSignOfAnUnfinishedCalibrationAsksAndNoEndsTheSave) {
+  const struct {
+    const char* question;
+    std::function<void(Form1&, DeviceState&)> arrange;
+  } cases[] = {
+      {"内部校准值全为空，是否确定保存？",
+       [](Form1& f, DeviceState& d) {
+         for (int n = 0; n < 13; ++n) {
+           if (!d.inChannelSet(n)) continue;
+           f.ChnlSensor[n]->setCurrentText(QStringLiteral("K"));
+           f.txt_LeiCkeck[n]->setText(n % 2 ? QStringLiteral(" 0 ") : QString());
+         }
+       }},
+      {"通道零点存在未校准情况(PT100)，是否确定保存？",
+       [](Form1& f, DeviceState&) {
+         f.ChnlSensor[1]->setCurrentText(QStringLiteral("PT100"));
+         f.ChnlDis[17]->setText(QStringLiteral(" 0"));
+       }},
+      {"通道满度存在未校准情况，是否确定保存？",
+       [](Form1& f, DeviceState&) { f.ChnlDis[40]->setText(QStringLiteral("11056 ")); }},  // extra channel 8
+      {"AI通道的零点满度未全部校准（0~5V、0~10V、0~20mA），是否确定保存？",
+       [](Form1& f, DeviceState& d) {
+         f.ChnlSensor[0]->setCurrentText(QStringLiteral("0~20mA"));
+         d.CurrentFull[2] = -1;
+       }},
+      {"“PDTag”与“设备类型”不符，是否确定保存？",
+       [](Form1& f, DeviceState&) { f.txtPD_Tag->setText(QStringLiteral("NYT1100x")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    readyToSave();
+    c.arrange(*form, device);
+    dialogs().answers = {MsgAnswer::No};
+    form->Text2->clear();
+    files().cmdSave_Click();
+    EXPECT_EQ(boxes(), QStringList{mirrorText(c.question)});
+    EXPECT_EQ(dialogs().transcript.size(), 1u);  // no file dialog
+    EXPECT_TRUE(form->Text2->text().isEmpty());
+  }
 }
 
 TEST_F(ParameterFilesTest, SaveWithoutAKnownDeviceTypeRefusesWithoutADialog) {
