@@ -172,8 +172,8 @@ const QHash<QString, KeyRule>& fixedKeys() {
       {QStringLiteral("部门编号"),
        {0, 0, KeyNeeds::Nothing,
         [](KeyContext& c, int, const QString& v) {
-          // Converted even when ignored: a bad number is reported alike.
-          const QString department = QString::number(toInt16(strictNumber(v)));
+          const QString department =
+              c.source == KeySource::CommandLine ? QString::number(toInt16(strictNumber(v))) : QString();
           onlyFromCommandLine(c, QStringLiteral("部门编号"), c.production.DepartmentNumber, department);
         }}},
       {QStringLiteral("Bin文件名称"),

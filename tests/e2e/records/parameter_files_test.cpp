@@ -181,7 +181,7 @@ TEST_F(ParameterFilesTest, KeysSetTheirTargetsAndBadValuesTakeTheErrorPath) {
       {"2号AQ通道自动验证10V电压值", "9.98", file,
        [](Form1&, ProgramStates& s) { EXPECT_TRUE(s.aqStation.AqVerify10V[2].isEmpty()); }},
       // The order's keys come from the command line only.
-      {"部门编号", "10", file, [](Form1&, ProgramStates& s) { EXPECT_TRUE(s.production.DepartmentNumber.isEmpty()); }},
+      {"部门编号", "abc", file, [](Form1&, ProgramStates& s) { EXPECT_TRUE(s.production.DepartmentNumber.isEmpty()); }},
       {"员工编号", "A7", file, [](Form1&, ProgramStates& s) { EXPECT_TRUE(s.production.StaffNumber.isEmpty()); }},
       {"设备序列号", "S1", file,
        [](Form1& f, ProgramStates& s) {
