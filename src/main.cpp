@@ -9,6 +9,7 @@
 #include "connection/main_window.h"
 #include "common/production_state.h"
 #include "platform/qt_platform.h"
+#include "records/production_record_folder.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
   qlnf::DeviceState device;
   qlnf::ProductionState production;
   qlnf::AqStationState aqStation;
-  qlnf::MainWindow window(platform, device, production, aqStation, commandLine);
+  // A record service per call, over the shared records folder.
+  qlnf::MainWindow window(platform, device, production, aqStation, commandLine, qlnf::openProductionRecordFolder);
   window.form().show();
   return app.exec();
 }

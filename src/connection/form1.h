@@ -48,6 +48,8 @@ struct OperatorPanelCalls {
   std::function<void()> Cmd_SetDefault_Click;
   // The production run's steps after a download or a restore of defaults.
   std::function<void()> DownBoot, DownBin, DownParaAndOrder;
+  // Applies the order text of the command line, record by record.
+  std::function<void(const QString& orderText)> applyOrderText;
 };
 
 class Form1 : public QWidget, public MainWindowControls, public LinkHost {

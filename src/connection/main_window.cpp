@@ -59,7 +59,7 @@ void onSelected(Form1& f, QRadioButton* option, Handler handler) {
 }  // namespace
 
 MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState& production,
-                       AqStationState& aqStation, const QByteArray& commandLine)
+                       AqStationState& aqStation, const QByteArray& commandLine, ProductionRecordFactory records)
     : form_(std::make_unique<Form1>(platform, device, production, aqStation, transport_, windows_, commandLine)),
       link_(std::make_unique<DeviceLink>(platform, *form_, transport_, device, production, aqStation)),
       services_{*link_,
@@ -87,9 +87,19 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                      [form = form_.get()](const QString& text) { form->setStatus(text); },
                      form_.get(),
                      [form = form_.get()] { form->cmdPause_Click(); }},
-      productionRun_(*form_, *link_, device, production, platform.dialogs(), transport_, openProductionRecordFolder,
-                     firmwareFolder(),
-                     {.applyParameterText = {},
+      parameterFiles_(*form_, services_, aqStation, records,
+                      {[this] { return parameter_.cmdSetPara_Vk(); },
+                       [this] { sensor_.Command3_Click(); },
+                       {},  // the internal-calibration write comes with the device-test panel
+                       [this] { aqType_.bt_WriteAQType_Click(); },
+                       {},  // the AQ engineering-calibration write comes with the AQ output panel
+                       [this](int16_t port) { parameter_.Combo9_Click(port); },
+                       [this] { parameter_.ComboADFilter_Click(); },
+                       [this](int16_t channel) { zeroFull_.ChnlSensor_Click(channel); }}),
+      productionRun_(*form_, *link_, device, production, platform.dialogs(), transport_,
+                     records ? records : ProductionRecordFactory(openProductionRecordFolder), firmwareFolder(),
+                     {.applyParameterText =
+                          [this](const QString& text) { return parameterFiles_.applyText(text, KeySource::FinalTuning); },
                       .cmdSetPara_Vk = [this] { return parameter_.cmdSetPara_Vk(); },
                       .Command3_Click = [this] { sensor_.Command3_Click(); },
                       .bt_WriteAQType_Click = [this] { aqType_.bt_WriteAQType_Click(); },
@@ -167,6 +177,14 @@ void MainWindow::connectPanels() {
   AqTypePanel& aqType = aqType_;
   onClick(f, f.bt_WriteAQType, [&aqType] { aqType.bt_WriteAQType_Click(); });
 
+  // ---- mirror file and upload
+  ParameterFiles& files = parameterFiles_;
+  onClick(f, f.cmdSave, [&files] { files.cmdSave_Click(); });
+  onClick(f, f.cmdRead, [&files] { files.cmdRead_Click(); });
+  onClick(f, f.ReadTxt, [&files] { files.ReadTxt_Click(); });
+  onClick(f, f.ReadTxtAndDown, [&files] { files.ReadTxtAndDown_Click(); });
+  onClick(f, f.Cmd_TransPara, [&files] { files.Cmd_TransPara_Click(); });
+
   // ---- what the window's keys and the production run call
   OperatorPanelCalls& calls = f.panels;
   calls.ZFChange = [&zeroFull] { zeroFull.ZFChange(); };
@@ -188,6 +206,7 @@ void MainWindow::connectPanels() {
   calls.DownBoot = [&run] { run.DownBoot(); };
   calls.DownBin = [&run] { run.DownBin(); };
   calls.DownParaAndOrder = [&run] { run.DownParaAndOrder(); };
+  calls.applyOrderText = [&files](const QString& text) { files.applyText(text, KeySource::CommandLine); };
 }
 
 }  // namespace qlnf

@@ -19,6 +19,8 @@
 #include "panels/restore_panel.h"
 #include "panels/sensor_panel.h"
 #include "panels/zero_full_panel.h"
+#include "platform/production_records.h"
+#include "records/parameter_files.h"
 #include "records/production_run.h"
 
 namespace qlnf {
@@ -33,9 +35,11 @@ struct ProductionState;
 class MainWindow {
  public:
   // Builds and wires everything, then loads the main window (its start-up
-  // runs inside). `commandLine`: the program's command line as raw bytes.
+  // runs inside). `commandLine`: the program's command line as raw bytes;
+  // `records` makes the production-record service for each call that needs
+  // one.
   MainWindow(Platform& platform, DeviceState& device, ProductionState& production, AqStationState& aqStation,
-             const QByteArray& commandLine = {});
+             const QByteArray& commandLine = {}, ProductionRecordFactory records = {});
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -52,6 +56,7 @@ class MainWindow {
   SensorPanel& sensorPanel() { return sensor_; }
   MacGatewayPanel& macGatewayPanel() { return macGateway_; }
   AqTypePanel& aqTypePanel() { return aqType_; }
+  ParameterFiles& parameterFiles() { return parameterFiles_; }
   // The frame "升级" and the production run; the parameter text's
   // application is handed to it here (calls().applyParameterText).
   ProductionRun& productionRun() { return productionRun_; }
@@ -75,6 +80,7 @@ class MainWindow {
   ParameterPanel parameter_;
   RestorePanel restore_;
   ClockPanel clock_;
+  ParameterFiles parameterFiles_;
   ProductionRun productionRun_;
 };
 

@@ -84,7 +84,10 @@ void Form1::Form_Load() {
     // An order on the command line: its records are applied by the
     // parameter-text reader, then communication starts by itself.
     production_.OrderText = fromAnsi(commandLine_);
-    if (!production_.OrderText.trimmed().isEmpty()) Time2Start->setEnabled(true);
+    if (!production_.OrderText.trimmed().isEmpty()) {
+      if (panels.applyOrderText) panels.applyOrderText(production_.OrderText);
+      Time2Start->setEnabled(true);
+    }
 
     {
       // The model list gets its entries; nothing is chosen by filling it.

@@ -1,7 +1,11 @@
 // Times the mirror file of the largest model (build, check, encode, atomic
 // save, read back and split) and AnalysisParam over a text of the most
-// records it takes. Prints the best and the median of several runs.
-#include <QCoreApplication>
+// records it takes, both bare and through the main window (save from its
+// boxes, import into them). Prints the best and the median of several runs.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,11 +14,18 @@
 #include <functional>
 #include <vector>
 
+#include "common/aq_station_state.h"
 #include "common/codec.h"
+#include "common/device_state.h"
+#include "common/production_state.h"
+#include "connection/form1.h"
+#include "connection/main_window.h"
 #include "common/list_texts.h"
 #include "platform/atomic_file.h"
 #include "records/mirror_content.h"
 #include "records/mirror_line.h"
+#include "records/parameter_files.h"
+#include "support/fake_platform.h"
 
 using namespace qlnf;
 
@@ -69,8 +80,10 @@ void report(const char* what, int runs, const std::function<void()>& body) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
   QTemporaryDir dir;
+  // The window's error log stays in the scratch folder.
+  QDir::setCurrent(dir.path());
   const QString path = dir.filePath(QStringLiteral("WQ10012030500123.txt"));
   const ParameterSnapshot model = largestModel();
 
@@ -100,5 +113,42 @@ int main(int argc, char** argv) {
   report("decode and split 32,768 records from code page 936", 20, [&] {
     (void)splitParameterText(fromAnsi(bytes)).records.size();
   });
-  return applied > 0 ? 0 : 1;
+
+  // The same through the main window: the largest model's configuration,
+  // its file imported into the boxes, saved from them again.
+  test::FakePlatform platform;
+  DeviceState device;
+  ProductionState production;
+  AqStationState aqStation;
+  MainWindow window(platform, device, production, aqStation);
+  device.AiMaxIndex = static_cast<int16_t>(model.aiMaxIndex);
+  device.ExtraAiStart = static_cast<int16_t>(model.extraAiStart);
+  device.ExtraAiCount = static_cast<int16_t>(model.extraAiCount);
+  device.AqMaxIndex = static_cast<int16_t>(model.aqMaxIndex);
+  device.SysInfo.SerialPortCount = static_cast<int16_t>(model.serialPortCount);
+  device.SysInfo.DeviceTypeCode = model.deviceTypeCode;
+  for (QComboBox* type : window.form().ComboType2) type->addItems(aqTypeList());
+  ParameterFiles& files = window.parameterFiles();
+  window.form().txtISOAddr->setText(path);
+  report("window import: read, split, every key applied", 20, [&] { files.ReadTxt_Click(); });
+  const QString saved = dir.filePath(QStringLiteral("saved.txt"));
+  report("window save: boxes read, checks, atomic write", 20, [&] {
+    platform.fakeDialogs().fileNames.push_back(saved);
+    files.cmdSave_Click();
+  });
+  // The synthetic model is no window's own (its zero boxes disagree with
+  // its kind tables, its date is empty), so the round trip starts from the
+  // window's save: imported again, it saves the same bytes.
+  const QString savedAgain = dir.filePath(QStringLiteral("saved-again.txt"));
+  window.form().txtISOAddr->setText(saved);
+  files.ReadTxt_Click();
+  platform.fakeDialogs().fileNames.push_back(savedAgain);
+  files.cmdSave_Click();
+  QFile first(saved), second(savedAgain);
+  const bool same = first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly) &&
+                    first.readAll() == second.readAll();
+  std::printf("window round trip byte-identical: %s\n", same ? "yes" : "NO");
+  report("window AnalysisParam: 32,768 records applied", 5,
+         [&] { files.applyText(text, KeySource::MirrorFile); });
+  return applied > 0 && same ? 0 : 1;
 }

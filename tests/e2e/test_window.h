@@ -13,8 +13,10 @@ namespace qlnf::test {
 
 class TestWindow {
  public:
-  Form1& build(Platform& platform, ProgramStates& states, const QByteArray& commandLine = {}) {
-    root_ = std::make_unique<MainWindow>(platform, states.device, states.production, states.aqStation, commandLine);
+  Form1& build(Platform& platform, ProgramStates& states, const QByteArray& commandLine = {},
+               ProductionRecordFactory records = {}) {
+    root_ = std::make_unique<MainWindow>(platform, states.device, states.production, states.aqStation, commandLine,
+                                         std::move(records));
     return root_->form();
   }
   void reset() { root_.reset(); }

@@ -30,6 +30,8 @@ put "$clean" src/connection/main_window.h $'#include "panels/clock_panel.h"\n#in
 put "$clean" src/connection/main_window.cpp $'#include "main_window.h"\n#include "../panels/clock_panel.h"'
 put "$clean" src/connection/display.cpp $'#include "commands/ops.h"\n// #include "panels/clock_panel.h"'
 put "$clean" src/panels/clock_panel.h $'#include "connection/main_window_controls.h"\n#include "commands/ops.h"'
+put "$clean" src/panels/panel_services.h '#pragma once'
+put "$clean" src/records/parameter_files.cpp $'#include "connection/main_window_controls.h"\n#include "panels/panel_services.h"\n#include "commands/ops.h"'
 put "$clean" tests/support/wait.h '#include "link/device_link.h"'
 put "$clean" tests/panels/clock_panel_test.cpp $'#include <gtest/gtest.h>\n#include "panels/clock_panel.h"\n#include "support/wait.h"'
 put "$clean" tests/e2e/window_fixture.h '#include "connection/form1.h"'
@@ -64,6 +66,8 @@ cases=(
   "a test outside e2e includes the window class|tests/connection/form1_test.cpp|#include \"connection/form1.h\"|belongs in tests/e2e/"
   "a test outside e2e includes the root|tests/connection/root_test.cpp|#include \"../../src/connection/main_window.h\"|belongs in tests/e2e/"
   "a test outside e2e drives the window through a fixture|tests/connection/start_test.cpp|#include \"e2e/window_fixture.h\"|belongs in tests/e2e/"
+  "records include the window class|src/records/parameter_files.cpp|#include \"connection/form1.h\"|records/ reach the main window only through its controls header"
+  "records include a panel|src/records/mirror_files.cpp|#include <panels/clock_panel.h>|records/ run the panels' handlers through calls"
   "link includes a window|src/link/device_link.cpp|#include \"connection/form1.h\"|include no window or page"
   "commands include a page|src/commands/ops.cpp|#include <pages/summary.h>|include no window or page"
   "link includes commands|src/link/device_link.cpp|#include \"../commands/ops.h\"|by registration"

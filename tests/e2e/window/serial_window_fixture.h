@@ -30,7 +30,7 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
   void SetUp() override {
     removeLogs();
     const FakePlatform::Mark before = platform.mark();
-    form.build(platform, *this);
+    form.build(platform, *this, {}, recordFactory());
     parts = platform.linkPartsAfter(before);
     port = parts.Comm1;
     form->optComm[0]->setChecked(true);
@@ -47,6 +47,9 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
     timer1().setInterval(300);
     timer1().setEnabled(true);
   }
+
+  // The production-record service the window gets (none by default).
+  virtual ProductionRecordFactory recordFactory() { return {}; }
 
   DeviceLink& link() { return form->link(); }
   LinkState& linkState() { return form->link().state(); }

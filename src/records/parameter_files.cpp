@@ -1,0 +1,312 @@
+// The mirror file's commands and the upload: what the operator's buttons of
+// the frame "参数及下载" do with the window, the file and the command stack.
+#include "records/parameter_files.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+
+#include "common/aq_station_state.h"
+#include "common/codec.h"
+#include "common/device_state.h"
+#include "common/errorlog.h"
+#include "common/numbers.h"
+#include "common/pc_clock.h"
+#include "common/production_state.h"
+#include "common/transport_choice.h"
+#include "common/trap.h"
+#include "connection/main_window_controls.h"
+#include "link/link_control.h"
+#include "panels/panel_services.h"
+#include "platform/dialogs.h"
+#include "records/mirror_content.h"
+#include "records/mirror_line.h"
+#include "records/upload_text.h"
+
+namespace qlnf {
+
+namespace {
+
+const QString kMirrorFilter = QStringLiteral("镜像文件txt (*.txt)");
+
+// A file dialog the operator closed without a name ends its command.
+TrappedError dialogCancelled() { return {32755, QStringLiteral("选定“取消”")}; }
+
+template <std::size_t N>
+void copyTexts(std::array<QString, N>& out, const QList<QLineEdit*>& boxes, int offset = 0) {
+  for (std::size_t i = 0; i < N; ++i) out[i] = boxes[offset + static_cast<int>(i)]->text();
+}
+
+bool askYes(Dialogs& dialogs, const QString& text, MsgIcon icon = MsgIcon::Question) {
+  return dialogs.messageYesNo(applicationTitle(), text, icon) == MsgAnswer::Yes;
+}
+
+}  // namespace
+
+ParameterFiles::ParameterFiles(MainWindowControls& controls, const PanelServices& services,
+                               AqStationState& aqStation, ProductionRecordFactory records, ParameterFileCalls calls)
+    : f_(controls), s_(services), aqStation_(aqStation), records_(std::move(records)), calls_(std::move(calls)) {}
+
+ParameterSnapshot ParameterFiles::snapshot() const {
+  const DeviceState& d = s_.device;
+  ParameterSnapshot s;
+  s.serialNumber = f_.lblNUM->text();
+  s.hardwareNumber = f_.txthardwarenum->text();
+  s.series = f_.txtSeries->text();
+  s.version = f_.lblVersion->text();
+  s.moduleAddress = f_.txtModuleAddr->text();
+  s.hardAddress = f_.txt_HardAddr->text();
+  s.innerVersion = f_.txtInnerVersion->text();
+  s.deviceId = f_.txtDevID->text();
+  s.pdTag = f_.txtPD_Tag->text();
+  s.modelText = f_.txtDeviceType->currentText();
+  s.deviceTypeCode = d.SysInfo.DeviceTypeCode;
+  s.mainVersionText = d.SysInfo.MainVersionText;
+  s.bootVersionText = d.SysInfo.BootVersionText;
+  copyTexts(s.ip, f_.txtIp);
+  copyTexts(s.mac, f_.txt_MAC);
+
+  s.serialPortCount = d.SysInfo.SerialPortCount;
+  for (int p = 0; p < 3; ++p) {
+    PortParameters& port = s.ports[p];
+    port.parity = f_.Combo6[p]->currentText();
+    port.dataBits = f_.Combo7[p]->currentText();
+    port.stopBits = f_.Combo8[p]->currentText();
+    port.baudRate = f_.Combo9[p]->currentText();
+    port.protocol = f_.Combo10[p]->currentText();
+    port.masterSlave = f_.ComboMS[p]->currentText();
+    port.errorCount = f_.txtSubErr[p]->text();
+    port.commInterval = f_.txtSubcommIntv[p]->text();
+    port.waitTime = f_.txtSubWaitTime[p]->text();
+    port.packetInterval = f_.txt_RSDataTime[p]->text();
+  }
+
+  s.batteryVoltage = f_.txtCellPressure->text();
+  s.stbWidth = f_.txtPallTime->text();
+  s.coldJunction = f_.ComboCold->currentText();
+  s.adFilter = f_.ComboADFilter->currentText();
+  s.diDebounce = f_.txtDIPrevent->text();
+  // The rate list the filter setting shows (isHidden: the window's own
+  // setting, whether or not the window is on screen).
+  if (!f_.ComboADRate->isHidden())
+    s.conversionRate = f_.ComboADRate->currentText();
+  else if (!f_.ComboADRate1->isHidden())
+    s.conversionRate = f_.ComboADRate1->currentText();
+  s.ioProtection = d.IoProtection;
+  s.productionDate = f_.datePicker->date();
+  s.productionTime = f_.timePicker->time();
+  s.udpPort = f_.uPortTxt->text();
+  s.scanControl = f_.ScanCtrl->text();
+  s.scanInterval = f_.ScanInterval->text();
+
+  s.aiMaxIndex = d.AiMaxIndex;
+  s.extraAiStart = d.ExtraAiStart;
+  s.extraAiCount = d.ExtraAiCount;
+  s.aqMaxIndex = d.AqMaxIndex;
+
+  copyTexts(s.aiEngineering, f_.prjTxt);
+  copyTexts(s.aiLive, f_.ChnlDis);
+  copyTexts(s.aiZero, f_.ChnlDis, 16);
+  copyTexts(s.aiFull, f_.ChnlDis, 32);
+  for (int n = 0; n < 16; ++n) {
+    s.aiEnabled[n] = f_.cmdChnlEnable[n]->text();
+    s.sensor[n] = {f_.ChnlSensor[n]->currentIndex(), f_.ChnlSensor[n]->currentText()};
+  }
+  copyTexts(s.aiInternal, f_.txt_LeiCkeck);
+  copyTexts(s.aiUpperAlarm, f_.txt_AIUp);
+  copyTexts(s.aiLowerAlarm, f_.txt_AIDown);
+  s.voltageZero = d.VoltageZero;
+  s.voltageFull = d.VoltageFull;
+  s.currentZero = d.CurrentZero;
+  s.currentFull = d.CurrentFull;
+  s.aiZeroFullReference = d.SysInfo.AiZeroFullReference;
+
+  for (int n = 0; n < 8; ++n) s.aqType[n] = f_.ComboType2[n]->currentText();
+  copyTexts(s.aqEngineering, f_.txt_AQjust);
+  copyTexts(s.aqCurrent, f_.txt_AQM);
+  copyTexts(s.aqVoltage, f_.txt_AQV);
+  s.aqVerify = verifyResultsOf(aqStation_);
+  return s;
+}
+
+// ---- "保存为镜像"
+
+bool ParameterFiles::saveChecksPass(const ParameterSnapshot& s) {
+  Dialogs& dialogs = s_.dialogs;
+  if (s.aqMaxIndex >= 0) {
+    auto someEmpty = [&](const std::array<QString, 16>& boxes) {
+      for (int n = 0; n <= std::min(s.aqMaxIndex, 7); ++n)
+        if (boxes[n].isEmpty()) return true;
+      return false;
+    };
+    if (someEmpty(s.aqCurrent) && !askYes(dialogs, QStringLiteral("“AQ零点满度”的“电流值”存在空值，是否确定保存？")))
+      return false;
+    if (someEmpty(s.aqVoltage) && !askYes(dialogs, QStringLiteral("“AQ零点满度”的“电压值”存在空值，是否确定保存？")))
+      return false;
+  }
+  if (s.aiMaxIndex >= 0) {
+    bool allKUncalibrated = true, pt100ZeroOpen = false, fullOpen = false;
+    for (int n = 0; n < 16; ++n) {
+      if (!s.inChannelSet(n)) continue;
+      const QString kind = trimBlanks(s.sensor[n].text).toString();
+      if (n <= 12) {
+        const QStringView internal = trimBlanks(s.aiInternal[n]);
+        if (kind != QStringLiteral("K") || !(internal.isEmpty() || internal == u"0")) allKUncalibrated = false;
+      }
+      if (kind == QStringLiteral("PT100") && trimBlanks(s.aiZero[n]) == u"0") pt100ZeroOpen = true;
+      if (trimBlanks(s.aiFull[n]) == u"11056") fullOpen = true;
+    }
+    if (allKUncalibrated && !askYes(dialogs, QStringLiteral("内部校准值全为空，是否确定保存？"), MsgIcon::Warning))
+      return false;
+    if (pt100ZeroOpen &&
+        !askYes(dialogs, QStringLiteral("通道零点存在未校准情况(PT100)，是否确定保存？"), MsgIcon::Warning))
+      return false;
+    if (fullOpen && !askYes(dialogs, QStringLiteral("通道满度存在未校准情况，是否确定保存？"), MsgIcon::Warning))
+      return false;
+    if (mixedKindsPresent(s)) {
+      bool open = false;
+      for (int n = 0; n <= std::min(s.aiMaxIndex, 15); ++n)
+        open = open || s.voltageZero[n] == -1 || s.currentZero[n] == -1 || s.voltageFull[n] == -1 ||
+               s.currentFull[n] == -1;
+      if (open && !askYes(dialogs,
+                          QStringLiteral("AI通道的零点满度未全部校准（0~5V、0~10V、0~20mA），是否确定保存？"),
+                          MsgIcon::Warning))
+        return false;
+    }
+  }
+  if (s.deviceTypeCode == 0) {
+    dialogs.messageOk(applicationTitle(), QStringLiteral("“设备类型”不正确，无法保存镜像！"));
+    return false;
+  }
+  if (s.modelText.size() > 6 && s.modelText.left(7) != s.pdTag.left(7) &&
+      !askYes(dialogs, QStringLiteral("“PDTag”与“设备类型”不符，是否确定保存？")))
+    return false;
+  return true;
+}
+
+void ParameterFiles::cmdSave_Click() {
+  trapErrors(QStringLiteral("cmdSave_Click(Form1)"), [&] {
+    const ParameterSnapshot s = snapshot();
+    if (!saveChecksPass(s)) return;
+    // Refused before the operator picks a file: a value that would not
+    // read back must not leave a file that imports differently.
+    const MirrorFileBytes file = mirrorFileBytes(s);
+    if (file.refused()) {
+      s_.dialogs.messageOk(applicationTitle(), refusedValueMessage(file.refusedKey));
+      return;
+    }
+    const QString chosen = s_.dialogs.saveFileName(applicationTitle(), kMirrorFilter, f_.lblNUM->text());
+    if (chosen.isEmpty()) throw dialogCancelled();
+    const QString path = mirrorFileName(chosen);
+    if (QFileInfo::exists(path) && !askYes(s_.dialogs, QStringLiteral("文件已存在，是否要覆盖？"))) return;
+    const AtomicWrite written = writeFileAtomically(path, file.bytes, ExistingFile::Replace, saveWriter_);
+    if (written.result != AtomicWriteResult::Written) throw TrappedError(75, written.error);
+    s_.setStatus(QStringLiteral("信息存盘成功"));
+  });
+}
+
+// ---- "浏览镜像", "导入参数", "导入并下载"
+
+void ParameterFiles::cmdRead_Click() {
+  trapErrors(QStringLiteral("cmdRead_Click(Form1)"), [&] {
+    const QString chosen = s_.dialogs.openFileName(applicationTitle(), kMirrorFilter, QString());
+    if (chosen.isEmpty()) throw dialogCancelled();
+    f_.txtISOAddr->setText(chosen);
+  });
+}
+
+bool ParameterFiles::importMirrorFile() {
+  bool complete = false;
+  trapErrors(QStringLiteral("ReadTxt_Click(Form1)"), [&] {
+    const QString path = f_.txtISOAddr->text();
+    if (path.trimmed().isEmpty()) {
+      s_.dialogs.messageOk(applicationTitle(), QStringLiteral("镜像文件不能为空"));
+      return;
+    }
+    if (!QFileInfo(path).isFile()) {
+      s_.dialogs.messageOk(applicationTitle(), QStringLiteral("该镜像文件不存在"));
+      return;
+    }
+    // A later MAC write sends the file's address instead of building one.
+    f_.ophandornot[0]->setChecked(true);
+    f_.ophandornot[1]->setChecked(false);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw TrappedError(53, file.errorString());
+    const QString text = fromAnsi(file.readAll());
+    if (file.error() != QFileDevice::NoError) throw TrappedError(57, file.errorString());
+    aqStation_.MirrorLoaded = -1;
+    const SplitResult split = splitParameterText(text);
+    bool accepted = true;
+    for (const ParameterRecord& r : split.records)
+      accepted = ApplyParameter(r.key, r.value, KeySource::MirrorFile) && accepted;
+    if (split.end == SplitEnd::EmptyKey) throw TrappedError::invalidCall();
+    if (split.end == SplitEnd::TooManyRecords) throw TrappedError::subscript();
+    complete = accepted;
+  });
+  return complete;
+}
+
+void ParameterFiles::ReadTxt_Click() { importMirrorFile(); }
+
+void ParameterFiles::ReadTxtAndDown_Click() {
+  trapErrors(QStringLiteral("ReadTxtAndDown_Click(Form1)"), [&] {
+    // Only a file that was taken whole goes to the device, and only when
+    // the parameter write took it: a half-imported window must not be
+    // written, and the AQ panel must not wait for a reply that never comes.
+    const bool written = importMirrorFile() && calls_.cmdSetPara_Vk && calls_.cmdSetPara_Vk();
+    if (!written) {
+      s_.dialogs.messageOk(applicationTitle(), QStringLiteral("镜像文件未能导入并写入，没有下载任何参数。"));
+      return;
+    }
+    s_.device.SuppressAqDqChange = -1;
+    auto run = [](const std::function<void()>& handler) {
+      if (handler) handler();
+    };
+    if (s_.device.AiMaxIndex >= 0) {
+      run(calls_.Command3_Click);
+      run(calls_.Cmd_LeiCheck_Click);
+    }
+    if (s_.device.AqMaxIndex < 0) return;
+    run(calls_.bt_WriteAQType_Click);
+    s_.link.setRequestIndex(8);
+    // The zero values first; their reply turns the next run to the full scale.
+    const int16_t zeroFull = s_.transport.serial ? 34 : 18;
+    for (int k = 0; k < 2; ++k)
+      if (!s_.link.pushCommand(zeroFull, QStringLiteral("ReadTxtAndDown_Click(Form1)"))) return;
+    run(calls_.bt_AQAdjust_Click);
+  });
+}
+
+// ---- "上传参数"
+
+void ParameterFiles::Cmd_TransPara_Click() {
+  ProductionState& production = s_.production;
+  const bool done = trapErrors(QStringLiteral("Cmd_TransPara_Click(Form1)"), [&] {
+    TransInfo(production, snapshot(), pcNow());
+    const std::unique_ptr<ProductionRecordService> service = records_ ? records_() : nullptr;
+    if (!service) throw TrappedError(429, QStringLiteral("ActiveX 部件不能创建对象"));
+    int16_t result = 0;
+    if (strictNumber(production.DepartmentNumber) != 10) {
+      s_.dialogs.messageOk(applicationTitle(), QStringLiteral("上传参数权限不够"));
+    } else {
+      result = toInt16(service->SaveParameters(production.UploadParameterText));
+    }
+    production.UploadParameterText.clear();
+    const char16_t* message = result == 1   ? u"上传成功"
+                              : result == 2 ? u"参数之前已经上传！"
+                              : result == 0 ? u"参数上传失败！"
+                                            : u"参数上传其它异常！";
+    s_.dialogs.messageOk(applicationTitle(), QString::fromUtf16(message));
+  });
+  if (done) return;
+  production.UploadParameterText.clear();
+  s_.dialogs.messageOk(applicationTitle(), QStringLiteral("上传参数异常"));
+}
+
+}  // namespace qlnf

@@ -1,0 +1,87 @@
+#pragma once
+// The main window's side of the parameter texts: the mirror file's save,
+// browse, import and import-and-download, the key application that every
+// parameter text (mirror file, order text, final-tuning text) goes through,
+// and the upload to the production-record service. It works on the
+// window's controls and the shared state; what it sends reaches the device
+// through the panels' handlers, handed in as calls.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "platform/atomic_file.h"
+#include "platform/production_records.h"
+#include "records/parameter_snapshot.h"
+
+namespace qlnf {
+
+struct MainWindowControls;
+struct PanelServices;
+
+// Where a parameter text came from. The order's keys (staff, department,
+// firmware names and versions, the device number) steer the production run
+// and the upload gate, so only the operator's command line may set them.
+enum class KeySource { CommandLine, MirrorFile, FinalTuning };
+
+// The panels' handlers that the import-and-download and the key application
+// run. An empty call is skipped (a handler that is not built yet).
+struct ParameterFileCalls {
+  // The parameter write of an import: false when it queued nothing.
+  std::function<bool()> cmdSetPara_Vk;
+  std::function<void()> Command3_Click;       // sensor-type write
+  std::function<void()> Cmd_LeiCheck_Click;   // internal-calibration write
+  std::function<void()> bt_WriteAQType_Click; // AQ-type write and read-back
+  std::function<void()> bt_AQAdjust_Click;    // AQ engineering-calibration write
+  // The change handlers of the lists a key sets. Changing a selection runs
+  // them through the list's signal; a key that selects the entry already
+  // shown runs them through these, as the operator's click would.
+  std::function<void(int16_t port)> Combo9_Click;
+  std::function<void()> ComboADFilter_Click;
+  std::function<void(int16_t channel)> ChnlSensor_Click;
+};
+
+class ParameterFiles {
+ public:
+  ParameterFiles(MainWindowControls& controls, const PanelServices& services, AqStationState& aqStation,
+                 ProductionRecordFactory records, ParameterFileCalls calls);
+
+  // ---- the frame "参数及下载"
+  void cmdSave_Click();         // "保存为镜像"
+  void cmdRead_Click();         // "浏览镜像"
+  void ReadTxt_Click();         // "导入参数"
+  void ReadTxtAndDown_Click();  // "导入并下载"
+  void Cmd_TransPara_Click();   // "上传参数"
+
+  // ---- parameter texts
+  // One record; false when its value took the error path (the operator has
+  // been told and the error log has its line).
+  bool ApplyParameter(const QString& key, const QString& value, KeySource source);
+  // A whole text through the record splitter; false when it stopped early
+  // or a record took the error path.
+  bool applyText(const QString& text, KeySource source);
+  // What the production run applies: the final-tuning text, then the order
+  // text.
+  void applyProductionTexts();
+
+  // The window and the shared state as the writers read them.
+  ParameterSnapshot snapshot() const;
+
+  // How the save puts its bytes into the temporary file (tests make it fail).
+  void setSaveWriter(WriteTemporary write) { saveWriter_ = std::move(write); }
+
+ private:
+  // The import; false when nothing or not everything was applied.
+  bool importMirrorFile();
+  // The save's questions 1 to 8; false when the save must end.
+  bool saveChecksPass(const ParameterSnapshot& s);
+  void applyRecord(const QString& key, const QString& value, KeySource source);
+
+  MainWindowControls& f_;
+  const PanelServices& s_;
+  AqStationState& aqStation_;
+  ProductionRecordFactory records_;
+  ParameterFileCalls calls_;
+  WriteTemporary saveWriter_;
+};
+
+}  // namespace qlnf

@@ -1,0 +1,111 @@
+// "导入并下载" through the real window against the simulated device on COM1:
+// a mirror file the test writes goes into the device, and a read-all shows
+// the file's values; a missing file sends nothing.
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "e2e/sim_window_fixture.h"
+#include "records/mirror_content.h"
+#include "records/parameter_files.h"
+
+namespace qlnf::test {
+namespace {
+
+class MirrorDownload : public SimWindowTest {
+ protected:
+  void SetUp() override {
+    SimWindowTest::SetUp();
+    // A WQ100: AI channels 0..5 and 8..10, no AQ, one serial port.
+    sim::DeviceModel& model = sim.model();
+    model.sysInfo.deviceType = 104;
+    model.sysInfo.serialNumber = 2345;
+    model.sysInfo.production = {2024, 5, 20, 10, 30, 0};
+    model.identifyAs(144, 1, "WQ100");
+    startDevice();
+  }
+
+  Form1& connect() {
+    Form1& f = window();
+    f.link().state().PollInterval = 20;
+    f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
+    f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ100")));
+    f.StartRun->click();
+    EXPECT_TRUE(waitUntil(
+        [&] { return f.lblNUM->text() == QStringLiteral("144202405202345") && f.link().state().CommandStackTop == 0; },
+        10000));
+    return f;
+  }
+
+  ParameterFiles& files() { return form.root().parameterFiles(); }
+
+  QList<int> codesFrom(size_t from) {
+    QList<int> codes;
+    const auto log = sim.requests();
+    for (size_t i = from; i < log.size(); ++i) codes << (log[i].ok() ? log[i].code : -1);
+    return codes;
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(MirrorDownload, AFileGoesIntoTheDeviceAndAReadAllShowsItsValues) {
+  Form1& f = connect();
+  // The device's own set with three values changed, as a saved file holds it.
+  ParameterSnapshot set = files().snapshot();
+  set.aiUpperAlarm[2] = QStringLiteral("750");
+  set.sensor[2] = {25, QStringLiteral("0~20mA")};
+  set.moduleAddress = QStringLiteral("7");
+  const MirrorFileBytes file = mirrorFileBytes(set);
+  ASSERT_FALSE(file.refused()) << qPrintable(file.refusedKey);
+  const QString path = dir.filePath(QStringLiteral("wq100.txt"));
+  {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file.bytes);
+  }
+
+  f.txtISOAddr->setText(path);
+  const size_t before = sim.requestCount();
+  f.ReadTxtAndDown->click();
+  EXPECT_EQ(device.SuppressAqDqChange, -1);
+  ASSERT_TRUE(waitUntil([&] { return f.link().state().CommandStackTop == 0; }, 15000));
+  // A poll in flight may come first. Then the sensor types (the download's
+  // own push), the write script's pushes (the MAC from the file, since the
+  // import chose the manual MAC; the sensor types; the parameters) and the
+  // script's own writes.
+  const QList<int> sent = codesFrom(before);
+  const qsizetype first = sent.indexOf(5);
+  ASSERT_GE(first, 0);
+  EXPECT_LE(first, 1);
+  EXPECT_EQ(sent.mid(first, 9), (QList<int>{5, 36, 5, 51, 22, 21, 4, 6, 7}));
+  EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.channels.alarmHigh[2]; }), 750);
+  EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.sysInfo.sensorTypes[2]; }), 25);
+
+  f.txt_AIUp[2]->clear();
+  f.txtModuleAddr->clear();
+  f.ChnlSensor[2]->setCurrentIndex(0);
+  f.cmdGetSys->click();
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return f.txt_AIUp[2]->text() == QStringLiteral("750") && f.ChnlSensor[2]->currentIndex() == 25 &&
+               f.txtModuleAddr->text() == QStringLiteral("7");
+      },
+      10000));
+  EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(u'|'));
+}
+
+TEST_F(MirrorDownload, AMissingFileSendsNothing) {
+  Form1& f = connect();
+  f.txtISOAddr->setText(dir.filePath(QStringLiteral("none.txt")));
+  f.ReadTxtAndDown->click();
+  EXPECT_EQ(f.link().state().CommandStackTop, 0);
+  EXPECT_EQ(device.SuppressAqDqChange, 0);
+  EXPECT_EQ(boxes, (QStringList{QString::fromUtf8("该镜像文件不存在"),
+                                QString::fromUtf8("镜像文件未能导入并写入，没有下载任何参数。")}));
+}
+
+}  // namespace
+}  // namespace qlnf::test

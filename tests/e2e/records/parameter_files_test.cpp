@@ -1,0 +1,442 @@
+// The mirror file's commands, the key application and the upload on the
+// whole main window (fake platform): what they show, ask, write and queue.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+
+#include "common/backcolor.h"
+#include "common/codec.h"
+#include "common/pc_clock.h"
+#include "e2e/panels/panel_fixture.h"
+#include "records/mirror_content.h"
+#include "records/mirror_line.h"
+#include "records/parameter_files.h"
+#include "support/fake_production_records.h"
+
+namespace qlnf::test {
+
+namespace {
+
+QString mirrorText(const char* s) { return QString::fromUtf8(s); }
+
+QByteArray bytesOfFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void putFileBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+class ParameterFilesTest : public PanelTest {
+ public:
+  ProductionRecordFactory recordFactory() override { return records.factory(); }
+
+  ParameterFiles& files() { return form.root().parameterFiles(); }
+  // The message boxes shown, without the file dialogs.
+  QStringList boxes() {
+    QStringList texts;
+    for (const auto& shown : dialogs().transcript)
+      if (shown.kind != QStringLiteral("save") && shown.kind != QStringLiteral("open")) texts << shown.text;
+    return texts;
+  }
+  bool apply(const char* key, const char* value, KeySource source = KeySource::MirrorFile) {
+    return files().ApplyParameter(mirrorText(key), mirrorText(value), source);
+  }
+  QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+  bool savedTo(const QString& file) {
+    dialogs().fileNames.push_back(file);
+    files().cmdSave_Click();
+    return status() == mirrorText("信息存盘成功");
+  }
+  // A window that passes every save check without a question.
+  void readyToSave() {
+    readyToWrite();
+    for (int n = 0; n < 16; ++n) {
+      form->txt_AQM[n]->setText(QString::number(4 + n));
+      form->txt_AQV[n]->setText(QString::number(n));
+    }
+    for (QLineEdit* box : form->txt_LeiCkeck) box->setText(QStringLiteral("12"));
+    for (QComboBox* kind : form->ChnlSensor) kind->setCurrentIndex(0);
+    for (int n = 0; n < 16; ++n) {
+      form->ChnlDis[16 + n]->setText(QStringLiteral("100"));
+      form->ChnlDis[32 + n]->setText(QStringLiteral("20000"));
+    }
+    for (auto* table : {&device.VoltageZero, &device.VoltageFull, &device.CurrentZero, &device.CurrentFull})
+      table->fill(0);
+    form->txtPD_Tag->setText(form->txtDeviceType->currentText());
+    dialogs().transcript.clear();
+  }
+
+  FakeProductionRecords records;
+  QTemporaryDir dir;
+};
+
+// ---- key application
+
+struct ApplyKeyCase {
+  const char* key;
+  const char* value;
+  KeySource source;
+  std::function<void(Form1&, ProgramStates&)> check;
+  bool refused = false;
+};
+
+TEST_F(ParameterFilesTest, KeysSetTheirTargetsAndBadValuesTakeTheErrorPath) {
+  connectDevice(53, 3);  // NYT1800: AI, two AQ channels (AqMaxIndex 1), three ports
+  Form1& f = *form;
+  f.txtIp[3]->setText(QStringLiteral("99"));
+  const KeySource file = KeySource::MirrorFile, line = KeySource::CommandLine;
+  const std::vector<ApplyKeyCase> cases = {
+      {"IP地址", "10.1.2.3", file,
+       [](Form1& f, ProgramStates&) { EXPECT_EQ(f.txtIp[3]->text(), QStringLiteral("3")); }},
+      {"IP地址", "10.1.7", file,
+       [](Form1& f, ProgramStates&) {
+         EXPECT_EQ(f.txtIp[2]->text(), QStringLiteral("7"));
+         EXPECT_EQ(f.txtIp[3]->text(), QStringLiteral("3"));
+       },
+       true},
+      {"MAC地址", "a-b-c-d-e-f-g", file,
+       [](Form1& f, ProgramStates&) { EXPECT_EQ(f.txt_MAC[5]->text(), QStringLiteral("f")); }},
+      {"IO保护值", "1", file, [](Form1&, ProgramStates& s) { EXPECT_EQ(s.device.IoProtection, 1); }},
+      {"IO保护值", "true", file,
+       [](Form1& f, ProgramStates& s) {
+         EXPECT_EQ(s.device.IoProtection, 0);
+         EXPECT_EQ(backColor(f.Cmd_Wtite_Temprature), QColor(0, 255, 0));
+       }},
+      {"3路AI通道是否有效", "disabled", file,
+       [](Form1& f, ProgramStates& s) {
+         EXPECT_EQ(s.device.SysInfo.ChannelEnable[3], 1);
+         EXPECT_EQ(f.cmdChnlEnable[3]->text(), QStringLiteral("Enabled"));
+       }},
+      {"3路AI通道是否有效", "Disabled", file,
+       [](Form1& f, ProgramStates& s) {
+         EXPECT_EQ(s.device.SysInfo.ChannelEnable[3], 0);
+         EXPECT_EQ(f.cmdChnlEnable[3]->text(), QStringLiteral("Disabled"));
+       }},
+      {"1号串口数据包间隔", "7", file,
+       [](Form1& f, ProgramStates&) { EXPECT_EQ(f.txt_RSDataTime[1]->text(), QStringLiteral("7")); }},
+      {"1号串口波特率", "2Mbps", file,
+       [](Form1& f, ProgramStates&) {
+         EXPECT_EQ(f.Combo9[1]->currentIndex(), 10);
+         EXPECT_EQ(f.txt_RSDataTime[1]->text(), QStringLiteral("2"));
+       }},
+      {"1号串口数据包间隔", "7", file, [](Form1&, ProgramStates&) {}},
+      // The entry already shown: its change handling runs all the same.
+      {"1号串口波特率", "2Mbps", file,
+       [](Form1& f, ProgramStates&) { EXPECT_EQ(f.txt_RSDataTime[1]->text(), QStringLiteral("2")); }},
+      {"0号串口通讯协议", "IO", file,
+       [](Form1& f, ProgramStates&) { EXPECT_EQ(f.Combo10[0]->currentText(), QStringLiteral("IO")); }},
+      {"0号串口通讯协议", "MPI", file,
+       [](Form1& f, ProgramStates&) { EXPECT_EQ(f.Combo10[0]->currentText(), QStringLiteral("MPI")); }},
+      {"0号串口检验位", "Mark验", file,
+       [](Form1& f, ProgramStates&) { EXPECT_EQ(f.Combo6[0]->currentIndex(), 4); }},
+      {"0号串口检验位", "0", file, [](Form1& f, ProgramStates&) { EXPECT_EQ(f.Combo6[0]->currentIndex(), 4); }},
+      {"0号串口检验位", "YES", file, [](Form1& f, ProgramStates&) { EXPECT_EQ(f.Combo6[0]->currentIndex(), 4); },
+       true},
+      {"5路AI通道类型", "Ni120", file,
+       [](Form1& f, ProgramStates&) { EXPECT_EQ(f.ChnlSensor[5]->currentText(), QStringLiteral("Ni120")); }},
+      {"5路AI通道类型", "R200K", file,
+       [](Form1& f, ProgramStates&) { EXPECT_EQ(f.ChnlSensor[5]->currentIndex(), 17); }},
+      {"5路AI通道类型", "-10~10V", file,
+       [](Form1& f, ProgramStates&) { EXPECT_EQ(f.ChnlSensor[5]->currentText(), QStringLiteral("-10~10V")); }},
+      {"5路AI通道类型", "no such kind", file,
+       [](Form1& f, ProgramStates&) { EXPECT_EQ(f.ChnlSensor[5]->currentText(), QStringLiteral("-10~10V")); },
+       true},
+      {"3路AI通道零点", "1234", file,
+       [](Form1& f, ProgramStates& s) {
+         EXPECT_EQ(f.ChnlDis[19]->text(), QStringLiteral("1234"));
+         EXPECT_EQ(s.device.CurrentZero[3], 1234);
+         EXPECT_EQ(s.device.VoltageZero[3], 1234);
+       }},
+      {"3路AI通道0~20mA型零点", "1300", file,
+       [](Form1&, ProgramStates& s) {
+         EXPECT_EQ(s.device.CurrentZero[3], 1300);
+         EXPECT_EQ(s.device.VoltageZero[3], 1234);
+       }},
+      {"13路AI通道0~5V型零点", "1", file, [](Form1&, ProgramStates& s) { EXPECT_EQ(s.device.VoltageZero[13], 0); }},
+      {"2路AI通道PT100型零点", "1", file, [](Form1&, ProgramStates& s) { EXPECT_EQ(s.device.VoltageZero[2], 0); }},
+      {"03路AI实时值", "5", file, [](Form1& f, ProgramStates&) { EXPECT_NE(f.ChnlDis[3]->text(), QStringLiteral("5")); }},
+      {"3路AI通道满度", "1.5e9", file, [](Form1&, ProgramStates&) {}},
+      {"3路AI通道满度", "abc", file,
+       [](Form1& f, ProgramStates&) { EXPECT_EQ(f.ChnlDis[35]->text(), QStringLiteral("abc")); }, true},
+      {"转换速率", "30Hz 1.2/1.4s", file,
+       [](Form1& f, ProgramStates&) {
+         EXPECT_EQ(f.ComboADRate->currentIndex(), 3);
+         EXPECT_EQ(f.ComboADRate1->currentIndex(), 3);
+       }},
+      {"生产时间 时分秒", "9-5-30", file,
+       [](Form1& f, ProgramStates&) { EXPECT_EQ(f.timePicker->time(), QTime(9, 5, 30)); }},
+      {"生产时间 年月日", "2024-2-30", file, [](Form1&, ProgramStates&) {}, true},
+      {"1号AI通道自动验证10V电压值", "9.99", file,
+       [](Form1&, ProgramStates& s) { EXPECT_EQ(s.aqStation.AqVerify10V[1], QStringLiteral("9.99")); }},
+      {"2号AQ通道自动验证10V电压值", "9.98", file,
+       [](Form1&, ProgramStates& s) { EXPECT_TRUE(s.aqStation.AqVerify10V[2].isEmpty()); }},
+      // The order's keys come from the command line only.
+      {"部门编号", "abc", file, [](Form1&, ProgramStates& s) { EXPECT_TRUE(s.production.DepartmentNumber.isEmpty()); }},
+      {"员工编号", "A7", file, [](Form1&, ProgramStates& s) { EXPECT_TRUE(s.production.StaffNumber.isEmpty()); }},
+      {"设备序列号", "S1", file,
+       [](Form1& f, ProgramStates& s) {
+         EXPECT_EQ(f.lblNUM->text(), QStringLiteral("S1"));
+         EXPECT_TRUE(s.production.DeviceNumber.isEmpty());
+       }},
+      {"部门编号", "010", line,
+       [](Form1&, ProgramStates& s) { EXPECT_EQ(s.production.DepartmentNumber, QStringLiteral("10")); }},
+      {"部门编号", "abc", line,
+       [](Form1&, ProgramStates& s) { EXPECT_EQ(s.production.DepartmentNumber, QStringLiteral("10")); }, true},
+      {"设备序列号", "S2", line,
+       [](Form1&, ProgramStates& s) { EXPECT_EQ(s.production.DeviceNumber, QStringLiteral("S2")); }},
+  };
+  for (const ApplyKeyCase& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+    dialogs().transcript.clear();
+    EXPECT_EQ(apply(c.key, c.value, c.source), !c.refused);
+    c.check(f, *this);
+    if (c.refused)
+      EXPECT_EQ(boxes(), QStringList{mirrorText("传入参数有错误: ") + mirrorText(c.key) + mirrorText(" 和 ") + mirrorText(c.value)});
+    else
+      EXPECT_TRUE(boxes().isEmpty());
+  }
+  EXPECT_EQ(logCount(QStringLiteral("ApplyParameter(Form1)")), 8);  // 5 refusals, 3 ignored order keys
+}
+
+TEST_F(ParameterFilesTest, PortKeysNeedThePortAndAiKeysNeedAiChannels) {
+  connectDevice(53, 1);
+  const int before = form->Combo9[1]->currentIndex();
+  apply("1号串口波特率", "9600bps");
+  EXPECT_EQ(form->Combo9[1]->currentIndex(), before);
+  device.AiMaxIndex = -1;
+  form->txtCellPressure->setText(QStringLiteral("3.0"));
+  apply("电池电压", "3.6");
+  EXPECT_EQ(form->txtCellPressure->text(), QStringLiteral("3.0"));
+  EXPECT_TRUE(boxes().isEmpty());
+}
+
+// ---- save
+
+TEST_F(ParameterFilesTest, SaveAsksInOrderAndAnyNoWritesNothing) {
+  readyToSave();
+  form->txt_AQM[0]->clear();
+  form->txt_AQV[1]->clear();
+  dialogs().answers = {MsgAnswer::Yes, MsgAnswer::No};
+  files().cmdSave_Click();
+  EXPECT_EQ(boxes(), (QStringList{mirrorText("“AQ零点满度”的“电流值”存在空值，是否确定保存？"),
+                                       mirrorText("“AQ零点满度”的“电压值”存在空值，是否确定保存？")}));
+  for (const auto& shown : dialogs().transcript) EXPECT_NE(shown.kind, QStringLiteral("save"));
+}
+
+TEST_F(ParameterFilesTest, EachSignOfAnUnfinishedCalibrationAsksAndNoEndsTheSave) {
+  const struct {
+    const char* question;
+    std::function<void(Form1&, DeviceState&)> arrange;
+  } cases[] = {
+      {"内部校准值全为空，是否确定保存？",
+       [](Form1& f, DeviceState& d) {
+         for (int n = 0; n < 13; ++n) {
+           if (!d.inChannelSet(n)) continue;
+           f.ChnlSensor[n]->setCurrentText(QStringLiteral("K"));
+           f.txt_LeiCkeck[n]->setText(n % 2 ? QStringLiteral(" 0 ") : QString());
+         }
+       }},
+      {"通道零点存在未校准情况(PT100)，是否确定保存？",
+       [](Form1& f, DeviceState&) {
+         f.ChnlSensor[1]->setCurrentText(QStringLiteral("PT100"));
+         f.ChnlDis[17]->setText(QStringLiteral(" 0"));
+       }},
+      {"通道满度存在未校准情况，是否确定保存？",
+       [](Form1& f, DeviceState&) { f.ChnlDis[40]->setText(QStringLiteral("11056 ")); }},  // extra channel 8
+      {"AI通道的零点满度未全部校准（0~5V、0~10V、0~20mA），是否确定保存？",
+       [](Form1& f, DeviceState& d) {
+         f.ChnlSensor[0]->setCurrentText(QStringLiteral("0~20mA"));
+         d.CurrentFull[2] = -1;
+       }},
+      {"“PDTag”与“设备类型”不符，是否确定保存？",
+       [](Form1& f, DeviceState&) { f.txtPD_Tag->setText(QStringLiteral("NYT1100x")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    readyToSave();
+    c.arrange(*form, device);
+    dialogs().answers = {MsgAnswer::No};
+    form->Text2->clear();
+    files().cmdSave_Click();
+    EXPECT_EQ(boxes(), QStringList{mirrorText(c.question)});
+    EXPECT_EQ(dialogs().transcript.size(), 1u);  // no file dialog
+    EXPECT_TRUE(form->Text2->text().isEmpty());
+  }
+}
+
+TEST_F(ParameterFilesTest, SaveWithoutAKnownDeviceTypeRefusesWithoutADialog) {
+  readyToSave();
+  device.SysInfo.DeviceTypeCode = 0;
+  files().cmdSave_Click();
+  ASSERT_EQ(dialogs().transcript.size(), 1u);
+  EXPECT_EQ(dialogs().transcript[0].kind, QStringLiteral("ok"));
+  EXPECT_EQ(dialogs().transcript[0].text, mirrorText("“设备类型”不正确，无法保存镜像！"));
+}
+
+TEST_F(ParameterFilesTest, SaveAddsTxtAsksBeforeOverwritingAndKeepsTheOldFileOnAFailedWrite) {
+  readyToSave();
+  const QString chosen = path("mirror"), target = path("mirror.txt");
+  putFileBytes(target, "old file");
+  dialogs().answers = {MsgAnswer::No};
+  EXPECT_FALSE(savedTo(chosen));
+  EXPECT_EQ(boxes(), QStringList{mirrorText("文件已存在，是否要覆盖？")});
+  EXPECT_EQ(bytesOfFile(target), QByteArray("old file"));
+
+  files().setSaveWriter([](QIODevice& out, const QByteArray& bytes) {
+    out.write(bytes.left(bytes.size() / 2));
+    return false;
+  });
+  EXPECT_FALSE(savedTo(chosen));
+  EXPECT_EQ(bytesOfFile(target), QByteArray("old file"));
+  EXPECT_EQ(logCount(QStringLiteral("cmdSave_Click(Form1)")), 1);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("mirror.txt")});
+
+  files().setSaveWriter({});
+  EXPECT_TRUE(savedTo(chosen));
+  EXPECT_TRUE(bytesOfFile(target).startsWith(toAnsi(mirrorText("设备序列号€"))));
+}
+
+TEST_F(ParameterFilesTest, ACancelledDialogOrAValueThatCannotComeBackEndsTheSave) {
+  readyToSave();
+  files().cmdSave_Click();  // no file name: cancelled
+  EXPECT_EQ(logCount(QStringLiteral("cmdSave_Click(Form1)")), 1);
+  form->txtSeries->setText(QStringLiteral("A|B"));
+  dialogs().transcript.clear();
+  files().cmdSave_Click();
+  EXPECT_EQ(boxes(), QStringList{refusedValueMessage(mirrorText("序列号"))});
+  files().cmdRead_Click();
+  EXPECT_EQ(logCount(QStringLiteral("cmdRead_Click(Form1)")), 1);
+}
+
+// ---- round trip and import
+
+TEST_F(ParameterFilesTest, ASavedFileImportedIntoAFreshWindowSavesByteIdentical) {
+  readyToSave();
+  Form1& f = *form;
+  f.Combo9[0]->setCurrentIndex(10);        // "2Mbps"
+  f.Combo10[1]->setCurrentText(QStringLiteral("IO"));
+  f.ChnlSensor[2]->setCurrentText(QStringLiteral("Ni120"));
+  f.ComboADFilter->setCurrentIndex(1);     // the filtered rates are shown
+  f.ComboADRate1->setCurrentIndex(5);
+  f.timePicker->setTime(QTime(14, 3, 9));
+  aqStation.AqVerify20mA[1] = QStringLiteral("20.01");
+  const QString first = path("first.txt"), second = path("second.txt");
+  ASSERT_TRUE(savedTo(first));
+
+  form.reset();
+  device = DeviceState{};
+  aqStation = AqStationState{};
+  SetUp();
+  readyToWrite();
+  // What the file must bring back differs in the fresh window.
+  form->Combo9[0]->setCurrentIndex(3);
+  form->Combo10[1]->setCurrentIndex(0);
+  form->ChnlSensor[2]->setCurrentIndex(0);
+  form->ComboADFilter->setCurrentIndex(0);
+  form->timePicker->setTime(QTime(0, 0, 0));
+  form->txt_AQM[3]->setText(QStringLiteral("x"));
+  form->txtISOAddr->setText(first);
+  files().ReadTxt_Click();
+  EXPECT_EQ(aqStation.MirrorLoaded, -1);
+  EXPECT_TRUE(form->ophandornot[0]->isChecked());
+  EXPECT_TRUE(boxes().isEmpty());
+  ASSERT_TRUE(savedTo(second));
+  EXPECT_EQ(bytesOfFile(second), bytesOfFile(first));
+}
+
+TEST_F(ParameterFilesTest, ImportAndDownloadQueuesTheWritesAboveTheWriteScript) {
+  readyToSave();
+  const QString file = path("device.txt");
+  ASSERT_TRUE(savedTo(file));
+  linkState().CommandStackTop = 0;
+  form->txtISOAddr->setText(file);
+  files().ReadTxtAndDown_Click();
+  const QList<int> run = runOrder();
+  ASSERT_GE(run.size(), 4);
+  EXPECT_EQ(run.mid(0, 2), (QList<int>{34, 34}));
+  EXPECT_TRUE(run.contains(5));
+  EXPECT_EQ(device.SuppressAqDqChange, -1);
+  EXPECT_EQ(linkState().RequestIndex, 8);
+
+  linkState().CommandStackTop = 0;
+  useNetwork();
+  files().ReadTxtAndDown_Click();
+  EXPECT_EQ(runOrder().mid(0, 2), (QList<int>{18, 18}));
+}
+
+TEST_F(ParameterFilesTest, ImportAndDownloadQueuesNothingWhenTheImportFails) {
+  readyToSave();
+  const QString good = path("good.txt"), bad = path("bad.txt");
+  ASSERT_TRUE(savedTo(good));
+  QByteArray withBadRecord = bytesOfFile(good);
+  withBadRecord += toAnsi(mirrorText("0号串口检验位€Nonsense|\r\n"));
+  putFileBytes(bad, withBadRecord);
+  const QString nothing = mirrorText("镜像文件未能导入并写入，没有下载任何参数。");
+  const struct {
+    QString path;
+    QStringList boxes;
+  } cases[] = {
+      {QStringLiteral("  "), {mirrorText("镜像文件不能为空"), nothing}},
+      {path("missing.txt"), {mirrorText("该镜像文件不存在"), nothing}},
+      {bad, {mirrorText("传入参数有错误: 0号串口检验位 和 Nonsense"), nothing}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(qPrintable(c.path));
+    linkState().CommandStackTop = 0;
+    dialogs().transcript.clear();
+    form->txtISOAddr->setText(c.path);
+    files().ReadTxtAndDown_Click();
+    EXPECT_EQ(linkState().CommandStackTop, 0);
+    EXPECT_EQ(device.SuppressAqDqChange, 0);
+    EXPECT_EQ(boxes(), c.boxes);
+  }
+}
+
+// ---- upload
+
+TEST_F(ParameterFilesTest, UploadAnswersAreShownAndEachTextStartsEmpty) {
+  connectDevice(53, 3);
+  setPcClock([] { return QDateTime(QDate(2026, 12, 15), QTime(3, 4, 5)); });
+  production.DepartmentNumber = QStringLiteral("10");
+  form->lblNUM->setText(QStringLiteral("N1"));
+  records.results = {1, 2, 0, 3};
+  const char* messages[] = {"上传成功", "参数之前已经上传！", "参数上传失败！", "参数上传其它异常！"};
+  for (const char* message : messages) {
+    dialogs().transcript.clear();
+    files().Cmd_TransPara_Click();
+    EXPECT_EQ(boxes(), QStringList{mirrorText(message)});
+    EXPECT_TRUE(production.UploadParameterText.isEmpty());
+  }
+  ASSERT_EQ(records.uploads.size(), 4);
+  EXPECT_EQ(records.uploads[0], records.uploads[3]);
+  EXPECT_TRUE(records.uploads[0].contains(mirrorText("上传时间€2026-12-15 03:04:05|")));
+  EXPECT_EQ(records.created, 4);
+
+  production.DepartmentNumber = QStringLiteral("5");
+  dialogs().transcript.clear();
+  files().Cmd_TransPara_Click();
+  EXPECT_EQ(boxes(), (QStringList{mirrorText("上传参数权限不够"), mirrorText("参数上传失败！")}));
+  EXPECT_EQ(records.uploads.size(), 4);
+
+  records.refuseCreation = true;
+  dialogs().transcript.clear();
+  files().Cmd_TransPara_Click();
+  EXPECT_EQ(boxes(), QStringList{mirrorText("上传参数异常")});
+  EXPECT_EQ(logCount(QStringLiteral("Cmd_TransPara_Click(Form1)")), 1);
+  EXPECT_TRUE(production.UploadParameterText.isEmpty());
+  setPcClock({});
+}
+
+}  // namespace
+
+}  // namespace qlnf::test
