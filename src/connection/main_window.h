@@ -11,9 +11,13 @@
 #include "common/transport_choice.h"
 #include "common/window_context.h"
 #include "common/window_registry.h"
+#include "panels/aq_output_panel.h"
 #include "panels/aq_type_panel.h"
 #include "panels/clock_panel.h"
+#include "panels/device_test_panel.h"
+#include "panels/io_test_panel.h"
 #include "panels/mac_gateway_panel.h"
+#include "panels/page_buttons.h"
 #include "panels/panel_services.h"
 #include "panels/parameter_panel.h"
 #include "panels/restore_panel.h"
@@ -51,6 +55,10 @@ class MainWindow {
   SensorPanel& sensorPanel() { return sensor_; }
   MacGatewayPanel& macGatewayPanel() { return macGateway_; }
   AqTypePanel& aqTypePanel() { return aqType_; }
+  AqOutputPanel& aqOutputPanel() { return aqOutput_; }
+  PageButtons& pageButtons() { return pageButtons_; }
+  DeviceTestPanel& deviceTestPanel() { return deviceTest_; }
+  IoTestPanel& ioTestPanel() { return ioTest_; }
 
  private:
   // The panels' controls connected to their handlers, and the panel
@@ -71,6 +79,10 @@ class MainWindow {
   ParameterPanel parameter_;
   RestorePanel restore_;
   ClockPanel clock_;
+  AqOutputPanel aqOutput_;
+  PageButtons pageButtons_;
+  DeviceTestPanel deviceTest_;
+  IoTestPanel ioTest_;
 };
 
 }  // namespace qlnf
