@@ -119,5 +119,21 @@ TEST_F(AqOutputs, CalibrationValuesAreTheLeadingNumberRoundedHalfToEvenWithin16B
   }
 }
 
+TEST_F(AqOutputs, TheCalibrationWriteIsUsableAgainOnceADeviceWithAqIsShown) {
+  // "停止通信" disables it; nothing else enabled it again.
+  struct Case {
+    uint8_t deviceType;
+    bool usable;
+  };
+  for (const Case c : {Case{53, true}, Case{104, false}}) {  // NYT1800 has AQ 0..1, WQ100 none
+    SCOPED_TRACE(c.deviceType);
+    form->cmdStop_Click();
+    ASSERT_FALSE(form->bt_AQAdjust->isEnabled());
+    device.SysInfo.DeviceTypeCode = c.deviceType;
+    form->ShowSysInfo();
+    EXPECT_EQ(form->bt_AQAdjust->isEnabled(), c.usable);
+  }
+}
+
 }  // namespace
 }  // namespace qlnf::test
