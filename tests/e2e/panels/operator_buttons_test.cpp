@@ -18,13 +18,13 @@
 namespace qlnf::test {
 namespace {
 
-enum class Via { Serial, Network, Neither };
+enum class ButtonTransport { Serial, Network, Neither };
 
-const char* viaName(Via via) {
+const char* buttonTransportName(ButtonTransport via) {
   switch (via) {
-    case Via::Serial: return "serial";
-    case Via::Network: return "network";
-    case Via::Neither: return "neither";
+    case ButtonTransport::Serial: return "serial";
+    case ButtonTransport::Network: return "network";
+    case ButtonTransport::Neither: return "neither";
   }
   return "?";
 }
@@ -32,7 +32,7 @@ const char* viaName(Via via) {
 struct ButtonCase {
   const char* name;
   std::function<void(Form1&, MainWindow&)> press;
-  Via via;
+  ButtonTransport via;
   QList<int> run;                        // what the sequencer runs, top first
   std::optional<int> requestIndex = {};  // RequestIndex after the click (77 before)
   std::function<void(Form1&, DeviceState&)> check = {};
@@ -40,13 +40,13 @@ struct ButtonCase {
   std::vector<MsgAnswer> answers = {};
 };
 
-std::function<void(Form1&, MainWindow&)> clicking(QPushButton* Form1::*button) {
+std::function<void(Form1&, MainWindow&)> clickingButton(QPushButton* Form1::*button) {
   return [button](Form1& f, MainWindow&) {
     (f.*button)->setEnabled(true);
     (f.*button)->click();
   };
 }
-std::function<void(Form1&, MainWindow&)> clicking(QList<QPushButton*> Form1::*array, int index) {
+std::function<void(Form1&, MainWindow&)> clickingButton(QList<QPushButton*> Form1::*array, int index) {
   return [array, index](Form1& f, MainWindow&) {
     QPushButton* b = (f.*array)[index];
     b->setEnabled(true);
@@ -62,10 +62,10 @@ class OperatorButtons : public PanelTest {
     for (QLineEdit* box : form->txt_AQjust) box->setText(QStringLiteral("5"));
   }
 
-  void choose(Via via) {
-    if (via == Via::Serial) {
+  void choose(ButtonTransport via) {
+    if (via == ButtonTransport::Serial) {
       form->optComm[0]->setChecked(true);
-    } else if (via == Via::Network) {
+    } else if (via == ButtonTransport::Network) {
       form->optComm[1]->setChecked(true);
     } else {
       deselectOption(form->optComm[0]);
@@ -126,68 +126,68 @@ TEST_F(OperatorButtons, EachButtonOnEachTransport) {
 
   const ButtonCase cases[] = {
       // ---- AQ types and outputs
-      {"读类型", clicking(&F::bt_ReadAQType), Via::Serial, {39}},
-      {"读类型", clicking(&F::bt_ReadAQType), Via::Network, {28}},
-      {"读类型", clicking(&F::bt_ReadAQType), Via::Neither, {}},
-      {"设置", clicking(&F::cmdSetAO), Via::Serial, {16, 13}},
-      {"设置", clicking(&F::cmdSetAO), Via::Network, {16, 13}},
-      {"设置", clicking(&F::cmdSetAO), Via::Neither, {16, 13}},
-      {"统一", clicking(&F::Cmd_AQ_Unit), Via::Network, {16, 13}},
-      {"校准设置", clicking(&F::bt_AQAdjust), Via::Serial, {10}},
-      {"校准设置", clicking(&F::bt_AQAdjust), Via::Network, {10}},
-      {"读零满", clicking(&F::bt_ReadAQZeroFull), Via::Serial, {35}, 0},
-      {"读零满", clicking(&F::bt_ReadAQZeroFull), Via::Network, {15}, 0},
-      {"读零满", clicking(&F::bt_ReadAQZeroFull), Via::Neither, {}, 0},
-      {"输出零点", clicking(&F::bt_WriteOrOut, 0), Via::Serial, {34}, 0},
-      {"写零点", clicking(&F::bt_WriteOrOut, 2), Via::Network, {18}, 2},
-      {"写满度", clicking(&F::bt_WriteOrOut, 3), Via::Neither, {}, 3},
-      {"DQ2", clicking(&F::cmdDQ3, 2), Via::Serial, {41}, {}, dq2},
-      {"DQ2", clicking(&F::cmdDQ3, 2), Via::Network, {31}, {}, dq2},
-      {"DQ2", clicking(&F::cmdDQ3, 2), Via::Neither, {}, {}, dq2},
-      {"刷新DQ", clicking(&F::bt_FreshDQ), Via::Serial, {42}},
-      {"刷新DQ", clicking(&F::bt_FreshDQ), Via::Network, {30}},
+      {"读类型", clickingButton(&F::bt_ReadAQType), ButtonTransport::Serial, {39}},
+      {"读类型", clickingButton(&F::bt_ReadAQType), ButtonTransport::Network, {28}},
+      {"读类型", clickingButton(&F::bt_ReadAQType), ButtonTransport::Neither, {}},
+      {"设置", clickingButton(&F::cmdSetAO), ButtonTransport::Serial, {16, 13}},
+      {"设置", clickingButton(&F::cmdSetAO), ButtonTransport::Network, {16, 13}},
+      {"设置", clickingButton(&F::cmdSetAO), ButtonTransport::Neither, {16, 13}},
+      {"统一", clickingButton(&F::Cmd_AQ_Unit), ButtonTransport::Network, {16, 13}},
+      {"校准设置", clickingButton(&F::bt_AQAdjust), ButtonTransport::Serial, {10}},
+      {"校准设置", clickingButton(&F::bt_AQAdjust), ButtonTransport::Network, {10}},
+      {"读零满", clickingButton(&F::bt_ReadAQZeroFull), ButtonTransport::Serial, {35}, 0},
+      {"读零满", clickingButton(&F::bt_ReadAQZeroFull), ButtonTransport::Network, {15}, 0},
+      {"读零满", clickingButton(&F::bt_ReadAQZeroFull), ButtonTransport::Neither, {}, 0},
+      {"输出零点", clickingButton(&F::bt_WriteOrOut, 0), ButtonTransport::Serial, {34}, 0},
+      {"写零点", clickingButton(&F::bt_WriteOrOut, 2), ButtonTransport::Network, {18}, 2},
+      {"写满度", clickingButton(&F::bt_WriteOrOut, 3), ButtonTransport::Neither, {}, 3},
+      {"DQ2", clickingButton(&F::cmdDQ3, 2), ButtonTransport::Serial, {41}, {}, dq2},
+      {"DQ2", clickingButton(&F::cmdDQ3, 2), ButtonTransport::Network, {31}, {}, dq2},
+      {"DQ2", clickingButton(&F::cmdDQ3, 2), ButtonTransport::Neither, {}, {}, dq2},
+      {"刷新DQ", clickingButton(&F::bt_FreshDQ), ButtonTransport::Serial, {42}},
+      {"刷新DQ", clickingButton(&F::bt_FreshDQ), ButtonTransport::Network, {30}},
       // ---- device tests
-      {"启动RAM检测", clicking(&F::bt_CheckRAM), Via::Serial, {40}, 0},
-      {"启动RAM检测", clicking(&F::bt_CheckRAM), Via::Network, {27}, 0},
-      {"启动RAM检测", clicking(&F::bt_CheckRAM), Via::Neither, {}, 0},
-      {"强制运行", clicking(&F::bt_RunStop), Via::Serial, {49}},
-      {"强制运行", clicking(&F::bt_RunStop), Via::Network, {49}},
-      {"读Profibus状态", clicking(&F::btReadProfibus), Via::Serial, {79}},
-      {"读Profibus状态", clicking(&F::btReadProfibus), Via::Network, {}},
-      {"内部校准", clicking(&F::Cmd_LeiCheck), Via::Serial, {61}},
-      {"内部校准", clicking(&F::Cmd_LeiCheck), Via::Network, {180}},
-      {"内部校准", clicking(&F::Cmd_LeiCheck), Via::Neither, {}},
-      {"AI状态检测", clicking(&F::cmdFreshAI), Via::Network, {50}},
-      {"读取", clicking(&F::cmd_ReadAIWarning), Via::Serial, {50}},
-      {"写入", clicking(&F::cmd_WriteAIWarning), Via::Serial, {51, 50}},
-      {"写入", clicking(&F::cmd_WriteAIWarning), Via::Network, {51, 50}},
-      {"IO保护", clicking(&F::Cmd_Wtite_Temprature), Via::Serial, {60, 1}, {}, protection(1, buttonFaceColor())},
-      {"IO保护", clicking(&F::Cmd_Wtite_Temprature), Via::Network, {}, {}, protection(0, kGreen), {serialOnly}},
-      {"IO保护", clicking(&F::Cmd_Wtite_Temprature), Via::Neither, {}, {}, protection(1, buttonFaceColor())},
-      {"清除指令", clicking(&F::cmdClearCode), Via::Serial, {43}, 0, {}, {clearQuestion}, {MsgAnswer::Yes}},
-      {"清除指令", clicking(&F::cmdClearCode), Via::Network, {32}, 0, {}, {clearQuestion}, {MsgAnswer::Yes}},
-      {"清除指令", clicking(&F::cmdClearCode), Via::Serial, {}, 77, {}, {clearQuestion}, {MsgAnswer::No}},
-      {"自增益", gainE, Via::Serial, {11}, {}, selfCal(0), {gainQuestion}, {MsgAnswer::Ok}},
-      {"自增益", gainE, Via::Network, {11, 1}, {}, selfCal(0), {gainQuestion}, {MsgAnswer::Ok}},
-      {"自增益", gainE, Via::Network, {}, {}, selfCal(9), {gainQuestion}, {MsgAnswer::Cancel}},
-      {"自偏移", gainD, Via::Serial, {11}, {}, selfCal(1), {offsetQuestion}, {MsgAnswer::Ok}},
-      {"自偏移", gainD, Via::Neither, {11}, {}, selfCal(1), {offsetQuestion}, {MsgAnswer::Ok}},
+      {"启动RAM检测", clickingButton(&F::bt_CheckRAM), ButtonTransport::Serial, {40}, 0},
+      {"启动RAM检测", clickingButton(&F::bt_CheckRAM), ButtonTransport::Network, {27}, 0},
+      {"启动RAM检测", clickingButton(&F::bt_CheckRAM), ButtonTransport::Neither, {}, 0},
+      {"强制运行", clickingButton(&F::bt_RunStop), ButtonTransport::Serial, {49}},
+      {"强制运行", clickingButton(&F::bt_RunStop), ButtonTransport::Network, {49}},
+      {"读Profibus状态", clickingButton(&F::btReadProfibus), ButtonTransport::Serial, {79}},
+      {"读Profibus状态", clickingButton(&F::btReadProfibus), ButtonTransport::Network, {}},
+      {"内部校准", clickingButton(&F::Cmd_LeiCheck), ButtonTransport::Serial, {61}},
+      {"内部校准", clickingButton(&F::Cmd_LeiCheck), ButtonTransport::Network, {180}},
+      {"内部校准", clickingButton(&F::Cmd_LeiCheck), ButtonTransport::Neither, {}},
+      {"AI状态检测", clickingButton(&F::cmdFreshAI), ButtonTransport::Network, {50}},
+      {"读取", clickingButton(&F::cmd_ReadAIWarning), ButtonTransport::Serial, {50}},
+      {"写入", clickingButton(&F::cmd_WriteAIWarning), ButtonTransport::Serial, {51, 50}},
+      {"写入", clickingButton(&F::cmd_WriteAIWarning), ButtonTransport::Network, {51, 50}},
+      {"IO保护", clickingButton(&F::Cmd_Wtite_Temprature), ButtonTransport::Serial, {60, 1}, {}, protection(1, buttonFaceColor())},
+      {"IO保护", clickingButton(&F::Cmd_Wtite_Temprature), ButtonTransport::Network, {}, {}, protection(0, kGreen), {serialOnly}},
+      {"IO保护", clickingButton(&F::Cmd_Wtite_Temprature), ButtonTransport::Neither, {}, {}, protection(1, buttonFaceColor())},
+      {"清除指令", clickingButton(&F::cmdClearCode), ButtonTransport::Serial, {43}, 0, {}, {clearQuestion}, {MsgAnswer::Yes}},
+      {"清除指令", clickingButton(&F::cmdClearCode), ButtonTransport::Network, {32}, 0, {}, {clearQuestion}, {MsgAnswer::Yes}},
+      {"清除指令", clickingButton(&F::cmdClearCode), ButtonTransport::Serial, {}, 77, {}, {clearQuestion}, {MsgAnswer::No}},
+      {"自增益", gainE, ButtonTransport::Serial, {11}, {}, selfCal(0), {gainQuestion}, {MsgAnswer::Ok}},
+      {"自增益", gainE, ButtonTransport::Network, {11, 1}, {}, selfCal(0), {gainQuestion}, {MsgAnswer::Ok}},
+      {"自增益", gainE, ButtonTransport::Network, {}, {}, selfCal(9), {gainQuestion}, {MsgAnswer::Cancel}},
+      {"自偏移", gainD, ButtonTransport::Serial, {11}, {}, selfCal(1), {offsetQuestion}, {MsgAnswer::Ok}},
+      {"自偏移", gainD, ButtonTransport::Neither, {11}, {}, selfCal(1), {offsetQuestion}, {MsgAnswer::Ok}},
       // ---- I/O test bench
-      {"启动灯板检测", clicking(&F::cmdCheckLight), Via::Serial, {44}, 1},
-      {"启动灯板检测", clicking(&F::cmdCheckLight), Via::Network, {33}, 1},
-      {"停止灯板检测", clicking(&F::cmdStopCheck), Via::Serial, {44}, 0},
-      {"停止灯板检测", clicking(&F::cmdStopCheck), Via::Neither, {}, 0},
-      {"RUN", clicking(&F::LightState, 16), Via::Serial, {24, 23}, {}, lampOn},
-      {"RUN", clicking(&F::LightState, 16), Via::Network, {24, 23}, {}, lampOn},
-      {"SPD", clicking(&F::LightState, 17), Via::Neither, {24, 23}, {}, lampOff},
-      {"DO1", clicking(&F::ComdIO, 1), Via::Serial, {14}, {}, do1},
-      {"DO1", clicking(&F::ComdIO, 1), Via::Network, {14, 9}, {}, do1},
-      {"DO1", clicking(&F::ComdIO, 1), Via::Neither, {}, {}, do1},
-      {"SD测试", clicking(&F::SDtest), Via::Serial, {99}, {}, sdEmptied},
-      {"SD测试", clicking(&F::SDtest), Via::Network, {}, {}, sdEmptied},
+      {"启动灯板检测", clickingButton(&F::cmdCheckLight), ButtonTransport::Serial, {44}, 1},
+      {"启动灯板检测", clickingButton(&F::cmdCheckLight), ButtonTransport::Network, {33}, 1},
+      {"停止灯板检测", clickingButton(&F::cmdStopCheck), ButtonTransport::Serial, {44}, 0},
+      {"停止灯板检测", clickingButton(&F::cmdStopCheck), ButtonTransport::Neither, {}, 0},
+      {"RUN", clickingButton(&F::LightState, 16), ButtonTransport::Serial, {24, 23}, {}, lampOn},
+      {"RUN", clickingButton(&F::LightState, 16), ButtonTransport::Network, {24, 23}, {}, lampOn},
+      {"SPD", clickingButton(&F::LightState, 17), ButtonTransport::Neither, {24, 23}, {}, lampOff},
+      {"DO1", clickingButton(&F::ComdIO, 1), ButtonTransport::Serial, {14}, {}, do1},
+      {"DO1", clickingButton(&F::ComdIO, 1), ButtonTransport::Network, {14, 9}, {}, do1},
+      {"DO1", clickingButton(&F::ComdIO, 1), ButtonTransport::Neither, {}, {}, do1},
+      {"SD测试", clickingButton(&F::SDtest), ButtonTransport::Serial, {99}, {}, sdEmptied},
+      {"SD测试", clickingButton(&F::SDtest), ButtonTransport::Network, {}, {}, sdEmptied},
   };
   for (const ButtonCase& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " / " + viaName(c.via));
+    SCOPED_TRACE(std::string(c.name) + " / " + buttonTransportName(c.via));
     choose(c.via);
     reset();
     dialogs().answers.assign(c.answers.begin(), c.answers.end());

@@ -1,6 +1,8 @@
 // What a queued command sends is read when it runs, on the fake port: a
 // later click changes what an earlier one queued. A DO click while a reply
 // is awaited lets nothing out before that reply or its time-out.
+#include <functional>
+
 #include "e2e/panels/panel_fixture.h"
 #include "link/serial_frame.h"
 #include "panels/device_test_panel.h"
