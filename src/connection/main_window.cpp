@@ -1,5 +1,6 @@
 #include "connection/main_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -42,6 +43,23 @@ class NumberBoxFocus : public QObject {
  private:
   Form1& form_;
   ZeroFullPanel& zeroFull_;
+};
+
+// The Profibus box acts on the release of a mouse button pressed on it (any
+// button), once the box has taken its new value; a key that toggles it
+// does not act.
+class ProfibusMouseRelease : public QObject {
+ public:
+  ProfibusMouseRelease(QCheckBox* box, DeviceTestPanel& panel) : QObject(box), panel_(panel) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QWidget*>(parent())->isEnabled())
+      QTimer::singleShot(0, this, [this] { panel_.ckProfibus_MouseUp(); });
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  DeviceTestPanel& panel_;
 };
 
 template <class Handler>
@@ -87,12 +105,16 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                      [form = form_.get()](const QString& text) { form->setStatus(text); },
                      form_.get(),
                      [form = form_.get()] { form->cmdPause_Click(); }},
+      aqOutput_(*form_, services_),
+      pageButtons_(*form_, services_, windows_, [form = form_.get()](bool on) { form->setEnabled(on); }),
+      deviceTest_(*form_, services_),
+      ioTest_(*form_, services_),
       parameterFiles_(*form_, services_, aqStation, records,
                       {[this] { return parameter_.cmdSetPara_Vk(); },
                        [this] { sensor_.Command3_Click(); },
-                       {},  // the internal-calibration write comes with the device-test panel
+                       [this] { deviceTest_.Cmd_LeiCheck_Click(); },
                        [this] { aqType_.bt_WriteAQType_Click(); },
-                       {},  // the AQ engineering-calibration write comes with the AQ output panel
+                       [this] { aqOutput_.bt_AQAdjust_Click(); },
                        [this](int16_t port) { parameter_.Combo9_Click(port); },
                        [this] { parameter_.ComboADFilter_Click(); },
                        [this](int16_t channel) { zeroFull_.ChnlSensor_Click(channel); }}),
@@ -103,10 +125,8 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                       .cmdSetPara_Vk = [this] { return parameter_.cmdSetPara_Vk(); },
                       .Command3_Click = [this] { sensor_.Command3_Click(); },
                       .bt_WriteAQType_Click = [this] { aqType_.bt_WriteAQType_Click(); },
-                      // No panel has the AQ calibration and internal AI
-                      // calibration writes yet.
-                      .bt_AQAdjust_Click = {},
-                      .Cmd_LeiCheck_Click = {}}) {
+                      .bt_AQAdjust_Click = [this] { aqOutput_.bt_AQAdjust_Click(); },
+                      .Cmd_LeiCheck_Click = [this] { deviceTest_.Cmd_LeiCheck_Click(); }}) {
   // The pages and the AQ station enter windows_ here, one line each:
   //   windows_.add(WindowId::..., makeXxx(windowContext_));
   connectPanels();
@@ -176,6 +196,54 @@ void MainWindow::connectPanels() {
   // ---- AQ types
   AqTypePanel& aqType = aqType_;
   onClick(f, f.bt_WriteAQType, [&aqType] { aqType.bt_WriteAQType_Click(); });
+  onClick(f, f.bt_ReadAQType, [&aqType] { aqType.bt_ReadAQType_Click(); });
+  onSelected(f, f.OpAqSingle, [&aqType] { aqType.OpAqSingle_Click(); });
+  onSelected(f, f.OpAqUnion, [&aqType] { aqType.OpAqUnion_Click(); });
+
+  // ---- AQ outputs, calibration, zero/full and AQ-as-DQ
+  AqOutputPanel& aqOutput = aqOutput_;
+  onClick(f, f.cmdSetAO, [&aqOutput] { aqOutput.cmdSetAO_Click(); });
+  onClick(f, f.Cmd_AQ_Unit, [&aqOutput] { aqOutput.Cmd_AQ_Unit_Click(); });
+  onClick(f, f.bt_AQAdjust, [&aqOutput] { aqOutput.bt_AQAdjust_Click(); });
+  onClick(f, f.bt_ReadAQZeroFull, [&aqOutput] { aqOutput.bt_ReadAQZeroFull_Click(); });
+  for (int k = 0; k < f.bt_WriteOrOut.size(); ++k)
+    onClick(f, f.bt_WriteOrOut[k], [&aqOutput, k] { aqOutput.bt_WriteOrOut_Click(static_cast<int16_t>(k)); });
+  for (int i = 0; i < f.cmdDQ3.size(); ++i)
+    onClick(f, f.cmdDQ3[i], [&aqOutput, i] { aqOutput.cmdDQ3_Click(static_cast<int16_t>(i)); });
+  onClick(f, f.bt_FreshDQ, [&aqOutput] { aqOutput.bt_FreshDQ_Click(); });
+
+  // ---- the station and the pages
+  PageButtons& pages = pageButtons_;
+  onClick(f, f.bt_AQAuto, [&pages] { pages.bt_AQAuto_Click(); });
+  onClick(f, f.bt_Ctrl, [&pages] { pages.bt_Ctrl_Click(); });
+  onClick(f, f.bt_Resend, [&pages] { pages.bt_Resend_Click(); });
+  onClick(f, f.bt_Rongyu, [&pages] { pages.bt_Rongyu_Click(); });
+  onClick(f, f.bt_SM, [&pages] { pages.bt_SM_Click(); });
+  onClick(f, f.bt_ElBoardAdjust, [&pages] { pages.bt_ElBoardAdjust_Click(); });
+  onClick(f, f.btSlaveShow, [&pages] { pages.btSlaveShow_Click(); });
+
+  // ---- device tests and maintenance
+  DeviceTestPanel& tests = deviceTest_;
+  onClick(f, f.bt_CheckRAM, [&tests] { tests.bt_CheckRAM_Click(); });
+  onClick(f, f.bt_RunStop, [&tests] { tests.bt_RunStop_Click(); });
+  onClick(f, f.btReadProfibus, [&tests] { tests.btReadProfibus_Click(); });
+  f.ckProfibus->installEventFilter(new ProfibusMouseRelease(f.ckProfibus, tests));
+  onClick(f, f.Cmd_LeiCheck, [&tests] { tests.Cmd_LeiCheck_Click(); });
+  onClick(f, f.cmdFreshAI, [&tests] { tests.cmdFreshAI_Click(); });
+  onClick(f, f.cmd_ReadAIWarning, [&tests] { tests.cmd_ReadAIWarning_Click(); });
+  onClick(f, f.cmd_WriteAIWarning, [&tests] { tests.cmd_WriteAIWarning_Click(); });
+  onClick(f, f.Cmd_Wtite_Temprature, [&tests] { tests.Cmd_Wtite_Temprature_Click(); });
+  onClick(f, f.cmdClearCode, [&tests] { tests.cmdClearCode_Click(); });
+
+  // ---- I/O test bench
+  IoTestPanel& io = ioTest_;
+  onClick(f, f.cmdCheckLight, [&io] { io.cmdCheckLight_Click(); });
+  onClick(f, f.cmdStopCheck, [&io] { io.cmdStopCheck_Click(); });
+  for (int k = 0; k < f.LightState.size(); ++k)
+    onClick(f, f.LightState[k], [&io, k] { io.LightState_Click(static_cast<int16_t>(k)); });
+  for (int j = 0; j < f.ComdIO.size(); ++j)
+    onClick(f, f.ComdIO[j], [&io, j] { io.ComdIO_Click(static_cast<int16_t>(j)); });
+  onClick(f, f.SDtest, [&io] { io.SDtest_Click(); });
 
   // ---- mirror file and upload
   ParameterFiles& files = parameterFiles_;

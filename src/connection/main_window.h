@@ -11,9 +11,13 @@
 #include "common/transport_choice.h"
 #include "common/window_context.h"
 #include "common/window_registry.h"
+#include "panels/aq_output_panel.h"
 #include "panels/aq_type_panel.h"
 #include "panels/clock_panel.h"
+#include "panels/device_test_panel.h"
+#include "panels/io_test_panel.h"
 #include "panels/mac_gateway_panel.h"
+#include "panels/page_buttons.h"
 #include "panels/panel_services.h"
 #include "panels/parameter_panel.h"
 #include "panels/restore_panel.h"
@@ -56,6 +60,10 @@ class MainWindow {
   SensorPanel& sensorPanel() { return sensor_; }
   MacGatewayPanel& macGatewayPanel() { return macGateway_; }
   AqTypePanel& aqTypePanel() { return aqType_; }
+  AqOutputPanel& aqOutputPanel() { return aqOutput_; }
+  PageButtons& pageButtons() { return pageButtons_; }
+  DeviceTestPanel& deviceTestPanel() { return deviceTest_; }
+  IoTestPanel& ioTestPanel() { return ioTest_; }
   ParameterFiles& parameterFiles() { return parameterFiles_; }
   // The frame "升级" and the production run; the parameter text's
   // application is handed to it here (calls().applyParameterText).
@@ -71,8 +79,6 @@ class MainWindow {
   std::unique_ptr<Form1> form_;
   std::unique_ptr<DeviceLink> link_;
   PanelServices services_;
-  // What the pages and the AQ station are built with.
-  WindowContext windowContext_;
   ZeroFullPanel zeroFull_;
   AqTypePanel aqType_;
   MacGatewayPanel macGateway_;
@@ -80,6 +86,12 @@ class MainWindow {
   ParameterPanel parameter_;
   RestorePanel restore_;
   ClockPanel clock_;
+  // What the pages and the AQ station are built with.
+  WindowContext windowContext_;
+  AqOutputPanel aqOutput_;
+  PageButtons pageButtons_;
+  DeviceTestPanel deviceTest_;
+  IoTestPanel ioTest_;
   ParameterFiles parameterFiles_;
   ProductionRun productionRun_;
 };

@@ -1,6 +1,7 @@
 // Stopping, pausing and quitting. The stopped state is where start-up ends,
 // where every "停止通信" leads and where a start begins; nothing here sends
 // anything to the device.
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -74,6 +75,14 @@ void Form1::cmdStop_Click() {
 
   for (QWidget* w : std::initializer_list<QWidget*>{opSingle, opUnion, ophandornot[0], ophandornot[1]})
     w->setEnabled(false);
+  // The stopped window has no sensor option chosen; the group is exclusive,
+  // which would otherwise keep the option on.
+  if (opSingle->isChecked()) {
+    QButtonGroup* sensorOptions = opSingle->group();
+    if (sensorOptions) sensorOptions->setExclusive(false);
+    opSingle->setChecked(false);
+    if (sensorOptions) sensorOptions->setExclusive(true);
+  }
 
   Text4->setText(QStringLiteral("0"));
   Text3->setText(QStringLiteral("0"));

@@ -106,6 +106,9 @@ void Form1::ShowSysInfo() {
 
     setBackColor(Cmd_Wtite_Temprature, device_.IoProtection == 1 ? buttonFaceColor() : kGreen);
     setBold(Cmd_Wtite_Temprature, false);
+    // "停止通信" disabled the calibration write with the rest of the AQ panel;
+    // a device with AQ channels makes it usable again.
+    if (device_.AqMaxIndex >= 0) bt_AQAdjust->setEnabled(true);
 
     // A/D filter, rate and cold-junction compensation, on a device with AI.
     if (aiMax >= 0) {

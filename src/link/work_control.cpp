@@ -50,6 +50,13 @@ void DeviceLink::stop() {
 void DeviceLink::hold() { Timer1->setEnabled(false); }
 
 void DeviceLink::resume() {
+  // A serial port that went away stays closed until the operator stops and
+  // starts again; running the sequencer on it would only log a closed port
+  // on every tick.
+  if (transport_.serial && !Comm1->isOpen()) {
+    setStatus(QStringLiteral("串口连接已断开，请检查设备连接后点击“停止通信”，再重新开始通信"));
+    return;
+  }
   // Over the network the sequencer has nobody to talk to until a device
   // is picked; the pick starts it.
   if (!transport_.network || wsckR_W->isBound()) Timer1->setEnabled(true);

@@ -420,6 +420,8 @@ std::optional<QByteArray> DeviceModel::serialReplyPayload(int code, const QByteA
       break;
   }
   if (takeSerialWrite(code, payload)) return lengths->reply == payload.size() + 7 ? payload : QByteArray();
+  if (takeTestRequest(code, payload))
+    return lengths->reply == payload.size() + 7 ? payload : defaultSerialRead(code, replyPayload);
 
   if (const auto read = readCodeForWrite(code)) {
     serialStore[*read] = payload;

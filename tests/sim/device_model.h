@@ -120,6 +120,14 @@ class DeviceModel {
   UpgradeProgress upgrade;
   // Mode byte of every AQ zero/full request received, either transport.
   std::vector<int> aqZeroFullModes;
+  // The test and maintenance requests received over the serial line, in
+  // order: lamp-board switches (code 44), self-calibration modes (11), IO
+  // protection words (60, also kept for the system information) and stops
+  // with the program cleared (43).
+  struct TestRequests {
+    std::vector<int> lampBoard, selfCalibration, ioProtection;
+    int programClears = 0;
+  } testRequests;
 
   // ---- per-code behaviour; a handler replaces the default answer.
   // Serial: returns the reply payload (framed with the request's code), or
@@ -170,6 +178,9 @@ class DeviceModel {
   // 3, 18, 62, 89); true when `code` is one of them. Sensor types (5) and
   // alarm limits (51) are kept the same way by serialReplyPayload.
   bool takeAiWrite(int code, const QByteArray& payload);
+  // The test and maintenance requests (codes 11, 43, 44, 60): noted in
+  // testRequests; true when `code` is one of them.
+  bool takeTestRequest(int code, const QByteArray& payload);
   QByteArray mixedZeroFullRecord() const;  // 260 bytes, the payload of the code 89 reply
 
   // A firmware block the device answers with a failure status is one it did

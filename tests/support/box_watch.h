@@ -2,6 +2,7 @@
 // End-to-end tests run the real message boxes, which would wait for an
 // operator: this notes each box's text and closes it as an operator would
 // close it with its default button.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
@@ -16,7 +17,10 @@ class BoxWatch {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         boxes << box->text();
-        box->done(QMessageBox::Ok);
+        if (QAbstractButton* pressed = answer != QMessageBox::NoButton ? box->button(answer) : nullptr)
+          pressed->click();
+        else
+          box->done(QMessageBox::Ok);
       }
     });
     timer_.start();
@@ -24,6 +28,9 @@ class BoxWatch {
   void stop() { timer_.stop(); }
 
   QStringList boxes;  // the text of every box closed, in order
+  // The button clicked on a box that has it; any other box is only closed,
+  // which a question takes as its negative answer.
+  QMessageBox::StandardButton answer = QMessageBox::NoButton;
 
  private:
   QTimer timer_;

@@ -63,3 +63,52 @@ TEST_F(AqTypes, WithoutATypeInTheFirstTwoListsOrWithoutOptionNothingIsQueued) {
 
 }  // namespace
 }  // namespace qlnf::test
+
+namespace qlnf::test {
+namespace {
+
+class AqTypeOptions : public PanelTest {
+ public:
+  void SetUp() override {
+    PanelTest::SetUp();
+    for (QComboBox* type : form->ComboType2) type->setEnabled(true);
+  }
+  std::vector<bool> usable() {
+    std::vector<bool> on;
+    for (QComboBox* type : form->ComboType2) on.push_back(type->isEnabled());
+    return on;
+  }
+};
+
+TEST_F(AqTypeOptions, InCommonOnlyTheFirstListIsUsableOneByOneEveryChannelsList) {
+  // AQ channels 0..3; the lists above them are the model layout's to set.
+  form->OpAqUnion->setChecked(true);
+  EXPECT_EQ(usable(), (std::vector<bool>{true, false, false, false, true, true, true, true}));
+  form->OpAqSingle->setChecked(true);
+  EXPECT_EQ(usable(), (std::vector<bool>(8, true)));
+
+  // Without AQ channels neither option changes anything.
+  device.AqMaxIndex = -1;
+  form->OpAqUnion->setChecked(true);
+  EXPECT_EQ(usable(), (std::vector<bool>(8, true)));
+}
+
+TEST_F(AqTypeOptions, TheTypeReadIsQueuedByTransportAlsoWithoutAq) {
+  device.AqMaxIndex = -1;
+  form->bt_ReadAQType->setEnabled(true);
+  form->bt_ReadAQType->click();
+  EXPECT_EQ(runOrder(), (QList<int>{39}));
+}
+
+TEST_F(AqTypeOptions, AWriteInCommonLeavesThePanelInCommon) {
+  for (QComboBox* type : form->ComboType2) fillList(type, aqTypeList());
+  form->OpAqUnion->setChecked(true);
+  form->ComboType2[0]->setCurrentIndex(1);
+  form->ComboType2[1]->setCurrentIndex(1);
+  form.root().aqTypePanel().bt_WriteAQType_Click();
+  EXPECT_TRUE(form->OpAqUnion->isChecked());
+  EXPECT_FALSE(form->OpAqSingle->isChecked());
+}
+
+}  // namespace
+}  // namespace qlnf::test

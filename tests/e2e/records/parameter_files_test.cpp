@@ -363,7 +363,9 @@ TEST_F(ParameterFilesTest, ImportAndDownloadQueuesTheWritesAboveTheWriteScript) 
   files().ReadTxtAndDown_Click();
   const QList<int> run = runOrder();
   ASSERT_GE(run.size(), 4);
-  EXPECT_EQ(run.mid(0, 2), (QList<int>{34, 34}));
+  // The AQ engineering-calibration write runs first, then the zero and the
+  // full-scale passes.
+  EXPECT_EQ(run.mid(0, 3), (QList<int>{10, 34, 34}));
   EXPECT_TRUE(run.contains(5));
   EXPECT_EQ(device.SuppressAqDqChange, -1);
   EXPECT_EQ(linkState().RequestIndex, 8);
@@ -371,7 +373,7 @@ TEST_F(ParameterFilesTest, ImportAndDownloadQueuesTheWritesAboveTheWriteScript) 
   linkState().CommandStackTop = 0;
   useNetwork();
   files().ReadTxtAndDown_Click();
-  EXPECT_EQ(runOrder().mid(0, 2), (QList<int>{18, 18}));
+  EXPECT_EQ(runOrder().mid(0, 3), (QList<int>{10, 18, 18}));
 }
 
 TEST_F(ParameterFilesTest, ImportAndDownloadQueuesNothingWhenTheImportFails) {

@@ -144,6 +144,32 @@ TEST_F(StopPause, PauseHoldsTheSequencerAndTheDeviceCheckAndContinueResumesBoth)
   EXPECT_FALSE(f.cmdPause->isEnabled());
 }
 
+TEST_F(StopPause, StopLeavesNoSensorOptionChosen) {
+  Form1& f = working();
+  f.opSingle->setEnabled(true);
+  f.opSingle->setChecked(true);
+  f.cmdStop_Click();
+  EXPECT_FALSE(f.opSingle->isChecked());
+  EXPECT_FALSE(f.opUnion->isChecked());
+  // The group still keeps one option at a time once the operator chooses.
+  f.opUnion->setChecked(true);
+  f.opSingle->setChecked(true);
+  EXPECT_FALSE(f.opUnion->isChecked());
+}
+
+TEST_F(StopPause, ContinueOnALostPortKeepsTheSequencerStoppedAndSaysWhatToDo) {
+  Form1& f = working();
+  const QString lost = QStringLiteral("串口连接已断开，请检查设备连接后点击“停止通信”，再重新开始通信");
+  f.cmdPause->click();
+  port().lose();
+  EXPECT_EQ(f.Text2->text(), lost);
+  f.Text2->clear();
+  f.cmdPause->click();
+  EXPECT_EQ(f.cmdPause->text(), QStringLiteral("暂停"));
+  EXPECT_FALSE(parts.Timer1->isEnabled());
+  EXPECT_EQ(f.Text2->text(), lost);
+}
+
 TEST_F(StopPause, AFailedStartReturnsToTheSameUsableWindow) {
   Form1& f = open();
   // What a start leaves when it fails at the port: the model list locked.

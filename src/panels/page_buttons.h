@@ -1,0 +1,49 @@
+#pragma once
+// The buttons that open the AQ station and the auxiliary pages. Each finds
+// its window in the registry; a page that reads first queues its read, then
+// shows (the ZigBee page shows, then reads), and the slave-device view
+// queues the slave rows itself and guards them with the page's watchdog.
+// While a window is not in the registry its button says so and does
+// nothing else.
+#include <QString>
+#include <functional>
+
+#include "common/window_registry.h"
+
+namespace qlnf {
+
+struct MainWindowControls;
+struct PanelServices;
+
+class PageButtons {
+ public:
+  // `enableMainWindow`: the main window enabled or disabled as a whole.
+  PageButtons(MainWindowControls& controls, const PanelServices& services, const WindowRegistry& windows,
+              std::function<void(bool)> enableMainWindow)
+      : f_(controls), s_(services), windows_(windows), enableMainWindow_(std::move(enableMainWindow)) {}
+
+  void bt_AQAuto_Click();
+  void bt_Ctrl_Click();
+  void bt_Resend_Click();
+  void bt_Rongyu_Click();
+  void bt_SM_Click();
+  void bt_ElBoardAdjust_Click();
+  // No control opens the ZigBee page in this edition; the procedure stays
+  // the way in.
+  void ShowZigBeeForm();
+  // Its button is hidden in this edition; the handler stays.
+  void btSlaveShow_Click();
+
+ private:
+  // The window's entry when it is built; otherwise the operator is told
+  // that `caption`'s window is not there yet and null is returned.
+  const WindowEntry* entryOrTell(WindowId id, const QString& caption);
+  void readThenShow(WindowId id, const QString& caption);
+
+  [[maybe_unused]] MainWindowControls& f_;  // the buttons themselves are the root's to wire
+  const PanelServices& s_;
+  const WindowRegistry& windows_;
+  std::function<void(bool)> enableMainWindow_;
+};
+
+}  // namespace qlnf
