@@ -11,6 +11,10 @@
 
 #include "connection/form1.h"
 #include "link/device_link.h"
+#include "pages/control_page.h"
+#include "pages/forwarding_page.h"
+#include "pages/redundancy_page.h"
+#include "pages/sm_page.h"
 #include "platform/platform.h"
 
 namespace qlnf {
@@ -87,6 +91,10 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                      [form = form_.get()] { form->cmdPause_Click(); }} {
   // The pages and the AQ station enter windows_ here, one line each:
   //   windows_.add(WindowId::..., makeXxx(windowContext_));
+  windows_.add(WindowId::ControlPage, makeControlPage(windowContext_));
+  windows_.add(WindowId::ForwardingPage, makeForwardingPage(windowContext_));
+  windows_.add(WindowId::RedundancyPage, makeRedundancyPage(windowContext_));
+  windows_.add(WindowId::SmAreaPage, makeSmAreaPage(windowContext_));
   connectPanels();
   form_->attachLink(*link_);
   // The load event follows the construction of the window and its link.
