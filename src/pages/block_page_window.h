@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/transport_choice.h"
 #include "common/window_context.h"
 #include "common/window_registry.h"
 #include "link/block_page.h"
