@@ -18,7 +18,7 @@
 namespace qlnf::test {
 namespace {
 
-QByteArray patternedBlock(int size, int seed) {
+QByteArray patternedPageBlock(int size, int seed) {
   QByteArray b(size, '\0');
   for (int i = 0; i < size; ++i) b[i] = static_cast<char>(seed + 5 * i);
   return b;
@@ -66,7 +66,7 @@ QByteArray redundancySeed() {
   return b;
 }
 
-struct PageCase {
+struct BlockPageCase {
   const char* name;
   WindowId entry;
   const char* opener;  // a button of the entry's page that opens this one, or null
@@ -83,24 +83,24 @@ struct PageCase {
   QByteArray bytes;    // and as what
 };
 
-std::vector<PageCase> pageCases() {
+std::vector<BlockPageCase> blockPageCases() {
   return {
       {"control", WindowId::ControlPage, nullptr, "Form_Ctrl", "bt_readCtrl", "bt_writeCtrl", 75, 11008, 0,
        controlSeed(), "txt_delayTime", "5", "-300", 30, QByteArray::fromHex("D4 FE")},
       {"forwarding", WindowId::ForwardingPage, nullptr, "Form_Resend", "bt_readResend", "bt_writeResend", 68, 14000,
        4, forwardingSeed(), "txt_portS(1)", "-25536", "502", 32 + 8, QByteArray::fromHex("F6 01")},
       {"slave map", WindowId::ForwardingPage, "bt_resendSlave", "Form_Resend_Slave", "bt_readSlave",
-       "bt_writeSlave", 66, 14000, 3, patternedBlock(64, 3), "txt_end(15)", nullptr, "65535", 62,
+       "bt_writeSlave", 66, 14000, 3, patternedPageBlock(64, 3), "txt_end(15)", nullptr, "65535", 62,
        QByteArray::fromHex("FF FF")},
       {"SM area", WindowId::SmAreaPage, nullptr, "Form_SM", "bt_readSM", "bt_writeSM", 73, 107, 256,
-       patternedBlock(512, 4), "txt_sm(127)", nullptr, "-1", 508, QByteArray::fromHex("FF FF FF FF")},
+       patternedPageBlock(512, 4), "txt_sm(127)", nullptr, "-1", 508, QByteArray::fromHex("FF FF FF FF")},
       {"redundancy", WindowId::RedundancyPage, nullptr, "Form_Rongyu", "bt_readRongyu", "bt_writeRongyu", 70, 15000,
        0, redundancySeed(), "txt_switchTime(2)", "40", "250", 16 + 12 * 2 + 4, QByteArray::fromHex("FA 00")},
   };
 }
 
 // What the page case expects the device to hold after the edit is written.
-QByteArray editedBlock(const PageCase& c) {
+QByteArray editedPageBlock(const BlockPageCase& c) {
   QByteArray b = c.seed;
   putBytes(b, c.offset, c.bytes);
   if (c.readCode == 68) b = b.left(8 + 24 * 2);  // a write carries the entries its count names
@@ -108,7 +108,7 @@ QByteArray editedBlock(const PageCase& c) {
 }
 
 // The form name of the page an entry opens.
-const char* pageWindowName(WindowId id) {
+const char* blockPageFormName(WindowId id) {
   switch (id) {
     case WindowId::ControlPage: return "Form_Ctrl";
     case WindowId::ForwardingPage: return "Form_Resend";
@@ -119,32 +119,32 @@ const char* pageWindowName(WindowId id) {
 }
 
 // The page windows are children of the main window.
-QWidget* pageWindow(Form1& f, const char* name) {
+QWidget* blockPageWindow(Form1& f, const char* name) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return f.findChild<QWidget*>(QLatin1String(name));
 }
 template <class T>
-T* pageControl(Form1& f, const char* form, const char* name) {
-  QWidget* w = pageWindow(f, form);
+T* blockPageControl(Form1& f, const char* form, const char* name) {
+  QWidget* w = blockPageWindow(f, form);
   return w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
 }
 
 // Opens the page as its button does, checks the first read, writes the
 // edit, lets `held` fetch what the device holds, and reads it back.
-void openEditWriteAndReadBack(Form1& f, const PageCase& c, const std::function<QByteArray()>& held) {
+void openEditWriteAndReadBack(Form1& f, const BlockPageCase& c, const std::function<QByteArray()>& held) {
   SCOPED_TRACE(c.name);
   const WindowEntry& entry = f.windows()[c.entry];
   ASSERT_TRUE(entry.built());
   entry.read();
   entry.show();
   if (c.opener) {
-    QPushButton* opener = pageControl<QPushButton>(f, pageWindowName(c.entry), c.opener);
+    QPushButton* opener = blockPageControl<QPushButton>(f, blockPageFormName(c.entry), c.opener);
     ASSERT_NE(opener, nullptr);
     opener->click();
   }
-  ASSERT_NE(pageWindow(f, c.form), nullptr);
-  EXPECT_TRUE(pageWindow(f, c.form)->isVisible());
-  const auto box = [&] { return pageControl<QLineEdit>(f, c.form, c.box); };
+  ASSERT_NE(blockPageWindow(f, c.form), nullptr);
+  EXPECT_TRUE(blockPageWindow(f, c.form)->isVisible());
+  const auto box = [&] { return blockPageControl<QLineEdit>(f, c.form, c.box); };
   // The first read shows what the device holds.
   EXPECT_TRUE(waitUntil(
       [&] { return box() && (c.shown ? box()->text() == QString::fromUtf8(c.shown) : !box()->text().isEmpty()); },
@@ -152,13 +152,13 @@ void openEditWriteAndReadBack(Form1& f, const PageCase& c, const std::function<Q
   ASSERT_NE(box(), nullptr);
 
   box()->setText(QString::fromUtf8(c.edit));
-  pageControl<QPushButton>(f, c.form, c.writeButton)->click();
-  const QByteArray expected = editedBlock(c);
+  blockPageControl<QPushButton>(f, c.form, c.writeButton)->click();
+  const QByteArray expected = editedPageBlock(c);
   EXPECT_TRUE(waitUntil([&] { return held() == expected; }, 8000))
       << held().toHex(' ').constData() << "\nexpected\n" << expected.toHex(' ').constData();
 
   box()->setText(QString());
-  pageControl<QPushButton>(f, c.form, c.readButton)->click();
+  blockPageControl<QPushButton>(f, c.form, c.readButton)->click();
   EXPECT_TRUE(waitUntil([&] { return box()->text() == QString::fromUtf8(c.edit); }, 8000));
 }
 
@@ -170,7 +170,7 @@ class BlockPagesSerial : public SimWindowTest {
     sim::DeviceModel& m = sim.model();
     m.sysInfo.deviceType = 0x20;
     m.identifyAs(193, 2, "HOL8A00");
-    for (const PageCase& c : pageCases()) m.serialStore[c.readCode] = c.seed;
+    for (const BlockPageCase& c : blockPageCases()) m.serialStore[c.readCode] = c.seed;
     startDevice();
   }
 
@@ -192,7 +192,7 @@ class BlockPagesSerial : public SimWindowTest {
 
 TEST_F(BlockPagesSerial, EachPageReadsWritesAndReadsBackItsBlock) {
   Form1& f = start();
-  for (const PageCase& c : pageCases()) {
+  for (const BlockPageCase& c : blockPageCases()) {
     const int readCode = c.readCode;
     openEditWriteAndReadBack(f, c, [&] { return sim.withModel([&](sim::DeviceModel& m) { return m.serialStore[readCode]; }); });
   }
@@ -209,7 +209,7 @@ class BlockPagesNetwork : public ::testing::Test, public ProgramStates {
     sim::DeviceModel& m = sim.model();
     m.sysInfo.deviceType = 0x20;
     m.identifyAs(193, 2, "HOL8A00");
-    for (const PageCase& c : pageCases()) m.netStore[{c.service, c.readKey}] = c.seed;
+    for (const BlockPageCase& c : blockPageCases()) m.netStore[{c.service, c.readKey}] = c.seed;
     QString error;
     ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
   }
@@ -250,7 +250,7 @@ class BlockPagesNetwork : public ::testing::Test, public ProgramStates {
 
 TEST_F(BlockPagesNetwork, ControlSmAndRedundancyReadWriteAndReadBack) {
   Form1& f = pickDevice();
-  for (const PageCase& c : pageCases()) {
+  for (const BlockPageCase& c : blockPageCases()) {
     if (c.entry == WindowId::ForwardingPage) continue;
     const auto key = std::make_pair(c.service, c.readKey);
     openEditWriteAndReadBack(f, c, [&] { return sim.withModel([&](sim::DeviceModel& m) { return m.netStore[key]; }); });

@@ -8,7 +8,7 @@
 namespace qlnf::test {
 namespace {
 
-QByteArray controlFixture() {
+QByteArray countingControlBlock() {
   QByteArray b(kControlBlockLength, '\0');
   for (int k = 0; k < kControlBlockLength; ++k) b[k] = static_cast<char>(k * 7 + 1);
   return b;
@@ -53,7 +53,7 @@ TEST(ControlBlockCodec, SlaveMapFreezeValuesAndByte2) {
 }
 
 TEST(ControlBlockCodec, RoundTripKeepsEveryFieldAndZeroesReservedBytes) {
-  const QByteArray fixture = controlFixture();
+  const QByteArray fixture = countingControlBlock();
   const QByteArray encoded = encodeControlBlock(decodeControlBlock(fixture));
   ASSERT_EQ(encoded.size(), kControlBlockLength);
   for (int k = 0; k < kControlBlockLength; ++k) {

@@ -10,19 +10,19 @@
 namespace qlnf::sim {
 namespace {
 
-QByteArray patterned(int size, int seed) {
+QByteArray patternedSimBlock(int size, int seed) {
   QByteArray b(size, '\0');
   for (int i = 0; i < size; ++i) b[i] = static_cast<char>(seed + 3 * i);
   return b;
 }
 
-QByteArray forwardingBlock(int count, int seed) {
-  QByteArray b = patterned(8 + 24 * count, seed);
+QByteArray simForwardingBlock(int count, int seed) {
+  QByteArray b = patternedSimBlock(8 + 24 * count, seed);
   put16(b, 0, static_cast<uint16_t>(count));
   return b;
 }
 
-struct BlockCase {
+struct SimBlockCase {
   const char* name;
   int writeCode, readCode;         // serial
   uint16_t service, writeItem, readItem, readIndex;  // network
@@ -30,18 +30,18 @@ struct BlockCase {
   int readLength;                  // of the read's data
 };
 
-std::vector<BlockCase> blockCases() {
+std::vector<SimBlockCase> simBlockCases() {
   return {
-      {"control", 76, 75, 11008, 0, 0, 0, patterned(242, 1), 242},
-      {"forwarding", 69, 68, 14000, 6, 4, 0, forwardingBlock(3, 2), 488},
-      {"slave map", 67, 66, 14000, 5, 3, 0, patterned(64, 3), 64},
-      {"SM area", 74, 73, 107, 257, 0, 256, patterned(512, 4), 512},
-      {"redundancy", 71, 70, 15000, 0, 0, 0, patterned(220, 5), 220},
+      {"control", 76, 75, 11008, 0, 0, 0, patternedSimBlock(242, 1), 242},
+      {"forwarding", 69, 68, 14000, 6, 4, 0, simForwardingBlock(3, 2), 488},
+      {"slave map", 67, 66, 14000, 5, 3, 0, patternedSimBlock(64, 3), 64},
+      {"SM area", 74, 73, 107, 257, 0, 256, patternedSimBlock(512, 4), 512},
+      {"redundancy", 71, 70, 15000, 0, 0, 0, patternedSimBlock(220, 5), 220},
   };
 }
 
 TEST(SimulatedBlocks, EachSerialWriteComesBackOnTheNextRead) {
-  for (const BlockCase& c : blockCases()) {
+  for (const SimBlockCase& c : simBlockCases()) {
     SCOPED_TRACE(c.name);
     DeviceModel model;
     ASSERT_TRUE(model.serialReplyPayload(c.writeCode, c.block));
@@ -54,7 +54,7 @@ TEST(SimulatedBlocks, EachSerialWriteComesBackOnTheNextRead) {
 }
 
 TEST(SimulatedBlocks, EachNetworkWriteComesBackOnTheNextRead) {
-  for (const BlockCase& c : blockCases()) {
+  for (const SimBlockCase& c : simBlockCases()) {
     SCOPED_TRACE(c.name);
     DeviceModel model;
     NetRequest write;
@@ -79,12 +79,12 @@ TEST(SimulatedBlocks, EachNetworkWriteComesBackOnTheNextRead) {
 
 TEST(SimulatedBlocks, AShorterForwardingTableLeavesNoOldEntriesBehind) {
   DeviceModel model;
-  ASSERT_TRUE(model.serialReplyPayload(69, forwardingBlock(5, 9)));
-  ASSERT_TRUE(model.serialReplyPayload(69, forwardingBlock(1, 7)));
+  ASSERT_TRUE(model.serialReplyPayload(69, simForwardingBlock(5, 9)));
+  ASSERT_TRUE(model.serialReplyPayload(69, simForwardingBlock(1, 7)));
   const auto read = model.serialReplyPayload(68, {});
   ASSERT_TRUE(read);
   EXPECT_EQ(read->size(), 488);
-  EXPECT_EQ(read->left(32), forwardingBlock(1, 7));
+  EXPECT_EQ(read->left(32), simForwardingBlock(1, 7));
   EXPECT_EQ(read->mid(32), QByteArray(488 - 32, '\0'));
 }
 

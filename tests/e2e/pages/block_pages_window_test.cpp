@@ -9,7 +9,7 @@
 namespace qlnf::test {
 namespace {
 
-QByteArray controlFixture() {
+QByteArray controlBlockFixture() {
   QByteArray b(242, '\0');
   put8(b, 0, 1);
   put8(b, 2, 0x5A);  // the byte no control shows
@@ -42,7 +42,7 @@ TEST_F(BlockPageTest, ControlReadShowsTheBlockAndAWriteReturnsWhatNoControlEdits
   EXPECT_TRUE(page("Form_Ctrl")->isVisible());
   ASSERT_TRUE(runTop());
   EXPECT_EQ(lastWritten(), serialFrame(75));
-  reply(75, controlFixture());
+  reply(75, controlBlockFixture());
   EXPECT_EQ(status(), QStringLiteral("读取控制参数成功"));
 
   const auto list = [&](const char* name) { return control<QComboBox>("Form_Ctrl", QLatin1String(name))->currentText(); };
@@ -69,7 +69,7 @@ TEST_F(BlockPageTest, ControlReadShowsTheBlockAndAWriteReturnsWhatNoControlEdits
   const QByteArray frame = lastWritten();
   ASSERT_EQ(frame.size(), 249);
   EXPECT_EQ(u8(frame, 2), 76);
-  QByteArray expected = controlFixture();
+  QByteArray expected = controlBlockFixture();
   put16(expected, 76, 0);
   put16(expected, 206, 6);
   EXPECT_EQ(frame.mid(3, 242).toHex(' '), expected.toHex(' '));
@@ -79,7 +79,7 @@ TEST_F(BlockPageTest, ControlReadShowsTheBlockAndAWriteReturnsWhatNoControlEdits
 TEST_F(BlockPageTest, ControlListsWithoutTheValueKeepTheirEntryAndSaySo) {
   open(WindowId::ControlPage);
   runTop();
-  QByteArray b = controlFixture();
+  QByteArray b = controlBlockFixture();
   put8(b, 0, 2);       // run flag without entry
   put16(b, 206, 7);    // bandwidth 3, full duplex
   put8(b, 205, 2);     // "写入前判断相同"
@@ -101,7 +101,7 @@ TEST_F(BlockPageTest, ControlFailingBoxesSendNothingAndClosingKeepsTheReadCodes)
   timeOut();
   push({66});
   runTop();
-  reply(75, controlFixture());
+  reply(75, controlBlockFixture());
   for (const char* name : {"txt_resendFreshTime", "txt_delayTime"}) {
     QLineEdit* edit = control<QLineEdit>("Form_Ctrl", QLatin1String(name));
     const QString was = edit->text();
@@ -122,7 +122,7 @@ TEST_F(BlockPageTest, ControlFailingBoxesSendNothingAndClosingKeepsTheReadCodes)
   timeOut();
   push({66});
   runTop();
-  QByteArray other = controlFixture();
+  QByteArray other = controlBlockFixture();
   reply(75, other);
   EXPECT_NE(page("Form_Ctrl"), nullptr);
   EXPECT_FALSE(page("Form_Ctrl")->isVisible());  // a reply loads the page hidden
