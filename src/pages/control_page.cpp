@@ -24,13 +24,13 @@ constexpr int16_t kReadControlBlock = 66;
 constexpr int16_t kWriteControlBlock = 67;
 
 // The option lists of "选择项": name, caption, entries, entry at start.
-struct ControlListSpec {
+struct ControlListDef {
   const char* name;
   const char* caption;
   std::initializer_list<const char*> entries;
   int start;
 };
-const ControlListSpec kControlLists[] = {
+const ControlListDef kControlLists[] = {
     {"cb_Run", "指令运行标志", {"停止", "运行"}, 0},
     {"cb_sm", "SM区有数据保存", {"无数据保存", "有数据保存"}, 0},
     {"cb_runType", "指令强制运行状态", {"正常运行", "强制运行"}, 0},
@@ -41,7 +41,18 @@ const ControlListSpec kControlLists[] = {
     {"cb_workType", "以太网工作模式", {"半双工", "全双工"}, 0},
     {"cb_writeFBD", "以太网写指令", {"直接写入", "写入前读取", "写入前判断相同"}, 0},
 };
-enum ControlList { kListRun, kListSm, kListRunType, kListDqAq, kListResendEnabled, kListAqOut, kListBandWidth, kListWorkType, kListWriteFbd, kControlListCount };
+enum ControlList {
+  kListRun,
+  kListSm,
+  kListRunType,
+  kListDqAq,
+  kListResendEnabled,
+  kListAqOut,
+  kListBandWidth,
+  kListWorkType,
+  kListWriteFbd,
+  kControlListCount
+};
 
 // The number boxes of "信息项", left column then right.
 const char* const kControlBoxes[][2] = {
@@ -65,9 +76,25 @@ const char* const kControlBoxes[][2] = {
     {"txt_rySlave", "指令通信间隔"},
 };
 enum ControlBox {
-  kBoxQAQ, kBoxFbdCount, kBoxDelayTime, kBoxWPC, kBoxPS, kBoxResendKeepTime, kBoxResendFreshTime, kBoxNetWrongTime, kBoxNetOverTime,
-  kBoxNetRMinTime, kBoxNetWMinTime, kBoxOutFre, kBoxClockSync, kBoxErrorCheck, kBoxRyMaxError, kBoxRyDataSync, kBoxRyDataSend, kBoxRySlave,
-  kControlBoxCount
+  kBoxQAQ,
+  kBoxFbdCount,
+  kBoxDelayTime,
+  kBoxWPC,
+  kBoxPS,
+  kBoxResendKeepTime,
+  kBoxResendFreshTime,
+  kBoxNetWrongTime,
+  kBoxNetOverTime,
+  kBoxNetRMinTime,
+  kBoxNetWMinTime,
+  kBoxOutFre,
+  kBoxClockSync,
+  kBoxErrorCheck,
+  kBoxRyMaxError,
+  kBoxRyDataSync,
+  kBoxRyDataSend,
+  kBoxRySlave,
+  kControlBoxCount,
 };
 
 const char* const kControlZigbeeOptions[] = {"ZigBee路由发现", "ZigBee硬件初始", "ZigBee忽略高信道", "ZigBee报告状态",
@@ -130,10 +157,10 @@ class ControlPage : public BlockPageWindow {
     auto* choices = new QGroupBox(QStringLiteral("选择项"), &w);
     auto* choiceGrid = new QGridLayout(choices);
     for (int k = 0; k < kControlListCount; ++k) {
-      const ControlListSpec& spec = kControlLists[k];
+      const ControlListDef& def = kControlLists[k];
       auto* box = new QComboBox(choices);
-      box->setObjectName(QLatin1String(spec.name));
-      choiceGrid->addWidget(new QLabel(QString::fromUtf8(spec.caption), choices), k % 5, 2 * (k / 5));
+      box->setObjectName(QLatin1String(def.name));
+      choiceGrid->addWidget(new QLabel(QString::fromUtf8(def.caption), choices), k % 5, 2 * (k / 5));
       choiceGrid->addWidget(box, k % 5, 2 * (k / 5) + 1);
       lists_[k] = box;
     }

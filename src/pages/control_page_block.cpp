@@ -82,7 +82,8 @@ QByteArray encodeControlBlock(const ControlBlock& v) {
   put16(b, 212, static_cast<uint16_t>(v.netReadMinInterval));
   put16(b, 214, static_cast<uint16_t>(v.netWriteMinInterval));
   for (int k = 0; k < 8; ++k)
-    put8(b, 216 + k, static_cast<uint8_t>((v.slaveResources[2 * k] & 0x0F) | (v.slaveResources[2 * k + 1] & 0x0F) << 4));
+    put8(b, 216 + k,
+         static_cast<uint8_t>((v.slaveResources[2 * k] & 0x0F) | (v.slaveResources[2 * k + 1] & 0x0F) << 4));
   put8(b, 224, v.zigbeeOptions & 0x1F);
   put16(b, 228, static_cast<uint16_t>(v.splitFrequency));
   put16(b, 230, static_cast<uint16_t>(v.redundancyMaxError));

@@ -194,7 +194,8 @@ TEST_F(BlockPagesSerial, EachPageReadsWritesAndReadsBackItsBlock) {
   Form1& f = start();
   for (const BlockPageCase& c : blockPageCases()) {
     const int readCode = c.readCode;
-    openEditWriteAndReadBack(f, c, [&] { return sim.withModel([&](sim::DeviceModel& m) { return m.serialStore[readCode]; }); });
+    openEditWriteAndReadBack(
+        f, c, [&] { return sim.withModel([&](sim::DeviceModel& m) { return m.serialStore[readCode]; }); });
   }
 }
 
@@ -253,7 +254,8 @@ TEST_F(BlockPagesNetwork, ControlSmAndRedundancyReadWriteAndReadBack) {
   for (const BlockPageCase& c : blockPageCases()) {
     if (c.entry == WindowId::ForwardingPage) continue;
     const auto key = std::make_pair(c.service, c.readKey);
-    openEditWriteAndReadBack(f, c, [&] { return sim.withModel([&](sim::DeviceModel& m) { return m.netStore[key]; }); });
+    openEditWriteAndReadBack(
+        f, c, [&] { return sim.withModel([&](sim::DeviceModel& m) { return m.netStore[key]; }); });
   }
 }
 

@@ -45,7 +45,9 @@ TEST_F(BlockPageTest, ControlReadShowsTheBlockAndAWriteReturnsWhatNoControlEdits
   reply(75, controlBlockFixture());
   EXPECT_EQ(status(), QStringLiteral("读取控制参数成功"));
 
-  const auto list = [&](const char* name) { return control<QComboBox>("Form_Ctrl", QLatin1String(name))->currentText(); };
+  const auto list = [&](const char* name) {
+    return control<QComboBox>("Form_Ctrl", QLatin1String(name))->currentText();
+  };
   const auto box = [&](const QString& name) { return control<QLineEdit>("Form_Ctrl", name)->text(); };
   const auto checked = [&](const QString& name) { return control<QCheckBox>("Form_Ctrl", name)->isChecked(); };
   EXPECT_EQ(list("cb_Run"), QStringLiteral("运行"));
