@@ -12,6 +12,10 @@
 
 #include "connection/form1.h"
 #include "link/device_link.h"
+#include "pages/control_page.h"
+#include "pages/forwarding_page.h"
+#include "pages/redundancy_page.h"
+#include "pages/sm_page.h"
 #include "platform/platform.h"
 #include "records/production_record_folder.h"
 #include "records/upgrade_image.h"
@@ -129,6 +133,10 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                       .Cmd_LeiCheck_Click = [this] { deviceTest_.Cmd_LeiCheck_Click(); }}) {
   // The pages and the AQ station enter windows_ here, one line each:
   //   windows_.add(WindowId::..., makeXxx(windowContext_));
+  windows_.add(WindowId::ControlPage, makeControlPage(windowContext_));
+  windows_.add(WindowId::ForwardingPage, makeForwardingPage(windowContext_));
+  windows_.add(WindowId::RedundancyPage, makeRedundancyPage(windowContext_));
+  windows_.add(WindowId::SmAreaPage, makeSmAreaPage(windowContext_));
   connectPanels();
   form_->attachLink(*link_);
   // The load event follows the construction of the window and its link.

@@ -457,14 +457,15 @@ TEST_F(SerialCommandTable, EveryReplyCodeHasOneHandlerRowAndOthersAreUnknown) {
     EXPECT_TRUE(codes.count(code)) << "no row handles code " << code;
   for (int code : {15, 25, 31, 53, 54, 58, 59, 63, 72, 91, 98}) EXPECT_FALSE(codes.count(code)) << code;
 
-  // A reply whose handler is not built completes without a word; a code no
-  // row knows completes with "无此功能号", the device type conversion's too.
+  // A page's reply completes with its row's text (no page is attached here);
+  // a code no row knows completes with "无此功能号", the device type
+  // conversion's too.
   struct Case {
     uint8_t code;
     const char* text;
     int16_t command = 1;
   };
-  for (const Case& c : {Case{70, ""}, Case{15, "无此功能号"}, Case{63, "无此功能号", 72}}) {
+  for (const Case& c : {Case{70, "读取冗余信息成功"}, Case{15, "无此功能号"}, Case{63, "无此功能号", 72}}) {
     SCOPED_TRACE(int(c.code));
     push({c.command});
     tick();

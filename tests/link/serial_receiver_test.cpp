@@ -16,6 +16,12 @@ class ReceiverTest : public LinkTest {
     timer2().setEnabled(true);
   }
   QByteArray frameOfLength(uint8_t code, int length) { return serialFrame(code, QByteArray(length - 7, '\x11')); }
+  // What a reply that is taken leaves in the status line: its row's success
+  // text, nothing else of the receiver's.
+  static QString takenText(uint8_t code) {
+    const DeviceOperation* row = findSerialReply(code);
+    return row && row->successText ? QString::fromUtf16(row->successText) : QString();
+  }
 };
 
 TEST_F(ReceiverTest, CrcIsCheckedBelow298Bytes) {
@@ -40,7 +46,7 @@ TEST_F(ReceiverTest, CrcIsCheckedBelow298Bytes) {
     if (c.corrupt) f[c.length - 4] = static_cast<char>(f[c.length - 4] ^ 0x01);
     port->deliver(f);
     EXPECT_EQ(!waiting(), c.completes);
-    EXPECT_EQ(status(), QString::fromUtf8(c.text));
+    EXPECT_EQ(status(), c.completes ? takenText(73) : QString::fromUtf8(c.text));
     if (!c.completes) {
       timeOut();  // a corrupted reply ends like a lost one
       EXPECT_EQ(status(), QStringLiteral("通讯超时"));
@@ -67,7 +73,7 @@ TEST_F(ReceiverTest, LongReplyIsTakenOnlyAtTheLengthItsRequestAsked) {
     port->setReceiveThreshold(c.received);
     port->deliver(frameOfLength(c.code, c.received));
     EXPECT_EQ(!waiting(), c.taken);
-    EXPECT_EQ(status(), c.taken ? QString() : QStringLiteral("CRC 校验错误"));
+    EXPECT_EQ(status(), c.taken ? takenText(c.code) : QStringLiteral("CRC 校验错误"));
     if (!c.taken) timeOut();
   }
 }

@@ -1,0 +1,75 @@
+#pragma once
+// What the block pages (control, forwarding, slave forwarding map, SM area,
+// redundancy) share: a modeless window created on first use (a button, a
+// reply or a write that reaches it), whose controls go with its window when
+// the operator closes it while the page object, with what it keeps, stays
+// attached to the link for the whole program.
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "common/transport_choice.h"
+#include "common/window_context.h"
+#include "common/window_registry.h"
+#include "link/block_page.h"
+
+namespace qlnf {
+
+class BlockPageWindow : public BlockPage {
+ public:
+  BlockPageWindow(WindowContext& context, PageId id, QString title);
+  ~BlockPageWindow() override;
+  BlockPageWindow(const BlockPageWindow&) = delete;
+  BlockPageWindow& operator=(const BlockPageWindow&) = delete;
+
+  // Shows the window modeless, loading it first when it is not loaded.
+  void show();
+  // Closes the window as the operator would; nothing when it is not loaded.
+  void unload();
+  bool loaded() const { return !window_.isNull(); }
+  // The window, loaded hidden when it was not (what a reply or a write does).
+  QWidget& window();
+
+ protected:
+  // Builds the controls on `window` and runs the page's load step.
+  virtual void load(QWidget& window) = 0;
+  // The window is gone: forget its controls.
+  virtual void discard() = 0;
+
+  bool serial() const { return context_.transport.serial; }
+  // One push while a transport is chosen; a full stack logs under `procedure`.
+  void push(int16_t command, const QString& procedure);
+  void setStatus(const QString& text) const;
+
+  // The block of a read reply once it is whole: over the serial port the
+  // frame must be exactly `serialLength` bytes and, when it is longer than
+  // the receiver checks, carry a right CRC; over the network the datagram
+  // must hold `blockLength` data bytes. Otherwise the status line says why
+  // and nothing is returned.
+  std::optional<QByteArray> replyBlock(Transport transport, const QByteArray& reply, int serialLength,
+                                       int blockLength) const;
+  // The status text of a reply that was whole but held a value some control
+  // could not take.
+  void reportUnshownValue() const;
+
+  WindowContext& context_;
+
+ private:
+  PageId id_;
+  QString title_;
+  QPointer<QWidget> window_;
+};
+
+// A registry entry for a page kept by `page`: show, the page's read, unload.
+WindowEntry blockPageEntry(std::shared_ptr<BlockPageWindow> page, std::function<void()> read);
+
+// Texts of the checks above.
+QString replyTooShortText();
+QString replyCrcText();
+QString replyUnshownText();
+
+}  // namespace qlnf
