@@ -220,6 +220,9 @@ void ConditioningBoard::Form_Load() {
 }
 
 void ConditioningBoard::windowClosed() {
+  // The closed window goes once its close has ended; from here on the page
+  // counts as not loaded.
+  form_ = nullptr;
   timer1_->setEnabled(false);
   timer2_->setEnabled(false);
   // What ran belonged to the window: its late replies show nowhere.
