@@ -20,7 +20,7 @@ class BoardPage : public SerialWindowTest {
   void SetUp() override {
     SerialWindowTest::SetUp();
     device.SysInfo.DeviceTypeCode = 23;
-    page = std::static_pointer_cast<ConditioningBoard>(entry().window);
+    page = std::static_pointer_cast<ConditioningBoard>(entry().window).get();
     ASSERT_TRUE(page);
     platform.fakeDialogs().transcript.clear();
   }
@@ -59,7 +59,7 @@ class BoardPage : public SerialWindowTest {
     return texts;
   }
 
-  std::shared_ptr<ConditioningBoard> page;
+  ConditioningBoard* page = nullptr;  // owned by the registry
 };
 
 TEST_F(BoardPage, ItemFiveIsStartedShowsItsRunningValueAndStopsWithItsIndex) {
