@@ -34,11 +34,15 @@ QString boardProcedure(const char* handler) {
   return QStringLiteral("%1(Form_ELAdjust)").arg(QLatin1String(handler));
 }
 
-QLineEdit* boardBox(QWidget* parent) {
+// Item and standard boxes share one narrow column; a watched value's box
+// spans the two columns of its input.
+QLineEdit* boardBox(QWidget* parent, int width = 0) {
   auto* box = new QLineEdit(parent);
-  box->setFixedWidth(56);
+  if (width > 0) box->setFixedWidth(width);
   return box;
 }
+
+constexpr int kBoardColumnWidth = 52;
 
 QPushButton* boardButton(const QString& caption, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
@@ -67,14 +71,15 @@ Form_ELAdjust::Form_ELAdjust(QWidget* owner)
   setWindowTitle(QStringLiteral("电力监控调理板校准"));
   setAttribute(Qt::WA_DeleteOnClose);
   for (int i = 0; i < kBoardItems; ++i) {
-    txtAdjust << boardBox(this);
+    txtAdjust << boardBox(this, kBoardColumnWidth);
     btCmd << boardButton(kStartCaption, this);
+    btCmd.back()->setFixedWidth(kBoardColumnWidth);
   }
   for (int i = 0; i < kBoardWatched; ++i) {
     txtRTValue << boardBox(this);
     btReadRT << boardButton(kWatchCaption, this);
   }
-  for (int i = 0; i < kBoardStandards; ++i) txtBD << boardBox(this);
+  for (int i = 0; i < kBoardStandards; ++i) txtBD << boardBox(this, kBoardColumnWidth);
   for (int k = 0; k < kBoardPairs; ++k) btWriteBD << boardButton(QStringLiteral("设置标定"), this);
 
   auto* all = new QGridLayout(this);
@@ -114,6 +119,7 @@ Form_ELAdjust::Form_ELAdjust(QWidget* owner)
         grid->addWidget(btReadRT[w], row + 1, c, 1, 2);
       }
     }
+    grid->setRowStretch(grid->rowCount(), 1);
     all->addWidget(group, g % 3, inputs ? 0 : 1, 1, inputs ? 1 : 2);
   }
   auto* bottom = new QGridLayout;
