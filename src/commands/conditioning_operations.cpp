@@ -2,7 +2,9 @@
 // start and stop per item, present values, and the whole calibration and
 // standard tables. The page says which item; without the page open the
 // first item is meant. The page writes the two tables' blocks and reads the
-// replies that carry values.
+// replies that carry values. A row asks for the selection only while it
+// builds its request, right before it goes out: the page notes what it
+// handed out, so that a reply is shown only for the run it belongs to.
 #include "commands/conditioning_operations.h"
 
 #include "common/numbers.h"
