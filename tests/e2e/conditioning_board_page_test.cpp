@@ -2,6 +2,7 @@
 // window's registry as its "电力监控" button opens it, with every tick, poll
 // and reply driven by hand: which box a reply reaches, what the polls queue
 // while the device is silent, when a write goes out, and the exports.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,6 +3,7 @@
 // pseudo-terminal standing for COM1, the page opened through the registry
 // entry that the "电力监控" button uses. An item is calibrated, the whole
 // table and a standard pair go to the board and read back.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
