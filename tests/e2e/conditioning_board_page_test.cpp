@@ -232,6 +232,27 @@ TEST_F(BoardPage, AWriteThatFindsTheWindowClosedSendsNothing) {
   EXPECT_FALSE(waiting());
 }
 
+TEST_F(BoardPage, OverTheNetworkTheButtonsQueueNothingButTheStandardPair) {
+  Form_ELAdjust& f = open();
+  form->optComm[1]->setChecked(true);
+  ASSERT_TRUE(form.root().transport().network);
+  const int top = linkState().CommandStackTop;
+  f.btCmd[2]->click();
+  f.btReadRT[1]->click();
+  calibrationPoll().fire();
+  watchPoll().fire();
+  f.btReadAll->click();
+  EXPECT_EQ(f.btCmd[2]->text(), QStringLiteral("停并写"));
+  EXPECT_EQ(f.btReadRT[1]->text(), QStringLiteral("停并监控"));
+  EXPECT_EQ(linkState().CommandStackTop, top);
+
+  f.btWriteBD[0]->click();
+  EXPECT_TRUE(link().commandQueued(87));
+  tick();
+  EXPECT_EQ(status(), QStringLiteral("无此功能号"));
+  EXPECT_FALSE(link().commandQueued(87));
+}
+
 TEST_F(BoardPage, AnotherDeviceTypeLeavesTheStandardsOffAndReadsNothing) {
   device.SysInfo.DeviceTypeCode = 38;
   entry().show();
