@@ -2,7 +2,9 @@
 // start and stop per item, present values, and the whole calibration and
 // standard tables. The page says which item; without the page open the
 // first item is meant. The page writes the two tables' blocks and reads the
-// replies that carry values.
+// replies that carry values. A row asks for the selection only while it
+// builds its request, right before it goes out: the page notes what it
+// handed out, so that a reply is shown only for the run it belongs to.
 #include "commands/conditioning_operations.h"
 
 #include "common/numbers.h"
@@ -28,12 +30,14 @@ SerialRequest itemRequest(uint8_t code, int16_t reply, int16_t item) {
      .build = [](DeviceLink& link) -> std::optional<SerialRequest> {
        return itemRequest(81, 8, selection(link).m_nCulIndex);
      },
-     .replyCode = 81},
+     .replyCode = 81,
+     .successText = u"启动调理板校准成功"},
     {.number = 82,
      .waitMs = 3000,
      .status = u"正在读取调理板校准值",
      .request = serialRead(82, 13),
      .replyCode = 82,
+     .successText = u"读取调理板校准值成功",
      .page = PageId::Conditioning},
     {.number = 83,
      .waitMs = 3000,
@@ -41,17 +45,20 @@ SerialRequest itemRequest(uint8_t code, int16_t reply, int16_t item) {
      .build = [](DeviceLink& link) -> std::optional<SerialRequest> {
        return itemRequest(83, 8, selection(link).m_nCulIndex);
      },
-     .replyCode = 83},
+     .replyCode = 83,
+     .successText = u"停止调理板校准并写入校准值成功"},
     {.number = 84,
      .waitMs = 3000,
      .status = u"正在读取调理板所有校准值",
      .request = serialRead(84, 163),
      .replyCode = 84,
+     .successText = u"读取调理板所有校准值成功",
      .page = PageId::Conditioning},
     {.number = 85,
      .waitMs = 3000,
      .status = u"正在设置调理板所有校准值",
      .replyCode = 85,
+     .successText = u"写调理板所有校准值成功",
      .page = PageId::Conditioning,
      .pageWrite = blockWrite(85, 163)},
     {.number = 86,
@@ -61,11 +68,13 @@ SerialRequest itemRequest(uint8_t code, int16_t reply, int16_t item) {
        return itemRequest(86, 11, selection(link).m_nCulValIndex);
      },
      .replyCode = 86,
+     .successText = u"读取调理板当前值成功",
      .page = PageId::Conditioning},
     {.number = 87,
      .waitMs = 3000,
      .status = u"设置标定调理板校准值",
      .replyCode = 87,
+     .successText = u"写标定理板校准值成功",
      .page = PageId::Conditioning,
      .pageWrite = blockWrite(87, 16)},
     {.number = 88,
@@ -73,6 +82,7 @@ SerialRequest itemRequest(uint8_t code, int16_t reply, int16_t item) {
      .status = u"读取标定调理板校准值",
      .request = serialRead(88, 127),
      .replyCode = 88,
+     .successText = u"读取标定理板校准值成功",
      .page = PageId::Conditioning},
 });
 

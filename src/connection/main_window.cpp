@@ -16,6 +16,7 @@
 #include "pages/forwarding_page.h"
 #include "pages/redundancy_page.h"
 #include "pages/sm_page.h"
+#include "pages/conditioning_board.h"
 #include "platform/platform.h"
 #include "records/production_record_folder.h"
 #include "records/upgrade_image.h"
@@ -137,6 +138,7 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
   windows_.add(WindowId::ForwardingPage, makeForwardingPage(windowContext_));
   windows_.add(WindowId::RedundancyPage, makeRedundancyPage(windowContext_));
   windows_.add(WindowId::SmAreaPage, makeSmAreaPage(windowContext_));
+  windows_.add(WindowId::ConditioningBoard, makeConditioningBoard(windowContext_));
   connectPanels();
   form_->attachLink(*link_);
   // The load event follows the construction of the window and its link.

@@ -89,7 +89,8 @@ QString FakeDialogs::openFileName(const QString& title, const QString& filter, c
   return f;
 }
 
-QString FakeDialogs::saveFileName(const QString& title, const QString& filter, const QString&) {
+QString FakeDialogs::saveFileName(const QString& title, const QString& filter, const QString& dir) {
+  lastSaveDir = dir;
   transcript.push_back({QStringLiteral("save"), title, filter, MsgIcon::None});
   if (fileNames.empty()) return {};
   QString f = fileNames.front();

@@ -155,6 +155,7 @@ class FakeDialogs : public Dialogs {
   // Scripted answers, taken in order; when empty: Ok/Yes and an empty file name.
   std::deque<MsgAnswer> answers;
   std::deque<QString> fileNames;
+  QString lastSaveDir;  // the folder or preset name the last save dialog was given
   std::vector<Shown> transcript;
   QStringList texts() const;  // the text of every box shown, in order
 };

@@ -1,0 +1,140 @@
+#pragma once
+// The conditioning-board page "电力监控调理板校准": calibrates the board of a
+// type-23 device item by item, watches its present values, reads and
+// writes its whole calibration table and its standards, and exports what
+// it shows to two text files. Serial only. The page object lives as long as
+// the main window; its window is loaded when it is opened (or when a reply
+// or a write needs it) and discarded when it is closed, while the three
+// indexes stay.
+#include <QLineEdit>
+#include <QList>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "common/window_context.h"
+#include "common/window_registry.h"
+#include "link/block_page.h"
+#include "platform/atomic_file.h"
+#include "platform/timer.h"
+
+namespace qlnf {
+
+// The window's controls, by their names on the page.
+class Form_ELAdjust : public QWidget {
+ public:
+  explicit Form_ELAdjust(QWidget* owner);
+
+  QList<QLineEdit*> txtAdjust;    // 0..53
+  QList<QPushButton*> btCmd;      // 0..53, "启动" / "停并写"
+  QList<QLineEdit*> txtRTValue;   // 0..26
+  QList<QPushButton*> btReadRT;   // 0..26, "监控" / "停并监控"
+  QList<QLineEdit*> txtBD;        // 0..29, pair k: 2k zero, 2k + 1 full scale
+  QList<QPushButton*> btWriteBD;  // 0..14, "设置标定"
+  QLineEdit* txtSerialNo = nullptr;
+  QPushButton* btReadAll = nullptr;
+  QPushButton* btWriteAll = nullptr;
+  QPushButton* btLoadOut = nullptr;
+  QPushButton* btWatchOut = nullptr;
+
+  // Runs when the operator (or the main window) closes the window.
+  std::function<void()> onClose;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+};
+
+class ConditioningBoard : public BlockPage {
+ public:
+  explicit ConditioningBoard(WindowContext& context);
+  ~ConditioningBoard() override;
+  ConditioningBoard(const ConditioningBoard&) = delete;
+  ConditioningBoard& operator=(const ConditioningBoard&) = delete;
+
+  // ---- kept while the window comes and goes
+  int16_t m_nCulIndex = 0;     // the item last clicked
+  int16_t m_nCulValIndex = 0;  // the watched value last clicked
+  int16_t m_nCulBDIndex = 0;   // the standard pair last clicked
+
+  // The replies of 82, 88, 86 and 84, from the whole frame.
+  void OnReadAdjust(const QByteArray& frame);
+  void OnReadBD(const QByteArray& frame);
+  void OnReadRT(const QByteArray& frame);
+  void OnReadAdjustAll(const QByteArray& frame);
+  // The payloads of 87 and 85; nullopt when a box did not convert (the
+  // page's message was shown) or the window is not loaded.
+  std::optional<QByteArray> OnWriteBD();
+  std::optional<QByteArray> OnWritedjustAll();
+
+  // ---- block-page seam
+  std::optional<QByteArray> writeBlock(Transport transport, int16_t operation) override;
+  void afterWrite(Transport transport, int16_t operation) override;
+  void readReply(Transport transport, int16_t operation, const QByteArray& reply) override;
+
+  // ---- the window
+  void show();                      // loads it first when needed
+  void unload();                    // closes it as the operator would
+  Form_ELAdjust* form() const { return form_; }  // null while not loaded
+  Timer& Timer1() { return *timer1_; }  // calibration poll
+  Timer& Timer2() { return *timer2_; }  // watch poll
+
+  // Handlers of the window's controls.
+  void btCmd_Click(int16_t index);
+  void btReadRT_Click(int16_t index);
+  void btWriteBD_Click(int16_t index);
+  void btReadAll_Click();
+  void btWriteAll_Click();
+  void btLoadOut_Click();
+  void btWatchOut_Click();
+  void Timer1_Timer();
+  void Timer2_Timer();
+
+  // How an export puts its bytes into the temporary file (tests make it fail).
+  void setExportWriter(WriteTemporary write) { exportWriter_ = std::move(write); }
+  // The folder the save dialog opens in: the last export's.
+  const QString& exportFolder() const { return exportFolder_; }
+
+ private:
+  // What the page told the latest request it gave an index to: which
+  // calibration and which watch ran then.
+  struct Handout {
+    int calibrationRun = -1;
+    int watchRun = -1;
+    int16_t watched = -1;
+  };
+
+  Form_ELAdjust& loaded();  // the window, loaded (hidden) when it is not
+  void Form_Load();
+  void windowClosed();
+  bool serial() const;
+  bool boardDevice() const;
+  // A poll pushes its read only when that read is neither queued nor awaited.
+  void pushPoll(int16_t command, const QString& procedure);
+  bool push(int16_t command, const QString& procedure);
+  void showUnreadable();
+  // Asks for the file, then writes `contents` into it; true once written.
+  bool exportFile(const QString& procedure, const QString& serialNo, const std::function<QByteArray()>& contents);
+
+  WindowContext& context_;
+  QPointer<Form_ELAdjust> form_;
+  std::unique_ptr<Timer> timer1_;
+  std::unique_ptr<Timer> timer2_;
+  // The running calibration and watch: their index (-1: none) and a number
+  // that changes with every start and stop.
+  int16_t calibrating_ = -1;
+  int16_t watching_ = -1;
+  int calibrationRun_ = 0;
+  int watchRun_ = 0;
+  Handout handout_;
+  bool writeSent_ = true;
+  WriteTemporary exportWriter_;
+  QString exportFolder_;
+};
+
+// The page built for the main window's registry ("电力监控").
+WindowEntry makeConditioningBoard(WindowContext& context);
+
+}  // namespace qlnf

@@ -1,0 +1,369 @@
+// The conditioning-board page on the fake platform, opened through the main
+// window's registry as its "电力监控" button opens it, with every tick, poll
+// and reply driven by hand: which box a reply reaches, what the polls queue
+// while the device is silent, when a write goes out, and the exports.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/bytes.h"
+#include "common/window_registry.h"
+#include "e2e/window/serial_window_fixture.h"
+#include "pages/conditioning_board.h"
+#include "pages/conditioning_board_records.h"
+
+namespace qlnf::test {
+namespace {
+
+class BoardPage : public SerialWindowTest {
+ public:
+  void SetUp() override {
+    SerialWindowTest::SetUp();
+    device.SysInfo.DeviceTypeCode = 23;
+    page = std::static_pointer_cast<ConditioningBoard>(entry().window).get();
+    ASSERT_TRUE(page);
+    platform.fakeDialogs().transcript.clear();
+  }
+
+  const WindowEntry& entry() { return form.root().windows()[WindowId::ConditioningBoard]; }
+
+  // Opens the page; its load step's standards read is answered.
+  Form_ELAdjust& open() {
+    entry().show();
+    EXPECT_TRUE(page->form());
+    if (link().commandQueued(88)) {
+      tick();
+      EXPECT_EQ(sentCode(), 88);
+      replyOfLength(88, 127);
+    }
+    return *page->form();
+  }
+
+  int sentCode() const { return port->written.isEmpty() ? -1 : static_cast<uint8_t>(lastWritten().at(2)); }
+  QByteArray sentPayload() const { return lastWritten().mid(3, lastWritten().size() - 7); }
+
+  // How often `command` stands on the stack above the poll.
+  int queued(int16_t command) {
+    int n = 0;
+    for (int s = 1; s <= linkState().CommandStackTop; ++s) n += linkState().CommandStack[s] == command;
+    return n;
+  }
+
+  FakeTimer& calibrationPoll() { return static_cast<FakeTimer&>(page->Timer1()); }
+  FakeTimer& watchPoll() { return static_cast<FakeTimer&>(page->Timer2()); }
+  // The message boxes shown, in order (the save dialogs left out).
+  QStringList boxes() {
+    QStringList texts;
+    for (const FakeDialogs::Shown& shown : platform.fakeDialogs().transcript)
+      if (shown.kind != QStringLiteral("save")) texts << shown.text;
+    return texts;
+  }
+
+  ConditioningBoard* page = nullptr;  // owned by the registry
+};
+
+TEST_F(BoardPage, ItemFiveIsStartedShowsItsRunningValueAndStopsWithItsIndex) {
+  Form_ELAdjust& f = open();
+  f.btCmd[5]->click();
+  EXPECT_EQ(f.btCmd[5]->text(), QStringLiteral("停并写"));
+  EXPECT_FALSE(f.btCmd[4]->isEnabled());
+  tick();
+  EXPECT_EQ(sentCode(), 81);
+  EXPECT_EQ(sentPayload(), QByteArray(1, 6));
+  reply(81, QByteArray(1, 6));
+  EXPECT_EQ(status(), QStringLiteral("启动调理板校准成功"));
+
+  calibrationPoll().fire();
+  tick();
+  EXPECT_EQ(sentCode(), 82);
+  reply(82, QByteArray("\x34\x12\x7F\0\0\0", 6));
+  EXPECT_EQ(f.txtAdjust[5]->text(), QStringLiteral("4660"));
+  EXPECT_EQ(status(), QStringLiteral("读取调理板校准值成功"));
+
+  f.btCmd[5]->click();
+  EXPECT_FALSE(calibrationPoll().isEnabled());
+  tick();
+  EXPECT_EQ(sentCode(), 83);
+  EXPECT_EQ(sentPayload(), QByteArray(1, 6));
+}
+
+TEST_F(BoardPage, ARunningValueReachesOnlyTheCalibrationItsRequestWentOutIn) {
+  Form_ELAdjust& f = open();
+  f.btCmd[31]->click();
+  tick();
+  reply(81, QByteArray(1, 32));
+  calibrationPoll().fire();
+  tick();
+  ASSERT_EQ(sentCode(), 82);
+  // Stopped while the read is out: its late reply is dropped.
+  f.btCmd[31]->click();
+  reply(82, QByteArray("\x34\x12\x7F\0\0\0", 6));
+  EXPECT_EQ(f.txtAdjust[31]->text(), QString());
+
+  // Another item started while the read of the one before is out: its
+  // value does not land in the new item's box.
+  tick();
+  reply(83, QByteArray(1, 32));
+  f.btCmd[31]->click();
+  tick();
+  reply(81, QByteArray(1, 32));
+  calibrationPoll().fire();
+  tick();
+  ASSERT_EQ(sentCode(), 82);
+  f.btCmd[31]->click();
+  f.btCmd[7]->click();
+  reply(82, QByteArray("\x34\x12\x7F\0\0\0", 6));
+  EXPECT_EQ(f.txtAdjust[7]->text(), QString());
+  EXPECT_EQ(f.txtAdjust[31]->text(), QString());
+
+  // A read that goes out once item 7 runs is shown there.
+  tick();  // 81 for item 7
+  reply(81, QByteArray(1, 8));
+  tick();  // 83 of the stop before
+  reply(83, QByteArray(1, 8));
+  calibrationPoll().fire();
+  tick();
+  ASSERT_EQ(sentCode(), 82);
+  reply(82, QByteArray("\x10\x00\x00\0\0\0", 6));
+  EXPECT_EQ(f.txtAdjust[7]->text(), QStringLiteral("16"));
+}
+
+TEST_F(BoardPage, APresentValueReachesOnlyTheWatchItsRequestCarried) {
+  Form_ELAdjust& f = open();
+  f.btReadRT[3]->click();
+  EXPECT_FALSE(f.btReadRT[2]->isEnabled());
+  tick();
+  ASSERT_EQ(sentCode(), 86);
+  EXPECT_EQ(sentPayload(), QByteArray(1, 4));
+  reply(86, QByteArray("\xC8\0\0\0", 4));
+  EXPECT_EQ(f.txtRTValue[3]->text(), QStringLiteral("200"));
+
+  watchPoll().fire();
+  tick();
+  ASSERT_EQ(sentCode(), 86);
+  f.btReadRT[3]->click();  // stop: no request of its own
+  EXPECT_EQ(queued(86), 0);
+  f.btReadRT[9]->click();
+  reply(86, QByteArray("\x07\0\0\0", 4));
+  EXPECT_EQ(f.txtRTValue[9]->text(), QString());
+  EXPECT_EQ(f.txtRTValue[3]->text(), QStringLiteral("200"));
+  tick();
+  EXPECT_EQ(sentPayload(), QByteArray(1, 10));
+  reply(86, QByteArray("\x09\0\0\0", 4));
+  EXPECT_EQ(f.txtRTValue[9]->text(), QStringLiteral("9"));
+}
+
+TEST_F(BoardPage, BothPollsOnASilentDeviceNeverQueueASecondReadOfTheirOwn) {
+  Form_ELAdjust& f = open();
+  f.btCmd[5]->click();
+  f.btReadRT[3]->click();
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    calibrationPoll().fire();
+    watchPoll().fire();
+    if (round % 3 == 0) tick();
+    if (round % 3 == 2 && waiting()) timeOut();
+    EXPECT_LE(queued(82), 1);
+    EXPECT_LE(queued(86), 1);
+    // A read awaiting its reply is not queued again either.
+    if (linkState().PendingReplyCode == 82) EXPECT_EQ(queued(82), 0);
+    if (linkState().PendingReplyCode == 86) EXPECT_EQ(queued(86), 0);
+  }
+  EXPECT_LE(linkState().CommandStackTop, 3);
+}
+
+TEST_F(BoardPage, WriteAllSendsOnlyACompleteTable) {
+  Form_ELAdjust& f = open();
+  for (QLineEdit* box : f.txtAdjust) box->setText(QStringLiteral("1"));
+  f.txtAdjust[40]->setText(QStringLiteral("  "));
+  f.btWriteAll->click();
+  EXPECT_EQ(boxes(), QStringList{QStringLiteral("存在空值，无法下载")});
+  EXPECT_FALSE(link().commandQueued(85));
+
+  f.txtAdjust[40]->setText(QStringLiteral("300"));
+  const qsizetype sent = port->written.size();
+  f.btWriteAll->click();
+  tick();
+  EXPECT_EQ(boxes().last(), QStringLiteral("执行OnWritedjustAll()发送异常"));
+  EXPECT_EQ(port->written.size(), sent);
+  EXPECT_FALSE(waiting());  // no reply awaited, no time-out to sit out
+
+  f.txtAdjust[40]->setText(QStringLiteral("2"));
+  f.txtAdjust[0]->setText(QStringLiteral("12.5"));
+  f.txtAdjust[1]->setText(QStringLiteral("13.5"));
+  f.btWriteAll->click();
+  tick();
+  ASSERT_EQ(sentCode(), 85);
+  const QByteArray table = sentPayload();
+  ASSERT_EQ(table.size(), 156);
+  EXPECT_EQ(i16(table, 0), 12);
+  EXPECT_EQ(i16(table, 2), 14);
+  EXPECT_EQ(u32(table, 60 + 4 * 10), 2u);
+  EXPECT_TRUE(waiting());
+}
+
+TEST_F(BoardPage, AStandardPairGoesOutOnlyWhenBothBoxesConvert) {
+  Form_ELAdjust& f = open();
+  f.txtBD[6]->setText(QStringLiteral("12.5"));
+  f.txtBD[7]->setText(QStringLiteral("abc"));
+  const qsizetype sent = port->written.size();
+  f.btWriteBD[3]->click();
+  tick();
+  EXPECT_EQ(boxes(), QStringList{QStringLiteral("执行OnWriteBD()发送异常")});
+  EXPECT_EQ(port->written.size(), sent);
+  EXPECT_FALSE(waiting());
+
+  f.txtBD[7]->setText(QStringLiteral("-3.25"));
+  f.btWriteBD[3]->click();
+  tick();
+  ASSERT_EQ(sentCode(), 87);
+  EXPECT_EQ(sentPayload(), QByteArray("\x04\x00\x00\x48\x41\x00\x00\x50\xC0", 9));
+}
+
+TEST_F(BoardPage, AWriteThatFindsTheWindowClosedSendsNothing) {
+  Form_ELAdjust& f = open();
+  for (QLineEdit* box : f.txtAdjust) box->setText(QStringLiteral("1"));
+  f.btWriteAll->click();
+  entry().unload();
+  const qsizetype sent = port->written.size();
+  tick();
+  EXPECT_EQ(port->written.size(), sent);
+  EXPECT_FALSE(waiting());
+}
+
+TEST_F(BoardPage, OverTheNetworkTheButtonsQueueNothingButTheStandardPair) {
+  Form_ELAdjust& f = open();
+  form->optComm[1]->setChecked(true);
+  ASSERT_TRUE(form.root().transport().network);
+  const int top = linkState().CommandStackTop;
+  f.btCmd[2]->click();
+  f.btReadRT[1]->click();
+  calibrationPoll().fire();
+  watchPoll().fire();
+  f.btReadAll->click();
+  EXPECT_EQ(f.btCmd[2]->text(), QStringLiteral("停并写"));
+  EXPECT_EQ(f.btReadRT[1]->text(), QStringLiteral("停并监控"));
+  EXPECT_EQ(linkState().CommandStackTop, top);
+
+  f.btWriteBD[0]->click();
+  EXPECT_TRUE(link().commandQueued(87));
+  tick();
+  EXPECT_EQ(status(), QStringLiteral("无此功能号"));
+  EXPECT_FALSE(link().commandQueued(87));
+}
+
+TEST_F(BoardPage, AnotherDeviceTypeLeavesTheStandardsOffAndReadsNothing) {
+  device.SysInfo.DeviceTypeCode = 38;
+  entry().show();
+  Form_ELAdjust& f = *page->form();
+  EXPECT_FALSE(link().commandQueued(88));
+  EXPECT_FALSE(f.txtBD[0]->isEnabled());
+  EXPECT_FALSE(f.btWriteBD[14]->isEnabled());
+  EXPECT_TRUE(f.btCmd[0]->isEnabled());
+}
+
+TEST_F(BoardPage, ClosingDiscardsTheBoxesAndKeepsTheIndexes) {
+  Form_ELAdjust& f = open();
+  f.txtAdjust[2]->setText(QStringLiteral("9"));
+  f.btCmd[2]->click();
+  f.btReadRT[4]->click();
+  entry().unload();
+  EXPECT_FALSE(calibrationPoll().isEnabled());
+  EXPECT_FALSE(watchPoll().isEnabled());
+  EXPECT_EQ(page->m_nCulIndex, 2);
+  EXPECT_EQ(page->m_nCulValIndex, 4);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Form_ELAdjust& again = open();
+  EXPECT_EQ(again.txtAdjust[2]->text(), QString());
+  EXPECT_EQ(again.btCmd[2]->text(), QStringLiteral("启动"));
+}
+
+// ---------------------------------------------------------------- exports
+
+class BoardExport : public BoardPage {
+ public:
+  void SetUp() override {
+    BoardPage::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    removeLogs();
+  }
+  QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+  static QByteArray read(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static void write(const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  FakeDialogs& dialogs() { return platform.fakeDialogs(); }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(BoardExport, BothFilesHoldWhatTheBoxesShow) {
+  Form_ELAdjust& f = open();
+  f.txtSerialNo->setText(QStringLiteral("SN-7"));
+  QStringList items, standards, watched;
+  for (int i = 0; i < kBoardItems; ++i) f.txtAdjust[i]->setText(QString::number(i)), items << QString::number(i);
+  for (int i = 0; i < kBoardStandards; ++i)
+    f.txtBD[i]->setText(QStringLiteral("%1.5").arg(i)), standards << QStringLiteral("%1.5").arg(i);
+  for (int i = 0; i < kBoardWatched; ++i) watched << (i % 2 ? QString::number(i) : QString());
+  for (int i = 0; i < kBoardWatched; ++i) f.txtRTValue[i]->setText(watched[i]);
+
+  dialogs().fileNames = {path("zero.txt"), path("watch.txt")};
+  f.btLoadOut->click();
+  f.btWatchOut->click();
+  EXPECT_EQ(read(path("zero.txt")), zeroFullExport(QStringLiteral("SN-7"), items, &standards));
+  EXPECT_EQ(read(path("zero.txt")).count("\r\n"), 85);
+  EXPECT_EQ(read(path("watch.txt")), watchExport(QStringLiteral("SN-7"), watched));
+  EXPECT_EQ(boxes(), (QStringList{QStringLiteral("导出成功"), QStringLiteral("导出成功")}));
+  // The second dialog opened in the first export's folder.
+  EXPECT_EQ(dialogs().lastSaveDir, QDir(dir.path()).absolutePath() + QStringLiteral("/SN-7"));
+}
+
+TEST_F(BoardExport, CancelWritesNothingAndAnEmptySerialNumberStopsTheWatchExport) {
+  Form_ELAdjust& f = open();
+  f.btLoadOut->click();  // no name chosen
+  f.btWatchOut->click();
+  EXPECT_EQ(boxes(), QStringList{QStringLiteral("调理板序列号不能为空!")});
+  f.txtSerialNo->setText(QStringLiteral(" "));
+  f.btWatchOut->click();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+  EXPECT_EQ(boxes().size(), 1);
+}
+
+TEST_F(BoardExport, NoAndAFailingWriteLeaveTheOldFileAsItWas) {
+  Form_ELAdjust& f = open();
+  f.txtSerialNo->setText(QStringLiteral("SN-7"));
+  write(path("old.txt"), "old export");
+
+  dialogs().fileNames = {path("old.txt")};
+  dialogs().answers = {MsgAnswer::No};
+  f.btLoadOut->click();
+  EXPECT_EQ(read(path("old.txt")), QByteArray("old export"));
+  EXPECT_EQ(boxes(), QStringList{QStringLiteral("文件已存在，是否要覆盖？")});
+
+  page->setExportWriter([](QIODevice& out, const QByteArray& bytes) {
+    out.write(bytes.left(20));
+    return false;
+  });
+  for (const bool watch : {false, true}) {
+    SCOPED_TRACE(watch);
+    dialogs().transcript.clear();
+    dialogs().fileNames = {path("old.txt")};
+    (watch ? f.btWatchOut : f.btLoadOut)->click();
+    EXPECT_EQ(read(path("old.txt")), QByteArray("old export"));
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_EQ(boxes()[0], QStringLiteral("文件已存在，是否要覆盖？"));
+    EXPECT_TRUE(boxes()[1].startsWith(QStringLiteral("导出失败")));
+  }
+  EXPECT_EQ(logCount(QStringLiteral("btLoadOut_Click(Form_ELAdjust)")), 1);
+  EXPECT_EQ(logCount(QStringLiteral("btWatchOut_Click(Form_ELAdjust)")), 1);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.txt")});
+}
+
+}  // namespace
+}  // namespace qlnf::test
