@@ -11,6 +11,7 @@
 
 #include "connection/form1.h"
 #include "link/device_link.h"
+#include "pages/slave_page.h"
 #include "platform/platform.h"
 
 namespace qlnf {
@@ -87,6 +88,7 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                      [form = form_.get()] { form->cmdPause_Click(); }} {
   // The pages and the AQ station enter windows_ here, one line each:
   //   windows_.add(WindowId::..., makeXxx(windowContext_));
+  windows_.add(WindowId::SlavePage, makeSlavePage(windowContext_));
   connectPanels();
   form_->attachLink(*link_);
   // The load event follows the construction of the window and its link.
