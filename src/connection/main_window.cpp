@@ -12,6 +12,7 @@
 #include "connection/form1.h"
 #include "link/device_link.h"
 #include "pages/slave_page.h"
+#include "pages/zigbee_page.h"
 #include "platform/platform.h"
 
 namespace qlnf {
@@ -89,6 +90,7 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
   // The pages and the AQ station enter windows_ here, one line each:
   //   windows_.add(WindowId::..., makeXxx(windowContext_));
   windows_.add(WindowId::SlavePage, makeSlavePage(windowContext_));
+  windows_.add(WindowId::ZigBeePage, makeZigBeePage(windowContext_));
   connectPanels();
   form_->attachLink(*link_);
   // The load event follows the construction of the window and its link.

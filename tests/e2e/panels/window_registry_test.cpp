@@ -13,6 +13,8 @@ class WindowRegistryTest : public PanelTest {};
 
 TEST_F(WindowRegistryTest, EntriesAreEmptyUntilAWindowRegistersAndTheButtonsSeeTheSameRegistry) {
   WindowRegistry& windows = form.root().windows();
+  // The pages the root builds already stand in it; start from none.
+  windows.clear();
   int shown = 0;
   windows.add(WindowId::ControlPage, {nullptr, [&] { ++shown; }, {}, {}, {}, {}});
   for (size_t i = 0; i < kWindowIdCount; ++i) {
