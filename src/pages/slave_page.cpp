@@ -47,8 +47,12 @@ SlaveInfoForm::SlaveInfoForm(WindowContext& context)
   settle_->onTick = [this] { settleTimer_Timer(); };
 
   auto* grid = new QGridLayout;
-  const QStringList captions{QString(), QStringLiteral("设备地址"), QStringLiteral("从设备类型"),
-                             QStringLiteral("从设备通信格式"), QStringLiteral("扫描周期"), QStringLiteral("扫描功能号")};
+  const QStringList captions{QString(),
+                             QStringLiteral("设备地址"),
+                             QStringLiteral("从设备类型"),
+                             QStringLiteral("从设备通信格式"),
+                             QStringLiteral("扫描周期"),
+                             QStringLiteral("扫描功能号")};
   for (int c = 0; c < captions.size(); ++c) grid->addWidget(new QLabel(captions[c]), 0, c);
   for (int i = 0; i < kSlaveRowsMax; ++i) {
     auto* label = new QLabel(QStringLiteral("号从设备"));
@@ -108,8 +112,8 @@ void SlaveInfoForm::Form_Load() {
     ComboCommType[i]->clear();
     ComboCommType[i]->addItems(kSlaveFormats);
     ComboCommType[i]->setCurrentIndex(-1);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtAddr[i], ComboSlave[i], ComboCommType[i], txtScanTime[i],
-                                                      txtScanNo[i]})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txtAddr[i], ComboSlave[i], ComboCommType[i], txtScanTime[i], txtScanNo[i]})
       w->setEnabled(false);
   }
   filling_ = false;
@@ -251,12 +255,13 @@ void SlaveInfoForm::Command1_Click() {
       }
       const QString type = ComboSlave[i]->currentText();
       if (!slaveTypeCode(type) && !(type == kUnshownSlaveType && readType_[static_cast<size_t>(i)])) {
-        const QString text = QStringLiteral("%1号从设备的从设备类型“%2”不是已知的从设备类型，该行未写入").arg(i).arg(type);
+        const QString text =
+            QStringLiteral("%1号从设备的从设备类型“%2”不是已知的从设备类型，该行未写入").arg(i).arg(type);
         appendErrorLog(text, QStringLiteral("Command1_Click(SlaveInfoForm)"));
         ctx_.platform.dialogs().messageOk(QStringLiteral("系统提示"), text);
         continue;
       }
-      const bool pushed = ctx_.transport.serial   ? ctx_.link.pushCommand(kSerialSlaveWrite)
+      const bool pushed = ctx_.transport.serial    ? ctx_.link.pushCommand(kSerialSlaveWrite)
                           : ctx_.transport.network ? ctx_.link.pushCommand(kNetworkSlaveWrite)
                                                    : false;
       if (!pushed) continue;
@@ -278,8 +283,8 @@ void SlaveInfoForm::Command1_Click() {
 
 std::optional<QByteArray> SlaveInfoForm::writeBlock(Transport transport, int16_t) {
   sentNothing_ = true;
-  const QString procedure =
-      transport == Transport::Serial ? QStringLiteral("WriteSlaveInfo(Form1)") : QStringLiteral("StoreSlaveInfo(Form1)");
+  const QString procedure = transport == Transport::Serial ? QStringLiteral("WriteSlaveInfo(Form1)")
+                                                           : QStringLiteral("StoreSlaveInfo(Form1)");
   std::optional<QByteArray> block;
   trapErrors(procedure, [&] {
     const std::optional<int> row = round_.take(SlaveRowChanged);
@@ -318,8 +323,8 @@ void SlaveInfoForm::emptyRows(bool clearMarks) {
     ComboCommType[i]->setEditText(QString());
     txtScanTime[i]->clear();
     txtScanNo[i]->clear();
-    for (QWidget* w : std::initializer_list<QWidget*>{txtAddr[i], ComboSlave[i], ComboCommType[i], txtScanTime[i],
-                                                      txtScanNo[i]})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txtAddr[i], ComboSlave[i], ComboCommType[i], txtScanTime[i], txtScanNo[i]})
       w->setEnabled(false);
     if (clearMarks) SlaveRowChanged[static_cast<size_t>(i)] = false;
     setBackColor(Label6[i], kUnchangedRow);

@@ -11,15 +11,41 @@ namespace qlnf {
 namespace {
 
 constexpr SlaveTypeEntry kSlaveTypes[] = {
-    {u"ORV6000", 1},   {u"FJS2000", 2},  {u"ZUM6000", 3},  {u"FJS1000", 4},   {u"TPL2000", 5},
-    {u"FJS3000", 6},   {u"RMV3000", 7},  {u"RMV7000", 8},  {u"RMV8000", 9},   {u"RMV3400", 10},
-    {u"RMV3300", 11},  {u"RMV5000", 12}, {u"GZH5000", 13}, {u"FJS3400", 14},  {u"YRD2000", 15},
-    {u"其它设备", 254}, {u"未配置设备", 255}, {u"WBN50DQ", 21}, {u"RMV4000", 27}, {u"RMV5ADQ", 33},
+    {u"ORV6000", 1},
+    {u"FJS2000", 2},
+    {u"ZUM6000", 3},
+    {u"FJS1000", 4},
+    {u"TPL2000", 5},
+    {u"FJS3000", 6},
+    {u"RMV3000", 7},
+    {u"RMV7000", 8},
+    {u"RMV8000", 9},
+    {u"RMV3400", 10},
+    {u"RMV3300", 11},
+    {u"RMV5000", 12},
+    {u"GZH5000", 13},
+    {u"FJS3400", 14},
+    {u"YRD2000", 15},
+    {u"其它设备", 254},
+    {u"未配置设备", 255},
+    {u"WBN50DQ", 21},
+    {u"RMV4000", 27},
+    {u"RMV5ADQ", 33},
     {u"RMV5AAQ", 29},
     // typed only
-    {u"RMV3A00", 28},  {u"RMV8A00", 30}, {u"HOL8A00", 32}, {u"HOL5ADQ", 37},  {u"HOL5AAQ", 38},
-    {u"HOL3A00", 39},  {u"HOL3A10", 40}, {u"NYT1000", 46}, {u"NYT1100", 58},  {u"KTZ110", 59},
-    {u"NYT310", 60},   {u"BVF100", 79},  {u"BVF200", 80},
+    {u"RMV3A00", 28},
+    {u"RMV8A00", 30},
+    {u"HOL8A00", 32},
+    {u"HOL5ADQ", 37},
+    {u"HOL5AAQ", 38},
+    {u"HOL3A00", 39},
+    {u"HOL3A10", 40},
+    {u"NYT1000", 46},
+    {u"NYT1100", 58},
+    {u"KTZ110", 59},
+    {u"NYT310", 60},
+    {u"BVF100", 79},
+    {u"BVF200", 80},
 };
 
 // A box's text as a whole number lo..hi; nullopt for empty or other text.
@@ -83,12 +109,12 @@ QByteArray encodeSlaveInfoRecord(const SlaveInfoRecord& r) {
 
 std::optional<SlaveInfoRecord> decodeSlaveInfoRecord(const QByteArray& bytes, qsizetype base) {
   if (base < 0 || bytes.size() < base + kSlaveRecordLength) return std::nullopt;
-  return SlaveInfoRecord{u8(bytes, base),     u8(bytes, base + 4),  u8(bytes, base + 5),
+  return SlaveInfoRecord{u8(bytes, base),      u8(bytes, base + 4),  u8(bytes, base + 5),
                          u16(bytes, base + 6), u16(bytes, base + 8), u8(bytes, base + 10)};
 }
 
 std::variant<SlaveInfoRecord, SlaveRowFault> slaveRecordFromRow(int row, const SlaveRowTexts& texts,
-                                                                 std::optional<uint16_t> readType) {
+                                                                std::optional<uint16_t> readType) {
   SlaveInfoRecord r;
   r.row = static_cast<uint8_t>(row);
   const auto address = slaveWholeNumber(texts.address, 0, 255);

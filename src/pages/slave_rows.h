@@ -82,7 +82,7 @@ struct SlaveRowFault {
 // unchanged. A number box must hold a whole number (a fraction is rounded,
 // halves to even) in its range; a type box a name of SlaveTypeCodes.
 std::variant<SlaveInfoRecord, SlaveRowFault> slaveRecordFromRow(int row, const SlaveRowTexts& texts,
-                                                                 std::optional<uint16_t> readType);
+                                                                std::optional<uint16_t> readType);
 
 // The row a slave read's reply belongs to: the slave its request asked for
 // (serial: the index sent; network: the request's index - 256), within the

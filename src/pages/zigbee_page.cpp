@@ -34,9 +34,7 @@ constexpr int16_t kSerialZigbeeTest = 65;
 Qt::CheckState enableState(uint8_t value) {
   return value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
 }
-int enableValue(Qt::CheckState state) {
-  return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
-}
+int enableValue(Qt::CheckState state) { return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0; }
 
 }  // namespace
 
@@ -113,8 +111,10 @@ ZigBee::ZigBee(WindowContext& context) : QWidget(nullptr), ctx_(context) {
   }
   Text_DNO = new QLineEdit;
   Text_ChainAddr = new QLineEdit;
-  const std::pair<const char16_t*, QWidget*> rows[] = {
-      {u"设备逻辑", Combo_zlogic}, {u"网络类型", Combo_Nettype}, {u"设备编号", Text_DNO}, {u"链路地址", Text_ChainAddr}};
+  const std::pair<const char16_t*, QWidget*> rows[] = {{u"设备逻辑", Combo_zlogic},
+                                                       {u"网络类型", Combo_Nettype},
+                                                       {u"设备编号", Text_DNO},
+                                                       {u"链路地址", Text_ChainAddr}};
   for (int r = 0; r < 4; ++r) {
     left->addWidget(new QLabel(QString::fromUtf16(rows[r].first)), r, 0);
     left->addWidget(rows[r].second, r, 1);
@@ -211,8 +211,8 @@ void ZigBee::Form_Load() {
 }
 
 void ZigBee::enableControls(bool on) {
-  for (QWidget* w : std::initializer_list<QWidget*>{Combo_zlogic, Combo_Nettype, Text_DNO, Zigbee_Enable, Cmd_ReadzParam,
-                                                    Cmd_WritezParam, Cmd_TestZigbee, Cmd_Advance})
+  for (QWidget* w : std::initializer_list<QWidget*>{Combo_zlogic, Combo_Nettype, Text_DNO, Zigbee_Enable,
+                                                    Cmd_ReadzParam, Cmd_WritezParam, Cmd_TestZigbee, Cmd_Advance})
     w->setEnabled(on);
   for (QWidget* w : txt_AC + txt_EXPAN) w->setEnabled(on);
   for (QCheckBox* w : Check1) w->setEnabled(on);
@@ -246,15 +246,19 @@ void ZigBee::hexBoxChange(QList<QLineEdit*>& boxes, int index) {
   QLineEdit* box = boxes[index];
   if (box->text().size() <= 2) return;
   box->setText(box->text().left(2));
-  if (index + 1 < boxes.size()) boxes[index + 1]->setFocus();
-  else Cmd_WritezParam->setFocus();
+  if (index + 1 < boxes.size())
+    boxes[index + 1]->setFocus();
+  else
+    Cmd_WritezParam->setFocus();
 }
 
 // ---------------------------------------------------------------- buttons
 
 void ZigBee::Cmd_ReadzParam_Click() {
-  if (ctx_.transport.serial) ctx_.link.pushCommand(kSerialZigbeeRead);
-  else if (ctx_.transport.network) ctx_.link.pushCommand(kNetworkZigbeeRead);
+  if (ctx_.transport.serial)
+    ctx_.link.pushCommand(kSerialZigbeeRead);
+  else if (ctx_.transport.network)
+    ctx_.link.pushCommand(kNetworkZigbeeRead);
 }
 
 void ZigBee::Cmd_WritezParam_Click() {
@@ -270,7 +274,7 @@ void ZigBee::Cmd_WritezParam_Click() {
       in.extPanId[static_cast<size_t>(k)] = txt_EXPAN[k]->text();
     }
     const ZigbeeWriteCheck check = checkZigbeeWrite(in, extraMaskBits_, ctx_.device.Zigbee);
-    QLineEdit* wrong = check.focusMac >= 0 ? txt_AC[check.focusMac]
+    QLineEdit* wrong = check.focusMac >= 0   ? txt_AC[check.focusMac]
                        : check.focusExt >= 0 ? txt_EXPAN[check.focusExt]
                                              : nullptr;
     if (wrong) {
@@ -281,8 +285,10 @@ void ZigBee::Cmd_WritezParam_Click() {
       ctx_.platform.dialogs().messageOk(applicationTitle(), check.message);
       return;
     }
-    if (ctx_.transport.serial) ctx_.link.pushCommand(kSerialZigbeeWrite);
-    else if (ctx_.transport.network) ctx_.link.pushCommand(kNetworkZigbeeWrite);
+    if (ctx_.transport.serial)
+      ctx_.link.pushCommand(kSerialZigbeeWrite);
+    else if (ctx_.transport.network)
+      ctx_.link.pushCommand(kNetworkZigbeeWrite);
   });
 }
 

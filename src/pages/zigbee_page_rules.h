@@ -13,9 +13,10 @@
 
 namespace qlnf {
 
-inline const QStringList kZigbeeLogics{QStringLiteral("协调器"), QStringLiteral("路由设备"), QStringLiteral("端点设备")};
+inline const QStringList kZigbeeLogics{QStringLiteral("协调器"), QStringLiteral("路由设备"),
+                                       QStringLiteral("端点设备")};
 inline const QStringList kZigbeeNetTypes{QStringLiteral("星型"), QStringLiteral("链1"), QStringLiteral("链2"),
-                                         QStringLiteral("链3"), QStringLiteral("链4"), QStringLiteral("网型")};
+                                         QStringLiteral("链3"),  QStringLiteral("链4"), QStringLiteral("网型")};
 // The 16 channel boxes stand for mask bits 11 to 26 (channels 11 to 26).
 constexpr int kZigbeeFirstChannelBit = 11;
 constexpr uint32_t kZigbeeChannelBits = 0xFFFFu << kZigbeeFirstChannelBit;

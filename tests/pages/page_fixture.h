@@ -15,9 +15,9 @@ class PageLinkTest : public NetworkLinkTest {
  public:
   void SetUp() override {
     NetworkLinkTest::SetUp();
-    context = std::make_unique<WindowContext>(WindowContext{
-        *link, platform, device, production, aqStation, choice,
-        [this](const QString& text) { host.setStatus(text); }, nullptr, [] {}});
+    context = std::make_unique<WindowContext>(WindowContext{*link, platform, device, production, aqStation, choice,
+                                                            [this](const QString& text) { host.setStatus(text); },
+                                                            nullptr, [] {}});
   }
   void TearDown() override {
     entry = {};

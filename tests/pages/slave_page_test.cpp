@@ -2,12 +2,13 @@
 // cases, where a read reply lands, and what "写入" sends, over the serial
 // port and over the network, through the link's real sequencer and
 // receivers.
+#include "pages/slave_page.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "pages/page_fixture.h"
-#include "pages/slave_page.h"
 
 namespace qlnf::test {
 
@@ -28,8 +29,11 @@ TEST(SlaveInfoRecordTable, RowsEncodeOrAreRefusedByTheirField) {
       {"listed type", {"5", 0, "RMV3300", "1000", "7"}, {}, "02 01 00 00 05 01 0B 00 E8 03 07 00", nullptr},
       {"typed-only name", {"5", 1, "RMV3A00", "1000", "7"}, {}, "02 01 00 00 05 02 1C 00 E8 03 07 00", nullptr},
       {"unshown code kept", {"5", 0, "错误！", "1000", "7"}, 28, "02 01 00 00 05 01 1C 00 E8 03 07 00", nullptr},
-      {"no format, halves to even", {" 12.5 ", -1, "未配置设备", "65535", "255"}, {},
-       "02 01 00 00 0C 00 FF 00 FF FF FF 00", nullptr},
+      {"no format, halves to even",
+       {" 12.5 ", -1, "未配置设备", "65535", "255"},
+       {},
+       "02 01 00 00 0C 00 FF 00 FF FF FF 00",
+       nullptr},
       {"unknown typed name", {"5", 0, "RMV9999", "1000", "7"}, {}, nullptr, "从设备类型"},
       {"错误！ without a code read", {"5", 0, "错误！", "1000", "7"}, {}, nullptr, "从设备类型"},
       {"address 256", {"256", 0, "RMV3300", "1000", "7"}, {}, nullptr, "设备地址"},
@@ -104,8 +108,10 @@ class SlavePageTest : public PageLinkTest {
     tick();
     ASSERT_EQ(u8(lastWritten(), 2), 32);
     const int slave = u8(lastWritten(), 3);
-    if (address) reply(32, record(slave, *address));
-    else timeOut();
+    if (address)
+      reply(32, record(slave, *address));
+    else
+      timeOut();
   }
   void networkRead(std::optional<int> address) {
     tick();
@@ -235,8 +241,10 @@ TEST_F(SlavePageTest, AFillMarksNothingAndAnEditMarksItsRowOnce) {
 TEST_F(SlavePageTest, MarkedRowsAreWrittenOnceEachInAscendingOrderOnEitherTransport) {
   for (const bool serial : {true, false}) {
     SCOPED_TRACE(serial ? "serial" : "network");
-    if (serial) useSerial();
-    else useNetwork();
+    if (serial)
+      useSerial();
+    else
+      useNetwork();
     page->Command2_Click();
     timeOut();  // whatever the other transport left waiting
     linkState().CommandStack[0] = serial ? 13 : 100;
@@ -249,8 +257,10 @@ TEST_F(SlavePageTest, MarkedRowsAreWrittenOnceEachInAscendingOrderOnEitherTransp
     for (int k = 0; k < 3; ++k) {
       tick();
       EXPECT_TRUE(page->isEnabled());
-      if (serial) reply(33, QByteArray(12, '\0'));
-      else writeReply();
+      if (serial)
+        reply(33, QByteArray(12, '\0'));
+      else
+        writeReply();
       EXPECT_EQ(status(), QStringLiteral("写从设备信息成功"));
     }
     EXPECT_EQ(linkState().CommandStackTop, 0);
@@ -268,8 +278,10 @@ TEST_F(SlavePageTest, AnUnencodableRowLeavesTheStackAfterOneAttemptStillMarked) 
   for (const bool serial : {true, false}) {
     SCOPED_TRACE(serial ? "serial" : "network");
     removeLogs();
-    if (serial) useSerial();
-    else useNetwork();
+    if (serial)
+      useSerial();
+    else
+      useNetwork();
     page->Command2_Click();
     fillAll();
     port->written.clear();
@@ -284,8 +296,10 @@ TEST_F(SlavePageTest, AnUnencodableRowLeavesTheStackAfterOneAttemptStillMarked) 
     EXPECT_EQ(logCount(serial ? QStringLiteral("WriteSlaveInfo(Form1)") : QStringLiteral("StoreSlaveInfo(Form1)")), 1);
     EXPECT_EQ(linkState().CommandStackTop, 1);
     tick();
-    if (serial) reply(33, QByteArray(12, '\0'));
-    else writeReply();
+    if (serial)
+      reply(33, QByteArray(12, '\0'));
+    else
+      writeReply();
     EXPECT_EQ(linkState().CommandStackTop, 0);
     EXPECT_EQ(serial ? serialWrittenRows() : networkWrittenRows(), std::vector<int>{4});
     EXPECT_TRUE(page->SlaveRowChanged[1]);

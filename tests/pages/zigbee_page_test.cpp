@@ -1,6 +1,8 @@
 // The ZigBee page: its block both ways through the link's real sequencer
 // and receivers, the checks of "写入参数" and of the advanced dialog as
 // tables, the box rules, and the link test's texts.
+#include "pages/zigbee_page.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -8,7 +10,6 @@
 
 #include "commands/zigbee_block.h"
 #include "pages/page_fixture.h"
-#include "pages/zigbee_page.h"
 #include "pages/zigbee_page_rules.h"
 
 namespace qlnf::test {
@@ -45,7 +46,8 @@ TEST(ZigbeeWriteChecks, TheWriteGoesOutOrSaysWhy) {
          in.extPanId = {"0", "0", "", "0", "0", "0", "0", "0"};
        },
        u"至少选择一个通信信道\n\rMAC地址不能全为零\n\rEXPANID地址不能全为零"},
-      {"radio off, no channel", [](ZigbeePageInputs& in) {
+      {"radio off, no channel",
+       [](ZigbeePageInputs& in) {
          in.enable = 0;
          in.channels = {};
        },
@@ -87,9 +89,9 @@ TEST(ZigbeeBoxRules, NumbersTheBoxesTake) {
     const char* typed;
     std::optional<QString> shown;
   };
-  for (const Dno& c : {Dno{"70000", QStringLiteral("4464")}, Dno{"-1", QStringLiteral("65535")},
-                       Dno{"12.7", QStringLiteral("13")}, Dno{"abc", QStringLiteral("0")}, Dno{"", QString()},
-                       Dno{"99999999999", std::nullopt}})
+  for (const Dno& c :
+       {Dno{"70000", QStringLiteral("4464")}, Dno{"-1", QStringLiteral("65535")}, Dno{"12.7", QStringLiteral("13")},
+        Dno{"abc", QStringLiteral("0")}, Dno{"", QString()}, Dno{"99999999999", std::nullopt}})
     EXPECT_EQ(zigbeeDeviceNumberText(QString::fromUtf8(c.typed)), c.shown) << c.typed;
   struct Chain {
     const char* typed;
@@ -132,8 +134,10 @@ class ZigbeePageTest : public PageLinkTest {
     entry.show();
     entry.read();
     tick();
-    if (choice.serial) reply(57, data);
-    else readReply(data);
+    if (choice.serial)
+      reply(57, data);
+    else
+      readReply(data);
   }
 
   ZigBee* page = nullptr;

@@ -33,9 +33,9 @@ QByteArray defaultSlaveRecord(int n) {
 
 QByteArray defaultZigbeeBlock() {
   QByteArray b(kSimZigbeeBlockLength, '\0');
-  put8(b, 0, 1);          // router
-  put8(b, 1, 5);          // mesh
-  put16(b, 2, 0x1234);    // device number
+  put8(b, 0, 1);            // router
+  put8(b, 1, 5);            // mesh
+  put16(b, 2, 0x1234);      // device number
   put32(b, 4, 0x00001800);  // channels 11 and 12
   for (int k = 0; k < 8; ++k) {
     put8(b, 8 + k, static_cast<uint8_t>(0x10 + k));
@@ -60,8 +60,10 @@ bool DeviceModel::pageSerialReply(int code, const QByteArray& payload, std::opti
   switch (code) {
     case 32: {
       const int n = payload.isEmpty() ? -1 : u8(payload, 0);
-      if (n < 0 || n >= simSlaveRows(sysInfo.deviceType)) reply.reset();
-      else reply = slaveRecords[static_cast<size_t>(n)];
+      if (n < 0 || n >= simSlaveRows(sysInfo.deviceType))
+        reply.reset();
+      else
+        reply = slaveRecords[static_cast<size_t>(n)];
       return true;
     }
     case 33: {
@@ -88,8 +90,10 @@ bool DeviceModel::pageSerialReply(int code, const QByteArray& payload, std::opti
 bool DeviceModel::pageNetAnswer(const NetRequest& r, std::optional<NetAnswer>& answer) {
   if (r.kind == kReadKind && r.service == 10003 && r.item == 14) {
     const int n = r.index - 256;
-    if (n < 0 || n >= 16) answer = NetAnswer{0x80, {}};
-    else answer = NetAnswer{kSuccess, slaveRecords[static_cast<size_t>(n)]};
+    if (n < 0 || n >= 16)
+      answer = NetAnswer{0x80, {}};
+    else
+      answer = NetAnswer{kSuccess, slaveRecords[static_cast<size_t>(n)]};
     return true;
   }
   if (r.kind == kWriteKind && r.service == 10003 && r.item == 17) {
