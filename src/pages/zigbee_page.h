@@ -14,6 +14,7 @@
 #include "common/window_context.h"
 #include "common/window_registry.h"
 #include "link/block_page.h"
+#include "platform/dialogs.h"
 
 class QCheckBox;
 class QComboBox;

@@ -4,10 +4,15 @@
 // receivers.
 #include "pages/slave_page.h"
 
+#include <algorithm>
+
+#include <QColor>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/backcolor.h"
 #include "pages/page_fixture.h"
 
 namespace qlnf::test {
@@ -234,7 +239,7 @@ TEST_F(SlavePageTest, AFillMarksNothingAndAnEditMarksItsRowOnce) {
   page->txtScanTime[3]->setText(QStringLiteral("2500"));
   EXPECT_TRUE(page->SlaveRowChanged[3]);
   EXPECT_TRUE(page->Command1->isEnabled());
-  EXPECT_EQ(page->Label6[3]->palette().color(page->Label6[3]->backgroundRole()), QColor(0, 255, 0));
+  EXPECT_EQ(backColor(page->Label6[3]), QColor(0, 255, 0));
   EXPECT_EQ(std::count(page->SlaveRowChanged.begin(), page->SlaveRowChanged.end(), true), 1);
 }
 
