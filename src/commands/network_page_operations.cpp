@@ -7,6 +7,7 @@
 #include "commands/zigbee_block.h"
 #include "common/device_state.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "link/device_link.h"
 
 namespace qlnf {
@@ -18,8 +19,13 @@ constexpr auto Read = NetKind::Read;
 constexpr auto Write = NetKind::Write;
 constexpr auto After = Completion::After;
 
-// 14000/1: the block into the ZigBee variables; the ZigBee page then shows them.
+// 14000/1: the block into the ZigBee variables; the ZigBee page then shows
+// them. A short block changes nothing; the read still ends and says so.
 void zigbeeReply(DeviceLink& link, const QByteArray& datagram) {
+  if (datagram.size() < 12 + kZigbeeBlockLength) {
+    link.setStatus(kZigbeeReplyUnusable);
+    throw TrappedError::subscript();
+  }
   decodeZigbeeBlock(datagram, 12, link.device().Zigbee);
 }
 
@@ -42,6 +48,7 @@ std::optional<QByteArray> WriteZigbeeParam(DeviceLink& link) {
      .service = 10003,
      .item = 14,
      .index = kKeptIndex,
+     .replyLength = 12 + 12,
      .page = PageId::SlaveTable},
     // One marked row per run; the command stays on top while the page has
     // rows marked. The page's write button disabled the page: it comes back
@@ -166,7 +173,6 @@ std::optional<QByteArray> WriteZigbeeParam(DeviceLink& link) {
      .net = Read,
      .service = 14000,
      .item = 1,
-     .replyLength = 12 + kZigbeeBlockLength,
      .completion = Completion::First,
      .page = PageId::Zigbee},
     {.transport = Network,

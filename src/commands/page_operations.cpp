@@ -3,11 +3,31 @@
 // forwarding. The reads are plain; the rows name the page that writes the
 // blocks (the rows give code and reply length) and reads the replies.
 #include "commands/read_requests.h"
+#include "commands/zigbee_block.h"
+#include "common/bytes.h"
+#include "common/device_state.h"
+#include "common/vberror.h"
 #include "link/device_link.h"
 
 namespace qlnf {
 
 namespace {
+
+// Code 57: the block into the ZigBee variables; the ZigBee page then shows
+// them. A reply of another length changes nothing and says so.
+void zigbeeSerialReply(DeviceLink& link, const QByteArray& frame) {
+  if (frame.size() != 7 + kZigbeeBlockLength) {
+    link.setStatus(kZigbeeReplyUnusable);
+    throw TrappedError::subscript();
+  }
+  decodeZigbeeBlock(frame, 3, link.device().Zigbee);
+}
+
+// Code 65: the link test's result.
+void zigbeeTestReply(DeviceLink& link, const QByteArray& frame) {
+  if (frame.size() != 9) throw TrappedError::subscript();
+  link.setStatus(zigbeeTestText(u8(frame, 3)));
+}
 
 [[maybe_unused]] const bool registered = registerOperations({
     {.number = 32,
@@ -15,6 +35,8 @@ namespace {
      .status = u"正在读从设备信息",
      .build = [](DeviceLink& link) -> std::optional<SerialRequest> { return ReadSlaveInfo(link.state()); },
      .replyCode = 32,
+     .successText = u"读从设备信息成功",
+     .completesFirst = true,
      .page = PageId::SlaveTable},
     // The slave page's write button disabled the page; it comes back once
     // the row is on its way (the page's afterWrite).
@@ -22,6 +44,8 @@ namespace {
      .waitMs = 1000,
      .status = u"正在写从设备信息",
      .replyCode = 33,
+     .successText = u"写从设备信息成功",
+     .completesFirst = true,
      .page = PageId::SlaveTable,
      .pageWrite = blockWrite(33, 19)},
     {.number = 57,
@@ -29,14 +53,23 @@ namespace {
      .status = u"正在读取zigbee配置参数",
      .request = serialRead(57, 41),
      .replyCode = 57,
+     .successText = u"读取zigbee参数成功",
+     .completesFirst = true,
+     .reply = zigbeeSerialReply,
      .page = PageId::Zigbee},
     {.number = 64,
      .waitMs = 1000,
      .status = u"正在写入zigbee配置参数",
      .replyCode = 64,
+     .successText = u"写入zigbee参数成功",
      .page = PageId::Zigbee,
      .pageWrite = blockWrite(64, 41)},
-    {.number = 65, .waitMs = 12000, .status = u"正在进行zigbee通信测试", .request = serialRead(65, 9), .replyCode = 65},
+    {.number = 65,
+     .waitMs = 12000,
+     .status = u"正在进行zigbee通信测试",
+     .request = serialRead(65, 9),
+     .replyCode = 65,
+     .reply = zigbeeTestReply},
     {.number = 66,
      .waitMs = 10000,
      .status = u"正在读取控制参数",

@@ -17,6 +17,8 @@
 #include "pages/redundancy_page.h"
 #include "pages/sm_page.h"
 #include "pages/conditioning_board.h"
+#include "pages/slave_page.h"
+#include "pages/zigbee_page.h"
 #include "platform/platform.h"
 #include "records/production_record_folder.h"
 #include "records/upgrade_image.h"
@@ -139,6 +141,8 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
   windows_.add(WindowId::RedundancyPage, makeRedundancyPage(windowContext_));
   windows_.add(WindowId::SmAreaPage, makeSmAreaPage(windowContext_));
   windows_.add(WindowId::ConditioningBoard, makeConditioningBoard(windowContext_));
+  windows_.add(WindowId::SlavePage, makeSlavePage(windowContext_));
+  windows_.add(WindowId::ZigBeePage, makeZigBeePage(windowContext_));
   connectPanels();
   form_->attachLink(*link_);
   // The load event follows the construction of the window and its link.

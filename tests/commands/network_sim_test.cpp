@@ -127,10 +127,13 @@ TEST_F(NetworkSimTest, RepliesTheLinkMustNotTrustEndLikeALostOne) {
       {"whole reply", std::nullopt, true, QStringLiteral("读取zigbee参数成功")},
       {"failure status", sim::Fault{sim::FaultKind::FailStatus}, true, QStringLiteral("读服务响应错误")},
       {"stale number", sim::Fault{sim::FaultKind::StaleNumber}, false, QStringLiteral("读取以太网zigbee参数")},
-      {"record cut short", sim::Fault{sim::FaultKind::Truncate, 0, 45}, false, QStringLiteral("读取以太网zigbee参数")},
+      // A block cut short is the device's answer all the same: the read ends,
+      // saying that nothing could be shown.
+      {"record cut short", sim::Fault{sim::FaultKind::Truncate, 0, 45}, true,
+       QStringLiteral("读取的zigbee参数不完整，未显示")},
       {"lost reply", sim::Fault{sim::FaultKind::Drop}, false, QStringLiteral("读取以太网zigbee参数")},
   };
-  // The ZigBee read waits for its 34-byte block.
+  // The ZigBee read waits for its reply; only its 34-byte block is stored.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.fault) sim.faultNextReply(*c.fault);

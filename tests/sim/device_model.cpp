@@ -374,6 +374,7 @@ void DeviceModel::refuseLastBlock() {
 
 std::optional<QByteArray> DeviceModel::serialReplyPayload(int code, const QByteArray& payload) {
   if (const auto h = serialHandlers_.find(code); h != serialHandlers_.end()) return h->second(*this, payload);
+  if (std::optional<QByteArray> reply; pageSerialReply(code, payload, reply)) return reply;
   const auto lengths = serialLengths(code);
   if (!lengths) return std::nullopt;
   const int replyPayload = lengths->reply - 7;
@@ -561,6 +562,7 @@ std::optional<DeviceModel::NetAnswer> DeviceModel::netAnswer(const NetRequest& r
   const uint16_t key = r.kind == kReadKind ? netReadKey(r.service, r.item, r.index) : r.item;
   if (const auto h = netHandlers_.find({r.kind, r.service, key}); h != netHandlers_.end())
     return h->second(*this, r);
+  if (std::optional<NetAnswer> answer; pageNetAnswer(r, answer)) return answer;
 
   if (r.kind == kReadKind) {
     QByteArray d = defaultNetRead(r.service, key);

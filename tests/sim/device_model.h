@@ -110,6 +110,7 @@ class DeviceModel {
   int serialPorts = 2;
   ChannelData channels;
   DeviceClock clock;
+  DeviceModel();
   QByteArray deviceId = QByteArray(17, '0') + "193202405201234";  // 32 bytes, filled with "0" on the left
   QByteArray pdTag = "QLNF-SIM";                                  // filled with blanks to 32 bytes
   // Bytes 64..81 of the network identity block: what the device keeps there
@@ -128,6 +129,15 @@ class DeviceModel {
     std::vector<int> lampBoard, selfCalibration, ioProtection;
     int programClears = 0;
   } testRequests;
+
+  // The slave table: one 12-byte record per row (row, 1, 0, 0, address,
+  // format, type, scan period, scan function, 0); a device of the types 48,
+  // 49, 62 and 84 has two rows and answers no read of another.
+  std::array<QByteArray, 16> slaveRecords;
+  // The ZigBee parameter block (34 bytes), one for both transports, and the
+  // result byte the link test answers with.
+  QByteArray zigbeeBlock;
+  uint8_t zigbeeTestResult = 0;
 
   // ---- per-code behaviour; a handler replaces the default answer.
   // Serial: returns the reply payload (framed with the request's code), or
@@ -200,6 +210,10 @@ class DeviceModel {
   QByteArray defaultSerialRead(int code, int length) const;
   QByteArray defaultNetRead(uint16_t service, uint16_t key) const;
   bool takeNetWrite(uint16_t service, uint16_t item, const QByteArray& payload);
+  // The slave table and the ZigBee radio (device_model_pages.cpp): true when
+  // the request is theirs, with the reply (nullopt: silent) in `reply`.
+  bool pageSerialReply(int code, const QByteArray& payload, std::optional<QByteArray>& reply);
+  bool pageNetAnswer(const NetRequest& request, std::optional<NetAnswer>& answer);
   // AQ writes, either transport: the device keeps what it is told.
   void takeAqZeroFull(const QByteArray& block);  // modes 2, 3 store by type; 0, 1 set the outputs
   void takeAqValues(const QByteArray& slots);

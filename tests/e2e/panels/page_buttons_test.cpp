@@ -105,6 +105,8 @@ TEST_F(PageButtonsTest, AButtonWhoseWindowIsNotThereSaysSoAndDoesNothingElse) {
       {&Form1::btSlaveShow, nullptr, "查看从设备窗口尚未提供"},
       {nullptr, &PageButtons::ShowZigBeeForm, "ZigBee参数窗口尚未提供"},
   };
+  // The root has entered every window built so far: take them out again.
+  form.root().windows().clear();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     dialogs().transcript.clear();

@@ -1,0 +1,400 @@
+#include "pages/slave_page.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "common/backcolor.h"
+#include "common/device_state.h"
+#include "common/errorlog.h"
+#include "common/transport_choice.h"
+#include "common/trap.h"
+#include "link/device_link.h"
+#include "platform/platform.h"
+
+namespace qlnf {
+
+namespace {
+
+const QColor kUnchangedRow(212, 208, 200);
+const QColor kChangedRow(0, 255, 0);
+constexpr int16_t kSerialSlaveWrite = 33;
+constexpr int16_t kNetworkSlaveWrite = 20;
+constexpr int16_t kSerialSlaveRead = 32;
+constexpr int16_t kNetworkSlaveRead = 19;
+// After the last network read has gone out, its reply is given this long.
+constexpr int kSlaveSettleMs = 1000;
+
+const QString kDistributeProcedure = QStringLiteral("DistributeSlaveInfo(Form1)");
+
+}  // namespace
+
+SlaveInfoForm::SlaveInfoForm(WindowContext& context)
+    : QWidget(nullptr), ctx_(context), settle_(context.platform.createTimer()) {
+  setWindowTitle(QStringLiteral("从设备基本信息"));
+  CheckTimer = context.platform.createTimer();
+  CheckTimer->setInterval(5000);
+  CheckTimer->onTick = [this] { CheckTimer_Timer(); };
+  settle_->setInterval(kSlaveSettleMs);
+  settle_->onTick = [this] { settleTimer_Timer(); };
+
+  auto* grid = new QGridLayout;
+  const QStringList captions{QString(),
+                             QStringLiteral("设备地址"),
+                             QStringLiteral("从设备类型"),
+                             QStringLiteral("从设备通信格式"),
+                             QStringLiteral("扫描周期"),
+                             QStringLiteral("扫描功能号")};
+  for (int c = 0; c < captions.size(); ++c) grid->addWidget(new QLabel(captions[c]), 0, c);
+  for (int i = 0; i < kSlaveRowsMax; ++i) {
+    auto* label = new QLabel(QStringLiteral("号从设备"));
+    label->setObjectName(QStringLiteral("Label6_%1").arg(i));
+    auto* addr = new QLineEdit;
+    auto* type = new QComboBox;
+    type->setEditable(true);
+    type->setInsertPolicy(QComboBox::NoInsert);
+    auto* format = new QComboBox;
+    format->setEditable(true);
+    format->setInsertPolicy(QComboBox::NoInsert);
+    auto* period = new QLineEdit;
+    auto* function = new QLineEdit;
+    Label6.append(label);
+    txtAddr.append(addr);
+    ComboSlave.append(type);
+    ComboCommType.append(format);
+    txtScanTime.append(period);
+    txtScanNo.append(function);
+    int c = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{label, addr, type, format, period, function})
+      grid->addWidget(w, i + 1, c++);
+    // Text changes and list selections; typing into a combo's edit field
+    // selects nothing and marks nothing.
+    for (QLineEdit* box : {addr, period, function})
+      connect(box, &QLineEdit::textChanged, this, [this, i] { rowEdited(i); });
+    for (QComboBox* box : {type, format})
+      connect(box, &QComboBox::currentIndexChanged, this, [this, i] { rowEdited(i); });
+  }
+  Command1 = new QPushButton(QStringLiteral("写入"));
+  Command2 = new QPushButton(QStringLiteral("退出"));
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(Command1);
+  buttons->addWidget(Command2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addLayout(buttons);
+  Form_Load();
+  context.link.attachPage(PageId::SlaveTable, this);
+}
+
+SlaveInfoForm::~SlaveInfoForm() { ctx_.link.detachPage(PageId::SlaveTable); }
+
+void SlaveInfoForm::Form_Load() {
+  iHandle = -1;
+  filling_ = true;
+  for (int i = 0; i < kSlaveRowsMax; ++i) {
+    SlaveRowChanged[static_cast<size_t>(i)] = false;
+    Label6[i]->setText(QString::number(i) + QStringLiteral("号从设备"));
+    setBackColor(Label6[i], kUnchangedRow);
+    ComboSlave[i]->clear();
+    ComboSlave[i]->addItems(listedSlaveTypes());
+    ComboSlave[i]->setCurrentIndex(-1);
+    ComboCommType[i]->clear();
+    ComboCommType[i]->addItems(kSlaveFormats);
+    ComboCommType[i]->setCurrentIndex(-1);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txtAddr[i], ComboSlave[i], ComboCommType[i], txtScanTime[i], txtScanNo[i]})
+      w->setEnabled(false);
+  }
+  filling_ = false;
+  Command1->setEnabled(false);
+}
+
+int SlaveInfoForm::rowCount() const { return slaveRowCount(ctx_.device.SysInfo.DeviceTypeCode); }
+
+void SlaveInfoForm::rowEdited(int row) {
+  if (filling_) return;
+  MarkRowChanged(row);
+}
+
+void SlaveInfoForm::MarkRowChanged(int row) {
+  SlaveRowChanged[static_cast<size_t>(row)] = true;
+  Command1->setEnabled(true);
+  setBackColor(Label6[row], kChangedRow);
+}
+
+void SlaveInfoForm::paintLabels() {
+  for (int i = 0; i < kSlaveRowsMax; ++i)
+    if (!SlaveRowChanged[static_cast<size_t>(i)]) setBackColor(Label6[i], kUnchangedRow);
+}
+
+SlaveRowTexts SlaveInfoForm::rowTexts(int row) const {
+  return {txtAddr[row]->text(), ComboCommType[row]->currentIndex(), ComboSlave[row]->currentText(),
+          txtScanTime[row]->text(), txtScanNo[row]->text()};
+}
+
+// ---------------------------------------------------------------- reading
+
+void SlaveInfoForm::startReading(int ms) {
+  reading_ = true;
+  quietSettleTicks_ = 0;
+  lastReadRow_ = ctx_.transport.serial ? rowCount() - 1 : kSlaveRowsMax - 1;
+  CheckTimer->setInterval(ms);
+  CheckTimer->setEnabled(true);
+  settle_->setEnabled(true);
+}
+
+void SlaveInfoForm::endReading() {
+  reading_ = false;
+  settle_->setEnabled(false);
+  setEnabled(true);
+}
+
+void SlaveInfoForm::settleTimer_Timer() {
+  if (!reading_) {
+    settle_->setEnabled(false);
+    return;
+  }
+  const LinkState& s = ctx_.link.state();
+  if (ctx_.transport.serial) {
+    // The last read is out and its reply is in or timed out.
+    if (!ctx_.link.commandQueued(kSerialSlaveRead) && s.PendingReplyCode != kSerialSlaveRead) endReading();
+  } else if (!ctx_.link.commandQueued(kNetworkSlaveRead)) {
+    // The network reads wait for nothing: the last one's reply gets a tick.
+    if (++quietSettleTicks_ > 1) endReading();
+  }
+}
+
+void SlaveInfoForm::readReply(Transport transport, int16_t, const QByteArray& reply) {
+  trapErrors(kDistributeProcedure, [&] {
+    const bool serial = transport == Transport::Serial;
+    if (serial ? reply.size() != kSlaveSerialReplyLength : reply.size() < kSlaveDatagramLength) {
+      appendErrorLog(QStringLiteral("从设备信息应答长度为%1字节，未使用").arg(reply.size()), kDistributeProcedure);
+      return;
+    }
+    // A serial reply after its time-out answers a read nobody waits for.
+    if (serial && !ctx_.link.replyExpected()) {
+      appendErrorLog(QStringLiteral("超时后到达的从设备信息应答，未使用"), kDistributeProcedure);
+      return;
+    }
+    CheckTimer->setEnabled(false);
+    CheckTimer->setInterval(0);
+    const LinkState& s = ctx_.link.state();
+    const int32_t index = serial ? s.RequestIndex - 1 : s.LastReadWords.index;
+    if (!reading_) {
+      appendErrorLog(QStringLiteral("从设备页未在读取，应答未使用"), kDistributeProcedure);
+      return;
+    }
+    const std::optional<int> row = slaveReplyRow(transport, index, rowCount());
+    const std::optional<SlaveInfoRecord> record = decodeSlaveInfoRecord(reply, serial ? 3 : 12);
+    if (!row) {
+      appendErrorLog(QStringLiteral("请求序号%1不在从设备表内，应答未使用").arg(index), kDistributeProcedure);
+    } else if (filled_[static_cast<size_t>(*row)]) {
+      appendErrorLog(QStringLiteral("%1号从设备已有内容，应答未使用").arg(*row), kDistributeProcedure);
+    } else if (record) {
+      fillRow(*row, *record);
+    }
+    const int32_t sequenceRow = serial ? index : index - kNetworkSlaveIndexBase;
+    if (sequenceRow >= lastReadRow_) endReading();
+  });
+}
+
+void SlaveInfoForm::fillRow(int row, const SlaveInfoRecord& r) {
+  filling_ = true;
+  const auto done = qScopeGuard([this] { filling_ = false; });
+  filled_[static_cast<size_t>(row)] = true;
+  txtAddr[row]->setText(QString::number(r.address));
+  txtAddr[row]->setEnabled(true);
+  if (r.format > kSlaveFormats.size()) {
+    appendErrorLog(QStringLiteral("%1号从设备的通信格式%2无法显示").arg(row).arg(r.format), kDistributeProcedure);
+    return;
+  }
+  ComboCommType[row]->setCurrentIndex(r.format - 1);
+  ComboCommType[row]->setEnabled(true);
+  readType_[static_cast<size_t>(row)] = r.type;
+  const int listed = slaveTypeListIndex(r.type);
+  if (listed >= 0) {
+    ComboSlave[row]->setCurrentIndex(listed);
+    ComboSlave[row]->setEnabled(true);
+  } else {
+    // A code the list cannot show: the box stays disabled, and a write of
+    // the row sends the code back as it came.
+    ComboSlave[row]->setCurrentIndex(-1);
+    ComboSlave[row]->setEditText(kUnshownSlaveType);
+  }
+  txtScanTime[row]->setText(QString::number(r.scanPeriod));
+  txtScanTime[row]->setEnabled(true);
+  txtScanNo[row]->setText(QString::number(r.scanFunction));
+  txtScanNo[row]->setEnabled(true);
+}
+
+// ---------------------------------------------------------------- writing
+
+void SlaveInfoForm::Command1_Click() {
+  trapErrors(QStringLiteral("Command1_Click(SlaveInfoForm)"), [&] {
+    setEnabled(false);
+    Command1->setEnabled(false);
+    const int rows = rowCount();
+    std::vector<int> queued;
+    QStringList beyond;
+    for (int i = 0; i < kSlaveRowsMax; ++i) {
+      if (!SlaveRowChanged[static_cast<size_t>(i)]) continue;
+      if (i >= rows) {
+        beyond.append(QString::number(i));
+        continue;
+      }
+      const QString type = ComboSlave[i]->currentText();
+      if (!slaveTypeCode(type) && !(type == kUnshownSlaveType && readType_[static_cast<size_t>(i)])) {
+        const QString text =
+            QStringLiteral("%1号从设备的从设备类型“%2”不是已知的从设备类型，该行未写入").arg(i).arg(type);
+        appendErrorLog(text, QStringLiteral("Command1_Click(SlaveInfoForm)"));
+        ctx_.platform.dialogs().messageOk(QStringLiteral("系统提示"), text);
+        continue;
+      }
+      const bool pushed = ctx_.transport.serial    ? ctx_.link.pushCommand(kSerialSlaveWrite)
+                          : ctx_.transport.network ? ctx_.link.pushCommand(kNetworkSlaveWrite)
+                                                   : false;
+      if (!pushed) continue;
+      if (ctx_.transport.serial) ctx_.link.setRequestIndex(0);
+      queued.push_back(i);
+    }
+    // Every queued command takes the next of these rows; the stack runs the
+    // last pushed first, and all are alike, so the rows go out in order.
+    round_.start(queued);
+    if (!beyond.isEmpty())
+      ctx_.setStatus(QStringLiteral("%1号从设备超出本设备的从设备数，未写入").arg(beyond.join(QStringLiteral("、"))));
+    if (queued.empty()) {
+      setEnabled(true);
+      for (bool marked : SlaveRowChanged)
+        if (marked) Command1->setEnabled(true);
+    }
+  });
+}
+
+std::optional<QByteArray> SlaveInfoForm::writeBlock(Transport transport, int16_t) {
+  sentNothing_ = true;
+  const QString procedure = transport == Transport::Serial ? QStringLiteral("WriteSlaveInfo(Form1)")
+                                                           : QStringLiteral("StoreSlaveInfo(Form1)");
+  std::optional<QByteArray> block;
+  trapErrors(procedure, [&] {
+    const std::optional<int> row = round_.take(SlaveRowChanged);
+    if (!row) return;
+    iHandle = static_cast<int16_t>(*row);
+    const auto encoded = slaveRecordFromRow(*row, rowTexts(*row), readType_[static_cast<size_t>(*row)]);
+    if (const auto* fault = std::get_if<SlaveRowFault>(&encoded)) {
+      const QString text = QStringLiteral("%1号从设备的%2%3，未写入").arg(*row).arg(fault->field).arg(fault->reason);
+      appendErrorLog(text, procedure);
+      ctx_.setStatus(text);
+      return;
+    }
+    block = encodeSlaveInfoRecord(std::get<SlaveInfoRecord>(encoded));
+    SlaveRowChanged[static_cast<size_t>(*row)] = false;
+    paintLabels();
+    sentNothing_ = false;
+  });
+  return block;
+}
+
+void SlaveInfoForm::afterWrite(Transport, int16_t) {
+  setEnabled(true);
+  // Nothing went out: nothing to wait for.
+  if (sentNothing_) ctx_.link.completeStep();
+}
+
+// ---------------------------------------------------------------- leaving
+
+void SlaveInfoForm::emptyRows(bool clearMarks) {
+  filling_ = true;
+  for (int i = 0; i < kSlaveRowsMax; ++i) {
+    txtAddr[i]->clear();
+    ComboSlave[i]->setCurrentIndex(-1);
+    ComboSlave[i]->setEditText(QString());
+    ComboCommType[i]->setCurrentIndex(-1);
+    ComboCommType[i]->setEditText(QString());
+    txtScanTime[i]->clear();
+    txtScanNo[i]->clear();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txtAddr[i], ComboSlave[i], ComboCommType[i], txtScanTime[i], txtScanNo[i]})
+      w->setEnabled(false);
+    if (clearMarks) SlaveRowChanged[static_cast<size_t>(i)] = false;
+    setBackColor(Label6[i], kUnchangedRow);
+    filled_[static_cast<size_t>(i)] = false;
+    readType_[static_cast<size_t>(i)].reset();
+  }
+  filling_ = false;
+  round_.clear();
+  reading_ = false;
+  settle_->setEnabled(false);
+}
+
+void SlaveInfoForm::enableMainWindow() {
+  if (QWidget* main = ctx_.mainWindow) {
+    main->setEnabled(true);
+    main->raise();
+    main->activateWindow();
+  }
+}
+
+void SlaveInfoForm::Command2_Click() {
+  emptyRows(true);
+  hide();
+  CheckTimer->setEnabled(false);
+  CheckTimer->setInterval(0);
+  enableMainWindow();
+}
+
+void SlaveInfoForm::CheckTimer_Timer() {
+  ctx_.platform.dialogs().messageOk(QStringLiteral("系统提示"), QStringLiteral("读取从设备信息失败"));
+  Command2_Click();
+}
+
+void SlaveInfoForm::Form_Unload() {
+  emptyRows(false);
+  hide();
+  enableMainWindow();
+}
+
+void SlaveInfoForm::closeEvent(QCloseEvent* event) {
+  Form_Unload();
+  // The window's contents are gone; the next use loads it afresh.
+  Form_Load();
+  CheckTimer->setEnabled(false);
+  event->accept();
+}
+
+void SlaveInfoForm::showPage() {
+  if (!isVisible()) {
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - rect().center());
+  }
+  show();
+  raise();
+}
+
+WindowEntry makeSlavePage(WindowContext& context) {
+  auto page = std::make_shared<SlaveInfoForm>(context);
+  SlaveInfoForm* p = page.get();
+  WindowEntry entry;
+  entry.window = page;
+  entry.show = [p] { p->showPage(); };
+  entry.unload = [p] {
+    if (p->isVisible()) p->Form_Unload();
+  };
+  entry.startCheckTimer = [p](int ms) { p->startReading(ms); };
+  entry.enableWriteButton = [p](bool on) { p->Command1->setEnabled(on); };
+  entry.enablePage = [p](bool on) { p->setEnabled(on); };
+  return entry;
+}
+
+}  // namespace qlnf

@@ -1,0 +1,106 @@
+#pragma once
+// The slave-device table page "从设备基本信息": up to 16 rows of a slave's
+// address, type, communication format, scan period and scan function
+// number, read one reply per row and written one marked row per command.
+// The page lends the link the records of its writes and reads the replies
+// of its reads (block_page.h); the main window's "查看从设备" queues the
+// reads and opens it through its registry entry.
+#include <QList>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "common/window_context.h"
+#include "common/window_registry.h"
+#include "link/block_page.h"
+#include "pages/slave_rows.h"
+#include "platform/timer.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qlnf {
+
+class SlaveInfoForm : public QWidget, public BlockPage {
+ public:
+  explicit SlaveInfoForm(WindowContext& context);
+  ~SlaveInfoForm() override;
+
+  // ---- controls, row i at index i
+  QList<QLabel*> Label6;
+  QList<QLineEdit*> txtAddr;
+  QList<QComboBox*> ComboSlave;
+  QList<QComboBox*> ComboCommType;
+  QList<QLineEdit*> txtScanTime;
+  QList<QLineEdit*> txtScanNo;
+  QPushButton* Command1 = nullptr;  // "写入"
+  QPushButton* Command2 = nullptr;  // "退出"
+  // The read watchdog: no reply within its interval leaves the page.
+  std::unique_ptr<Timer> CheckTimer;
+
+  // ---- state
+  std::array<bool, kSlaveRowsMax> SlaveRowChanged{};
+  int16_t iHandle = -1;
+
+  // ---- handlers
+  void Form_Load();
+  void MarkRowChanged(int row);
+  void Command1_Click();
+  void Command2_Click();
+  void CheckTimer_Timer();
+  void Form_Unload();
+
+  // ---- what the main window's "查看从设备" does with the page
+  // The watchdog armed with `ms`: a read sequence of the device's rows (over
+  // the network all 16) has been queued and begins.
+  void startReading(int ms);
+  void showPage();
+
+  // True while a read sequence runs (the page waits for its end).
+  bool reading() const { return reading_; }
+  // The check of the read sequence's end, run on its own timer; a test
+  // calls it instead of waiting.
+  void settleTimer_Timer();
+  Timer& settleTimer() { return *settle_; }
+
+  // ---- BlockPage
+  std::optional<QByteArray> writeBlock(Transport transport, int16_t operation) override;
+  void afterWrite(Transport transport, int16_t operation) override;
+  void readReply(Transport transport, int16_t operation, const QByteArray& reply) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  int rowCount() const;
+  SlaveRowTexts rowTexts(int row) const;
+  // An edit of row `row`'s box: marks the row unless the program itself
+  // is writing into the box.
+  void rowEdited(int row);
+  void fillRow(int row, const SlaveInfoRecord& record);
+  void emptyRows(bool clearMarks);
+  void paintLabels();
+  void endReading();
+  void enableMainWindow();
+
+  WindowContext& ctx_;
+  // The program is writing into the boxes: no edit of the operator's.
+  bool filling_ = false;
+  bool reading_ = false;
+  int lastReadRow_ = kSlaveRowsMax - 1;
+  int quietSettleTicks_ = 0;
+  std::unique_ptr<Timer> settle_;
+  std::array<std::optional<uint16_t>, kSlaveRowsMax> readType_{};
+  std::array<bool, kSlaveRowsMax> filled_{};
+  SlaveWriteRound round_;
+  // The last write's builder sent nothing: the command does not wait.
+  bool sentNothing_ = false;
+};
+
+// The page, built hidden and attached to the link, as the registry holds it.
+WindowEntry makeSlavePage(WindowContext& context);
+
+}  // namespace qlnf

@@ -1,0 +1,97 @@
+#pragma once
+// The ZigBee page "ZigBee参数配置" and its advanced dialog: the radio's
+// parameters shown from the ZigBee variables after a read, edited, checked
+// and written back; the link test started. The values live in the device
+// state; the page shows them when a read reply reaches it (block_page.h)
+// and copies the operator's edits into them on "写入参数".
+#include <QDialog>
+#include <QList>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "common/window_context.h"
+#include "common/window_registry.h"
+#include "link/block_page.h"
+#include "platform/dialogs.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace qlnf {
+
+class ZigbeeAdvanceParam : public QDialog {
+ public:
+  ZigbeeAdvanceParam(Dialogs& dialogs, QWidget* parent);
+  QLineEdit* Text1 = nullptr;  // "读时间间隔"
+  QLineEdit* Text2 = nullptr;  // "写时间间隔"
+  QLineEdit* Text3 = nullptr;  // "最大等待时间"
+  QLineEdit* Text4 = nullptr;  // "在线自检时间"
+  QLineEdit* Text5 = nullptr;  // hidden: "1" confirmed, "0" otherwise
+  QPushButton* Cmd_Ok = nullptr;
+  QPushButton* Cmd_Cancel = nullptr;
+  void Cmd_Ok_Click();
+  void Cmd_Cancel_Click();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void boxChanged(int box, QLineEdit* edit);
+  Dialogs& dialogs_;
+};
+
+class ZigBee : public QWidget, public BlockPage {
+ public:
+  explicit ZigBee(WindowContext& context);
+  ~ZigBee() override;
+
+  QComboBox* Combo_zlogic = nullptr;
+  QComboBox* Combo_Nettype = nullptr;
+  QLineEdit* Text_DNO = nullptr;
+  QLineEdit* Text_ChainAddr = nullptr;
+  QList<QLineEdit*> txt_AC;
+  QList<QLineEdit*> txt_EXPAN;
+  QCheckBox* Zigbee_Enable = nullptr;
+  QList<QCheckBox*> Check1;
+  QPushButton* Cmd_ReadzParam = nullptr;
+  QPushButton* Cmd_WritezParam = nullptr;
+  QPushButton* Cmd_Advance = nullptr;
+  QPushButton* Cmd_TestZigbee = nullptr;
+  std::unique_ptr<ZigbeeAdvanceParam> advance;
+  // Runs the advanced dialog modal; a test sets what the operator does in it.
+  std::function<void(ZigbeeAdvanceParam&)> runAdvanceDialog;
+
+  void Form_Load();
+  void Cmd_ReadzParam_Click();
+  void Cmd_WritezParam_Click();
+  void Cmd_Advance_Click();
+  void Cmd_TestZigbee_Click();
+  void ShowZigbeeParam();
+  void showPage();
+
+  // ---- BlockPage
+  std::optional<QByteArray> writeBlock(Transport transport, int16_t operation) override;
+  void readReply(Transport transport, int16_t operation, const QByteArray& reply) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Text_ChainAddr_Change();
+  void Text_DNO_Change();
+  void hexBoxChange(QList<QLineEdit*>& boxes, int index);
+  void enableControls(bool on);
+  QString procedure(const char* name) const;
+
+  WindowContext& ctx_;
+  // The bits of the mask as last read that no channel box stands for.
+  uint32_t extraMaskBits_ = 0;
+};
+
+WindowEntry makeZigBeePage(WindowContext& context);
+
+}  // namespace qlnf
