@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "aqstation/make_aq_station.h"
 #include "connection/form1.h"
 #include "link/device_link.h"
 #include "platform/platform.h"
@@ -87,6 +88,7 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                      [form = form_.get()] { form->cmdPause_Click(); }} {
   // The pages and the AQ station enter windows_ here, one line each:
   //   windows_.add(WindowId::..., makeXxx(windowContext_));
+  windows_.add(WindowId::AqStation, makeAqStation(windowContext_));
   connectPanels();
   form_->attachLink(*link_);
   // The load event follows the construction of the window and its link.
