@@ -9,7 +9,7 @@
 namespace qlnf::aq {
 
 std::optional<ZeroFullTable> decodeZeroFull(const QByteArray& reply, bool serial) {
-  if (reply.size() != (serial ? kSerialZeroFullReply : kNetZeroFullReply)) return std::nullopt;
+  if (serial ? reply.size() != kSerialZeroFullReply : reply.size() < kNetZeroFullReply) return std::nullopt;
   const qsizetype base = serial ? 3 : 12;
   ZeroFullTable t;
   for (int k = 0; k < 8; ++k) {
@@ -22,7 +22,7 @@ std::optional<ZeroFullTable> decodeZeroFull(const QByteArray& reply, bool serial
 }
 
 std::optional<std::array<uint8_t, 8>> decodeTypes(const QByteArray& reply, bool serial) {
-  if (reply.size() != (serial ? kSerialTypesReply : kNetTypesReply)) return std::nullopt;
+  if (serial ? reply.size() != kSerialTypesReply : reply.size() < kNetTypesReply) return std::nullopt;
   const qsizetype base = serial ? 3 : 12;
   std::array<uint8_t, 8> types{};
   for (int k = 0; k < 8; ++k) types[k] = u8(reply, base + k);
@@ -30,7 +30,7 @@ std::optional<std::array<uint8_t, 8>> decodeTypes(const QByteArray& reply, bool 
 }
 
 std::optional<std::array<int16_t, 8>> decodeMeterCounts(const QByteArray& datagram) {
-  if (datagram.size() != kMeterReply) return std::nullopt;
+  if (datagram.size() < kMeterReply) return std::nullopt;
   std::array<int16_t, 8> counts{};
   for (int k = 0; k < 8; ++k) counts[k] = i16(datagram, 12 + 2 * k);
   return counts;

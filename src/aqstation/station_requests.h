@@ -49,7 +49,9 @@ enum Item : int32_t {
   kItemAqToDq = 21,
 };
 
-// Exact lengths of the replies the station decodes.
+// Lengths of the replies the station decodes: a serial reply is exactly
+// as long, a datagram at least (the device sends more than the station
+// reads).
 constexpr qsizetype kSerialTypesReply = 55;
 constexpr qsizetype kSerialZeroFullReply = 134;
 constexpr qsizetype kNetTypesReply = 20;
@@ -97,11 +99,11 @@ struct ZeroFullTable {
   std::array<int16_t, 8> voltageZero{}, voltageFull{}, currentZero{}, currentFull{};
 };
 // The table of a serial reply (whole frame, exactly 134 bytes) or of a
-// network reply (whole datagram, exactly 124 bytes); nothing otherwise.
+// network reply (whole datagram, at least 124 bytes); nothing otherwise.
 std::optional<ZeroFullTable> decodeZeroFull(const QByteArray& reply, bool serial);
-// The eight type bytes: serial frame of 55 bytes, datagram of 20.
+// The eight type bytes: serial frame of 55 bytes, datagram of 20 or more.
 std::optional<std::array<uint8_t, 8>> decodeTypes(const QByteArray& reply, bool serial);
-// The meter's eight counts: a datagram of exactly 28 bytes.
+// The meter's eight counts: a datagram of 28 bytes or more.
 std::optional<std::array<int16_t, 8>> decodeMeterCounts(const QByteArray& datagram);
 // A count of 0.002 mA or V as the reading text with three decimals.
 QString countText(int16_t count);

@@ -20,6 +20,7 @@
 #include <set>
 #include <vector>
 
+#include "sim/device_model_aq.h"
 #include "sim/sim_frame.h"
 
 namespace qlnf::sim {
@@ -120,6 +121,8 @@ class DeviceModel {
   UpgradeProgress upgrade;
   // Mode byte of every AQ zero/full request received, either transport.
   std::vector<int> aqZeroFullModes;
+  // What the AQ channels really put out (device_model_aq.h).
+  AqFixture aqFixture;
 
   // ---- per-code behaviour; a handler replaces the default answer.
   // Serial: returns the reply payload (framed with the request's code), or
