@@ -207,5 +207,75 @@ TEST_F(AqStation, ALostAcknowledgementOfTheZeroOutputFailsTheCalibrationAndWrite
   EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.channels.aqCurrentZero[0]; }), 4000);
 }
 
+// The same device reached over the network.
+class AqStationNetwork : public ::testing::Test, public ProgramStates {
+ protected:
+  void SetUp() override {
+    qputenv("QLNF_BIND_ADDRESS", kListen.toLatin1());
+    setUpFourCurrentChannels(sim.model());
+    QString error;
+    ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
+    ASSERT_TRUE(meterM.start(&error)) << qPrintable(error);
+    ASSERT_TRUE(meterV.start(&error)) << qPrintable(error);
+  }
+  void TearDown() override {
+    if (form) form->cmdStop_Click();
+    form.reset();
+    sim.stop();
+    qunsetenv("QLNF_BIND_ADDRESS");
+  }
+
+  const QString kListen = QStringLiteral("127.0.0.45");
+  sim::Simulator sim{sim::Simulator::Options{false, true, QStringLiteral("127.0.0.2")}};
+  sim::Meter meterM{sim, sim::Meter::Kind::Current, QStringLiteral("127.0.0.55")};
+  sim::Meter meterV{sim, sim::Meter::Kind::Voltage, QStringLiteral("127.0.0.56")};
+  KeepingPlatform<QtPlatform> platform;
+  TestWindow form;
+  StationBoxAnswers answers;
+};
+
+TEST_F(AqStationNetwork, OneCalibrationOverTheNetwork) {
+  Form1& f = form.build(platform, *this);
+  f.show();
+  f.link().state().PollInterval = 50;
+  f.optComm[1]->click();
+  f.StartRun->click();
+  sim.announceEvery(1000, kListen, 12000);
+  ASSERT_TRUE(waitUntil([&] { return f.cmbDevice->count() == 1; }, 10000));
+  f.cmbDevice->setCurrentIndex(0);
+  Q_EMIT f.cmbDevice->activated(0);
+  ASSERT_TRUE(waitUntil([&] { return device.AqMaxIndex == 3; }, 10000));
+  sim.announceEvery(0);
+
+  aqStation.CurrentMeterIp = meterM.address();
+  aqStation.VoltageMeterIp = meterV.address();
+  form.root().windows()[WindowId::AqStation].show();
+  Form_AQ* s = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* station = dynamic_cast<Form_AQ*>(w)) s = station;
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(waitUntil([&] { return s->AQZ_M[3]->text() == QStringLiteral("4.000"); }, 5000));
+
+  s->button(Button::SetMA)->click();
+  ASSERT_TRUE(waitUntil([&] { return s->Text1->text() == QStringLiteral("等待换跳线帽..."); }, 10000));
+  EXPECT_EQ(meterV.fixtureBytes(), (std::vector<uint8_t>{1}));
+
+  const size_t from = sim.requestCount();
+  s->button(Button::AutoAdjustM)->click();
+  ASSERT_TRUE(waitUntil([&] { return s->Text1->text() == QStringLiteral("自动校准成功"); }, 20000))
+      << qPrintable(s->Text1->text());
+  std::vector<std::pair<int, int>> writes;  // item and mode word of each zero/full write
+  const auto log = sim.requests();
+  for (size_t i = from; i < log.size(); ++i)
+    if (log[i].net.kind == sim::kWriteKind && log[i].net.item == 18) writes.push_back({log[i].net.item, log[i].net.index});
+  EXPECT_EQ(writes.size(), 4u);
+  EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.aqZeroFullModes; }), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.channels.aqCurrentFull[1]; }), 2 * 7650);
+  EXPECT_EQ(s->AQF_M[1]->text(), QStringLiteral("15.300"));
+  EXPECT_EQ(meterM.requests().size(), 6u);
+  s->close();
+  EXPECT_TRUE(f.isEnabled());
+}
+
 }  // namespace
 }  // namespace qlnf::test
