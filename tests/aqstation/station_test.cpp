@@ -412,6 +412,49 @@ TEST_F(StationTest, VerificationSavesItsResultsOnlyWhenItSucceeds) {
   EXPECT_TRUE(aqStation.AqVerify0V[4].isEmpty());
 }
 
+TEST_F(StationTest, AManualHighDqCheckReadsUntilStoppedThenReturnsEverythingToZero) {
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  setUp(Button::SetDQStyle);
+  station->AutoManual_Click(1);
+  EXPECT_TRUE(station->display.enabled[static_cast<size_t>(Button::ManualCheckDQF)]);
+  EXPECT_FALSE(station->display.enabled[static_cast<size_t>(Button::AutoCheck)]);
+  station->click(Button::ManualCheckDQF);
+  EXPECT_EQ(station->display.captions[static_cast<size_t>(Button::ManualCheckDQF)], QStringLiteral("停止"));
+  EXPECT_EQ(runOrder(), (std::vector<int>{11, 12, 10}));
+  tick();
+  EXPECT_EQ(lastCode(), 14);
+  EXPECT_EQ(u8(lastPayload(), 0), 0xFF);
+  answerSerial(14, 13);
+  tick();
+  EXPECT_EQ(lastCode(), 41);
+  EXPECT_EQ(u8(lastPayload(), 0), 0xFF);
+  answerSerial(41, 9);
+  for (int r = 0; r < 2; ++r) {
+    tick();
+    meterV().deliver(meterReply(meterV(), 0x4C, {10500, 10500, 10500, 10500}), kMeterV, 11000);
+    EXPECT_EQ(runOrder(), (std::vector<int>{10}));  // each reading queues the next
+  }
+  EXPECT_EQ(station->display.row(Row::AQ_F_0, 2), QStringLiteral("21.000"));
+  EXPECT_EQ(station->display.outputs[2], QStringLiteral("10"));
+  EXPECT_EQ(aqStation.AqVerifyDqHigh[3], QStringLiteral("21.000"));
+
+  station->click(Button::ManualCheckDQF);
+  EXPECT_EQ(text(), QStringLiteral("已停止"));
+  EXPECT_EQ(station->display.captions[static_cast<size_t>(Button::ManualCheckDQF)], QStringLiteral("高验证"));
+  EXPECT_EQ(runOrder(), (std::vector<int>{11, 12, 2, 10}));
+  tick();
+  EXPECT_EQ(u8(lastPayload(), 0), 0x00);
+  answerSerial(14, 13);
+  tick();
+  EXPECT_EQ(lastCode(), 41);
+  EXPECT_EQ(u8(lastPayload(), 0), 0x00);
+  answerSerial(41, 9);
+  tick();
+  EXPECT_EQ(lastCode(), 16);
+  EXPECT_EQ(lastPayload(), QByteArray(32, '\0'));
+}
+
 TEST_F(StationTest, ANonNumericResultTurnsRedIsLoggedOnceAndTheCheckGoesOn) {
   openStation();
   station->display.row(Row::AQ_M_10, 0) = QStringLiteral("abc");
