@@ -3,9 +3,13 @@
 // pseudo-terminal or on UDP, and the two meters on their own loopback
 // addresses. The station is opened through the main window's registry
 // entry, as "自动校准AQ" opens it.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "aqstation/form_aq.h"
