@@ -35,8 +35,9 @@ WindowEntry makeAqStation(WindowContext& context) {
   entry.window = w;
   AqStationWindow* raw = w.get();
   entry.show = [raw] {
-    if (!raw->form) raw->form = std::make_unique<Form_AQ>(*raw->station);
     if (!raw->station->isOpen()) {
+      // Each opening loads the window afresh.
+      raw->form = std::make_unique<Form_AQ>(*raw->station);
       raw->station->open();
       raw->form->refresh();
       if (QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -65,6 +65,12 @@ void Station::open() {
     link_.attachReplyTaker(this);
     pending_ = {};
 
+    // A freshly loaded window: empty boxes, idle captions, "自动" selected.
+    display = StationDisplay{};
+    for (int b = 0; b < kButtonCount; ++b) {
+      display.captions[static_cast<size_t>(b)] = idleCaption(static_cast<Button>(b));
+      display.enabled[static_cast<size_t>(b)] = true;
+    }
     display.txtIpM = s_.CurrentMeterIp;
     display.txtIpV = s_.VoltageMeterIp;
     s_.AqAutoOption = display.automatic ? -1 : 0;
