@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "aqstation/make_aq_station.h"
 #include "connection/form1.h"
 #include "link/device_link.h"
 #include "pages/control_page.h"
@@ -136,6 +137,7 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                       .Cmd_LeiCheck_Click = [this] { deviceTest_.Cmd_LeiCheck_Click(); }}) {
   // The pages and the AQ station enter windows_ here, one line each:
   //   windows_.add(WindowId::..., makeXxx(windowContext_));
+  windows_.add(WindowId::AqStation, makeAqStation(windowContext_));
   windows_.add(WindowId::ControlPage, makeControlPage(windowContext_));
   windows_.add(WindowId::ForwardingPage, makeForwardingPage(windowContext_));
   windows_.add(WindowId::RedundancyPage, makeRedundancyPage(windowContext_));

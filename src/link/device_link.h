@@ -144,8 +144,8 @@ class DeviceLink : public LinkControl {
   // it sent, numbers the request with its own counter and starts the
   // receive watchdog. False when nothing went out (logged as
   // ReadCmd(Form1) / WriteCmd(Form1)); a number taken stays taken.
-  bool ReadCmd();
-  bool WriteCmd();
+  bool ReadCmd(const QString& procedure = QStringLiteral("ReadCmd(Form1)"));
+  bool WriteCmd(const QString& procedure = QStringLiteral("WriteCmd(Form1)"));
 
   // ---------------------------------------------------------------- network receiver
   // One datagram on wsckR_W. Only the selected device's address and port are
@@ -247,10 +247,12 @@ class DeviceLink : public LinkControl {
   // buffers, selectors and sequence numbers, but outside the main window's
   // work: the receive watchdog is neither started nor changed, no reply is
   // awaited by the link, and a read of item 14 leaves RequestIndex alone.
-  // False when nothing went out (logged).
+  // False when nothing went out (logged; the network requests under
+  // `procedure`, the station's own sender name).
   bool sendStationFrame(const SerialRequest& request);
-  bool sendStationRead(const NetRequestWords& words);
-  bool sendStationWrite(const NetRequestWords& words, const QByteArray& block);
+  bool sendStationRead(const NetRequestWords& words, const QString& procedure = QStringLiteral("ReadCmd(Form_AQ)"));
+  bool sendStationWrite(const NetRequestWords& words, const QByteArray& block,
+                        const QString& procedure = QStringLiteral("WriteCmd(Form_AQ)"));
 
  private:
   void runReplyHandler(const DeviceOperation& row);

@@ -55,7 +55,7 @@ bool DeviceLink::runNetworkCommand(int16_t number, uint16_t firmwareVersion) {
   return !((c->staysOnTop && c->staysOnTop(*this)) || (pageOfRow && pageOfRow->moreToWrite(number)));
 }
 
-bool DeviceLink::sendStationRead(const NetRequestWords& words) {
+bool DeviceLink::sendStationRead(const NetRequestWords& words, const QString& procedure) {
   state_.RequestService = words.service;
   state_.RequestItem = words.item;
   state_.RequestIndex = words.index;
@@ -63,20 +63,20 @@ bool DeviceLink::sendStationRead(const NetRequestWords& words) {
   // watchdog as it was, and RequestIndex as the station set it (a read of
   // item 14 would move it on to the next slave row).
   const bool watching = timMscon->isEnabled();
-  const bool sent = ReadCmd();
+  const bool sent = ReadCmd(procedure);
   state_.RequestIndex = words.index;
   timMscon->setEnabled(watching);
   return sent;
 }
 
-bool DeviceLink::sendStationWrite(const NetRequestWords& words, const QByteArray& block) {
+bool DeviceLink::sendStationWrite(const NetRequestWords& words, const QByteArray& block, const QString& procedure) {
   state_.RequestService = words.service;
   state_.RequestItem = words.item;
   state_.RequestIndex = words.index;
   state_.NetWritePayload = block;
   const bool watching = timMscon->isEnabled();
   const int interval = timMscon->interval();
-  const bool sent = WriteCmd();
+  const bool sent = WriteCmd(procedure);
   if (timMscon->interval() != interval) timMscon->setInterval(interval);
   timMscon->setEnabled(watching);
   return sent;

@@ -39,8 +39,8 @@ bool longWrite(int32_t item) { return item == 4 || item == 10 || item == 11; }
 
 }  // namespace
 
-bool DeviceLink::ReadCmd() {
-  return trapErrors(QStringLiteral("ReadCmd(Form1)"), [&] {
+bool DeviceLink::ReadCmd(const QString& procedure) {
+  return trapErrors(procedure, [&] {
     QByteArray d(kReadRequestLength, '\0');
     put8(d, 0, kNetReadKind);
     putField(d, 4, kReadRequestLength);
@@ -55,8 +55,8 @@ bool DeviceLink::ReadCmd() {
   });
 }
 
-bool DeviceLink::WriteCmd() {
-  return trapErrors(QStringLiteral("WriteCmd(Form1)"), [&] {
+bool DeviceLink::WriteCmd(const QString& procedure) {
+  return trapErrors(procedure, [&] {
     const qsizetype header = state_.RequestService == kIndexedReadService ? 16 : 18;
     QByteArray d(header, '\0');
     put8(d, 0, kNetWriteKind);

@@ -321,6 +321,7 @@ void DeviceModel::takeAqZeroFull(const QByteArray& block) {
   if (block.isEmpty()) return;
   const int mode = u8(block, 0);
   aqZeroFullModes.push_back(mode);
+  if (mode == 0 || mode == 1) aqFixture.driveAll(mode == 0 ? AqFixture::Drive::Zero : AqFixture::Drive::Full);
   for (int j = 0; j < 8 && 2 + 2 * j < block.size(); ++j) {
     const uint16_t raw = u16(block, 1 + 2 * j);
     const uint8_t type = channels.aqTypes[j];
@@ -333,6 +334,7 @@ void DeviceModel::takeAqZeroFull(const QByteArray& block) {
 }
 
 void DeviceModel::takeAqValues(const QByteArray& slots) {
+  aqFixture.driveAll(AqFixture::Drive::Value);
   for (int i = 0; i < slots.size() / 2 && i < 16; ++i) channels.aqValues[i] = i16(slots, 2 * i);
 }
 

@@ -20,6 +20,7 @@
 #include <set>
 #include <vector>
 
+#include "sim/device_model_aq.h"
 #include "sim/sim_frame.h"
 
 namespace qlnf::sim {
@@ -138,6 +139,9 @@ class DeviceModel {
   // result byte the link test answers with.
   QByteArray zigbeeBlock;
   uint8_t zigbeeTestResult = 0;
+
+  // What the AQ channels really put out (device_model_aq.h).
+  AqFixture aqFixture;
 
   // ---- per-code behaviour; a handler replaces the default answer.
   // Serial: returns the reply payload (framed with the request's code), or

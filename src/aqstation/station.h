@@ -1,0 +1,179 @@
+#pragma once
+// The AQ calibration station apart from its window: the hand-off of the
+// device, the task stack and its sequencer, the senders, the replies of the
+// device and of the two meters, the evaluation of readings, the range check
+// and the operator's commands. What the window shows is kept in `display`;
+// the window draws it after every change (`changed`), so the whole station
+// runs and is tested without a widget.
+#include <QSet>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "aqstation/station_requests.h"
+#include "link/reply_taker.h"
+
+namespace qlnf {
+
+class DeviceLink;
+class Dialogs;
+class Platform;
+class Timer;
+class UdpSocket;
+struct DeviceState;
+
+namespace aq {
+
+// The station's buttons, by their control names.
+enum class Button {
+  SetMA, SetVStyle, SetDQStyle,
+  AutoAdjustM, AutoAdjustV, WriteTFM, WriteTFV,
+  AutoCheck, SetVAutoCheck, DQAutoCheck,
+  ManualAdjustM, ManualAdjustMF, ManualAdjustV, ManualAdjustVF,
+  ManualCheckM, ManualCheck10mA, ManualCheck20mA,
+  ManualCheckV, ManualCheck10V, ManualCheck20V,
+  ManualCheckDQ, ManualCheckDQF,
+};
+constexpr int kButtonCount = static_cast<int>(Button::ManualCheckDQF) + 1;
+// The control name and the idle caption of a button.
+const char* buttonName(Button b);
+QString idleCaption(Button b);
+
+enum class Shade { Default, White, Red };
+
+struct StationDisplay {
+  std::array<std::array<QString, 8>, kRowCount> rows;
+  std::array<std::array<Shade, 8>, kRowCount> shades{};
+  std::array<QString, 8> outputs;           // txt_AQOut
+  std::array<int, 8> typeIndex{-1, -1, -1, -1, -1, -1, -1, -1};  // cbAQType selection, -1 none
+  std::array<bool, 8> typeListed{};         // the three entries given
+  std::array<bool, 8> typeEnabled{};
+  std::array<bool, kButtonCount> enabled{};
+  std::array<QString, kButtonCount> captions;
+  QString Text1, txtIpM, txtIpV;
+  bool automatic = true;                    // AutoManual(0) selected
+  bool dedicatedDq = false;                 // SpecalDQ
+  QString& row(Row r, int k) { return rows[static_cast<size_t>(r)][static_cast<size_t>(k)]; }
+  Shade shade(Row r, int k) const { return shades[static_cast<size_t>(r)][static_cast<size_t>(k)]; }
+};
+
+// Whose the pending station request is.
+enum class Peer { None, Serial, Device, CurrentMeter, VoltageMeter };
+
+class Station : public ReplyTaker {
+ public:
+  Station(DeviceLink& link, Platform& platform, DeviceState& device, AqStationState& state,
+          std::function<bool()> mainWindowPaused, std::function<void()> pauseMainWindow,
+          std::function<void(bool)> enableMainWindow);
+  ~Station() override;
+
+  StationDisplay display;
+  std::function<void()> changed;
+
+  // Opening (Form_Load) and closing (Form_Unload) with the hand-off.
+  void open();
+  void close();
+  bool isOpen() const { return open_; }
+
+  void Timer1_Timer();
+  void Timer2_Timer();
+  void takeSerialReply(const QByteArray& frame) override;
+  void takeDatagram(const QByteArray& datagram) override;
+  void SocketM_DataArrival(const QByteArray& datagram, const QString& fromHost, quint16 fromPort);
+  void SocketV_DataArrival(const QByteArray& datagram, const QString& fromHost, quint16 fromPort);
+
+  // The operator's commands.
+  void click(Button b);
+  void AutoManual_Click(int index);
+  void SpecalDQ_Click(bool checked);
+  void CheckMVDQ();
+
+  // The station's own timers and sockets (null while closed).
+  Timer* sequencer() const { return Timer1.get(); }
+  Timer* replyTimeout() const { return Timer2.get(); }
+  UdpSocket* currentMeterSocket() const { return SocketM.get(); }
+  UdpSocket* voltageMeterSocket() const { return SocketV.get(); }
+  Peer pendingPeer() const { return pending_.peer; }
+
+  // Pushes a task (slots 1..10000); false and a log line naming `procedure`
+  // when the stack is full.
+  bool push(int16_t task, uint8_t tag, const QString& procedure);
+
+ private:
+  struct Pending {
+    Peer peer = Peer::None;
+    int16_t task = 0;
+    uint8_t tag = kTagNone;
+    uint8_t serialCode = 0;
+    PendingNet net;
+    NetRequestWords words;
+    int mode = -1;  // the zero/full block's mode byte
+  };
+  struct CalibrationRun {
+    bool active = false;
+    int stepsOk = 0;
+    bool zeroAcked = false, fullAcked = false;
+    uint8_t zeroSeen = 0, fullSeen = 0;
+  };
+  struct VerificationRun {
+    bool active = false;
+    bool failed = false;
+    bool pointFailed = false;  // the last output write did not succeed
+    int kind = 0;
+    std::array<std::array<QString, 8>, 3> texts;  // by point
+  };
+
+  int maxIndex() const;
+  bool serialMode() const;
+  void setText(const QString& text);
+  void notify();
+  void runTask(int16_t code, uint8_t tag);
+  void countdown();
+  void wait(int ms);
+  void sendSerial(const SerialRequest& request, int16_t code, uint8_t tag);
+  void sendDeviceRead(int32_t item, int32_t index, int16_t code, uint8_t tag);
+  void sendDeviceWrite(int32_t item, int32_t index, const QByteArray& block, int16_t code, uint8_t tag, int mode = -1);
+  void readAI(uint8_t tag);
+  void fixtureWrite(uint8_t tag);
+  void writeOutAQ(bool serial, int16_t code, uint8_t tag);
+  AqVerifyTexts zeroFullSlots(uint8_t mode) const;
+  // The pending task ended: by its reply (`ok` = success) or its time-out.
+  void finish(bool ok, bool byReply);
+  void afterTask(const Pending& task, bool ok);
+  void zeroFullAcknowledged(const Pending& task, bool serial);
+  void showZeroFull(const QByteArray& reply, bool serial);
+  void showTypes(const QByteArray& reply, bool serial);
+  void ReadAIComplete(const std::array<int16_t, 8>& counts);
+  void fileVerification(const std::array<QString, 8>& readings);
+  void endVerification(bool ok);
+  bool tagQueued(uint8_t tag) const;
+  void StopReadAI();
+  void WriteZero();
+  void setUp(int kind);
+  void autoAdjust(int kind);
+  void writeZeroFull(int kind);
+  void autoVerify(int kind);
+  void manualAdjust(Button b, int kind, int point);
+  void manualCheck(Button b, int kind, int point);
+  void setButtons(bool manual);
+  void meterReply(const QByteArray& datagram, bool voltage);
+
+  DeviceLink& link_;
+  Platform& platform_;
+  DeviceState& device_;
+  AqStationState& s_;
+  std::function<bool()> mainWindowPaused_;
+  std::function<void()> pauseMainWindow_;
+  std::function<void(bool)> enableMainWindow_;
+  std::unique_ptr<Timer> Timer1, Timer2;
+  std::unique_ptr<UdpSocket> SocketM, SocketV;
+  bool open_ = false;
+  Pending pending_;
+  CalibrationRun calibration_;
+  VerificationRun verification_;
+  QSet<QString> loggedBadBoxes_;
+};
+
+}  // namespace aq
+}  // namespace qlnf

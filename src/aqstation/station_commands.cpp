@@ -1,0 +1,197 @@
+// The operator's commands: set-up, calibration, "写零满" and verification.
+#include "aqstation/station.h"
+
+#include "aqstation/station_parts.h"
+#include "common/bytes.h"
+#include "common/device_state.h"
+#include "common/errorlog.h"
+#include "common/numbers.h"
+#include "common/trap.h"
+#include "link/device_link.h"
+#include "platform/platform.h"
+
+namespace qlnf::aq {
+
+using namespace parts;
+
+// ------------------------------------------------------------------ the operator's commands
+
+void Station::setButtons(bool manual) {
+  for (Button b : kManualGroup) display.enabled[at(b)] = manual;
+  for (Button b : kAutoGroup) display.enabled[at(b)] = !manual;
+}
+
+void Station::StopReadAI() {
+  s_.AqStop = -1;
+  for (Button b : kManualGroup) display.captions[at(b)] = idleCaption(b);
+  setText(QStringLiteral("已停止"));
+  s_.AqAutoCalibrating = 0;
+  s_.AqManualAdjusting = 0;
+  calibration_.active = false;
+  verification_.active = false;
+}
+
+void Station::WriteZero() {
+  trapErrors(QStringLiteral("WriteZero(Form_AQ)"), [&] {
+    push(kTaskOutputs, kTagNone, QStringLiteral("WriteZero(Form_AQ)"));
+    if (s_.AqManualPoint == 1 && s_.AqType == 3) {
+      push(kTaskAqToDq, kTagNone, QStringLiteral("WriteZero(Form_AQ)"));
+      push(kTaskDq, kTagNone, QStringLiteral("WriteZero(Form_AQ)"));
+    }
+    s_.AqVerifyStep = 0;
+    s_.AqManualPoint = 0;
+  }, LogFile::System);
+}
+
+void Station::click(Button b) {
+  switch (b) {
+    case Button::SetMA: setUp(1); break;
+    case Button::SetVStyle: setUp(2); break;
+    case Button::SetDQStyle: setUp(3); break;
+    case Button::AutoAdjustM: autoAdjust(1); break;
+    case Button::AutoAdjustV: autoAdjust(2); break;
+    case Button::WriteTFM: writeZeroFull(1); break;
+    case Button::WriteTFV: writeZeroFull(2); break;
+    case Button::AutoCheck: autoVerify(1); break;
+    case Button::SetVAutoCheck: autoVerify(2); break;
+    case Button::DQAutoCheck: autoVerify(3); break;
+    case Button::ManualAdjustM: manualAdjust(b, 1, 1); break;
+    case Button::ManualAdjustMF: manualAdjust(b, 1, 2); break;
+    case Button::ManualAdjustV: manualAdjust(b, 2, 1); break;
+    case Button::ManualAdjustVF: manualAdjust(b, 2, 2); break;
+    case Button::ManualCheckM: manualCheck(b, 1, 0); break;
+    case Button::ManualCheck10mA: manualCheck(b, 1, 1); break;
+    case Button::ManualCheck20mA: manualCheck(b, 1, 2); break;
+    case Button::ManualCheckV: manualCheck(b, 2, 0); break;
+    case Button::ManualCheck10V: manualCheck(b, 2, 1); break;
+    case Button::ManualCheck20V: manualCheck(b, 2, 2); break;
+    case Button::ManualCheckDQ: manualCheck(b, 3, 0); break;
+    case Button::ManualCheckDQF: manualCheck(b, 3, 1); break;
+  }
+  notify();
+}
+
+void Station::setUp(int kind) {
+  static const char16_t* questions[3] = {u"确定跳线帽已换为电流型？", u"确定跳线帽已换为电压型？",
+                                         u"确定跳线帽已换为DQ型？"};
+  static const QString procedures[3] = {QStringLiteral("ShowSysInfo(Form_AQ::SetMA_Click)"),
+                                        QStringLiteral("SetVStyle_Click(Form_AQ)"),
+                                        QStringLiteral("ShowSysInfo(Form_AQ::SetDQStyle_Click)")};
+  const QString& procedure = procedures[kind - 1];
+  trapErrors(procedure, [&] {
+    s_.AqTypes.assign(8, 0);
+    if (platform_.dialogs().messageYesNo(applicationTitle(), QString::fromUtf16(questions[kind - 1])) != MsgAnswer::Yes)
+      return;
+    const int last = kind == 2 ? maxIndex() : 7;
+    const uint8_t type = kind == 1 ? 1 : kind == 2 ? 0 : 2;
+    for (int i = 0; i <= last; ++i) {
+      display.typeEnabled[static_cast<size_t>(i)] = true;
+      s_.AqTypes[static_cast<size_t>(i)] = type;
+    }
+    push(kTaskReadTypes, kTagNone, procedure);
+    push(kTaskWriteTypes, kTagNone, procedure);
+    s_.DqByte = kind == 1 ? 1 : 0;
+    push(kTaskDq, kTagFixture, procedure);
+    s_.AqVerifyStep = 0;
+    s_.AqManualPoint = 0;
+    s_.AqType = static_cast<int16_t>(kind);
+    s_.AqVerifyKind = static_cast<int16_t>(kind);
+    if (kind != 3) s_.AqCalibratedKind = static_cast<int16_t>(kind);
+  });
+}
+
+void Station::SpecalDQ_Click(bool checked) {
+  s_.AqDedicatedDq = checked ? -1 : 0;
+  display.dedicatedDq = checked;
+  notify();
+}
+
+void Station::autoAdjust(int kind) {
+  trapErrors(kind == 1 ? QStringLiteral("ShowSysInfo(Form_AQ::AutoAdjustM_Click)")
+                       : QStringLiteral("ShowSysInfo(Form_AQ::AutoAdjustV_Click)"),
+             [&] {
+               if (s_.AqType != kind) {
+                 platform_.dialogs().messageOk(applicationTitle(), typeMessage(kind));
+                 return;
+               }
+               s_.AqStop = 0;
+               const int16_t w = serialMode() ? kTaskZeroFullSerial : kTaskZeroFullNet;
+               const QString procedure = QStringLiteral("ShowSysInfo(Form_AQ::AutoAdjust_Click)");
+               // Pushed last first: they run W, R, R, R, W, R, R, R, W, W, T.
+               for (int16_t task : {int16_t(kTaskReadZeroFull), w, w, int16_t(kTaskReadMeter), int16_t(kTaskReadMeter),
+                                    int16_t(kTaskReadMeter), w, int16_t(kTaskReadMeter), int16_t(kTaskReadMeter),
+                                    int16_t(kTaskReadMeter), w})
+                 push(task, kTagCalibration, procedure);
+               s_.AqZeroMeasured = {};
+               s_.AqFullMeasured = {};
+               s_.AqCalibratedKind = static_cast<int16_t>(kind);
+               s_.AqCalibrationState = 1;
+               s_.AqAutoCalibrating = -1;
+               calibration_ = {};
+               calibration_.active = true;
+             });
+}
+
+void Station::writeZeroFull(int kind) {
+  trapErrors(kind == 1 ? QStringLiteral("WriteTFM_Click(Form_AQ)") : QStringLiteral("WriteTFV_Click(Form_AQ)"), [&] {
+    if (s_.AqType != kind) {
+      platform_.dialogs().messageOk(applicationTitle(), typeMessage(kind));
+      return;
+    }
+    for (Row row : {kind == 1 ? Row::AQZ_M : Row::AQZ_V, kind == 1 ? Row::AQF_M : Row::AQF_V}) {
+      for (int k = 0; k <= maxIndex(); ++k) {
+        const QString fault = zeroFullTextFault(display.row(row, k));
+        if (fault.isEmpty()) continue;
+        const bool zero = row == Row::AQZ_M || row == Row::AQZ_V;
+        platform_.dialogs().messageOk(applicationTitle(), QStringLiteral("第%1通道的%2值%3，未写入！")
+                                                              .arg(k)
+                                                              .arg(zero ? QStringLiteral("零点") : QStringLiteral("满度"))
+                                                              .arg(fault));
+        return;
+      }
+    }
+    s_.AqCalibratedKind = static_cast<int16_t>(kind);
+    s_.AqModeWord = 8;
+    const int16_t w = serialMode() ? kTaskZeroFullSerial : kTaskZeroFullNet;
+    const QString procedure = kind == 1 ? QStringLiteral("WriteTFM_Click(Form_AQ)") : QStringLiteral("WriteTFV_Click(Form_AQ)");
+    // Current: W, W, then the table read back.
+    if (kind == 1) push(kTaskReadZeroFull, kTagNone, procedure);
+    push(w, kTagNone, procedure);
+    push(w, kTagNone, procedure);
+  });
+}
+
+void Station::autoVerify(int kind) {
+  static const QString procedures[3] = {QStringLiteral("ShowSysInfo(Form_AQ::AutoCheck_Click)"),
+                                        QStringLiteral("SetVAutoCheck_Click(Form_AQ)"),
+                                        QStringLiteral("ShowSysInfo(Form_AQ::DQAutoCheck_Click)")};
+  trapErrors(procedures[kind - 1], [&] {
+    if (s_.AqType != kind) {
+      platform_.dialogs().messageOk(applicationTitle(), typeMessage(kind));
+      return;
+    }
+    s_.AqStop = 0;
+    s_.AqReadsLeft = s_.ExtraReadCount;
+    const int blocks = kind == 3 ? 2 : 3;
+    for (int b = 0; b < blocks; ++b) {
+      for (int r = 0; r <= s_.ExtraReadCount; ++r) push(kTaskReadMeter, kTagVerification, procedures[kind - 1]);
+      if (kind == 3) {
+        push(kTaskAqToDq, kTagVerification, procedures[kind - 1]);
+        push(kTaskDq, kTagVerification, procedures[kind - 1]);
+      } else {
+        push(kTaskOutputs, kTagVerification, procedures[kind - 1]);
+      }
+    }
+    s_.AqVerifyKind = static_cast<int16_t>(kind);
+    s_.AqVerifyStep = kind == 3 ? 2 : 3;
+    for (Button b : kVerifyButtons) display.enabled[at(b)] = false;
+    verification_ = {};
+    verification_.active = true;
+    verification_.kind = kind;
+    // While a reply is awaited the sequencer goes on by that reply or its
+    // time-out; the new tasks wait their turn.
+    if (Timer1 && !Timer2->isEnabled()) Timer1->setEnabled(true);
+  });
+}
+
+}  // namespace qlnf::aq

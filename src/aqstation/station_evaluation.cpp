@@ -1,0 +1,112 @@
+// The evaluation of readings and the range check of the result grid.
+#include "aqstation/station.h"
+
+#include "aqstation/station_parts.h"
+#include "common/bytes.h"
+#include "common/device_state.h"
+#include "common/errorlog.h"
+#include "common/numbers.h"
+#include "common/trap.h"
+#include "link/device_link.h"
+#include "platform/platform.h"
+
+namespace qlnf::aq {
+
+using namespace parts;
+
+// ------------------------------------------------------------------ evaluation
+
+void Station::ReadAIComplete(const std::array<int16_t, 8>& counts) {
+  trapErrors(QStringLiteral("ReadAIComplete(Form_AQ)"), [&] {
+    if (s_.AqStop == -1) return;
+    std::array<QString, 8> readings;
+    for (int k = 0; k <= maxIndex(); ++k) readings[static_cast<size_t>(k)] = countText(counts[static_cast<size_t>(k)]);
+
+    if (s_.AqAutoOption != 0 && s_.AqAutoCalibrating == 0) {
+      fileVerification(readings);
+    } else if (s_.AqAutoCalibrating != 0) {
+      for (int k = 0; k <= maxIndex(); ++k) {
+        if (s_.AqCalibrationState == 2) {
+          s_.AqZeroMeasured[static_cast<size_t>(k)] = readings[static_cast<size_t>(k)];
+          calibration_.zeroSeen |= static_cast<uint8_t>(1u << k);
+        } else if (s_.AqCalibrationState == 3) {
+          s_.AqFullMeasured[static_cast<size_t>(k)] = readings[static_cast<size_t>(k)];
+          calibration_.fullSeen |= static_cast<uint8_t>(1u << k);
+        }
+      }
+    } else if (s_.AqManualOption != 0 && s_.AqManualAdjusting == 0) {
+      const auto row = resultRow(s_.AqVerifyKind, s_.AqManualPoint);
+      AqVerifyTexts* saved = savedRow(s_, s_.AqVerifyKind, s_.AqManualPoint);
+      for (int k = 0; k <= maxIndex(); ++k) {
+        display.outputs[static_cast<size_t>(k)] = QString::number(s_.AqManualPoint * 10);
+        if (!row) continue;
+        display.row(*row, k) = readings[static_cast<size_t>(k)];
+        if (saved) (*saved)[static_cast<size_t>(k)] = readings[static_cast<size_t>(k)];
+      }
+      if (!push(kTaskReadMeter, kTagNone, QStringLiteral("ReadAIComplete(Form_AQ)"))) return;
+    } else if (s_.AqManualAdjusting == -1) {
+      std::optional<Row> row;
+      if (s_.AqCalibratedKind == 1) row = s_.AqAdjustPoint == 1 ? Row::AQZ_M : Row::AQF_M;
+      if (s_.AqCalibratedKind == 2) row = s_.AqAdjustPoint == 1 ? Row::AQZ_V : Row::AQF_V;
+      if (row && (s_.AqAdjustPoint == 1 || s_.AqAdjustPoint == 2))
+        for (int k = 0; k <= maxIndex(); ++k) display.row(*row, k) = readings[static_cast<size_t>(k)];
+      if (!push(kTaskReadMeter, kTagNone, QStringLiteral("ReadAIComplete(Form_AQ)"))) return;
+    }
+    CheckMVDQ();
+  });
+}
+
+void Station::fileVerification(const std::array<QString, 8>& readings) {
+  const int kind = s_.AqVerifyKind;
+  const int step = s_.AqVerifyStep;
+  const auto row = resultRow(kind, step);
+  // Readings after an output write that failed belong to no known point.
+  const bool show = !(verification_.active && verification_.pointFailed);
+  if (!show) verification_.failed = true;
+  for (int k = 0; show && k <= maxIndex(); ++k) {
+    display.outputs[static_cast<size_t>(k)] = QString::number(step * 10);
+    if (!row) continue;
+    display.row(*row, k) = readings[static_cast<size_t>(k)];
+    if (verification_.active && step >= 0 && step <= 2)
+      verification_.texts[static_cast<size_t>(step)][static_cast<size_t>(k)] = readings[static_cast<size_t>(k)];
+  }
+  if (step == 0 && s_.AqReadsLeft < 1 && verification_.active) endVerification(!verification_.failed);
+  if (step == 0) --s_.AqReadsLeft;
+  if (s_.AqReadsLeft > s_.ExtraReadCount + 1 || s_.AqReadsLeft < 0) s_.AqReadsLeft = 0;
+}
+
+void Station::endVerification(bool ok) {
+  verification_.active = false;
+  for (Button b : kVerifyButtons) display.enabled[at(b)] = true;
+  if (ok) {
+    // The kind's saved results are replaced together.
+    for (int point = 0; point <= (verification_.kind == 3 ? 1 : 2); ++point)
+      if (AqVerifyTexts* saved = savedRow(s_, verification_.kind, point))
+        for (int k = 0; k <= maxIndex(); ++k)
+          (*saved)[static_cast<size_t>(k)] = verification_.texts[static_cast<size_t>(point)][static_cast<size_t>(k)];
+  }
+  setText(ok ? QStringLiteral("自动验证成功") : QStringLiteral("自动验证失败"));
+  CheckMVDQ();
+}
+
+void Station::CheckMVDQ() {
+  const bool dedicated = s_.AqDedicatedDq == -1;
+  for (int k = 0; k <= maxIndex(); ++k) {
+    for (Row row : checkOrder()) {
+      const QString& text = display.row(row, k);
+      if (text.isEmpty()) continue;
+      const auto inside = inRange(row, text, dedicated);
+      Shade& shade = display.shades[static_cast<size_t>(row)][static_cast<size_t>(k)];
+      shade = inside.value_or(false) ? Shade::White : Shade::Red;
+      if (!inside) {
+        const QString key = QStringLiteral("%1/%2/%3").arg(static_cast<int>(row)).arg(k).arg(text);
+        if (!loggedBadBoxes_.contains(key)) {
+          loggedBadBoxes_.insert(key);
+          appendErrorLog(TrappedError::typeMismatch().description(), QStringLiteral("CheckMVDQ(Form_AQ)"));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace qlnf::aq

@@ -1,0 +1,87 @@
+// Manual mode: the adjustment and check toggles and the mode switch.
+#include "aqstation/station.h"
+
+#include "aqstation/station_parts.h"
+#include "common/bytes.h"
+#include "common/device_state.h"
+#include "common/errorlog.h"
+#include "common/numbers.h"
+#include "common/trap.h"
+#include "link/device_link.h"
+#include "platform/platform.h"
+
+namespace qlnf::aq {
+
+using namespace parts;
+
+void Station::manualAdjust(Button b, int kind, int point) {
+  trapErrors(QStringLiteral("ShowSysInfo(Form_AQ::%1_Click)").arg(QLatin1String(buttonName(b))), [&] {
+    if (s_.AqType != kind) {
+      platform_.dialogs().messageOk(applicationTitle(), typeMessage(kind));
+      return;
+    }
+    if (display.captions[at(b)] != idleCaption(b)) {
+      StopReadAI();
+      CheckMVDQ();
+      WriteZero();
+      return;
+    }
+    StopReadAI();
+    display.captions[at(b)] = QStringLiteral("停止");
+    s_.AqStop = 0;
+    push(kTaskReadMeter, kTagNone, QStringLiteral("ShowSysInfo(Form_AQ::%1_Click)").arg(QLatin1String(buttonName(b))));
+    push(serialMode() ? kTaskZeroFullSerial : kTaskZeroFullNet, kTagNone,
+         QStringLiteral("ShowSysInfo(Form_AQ::%1_Click)").arg(QLatin1String(buttonName(b))));
+    s_.AqAdjustPoint = static_cast<int16_t>(point);
+    s_.AqCalibratedKind = static_cast<int16_t>(kind);
+    s_.AqManualAdjusting = -1;
+  });
+}
+
+void Station::manualCheck(Button b, int kind, int point) {
+  const QString procedure = QStringLiteral("ShowSysInfo(Form_AQ::%1_Click)").arg(QLatin1String(buttonName(b)));
+  trapErrors(procedure, [&] {
+    if (s_.AqType != kind) {
+      platform_.dialogs().messageOk(applicationTitle(), typeMessage(kind));
+      return;
+    }
+    if (display.captions[at(b)] != idleCaption(b)) {
+      StopReadAI();
+      CheckMVDQ();
+      WriteZero();
+      return;
+    }
+    StopReadAI();
+    display.captions[at(b)] = QStringLiteral("停止");
+    s_.AqStop = 0;
+    push(kTaskReadMeter, kTagNone, procedure);
+    if (kind == 3) {
+      push(kTaskAqToDq, kTagNone, procedure);
+      push(kTaskDq, kTagNone, procedure);
+    } else {
+      push(kTaskOutputs, kTagNone, procedure);
+    }
+    s_.AqManualPoint = static_cast<int16_t>(point);
+    s_.AqVerifyKind = static_cast<int16_t>(kind);
+    if (Timer1 && !Timer2->isEnabled()) Timer1->setEnabled(true);
+  });
+}
+
+void Station::AutoManual_Click(int index) {
+  trapErrors(QStringLiteral("ShowSysInfo(Form_AQ::AutoManual_Click)"), [&] {
+    display.automatic = index == 0;
+    s_.AqAutoOption = display.automatic ? -1 : 0;
+    s_.AqManualOption = display.automatic ? 0 : -1;
+    StopReadAI();
+    if (display.automatic) {
+      s_.AqManualAdjusting = 0;
+      setButtons(false);
+    } else {
+      s_.AqAutoCalibrating = 0;
+      setButtons(true);
+    }
+  });
+  notify();
+}
+
+}  // namespace qlnf::aq

@@ -1,0 +1,209 @@
+// The replies of the device and of the meters: only the pending request's
+// answer, from its peer, with its kind and number, ends a task.
+#include "aqstation/station.h"
+
+#include "aqstation/station_parts.h"
+#include "common/bytes.h"
+#include "common/device_state.h"
+#include "common/errorlog.h"
+#include "common/numbers.h"
+#include "common/trap.h"
+#include "link/device_link.h"
+#include "platform/platform.h"
+
+namespace qlnf::aq {
+
+using namespace parts;
+
+// ------------------------------------------------------------------ replies
+
+void Station::finish(bool ok, bool byReply) {
+  const Pending task = pending_;
+  pending_ = {};
+  if (byReply) {
+    Timer2->setEnabled(false);
+    Timer1->setEnabled(true);
+  }
+  afterTask(task, ok);
+}
+
+void Station::afterTask(const Pending& task, bool ok) {
+  if (task.tag == kTagCalibration && calibration_.active) {
+    if (ok) ++calibration_.stepsOk;
+    if (task.task == kTaskReadZeroFull) {
+      calibration_.active = false;
+      s_.AqAutoCalibrating = 0;
+      setText(calibration_.stepsOk == 11 ? QStringLiteral("自动校准成功") : QStringLiteral("自动校准失败"));
+    }
+  }
+  if (task.tag == kTagVerification && verification_.active) {
+    if (task.task != kTaskReadMeter) verification_.pointFailed = !ok;
+    if (!ok) verification_.failed = true;
+    // The run's last task ended without completing it.
+    if (verification_.active && !tagQueued(kTagVerification)) endVerification(false);
+  }
+}
+
+void Station::Timer2_Timer() {
+  trapErrors(QStringLiteral("ShowSysInfo(Form_AQ::Timer2_Timer)"), [&] {
+    setText(QStringLiteral("通讯超时"));
+    Timer1->setEnabled(true);
+    Timer2->setEnabled(false);
+    finish(false, false);
+  });
+  notify();
+}
+
+void Station::takeSerialReply(const QByteArray& frame) {
+  trapErrors(fromCommProcedure(), [&] {
+    if (pending_.peer != Peer::Serial || frame.size() < 3 || u8(frame, 2) != pending_.serialCode) return;
+    const LinkState& ls = link_.state();
+    if (frame.size() != ls.ReplyLength) {
+      appendErrorLog(QStringLiteral("应答长度错误：%1").arg(frame.size()), fromCommProcedure());
+      return;
+    }
+    switch (pending_.serialCode) {
+      case 14: setText(QStringLiteral("写DQ成功")); finish(true, true); break;
+      case 16: setText(QStringLiteral("写AQ成功")); finish(true, true); break;
+      case 34: zeroFullAcknowledged(pending_, true); break;
+      case 35: showZeroFull(frame, true); break;
+      case 38: setText(QStringLiteral("写AQ通道类型成功")); finish(true, true); break;
+      case 39: showTypes(frame, true); break;
+      case 41: setText(QStringLiteral("写AQ转DQ状态信息成功")); finish(true, true); break;
+      default: break;
+    }
+  });
+  notify();
+}
+
+void Station::zeroFullAcknowledged(const Pending& task, bool serial) {
+  if (task.tag == kTagCalibration && calibration_.active) {
+    if (task.mode == 0) calibration_.zeroAcked = true;
+    if (task.mode == 1) calibration_.fullAcked = true;
+  }
+  if (s_.AqAutoCalibrating == 0) {
+    setText(QStringLiteral("写AQ零点满度成功"));
+    finish(true, true);
+    if (serial) CheckMVDQ();
+    return;
+  }
+  const int state = s_.AqCalibrationState;
+  if (state == 2 || state == 3) {
+    setText(QStringLiteral("输出AQ零点满度成功"));
+  } else if (state == 0) {
+    s_.AqAutoCalibrating = 0;
+    setText(QStringLiteral("写AQ零点满度成功"));
+    if (serial) setText(QStringLiteral("自动校准结束"));
+  } else {
+    setText(QStringLiteral("写AQ零点满度成功"));
+  }
+  finish(true, true);
+}
+
+void Station::showZeroFull(const QByteArray& reply, bool serial) {
+  trapErrors(QStringLiteral("DistributeAQZeroFull(Form_AQ)"), [&] {
+    const auto table = decodeZeroFull(reply, serial);
+    if (!table) {
+      appendErrorLog(QStringLiteral("零点满度应答长度错误：%1").arg(reply.size()),
+                     QStringLiteral("DistributeAQZeroFull(Form_AQ)"));
+      return;
+    }
+    setText(QStringLiteral("读AQ零点满度成功"));
+    for (int k = 0; k <= maxIndex(); ++k) {
+      display.row(Row::AQZ_V, k) = thousandthsText(table->voltageZero[k]);
+      display.row(Row::AQF_V, k) = thousandthsText(table->voltageFull[k]);
+      display.row(Row::AQZ_M, k) = thousandthsText(table->currentZero[k]);
+      display.row(Row::AQF_M, k) = thousandthsText(table->currentFull[k]);
+    }
+    CheckMVDQ();
+    finish(true, true);
+  });
+}
+
+void Station::showTypes(const QByteArray& reply, bool serial) {
+  trapErrors(QStringLiteral("DistributeAQType(Form_AQ)"), [&] {
+    const auto types = decodeTypes(reply, serial);
+    if (!types) {
+      appendErrorLog(QStringLiteral("通道类型应答长度错误：%1").arg(reply.size()),
+                     QStringLiteral("DistributeAQType(Form_AQ)"));
+      return;
+    }
+    for (int k = 0; k <= maxIndex(); ++k) {
+      const uint8_t t = (*types)[static_cast<size_t>(k)];
+      display.typeIndex[static_cast<size_t>(k)] = t <= 2 ? t : 0;
+    }
+    setText(QStringLiteral("读AQ通道类型成功"));
+    setText(QStringLiteral("等待换跳线帽..."));
+    finish(true, true);
+  });
+}
+
+void Station::takeDatagram(const QByteArray& datagram) {
+  trapErrors(fromSockProcedure(), [&] {
+    if (pending_.peer != Peer::Device) return;
+    const Acceptance a = acceptReply(datagram, pending_.net);
+    if (a == Acceptance::Dropped) return;
+    if (a == Acceptance::Failure) {
+      setText(pending_.net.kind == 0x0C ? QStringLiteral("读服务响应错误") : QStringLiteral("写服务失败"));
+      finish(false, true);
+      return;
+    }
+    switch (pending_.words.item) {
+      case kItemDq: setText(QStringLiteral("写DQ成功")); finish(true, true); break;
+      case kItemZeroFullTable: showZeroFull(datagram, false); break;
+      case kItemOutputs: setText(QStringLiteral("写AQ成功")); finish(true, true); break;
+      case kItemTypes: showTypes(datagram, false); break;
+      case kItemZeroFull: zeroFullAcknowledged(pending_, false); break;
+      case kItemWriteTypes: setText(QStringLiteral("写AQ通道类型成功")); finish(true, true); break;
+      case kItemAqToDq: setText(QStringLiteral("写AQ转DQ状态信息成功")); finish(true, true); break;
+      default: break;
+    }
+  });
+  notify();
+}
+
+void Station::SocketM_DataArrival(const QByteArray& datagram, const QString& fromHost, quint16 fromPort) {
+  trapErrors(QStringLiteral("SocketM_DataArrival(Form_AQ)"), [&] {
+    if (fromHost != s_.CurrentMeterIp || fromPort != kMeterPort || pending_.peer != Peer::CurrentMeter) return;
+    meterReply(datagram, false);
+  });
+  notify();
+}
+
+void Station::SocketV_DataArrival(const QByteArray& datagram, const QString& fromHost, quint16 fromPort) {
+  trapErrors(QStringLiteral("SocketV_DataArrival(Form_AQ)"), [&] {
+    if (fromHost != s_.VoltageMeterIp || fromPort != kMeterPort || pending_.peer != Peer::VoltageMeter) return;
+    meterReply(datagram, true);
+  });
+  notify();
+}
+
+void Station::meterReply(const QByteArray& datagram, bool voltage) {
+  const Acceptance a = acceptReply(datagram, pending_.net);
+  if (a == Acceptance::Dropped) return;
+  if (a == Acceptance::Failure) {
+    setText(!voltage && pending_.net.kind == 0x0D ? QStringLiteral("写服务失败") : QStringLiteral("读服务响应错误"));
+    finish(false, true);
+    return;
+  }
+  if (pending_.words.service == kDeviceService) {  // the fixture byte
+    setText(QStringLiteral("写DQ状态成功"));
+    finish(true, true);
+    return;
+  }
+  const auto counts = decodeMeterCounts(datagram);
+  if (!counts) {
+    appendErrorLog(QStringLiteral("读数应答长度错误：%1").arg(datagram.size()), QStringLiteral("ReadAIComplete(Form_AQ)"));
+    return;
+  }
+  // The meter's own text first, so that what the evaluation shows stays.
+  setText(voltage ? QStringLiteral("读AI成功") : QStringLiteral("读AI电流成功"));
+  const Pending task = pending_;
+  pending_ = {};
+  Timer2->setEnabled(false);
+  Timer1->setEnabled(true);
+  ReadAIComplete(*counts);
+  afterTask(task, true);
+}
+
+}  // namespace qlnf::aq

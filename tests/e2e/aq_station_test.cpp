@@ -1,0 +1,285 @@
+// The AQ calibration station as staff use it: the program's main window on
+// the real Qt platform, a simulated four-channel device (WQ170) on a
+// pseudo-terminal or on UDP, and the two meters on their own loopback
+// addresses. The station is opened through the main window's registry
+// entry, as "自动校准AQ" opens it.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "aqstation/form_aq.h"
+#include "common/backcolor.h"
+#include "common/window_registry.h"
+#include "connection/main_window.h"
+#include "e2e/sim_window_fixture.h"
+#include "sim/meter.h"
+
+namespace qlnf::test {
+namespace {
+
+using aq::Button;
+
+// Answers the station's questions with "是" and every other box with its
+// default button, noting each text.
+class StationBoxAnswers {
+ public:
+  StationBoxAnswers() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      texts << box->text();
+      QAbstractButton* yes = box->button(QMessageBox::Yes);
+      (yes ? yes : static_cast<QAbstractButton*>(box->defaultButton()))->click();
+    });
+    timer_.start();
+  }
+  QStringList texts;
+
+ private:
+  QTimer timer_;
+};
+
+// Requests of the device on the serial line, from log entry `from` on.
+QList<int> stationCodes(const sim::Simulator& sim, size_t from) {
+  QList<int> codes;
+  const auto log = sim.requests();
+  for (size_t i = from; i < log.size(); ++i)
+    if (log[i].ok() && log[i].transport == sim::Transport::Serial) codes << log[i].code;
+  return codes;
+}
+
+void setUpFourCurrentChannels(sim::DeviceModel& m) {
+  m.sysInfo.deviceType = 112;  // WQ170: four AI, four AQ
+  m.identifyAs(174, 1, "WQ170");
+  m.channels.aqTypes = {0, 0, 0, 0, 0, 0, 0, 0};
+  // The raw points put out 5.1 and 15.3 mA (channel 2: 4.9 and 15.0) while
+  // the device believes 4 and 20: every output is off until calibrated.
+  for (int k = 0; k < 4; ++k) m.aqFixture.response[k] = {5.1, 15.3};
+  m.aqFixture.response[2] = {4.9, 15.0};
+}
+
+class AqStation : public SimWindowTest {
+ protected:
+  void SetUp() override {
+    SimWindowTest::SetUp();
+    boxWatch.stop();
+    setUpFourCurrentChannels(sim.model());
+    startDevice();
+  }
+  void TearDown() override {
+    meterM.reset();
+    meterV.reset();
+    SimWindowTest::TearDown();
+  }
+
+  void startMeters(const QString& m, const QString& v) {
+    meterM = std::make_unique<sim::Meter>(sim, sim::Meter::Kind::Current, m);
+    meterV = std::make_unique<sim::Meter>(sim, sim::Meter::Kind::Voltage, v);
+    QString error;
+    ASSERT_TRUE(meterM->start(&error)) << qPrintable(error);
+    ASSERT_TRUE(meterV->start(&error)) << qPrintable(error);
+  }
+
+  Form1& startSerial() {
+    Form1& f = window();
+    f.link().state().PollInterval = 50;
+    f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
+    f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ170")));
+    f.StartRun->click();
+    EXPECT_TRUE(waitUntil([&] { return device.AqMaxIndex == 3 && sim.requestCount() > 8; }, 10000));
+    return f;
+  }
+
+  // "自动校准AQ": the registry entry's show, as the main window's button
+  // calls it; returns the station's window.
+  Form_AQ& openStation() {
+    // The main window's start gave the meters its default addresses.
+    aqStation.CurrentMeterIp = meterM->address();
+    aqStation.VoltageMeterIp = meterV->address();
+    form.root().windows()[WindowId::AqStation].show();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* station = dynamic_cast<Form_AQ*>(w)) return *station;
+    ADD_FAILURE() << "no station window";
+    throw std::runtime_error("no station window");
+  }
+
+  // The station's reply time-out, fired as if it had run out.
+  void expireStationTimeout() {
+    Timer* t = platform.timersMade.at(stationTimersAt + 1);
+    ASSERT_TRUE(t->onTick);
+    t->onTick();
+  }
+
+  bool textIs(Form_AQ& s, const char16_t* text, int ms = 15000) {
+    return waitUntil([&] { return s.Text1->text() == QString::fromUtf16(text); }, ms);
+  }
+
+  std::unique_ptr<sim::Meter> meterM, meterV;
+  StationBoxAnswers answers;
+  size_t stationTimersAt = 0;
+};
+
+TEST_F(AqStation, FourCurrentChannelsAreSetUpCalibratedAndVerifiedOverTheLine) {
+  startMeters(QStringLiteral("127.0.0.51"), QStringLiteral("127.0.0.52"));
+  Form1& f = startSerial();
+
+  const size_t before = sim.requestCount();
+  Form_AQ& s = openStation();
+  EXPECT_EQ(f.cmdPause->text(), QStringLiteral("继续"));
+  EXPECT_FALSE(f.isEnabled());
+  EXPECT_EQ(s.windowTitle(), QStringLiteral("AQ检测"));
+  // The types first, then the zero/full table; the grid fills.
+  ASSERT_TRUE(waitUntil([&] { return s.AQZ_M[3]->text() == QStringLiteral("4.000"); }, 5000));
+  QList<int> codes = stationCodes(sim, before);
+  while (!codes.isEmpty() && codes.front() != 39) codes.removeFirst();  // a poll still in flight
+  EXPECT_EQ(codes.mid(0, 2), (QList<int>{39, 35}));
+  EXPECT_EQ(s.AQF_M[0]->text(), QStringLiteral("20.000"));
+  EXPECT_EQ(s.cbAQType[0]->currentText(), QStringLiteral("电压输出"));
+
+  // Current set-up: the fixture byte 1 to the voltage meter over UDP, the
+  // types written and read back over the line.
+  const size_t setUpFrom = sim.requestCount();
+  s.button(Button::SetMA)->click();
+  ASSERT_TRUE(textIs(s, u"等待换跳线帽...")) << qPrintable(s.Text1->text());
+  EXPECT_EQ(answers.texts.value(0), QStringLiteral("确定跳线帽已换为电流型？"));
+  EXPECT_EQ(meterV->fixtureBytes(), (std::vector<uint8_t>{1}));
+  EXPECT_EQ(stationCodes(sim, setUpFrom), (QList<int>{38, 39}));
+  EXPECT_EQ(s.cbAQType[3]->currentText(), QStringLiteral("电流输出"));
+
+  // Calibration: the zero and full points measured and written as twice
+  // the raw counts; the read-back shows them.
+  s.button(Button::AutoAdjustM)->click();
+  ASSERT_TRUE(textIs(s, u"自动校准成功", 20000)) << qPrintable(s.Text1->text());
+  EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.aqZeroFullModes; }),
+            (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.channels.aqCurrentZero[0]; }), 2 * 2550);
+  EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.channels.aqCurrentFull[2]; }), 2 * 7500);
+  EXPECT_EQ(s.AQZ_M[0]->text(), QStringLiteral("5.100"));
+  EXPECT_EQ(s.AQF_M[2]->text(), QStringLiteral("15.000"));
+  EXPECT_EQ(backColor(s.AQZ_M[0]), QColor(255, 255, 255));
+
+  // Channel 3 drifts after its calibration: its outputs go out of range.
+  sim.withModel([](sim::DeviceModel& m) { m.aqFixture.response[3].atFull = 16.0; });
+  s.button(Button::AutoCheck)->click();
+  EXPECT_FALSE(s.button(Button::AutoCheck)->isEnabled());
+  ASSERT_TRUE(waitUntil([&] { return s.button(Button::AutoCheck)->isEnabled(); }, 30000));
+  EXPECT_EQ(s.Text1->text(), QStringLiteral("自动验证成功"));
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(s.AQ_M_20[k]->text(), QStringLiteral("20.000")) << k;
+    EXPECT_EQ(s.AQ_M_10[k]->text(), QStringLiteral("10.000")) << k;
+    EXPECT_EQ(s.AQ_M_0[k]->text(), QStringLiteral("0.000")) << k;
+    EXPECT_EQ(backColor(s.AQ_M_20[k]), QColor(255, 255, 255)) << k;
+  }
+  EXPECT_EQ(backColor(s.AQ_M_20[3]), QColor(255, 0, 0));
+  EXPECT_EQ(aqStation.AqVerify20mA[0], QStringLiteral("20.000"));
+  EXPECT_EQ(aqStation.AqVerify0mA[1], QStringLiteral("0.000"));
+  EXPECT_EQ(aqStation.AqVerify20mA[3], s.AQ_M_20[3]->text());
+  EXPECT_EQ(meterM->requests().size(), 6u + 15u);
+
+  // Closing gives the device back: the main window polls again.
+  s.close();
+  EXPECT_TRUE(f.isEnabled());
+  EXPECT_EQ(f.cmdPause->text(), QStringLiteral("暂停"));
+  const size_t afterClose = sim.requestCount();
+  EXPECT_TRUE(sim.waitForRequests(afterClose + 3, 5000));
+}
+
+TEST_F(AqStation, ALostAcknowledgementOfTheZeroOutputFailsTheCalibrationAndWritesNothing) {
+  startMeters(QStringLiteral("127.0.0.53"), QStringLiteral("127.0.0.54"));
+  startSerial();
+  stationTimersAt = platform.timersMade.size();
+  Form_AQ& s = openStation();
+  ASSERT_TRUE(textIs(s, u"读AQ零点满度成功", 5000));
+  aqStation.AqType = 1;  // set up before
+  aqStation.AqCalibratedKind = 1;
+  sim.withModel([](sim::DeviceModel& m) { m.channels.aqTypes = {1, 1, 1, 1, 0, 0, 0, 0}; });
+  sim.faultForCode(34, {sim::FaultKind::Drop}, 1);
+  const size_t from = sim.requestCount();
+  s.button(Button::AutoAdjustM)->click();
+  ASSERT_TRUE(sim.waitFor([&](const auto& log) { return log.size() > from && log.back().code == 34; }, 5000));
+  sim::pumpUntil([] { return false; }, 50);
+  expireStationTimeout();
+  ASSERT_TRUE(textIs(s, u"自动校准失败", 20000));
+  EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.aqZeroFullModes; }), (std::vector<int>{0, 1}));
+  EXPECT_EQ(stationCodes(sim, from), (QList<int>{34, 34, 35}));
+  EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.channels.aqCurrentZero[0]; }), 4000);
+}
+
+// The same device reached over the network.
+class AqStationNetwork : public ::testing::Test, public ProgramStates {
+ protected:
+  void SetUp() override {
+    qputenv("QLNF_BIND_ADDRESS", kListen.toLatin1());
+    setUpFourCurrentChannels(sim.model());
+    QString error;
+    ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
+    ASSERT_TRUE(meterM.start(&error)) << qPrintable(error);
+    ASSERT_TRUE(meterV.start(&error)) << qPrintable(error);
+  }
+  void TearDown() override {
+    if (form) form->cmdStop_Click();
+    form.reset();
+    sim.stop();
+    qunsetenv("QLNF_BIND_ADDRESS");
+  }
+
+  const QString kListen = QStringLiteral("127.0.0.45");
+  sim::Simulator sim{sim::Simulator::Options{false, true, QStringLiteral("127.0.0.2")}};
+  sim::Meter meterM{sim, sim::Meter::Kind::Current, QStringLiteral("127.0.0.55")};
+  sim::Meter meterV{sim, sim::Meter::Kind::Voltage, QStringLiteral("127.0.0.56")};
+  KeepingPlatform<QtPlatform> platform;
+  TestWindow form;
+  StationBoxAnswers answers;
+};
+
+TEST_F(AqStationNetwork, OneCalibrationOverTheNetwork) {
+  Form1& f = form.build(platform, *this);
+  f.show();
+  f.link().state().PollInterval = 50;
+  f.optComm[1]->click();
+  f.StartRun->click();
+  sim.announceEvery(1000, kListen, 12000);
+  ASSERT_TRUE(waitUntil([&] { return f.cmbDevice->count() == 1; }, 10000));
+  f.cmbDevice->setCurrentIndex(0);
+  Q_EMIT f.cmbDevice->activated(0);
+  ASSERT_TRUE(waitUntil([&] { return device.AqMaxIndex == 3; }, 10000));
+  sim.announceEvery(0);
+
+  aqStation.CurrentMeterIp = meterM.address();
+  aqStation.VoltageMeterIp = meterV.address();
+  form.root().windows()[WindowId::AqStation].show();
+  Form_AQ* s = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* station = dynamic_cast<Form_AQ*>(w)) s = station;
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(waitUntil([&] { return s->AQZ_M[3]->text() == QStringLiteral("4.000"); }, 5000));
+
+  s->button(Button::SetMA)->click();
+  ASSERT_TRUE(waitUntil([&] { return s->Text1->text() == QStringLiteral("等待换跳线帽..."); }, 10000));
+  EXPECT_EQ(meterV.fixtureBytes(), (std::vector<uint8_t>{1}));
+
+  const size_t from = sim.requestCount();
+  s->button(Button::AutoAdjustM)->click();
+  ASSERT_TRUE(waitUntil([&] { return s->Text1->text() == QStringLiteral("自动校准成功"); }, 20000))
+      << qPrintable(s->Text1->text());
+  std::vector<std::pair<int, int>> writes;  // item and mode word of each zero/full write
+  const auto log = sim.requests();
+  for (size_t i = from; i < log.size(); ++i)
+    if (log[i].net.kind == sim::kWriteKind && log[i].net.item == 18) writes.push_back({log[i].net.item, log[i].net.index});
+  EXPECT_EQ(writes.size(), 4u);
+  EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.aqZeroFullModes; }), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.channels.aqCurrentFull[1]; }), 2 * 7650);
+  EXPECT_EQ(s->AQF_M[1]->text(), QStringLiteral("15.300"));
+  EXPECT_EQ(meterM.requests().size(), 6u);
+  s->close();
+  EXPECT_TRUE(f.isEnabled());
+}
+
+}  // namespace
+}  // namespace qlnf::test
