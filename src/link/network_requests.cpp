@@ -48,6 +48,7 @@ bool DeviceLink::ReadCmd() {
     const NetRequestWords words{state_.RequestService, state_.RequestItem, state_.RequestIndex};
     putWords(d, words);
     state_.LastReadWords = words;
+    recordRequest(true, state_.ReadSequenceNumber, words);
     // The next read of the slave table asks for the next row.
     if (state_.RequestItem == kSlaveRowItem) ++state_.RequestIndex;
     if (!wsckR_W->send(d)) throw TrappedError(wsckR_W->errorNumber(), wsckR_W->errorText());
@@ -69,6 +70,7 @@ bool DeviceLink::WriteCmd() {
     putField(d, 4, static_cast<int32_t>(header + block.size()));
     d.append(block);
     state_.LastWriteWords = words;
+    recordRequest(false, state_.WriteSequenceNumber, words);
     state_.LastWritePayload = block;
     if (longWrite(state_.RequestItem)) timMscon->setInterval(10000);
     if (!wsckR_W->send(d)) throw TrappedError(wsckR_W->errorNumber(), wsckR_W->errorText());

@@ -11,6 +11,13 @@
 namespace qlnf {
 
 void DeviceLink::Timer1_Timer() {
+  // Each tick counts the interval from itself: a tick the event loop made
+  // late must not make the next one early.
+  if (Timer1->isEnabled()) {
+    Timer1->setEnabled(false);
+    Timer1->setEnabled(true);
+  }
+  flushRefusalSummaries();
   int16_t number = 0;
   runTrapped(
       [&] {

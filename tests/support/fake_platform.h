@@ -106,6 +106,7 @@ class FakeUdpSocket : public UdpSocket {
   };
   QList<Sent> sent;
   void deliver(const QByteArray& d, const QString& host = QStringLiteral("127.0.0.2"), quint16 port = 12000) {
+    if (acceptDatagram && !acceptDatagram(d, host, port)) return;
     if (onDatagram) onDatagram(d, host, port);
   }
   bool failBind = false;
