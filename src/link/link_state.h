@@ -5,6 +5,7 @@
 // request that awaits its reply. The AQ station works with the same buffers
 // while it owns the device.
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 #include <array>
 #include <cstdint>
@@ -49,6 +50,9 @@ struct LinkState {
   std::array<int16_t, kCommandStackSlots> CommandStack{};
   int16_t CommandStackTop = 0;
   int16_t TimeoutMode = 0;                   // 1 while a firmware-upgrade step is pending
+  // The operation being run: named by the sequencer before its request is
+  // built, emptied by the sender once the request went (or failed to go).
+  QString OperationName;
   int16_t PollInterval = 300;                // ms
 
   // ---- network I/O state

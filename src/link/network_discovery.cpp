@@ -107,8 +107,9 @@ bool DeviceLink::acceptAnnouncement(const QByteArray& datagram, const QString& f
     return false;
   }
   if (listedIndex(ip) < 0 && deviceIndex_.size() >= kMaxListedDevices) {
+    // The list, not the sender, is at fault: one line, then the summaries.
     announcementRefusals_.refuse(
-        kListFullReason, fromHost,
+        kListFullReason, QString(),
         QStringLiteral("设备列表已满（%1台），设备%2的公告已忽略").arg(kMaxListedDevices).arg(address));
     return false;
   }

@@ -40,7 +40,7 @@ bool longWrite(int32_t item) { return item == 4 || item == 10 || item == 11; }
 }  // namespace
 
 bool DeviceLink::ReadCmd() {
-  return trapErrors(QStringLiteral("ReadCmd(Form1)"), [&] {
+  const bool sent = trapErrors(QStringLiteral("ReadCmd(Form1)"), [&] {
     QByteArray d(kReadRequestLength, '\0');
     put8(d, 0, kNetReadKind);
     putField(d, 4, kReadRequestLength);
@@ -54,10 +54,12 @@ bool DeviceLink::ReadCmd() {
     if (!wsckR_W->send(d)) throw TrappedError(wsckR_W->errorNumber(), wsckR_W->errorText());
     timMscon->setEnabled(true);
   });
+  state_.OperationName.clear();
+  return sent;
 }
 
 bool DeviceLink::WriteCmd() {
-  return trapErrors(QStringLiteral("WriteCmd(Form1)"), [&] {
+  const bool sent = trapErrors(QStringLiteral("WriteCmd(Form1)"), [&] {
     const qsizetype header = state_.RequestService == kIndexedReadService ? 16 : 18;
     QByteArray d(header, '\0');
     put8(d, 0, kNetWriteKind);
@@ -76,6 +78,8 @@ bool DeviceLink::WriteCmd() {
     if (!wsckR_W->send(d)) throw TrappedError(wsckR_W->errorNumber(), wsckR_W->errorText());
     timMscon->setEnabled(true);
   });
+  state_.OperationName.clear();
+  return sent;
 }
 
 }  // namespace qlnf
