@@ -217,15 +217,26 @@ TEST_F(NetworkFlood, ALateTickNeverBringsTheNextPollRequestCloser) {
   EXPECT_GE(gaps(times).first, 290);
   EXPECT_EQ(f.cmbDevice->count(), 1);
 
-  // What the device check and an announcement hold the loop for.
-  QElapsedTimer t;
-  t.start();
-  f.timCheckDevice_Timer();
-  EXPECT_LT(t.elapsed(), 20);
-  t.restart();
-  sim.sendAnnouncement(listenAddress, 12000);
-  pumpFor(20);
-  EXPECT_LT(answerMs(), 20);
+  // What the device check and an announcement hold the loop for, at worst.
+  qint64 checkMs = 0, announcementMs = 0;
+  QByteArray ann(91, '\0');
+  put8(ann, 0, 4);
+  for (int i = 0; i < 4; ++i) put8(ann, 72 + i, static_cast<uint8_t>(i == 0 ? 127 : i == 3 ? 2 : 0));
+  put16(ann, 87, sim.udpPort());
+  for (int k = 0; k < 50; ++k) {
+    QElapsedTimer t;
+    t.start();
+    f.timCheckDevice_Timer();
+    checkMs = std::max(checkMs, t.elapsed());
+    t.restart();
+    f.link().wsckDeviceQuery_DataArrival(ann, QStringLiteral("127.0.0.2"));
+    announcementMs = std::max(announcementMs, t.elapsed());
+  }
+  RecordProperty("deviceCheckMaxMs", static_cast<int>(checkMs));
+  RecordProperty("announcementMaxMs", static_cast<int>(announcementMs));
+  EXPECT_LT(checkMs, 20);
+  EXPECT_LT(announcementMs, 20);
+  EXPECT_EQ(f.cmbDevice->count(), 1);
 }
 
 TEST_F(NetworkFlood, ADeviceAnswering400MsLateIsShown) {
