@@ -27,6 +27,14 @@ void showLampBoardCheck(DeviceLink& link) {
     link.setStatus(QStringLiteral("正在写禁止灯板自动检测功能"));
 }
 
+// The lamp-board check is named by what it switches (an index other than 0
+// and 1 names nothing).
+void nameLampBoardCheck(DeviceLink& link, const char16_t* enable, const char16_t* stop) {
+  const int32_t index = link.state().RequestIndex;
+  link.state().OperationName =
+      index == 1 ? QString::fromUtf16(enable) : index == 0 ? QString::fromUtf16(stop) : QString();
+}
+
 void ramTestReply(DeviceLink& link, const QByteArray& frame) {
   link.armWatchdog(5000);
   if (const auto shown = DistributeRamTest(serialPayload(frame), 0)) link.window.show(*shown);
@@ -93,6 +101,7 @@ std::optional<SerialRequest> writeRunStop(DeviceLink& link) {
     {.number = 44,
      .waitMs = 2000,
      .build = [](DeviceLink& link) -> std::optional<SerialRequest> { return WriteCheckLight(link.state()); },
+     .before = [](DeviceLink& link) { nameLampBoardCheck(link, u"使能灯板检测", u"停止灯板检测"); },
      .after = showLampBoardCheck,
      .replyCode = 44,
      .successText = u"灯板自动检测通信成功",
@@ -225,7 +234,11 @@ std::optional<QByteArray> writeRunStopBlock(DeviceLink& link) {
     {.transport = Network,
      .number = 33,
      .waitMs = 2000,
-     .before = showLampBoardCheck,
+     .before =
+         [](DeviceLink& link) {
+           nameLampBoardCheck(link, u"使能灯板自动检测", u"停止灯板自动检测");
+           showLampBoardCheck(link);
+         },
      .successText = u"灯板检测通信成功",
      .reply = [](DeviceLink& link, const QByteArray&) { link.state().RequestIndex = 0; },
      .net = Write,

@@ -137,12 +137,17 @@ TEST_F(NetworkHardening, TheOperationsNameIsRecordedBeforeItsRequestAndClearedOn
     bool serial;
     int16_t number;
     const char16_t* name;
+    int32_t index = 0;
   };
   const Case cases[] = {
       {true, 14, u"写DO数据"},
       {true, 16, u"写AQ数据"},
       {true, 23, u"读小灯状态"},
       {true, 41, u"写AQ转DQ状态信息"},
+      {true, 44, u"使能灯板检测", 1},
+      {true, 44, u"停止灯板检测", 0},
+      {false, 33, u"使能灯板自动检测", 1},
+      {false, 33, u"停止灯板自动检测", 0},
       {false, 14, u"写DQ数据"},
       {false, 16, u"写AQ数据"},
       {false, 23, u"读小灯状态"},
@@ -158,6 +163,7 @@ TEST_F(NetworkHardening, TheOperationsNameIsRecordedBeforeItsRequestAndClearedOn
     SCOPED_TRACE(testing::Message() << (c.serial ? "serial " : "network ") << c.number);
     choice = c.serial ? TransportChoice{.serial = true} : TransportChoice{.network = true};
     atSend = QStringLiteral("nothing sent");
+    linkState().RequestIndex = c.index;
     push({c.number});
     tick();
     EXPECT_EQ(atSend, QString::fromUtf16(c.name));
