@@ -154,8 +154,11 @@ TEST_F(NetworkFlood, HeldDatagramsStayBoundedAndTheWindowAnswersAtOnceAfterTheBo
     pumpFor(200);
     EXPECT_LE(EventGate::instance().pending(), UdpSocket::kHeldDatagrams + 8);
     EXPECT_LT(residentBytes() - memoryBefore, 10 * 1024 * 1024);
+    RecordProperty("heldGrowthKiB", static_cast<int>((residentBytes() - memoryBefore) / 1024));
   }
-  EXPECT_LT(answerMs(), 200);
+  const qint64 afterBoxMs = answerMs();
+  RecordProperty("answerAfterBoxMs", static_cast<int>(afterBoxMs));
+  EXPECT_LT(afterBoxMs, 200);
   const size_t requests = sim.requestCount();
   EXPECT_TRUE(waitUntil([&] { return pollTimes(sim, requests).size() >= 3; }));
   EXPECT_TRUE(waitUntil([] { return EventGate::instance().pending() == 0; }));
@@ -194,6 +197,8 @@ TEST_F(NetworkFlood, AnnouncementsFromThousandsOfAddressesCapTheListAndThePollGo
   const auto times = pollTimes(sim, from);
   ASSERT_GE(times.size(), 3u) << floodMs << " ms";
   EXPECT_LT(gaps(times).second, 500) << floodMs << " ms";
+  RecordProperty("floodMs", static_cast<int>(floodMs));
+  RecordProperty("longestPollGapMs", static_cast<int>(gaps(times).second));
   EXPECT_LT(answerMs(), 200);
   EXPECT_EQ(logCount(QStringLiteral("设备列表已满")), 1);
 }
