@@ -151,8 +151,9 @@ class DeviceLink : public LinkControl {
 
   // ---------------------------------------------------------------- network receiver
   // One datagram on wsckR_W. Only the selected device's address and port are
-  // heard; a read or write reply with the latest number of its kind is
-  // handled on the words that request carried.
+  // heard, and nothing once it was dropped; a read or write reply with the
+  // latest number of its kind, or that of one sent in the last three
+  // seconds, is handled on the words that request carried.
   void wsckR_W_DataArrival(const QByteArray& datagram, const QString& fromHost, quint16 fromPort);
   // Ends the wait of the reply being handled when it answers the request
   // the sequencer waits for; once only.
@@ -204,7 +205,8 @@ class DeviceLink : public LinkControl {
   // for another device.
   void stopPolling();
   // The device worked on is gone: sequencer, watchdog and reply time-out
-  // off, only the poll left queued.
+  // off, only the poll left queued, and nothing it still sends is handled
+  // until the next pick.
   void dropDevice();
   // Requests go to entry `index` of DeviceList from the local port of its
   // own number; its start-up reads are queued and the sequencer runs.

@@ -70,7 +70,7 @@ struct LinkState {
   NetRequestWords LastWriteWords;
   QByteArray LastWritePayload;
   // The requests of each kind sent in the last kNetReplyWindowMs (a ring;
-  // RecentNetCount counts all ever sent, the next slot is that modulo size).
+  // Recent*Count counts all ever sent, the next slot is that modulo size).
   std::array<SentNetRequest, kRecentNetRequests> RecentReads{};
   std::array<SentNetRequest, kRecentNetRequests> RecentWrites{};
   int64_t RecentReadCount = 0;
