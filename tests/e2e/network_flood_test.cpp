@@ -34,14 +34,14 @@ namespace {
 
 QString floodTestAddress() {
   static const std::map<std::string, QString> addresses = {
-      {"HeldDatagramsStayBoundedAndTheWindowAnswersAtOnceAfterTheBox", QStringLiteral("127.0.0.41")},
-      {"AnnouncementsFromThousandsOfAddressesCapTheListAndThePollGoesOn", QStringLiteral("127.0.0.42")},
-      {"ALateTickNeverBringsTheNextPollRequestCloser", QStringLiteral("127.0.0.43")},
-      {"ADeviceAnswering400MsLateIsShown", QStringLiteral("127.0.0.44")},
-      {"AReplyAfterTheLastDeviceAgedOutLeavesTheStatus", QStringLiteral("127.0.0.45")},
+      {"HeldDatagramsStayBoundedAndTheWindowAnswersAtOnceAfterTheBox", QStringLiteral("127.0.18.1")},
+      {"AnnouncementsFromThousandsOfAddressesCapTheListAndThePollGoesOn", QStringLiteral("127.0.18.2")},
+      {"ALateTickNeverBringsTheNextPollRequestCloser", QStringLiteral("127.0.18.3")},
+      {"ADeviceAnswering400MsLateIsShown", QStringLiteral("127.0.18.4")},
+      {"AReplyAfterTheLastDeviceAgedOutLeavesTheStatus", QStringLiteral("127.0.18.5")},
   };
   const auto it = addresses.find(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  return it == addresses.end() ? QStringLiteral("127.0.0.49") : it->second;
+  return it == addresses.end() ? QStringLiteral("127.0.18.9") : it->second;
 }
 
 // Resident memory of this process, bytes.
