@@ -7,21 +7,6 @@
 
 namespace qlnf {
 
-namespace {
-
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-
-// The first character that is not a blank starts an "&H"/"&O" form.
-bool startsWithRadixForm(const QString& text) {
-  for (const QChar c : text) {
-    if (isBlank(c)) continue;
-    return c == u'&';
-  }
-  return false;
-}
-
-}  // namespace
-
 SensorGroup sensorGroup(uint8_t code) {
   switch (code) {
     case 1:
@@ -35,15 +20,6 @@ SensorGroup sensorGroup(uint8_t code) {
       return SensorGroup::None;
   }
 }
-
-bool isDecimalNumber(const QString& text) { return !startsWithRadixForm(text) && isNumeric(text); }
-
-double strictDecimal(const QString& text) {
-  if (startsWithRadixForm(text)) throw TrappedError::typeMismatch();
-  return strictNumber(text);
-}
-
-double leadingDecimal(const QString& text) { return startsWithRadixForm(text) ? 0.0 : leadingNumber(text); }
 
 std::vector<int> channelsInSet(const DeviceConfiguration& config, int first, int last) {
   std::vector<int> channels;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/device_record.h"
+#include "common/numbers.h"
 
 namespace qlnf {
 
@@ -19,16 +20,8 @@ constexpr int kAiChannels = 16;
 enum class SensorGroup { None, Voltage, Current };
 SensorGroup sensorGroup(uint8_t code);
 
-// The AI boxes take decimal notation only: an optional sign, digits, a
-// decimal point and an exponent. Hexadecimal and octal forms ("&H10") and
-// separators ("1,000") are not numbers here.
-bool isDecimalNumber(const QString& text);
-// The whole text as a number (blanks around it allowed); raises
-// typeMismatch when it is not one.
-double strictDecimal(const QString& text);
-// The number the text begins with (blanks skipped wherever they stand), 0
-// when it begins with none.
-double leadingDecimal(const QString& text);
+// The AI boxes take decimal notation only (isDecimalNumber, strictDecimal,
+// leadingDecimal of common/numbers.h).
 
 // Channels of the set from `first` to `last`, ascending.
 std::vector<int> channelsInSet(const DeviceConfiguration& config, int first, int last);

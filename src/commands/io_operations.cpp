@@ -27,6 +27,14 @@ void showLampBoardCheck(DeviceLink& link) {
     link.setStatus(QStringLiteral("正在写禁止灯板自动检测功能"));
 }
 
+// The lamp-board check is named by what it switches (an index other than 0
+// and 1 names nothing).
+void nameLampBoardCheck(DeviceLink& link, const char16_t* enable, const char16_t* stop) {
+  const int32_t index = link.state().RequestIndex;
+  link.state().OperationName =
+      index == 1 ? QString::fromUtf16(enable) : index == 0 ? QString::fromUtf16(stop) : QString();
+}
+
 void ramTestReply(DeviceLink& link, const QByteArray& frame) {
   link.armWatchdog(5000);
   if (const auto shown = DistributeRamTest(serialPayload(frame), 0)) link.window.show(*shown);
@@ -47,6 +55,7 @@ std::optional<SerialRequest> writeRunStop(DeviceLink& link) {
     {.number = 14,
      .waitMs = 5000,
      .status = u"正在写入DO数据，请等待",
+     .name = u"写DO数据",
      .build = [](DeviceLink& link) -> std::optional<SerialRequest> { return WriteDo(link.device()); },
      .replyCode = 14,
      .successText = u"设置DO值成功",
@@ -57,6 +66,7 @@ std::optional<SerialRequest> writeRunStop(DeviceLink& link) {
     {.number = 23,
      .waitMs = 2000,
      .status = u"正在读取小灯状态",
+     .name = u"读小灯状态",
      .request = ReadLightState(),
      .replyCode = 23,
      .successText = u"读出小灯状态",
@@ -66,6 +76,7 @@ std::optional<SerialRequest> writeRunStop(DeviceLink& link) {
     {.number = 24,
      .waitMs = 2000,
      .status = u"正在写入小灯状态",
+     .name = u"写小灯状态",
      .build = [](DeviceLink& link) -> std::optional<SerialRequest> { return WriteLightState(link.device()); },
      .replyCode = 24,
      .successText = u"写入小灯状态成功",
@@ -90,6 +101,7 @@ std::optional<SerialRequest> writeRunStop(DeviceLink& link) {
     {.number = 44,
      .waitMs = 2000,
      .build = [](DeviceLink& link) -> std::optional<SerialRequest> { return WriteCheckLight(link.state()); },
+     .before = [](DeviceLink& link) { nameLampBoardCheck(link, u"使能灯板检测", u"停止灯板检测"); },
      .after = showLampBoardCheck,
      .replyCode = 44,
      .successText = u"灯板自动检测通信成功",
@@ -156,6 +168,7 @@ std::optional<QByteArray> writeRunStopBlock(DeviceLink& link) {
      .number = 14,
      .waitMs = 5000,
      .status = u"正在写入DO数据，请等待",
+     .name = u"写DQ数据",
      .successText = u"写DO值成功",
      .reply = showOutputButtons,
      .net = Write,
@@ -165,6 +178,7 @@ std::optional<QByteArray> writeRunStopBlock(DeviceLink& link) {
      .completion = First},
     {.transport = Network,
      .number = 23,
+     .name = u"读小灯状态",
      .successText = u"读小灯状态成功",
      .reply =
          [](DeviceLink& link, const QByteArray& datagram) {
@@ -178,6 +192,7 @@ std::optional<QByteArray> writeRunStopBlock(DeviceLink& link) {
     {.transport = Network,
      .number = 24,
      .status = u"正在写小灯状态",
+     .name = u"写小灯状态",
      .successText = u"写小灯成功",
      .net = Write,
      .service = 10003,
@@ -219,7 +234,11 @@ std::optional<QByteArray> writeRunStopBlock(DeviceLink& link) {
     {.transport = Network,
      .number = 33,
      .waitMs = 2000,
-     .before = showLampBoardCheck,
+     .before =
+         [](DeviceLink& link) {
+           nameLampBoardCheck(link, u"使能灯板自动检测", u"停止灯板自动检测");
+           showLampBoardCheck(link);
+         },
      .successText = u"灯板检测通信成功",
      .reply = [](DeviceLink& link, const QByteArray&) { link.state().RequestIndex = 0; },
      .net = Write,

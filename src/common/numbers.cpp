@@ -163,6 +163,26 @@ double strictNumber(const QString& text) {
 }
 
 namespace {
+// The first character that is not a blank starts an "&H"/"&O" form.
+bool startsWithRadixForm(const QString& text) {
+  for (const QChar c : text) {
+    if (isBlank(c)) continue;
+    return c == u'&';
+  }
+  return false;
+}
+}  // namespace
+
+bool isDecimalNumber(const QString& text) { return !startsWithRadixForm(text) && isNumeric(text); }
+
+double strictDecimal(const QString& text) {
+  if (startsWithRadixForm(text)) throw TrappedError::typeMismatch();
+  return strictNumber(text);
+}
+
+double leadingDecimal(const QString& text) { return startsWithRadixForm(text) ? 0.0 : leadingNumber(text); }
+
+namespace {
 QString shortest(double v, int precision) {
   if (v == 0) return QStringLiteral("0");
   QString s = QString::number(v, 'g', precision);

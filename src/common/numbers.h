@@ -25,6 +25,18 @@ double leadingNumber(const QString& text);
 bool isNumeric(const QString& text);
 double strictNumber(const QString& text);
 
+// The boxes of calibration values, points and parameters take decimal
+// notation only: an optional sign, digits, a decimal point and an exponent.
+// Hexadecimal and octal forms ("&H10") and separators ("1,000") are not
+// numbers here, so a check and the builder after it agree.
+bool isDecimalNumber(const QString& text);
+// The whole text as a decimal number (blanks around it allowed); raises
+// typeMismatch when it is not one.
+double strictDecimal(const QString& text);
+// The decimal number the text begins with (blanks skipped wherever they
+// stand), 0 when it begins with none.
+double leadingDecimal(const QString& text);
+
 QString numText(double v);      // 15 significant digits at most
 QString numTextSingle(float v); // 7 significant digits at most, for 32-bit floats
 

@@ -1,5 +1,7 @@
 #include "link/device_link.h"
 
+#include <chrono>
+
 #include "common/errorlog.h"
 #include "link/link_helpers.h"
 
@@ -12,8 +14,14 @@ DeviceLink::DeviceLink(Platform& platform, LinkHost& host, const TransportChoice
       transport_(transport),
       device_(device),
       production_(production),
-      aqStation_(aqStation) {
+      aqStation_(aqStation),
+      datagramRefusals_(QStringLiteral("wsckR_W_DataArrival(Form1)"), [this] { return clockMs(); }),
+      announcementRefusals_(QStringLiteral("wsckdevicequery_DataArrival(Form1)"), [this] { return clockMs(); }) {
   clockNow = [] { return QDateTime::currentDateTimeUtc(); };
+  clockMs = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
   Comm1 = platform_.createSerialPort();
   wsckR_W = platform_.createUdpSocket();
   wsckDeviceQuery = platform_.createUdpSocket();
@@ -30,6 +38,20 @@ DeviceLink::DeviceLink(Platform& platform, LinkHost& host, const TransportChoice
   wsckDeviceQuery->onDatagram = [this](const QByteArray& datagram, const QString& fromHost, quint16) {
     wsckDeviceQuery_DataArrival(datagram, fromHost);
   };
+  wsckR_W->acceptDatagram = [this](const QByteArray&, const QString& fromHost, quint16 fromPort) {
+    return acceptDeviceDatagram(fromHost, fromPort);
+  };
+  wsckDeviceQuery->acceptDatagram = [this](const QByteArray& datagram, const QString& fromHost, quint16) {
+    return acceptAnnouncement(datagram, fromHost);
+  };
+  wsckR_W->onHeldDropped = [](int dropped) {
+    appendErrorLog(QStringLiteral("等待期间设备的数据报过多，已丢弃最早的 %1 个").arg(dropped),
+                   QStringLiteral("wsckR_W_DataArrival(Form1)"));
+  };
+  wsckDeviceQuery->onHeldDropped = [](int dropped) {
+    appendErrorLog(QStringLiteral("等待期间设备公告过多，已丢弃最早的 %1 个").arg(dropped),
+                   QStringLiteral("wsckdevicequery_DataArrival(Form1)"));
+  };
   // Every timer starts stopped, with the interval it is designed with.
   Timer1->setInterval(300);
   Timer2->setInterval(20000);
@@ -42,6 +64,10 @@ DeviceLink::~DeviceLink() {
   Comm1->onLost = nullptr;
   wsckR_W->onDatagram = nullptr;
   wsckDeviceQuery->onDatagram = nullptr;
+  wsckR_W->acceptDatagram = nullptr;
+  wsckDeviceQuery->acceptDatagram = nullptr;
+  wsckR_W->onHeldDropped = nullptr;
+  wsckDeviceQuery->onHeldDropped = nullptr;
   for (auto* t : {&Timer1, &Timer2, &timMscon, &Sleep_Timer}) (*t)->onTick = nullptr;
 }
 

@@ -8,6 +8,7 @@
 // port, sockets and timers are its own: others start, stop and pace the work
 // through LinkControl and the named methods below.
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <span>
 
+#include "common/log_throttle.h"
 #include "common/transport_choice.h"
 #include "link/block_page.h"
 #include "link/device_list.h"
@@ -149,8 +151,9 @@ class DeviceLink : public LinkControl {
 
   // ---------------------------------------------------------------- network receiver
   // One datagram on wsckR_W. Only the selected device's address and port are
-  // heard; a read or write reply with the latest number of its kind is
-  // handled on the words that request carried.
+  // heard, and nothing once it was dropped; a read or write reply with the
+  // latest number of its kind, or that of one sent in the last three
+  // seconds, is handled on the words that request carried.
   void wsckR_W_DataArrival(const QByteArray& datagram, const QString& fromHost, quint16 fromPort);
   // Ends the wait of the reply being handled when it answers the request
   // the sequencer waits for; once only.
@@ -182,6 +185,15 @@ class DeviceLink : public LinkControl {
   QList<DeviceListEntry> DeviceList;
   // The clock devices are heard and aged by (one-second resolution).
   std::function<QDateTime()> clockNow;
+  // A monotonic clock in milliseconds: how old a network request is when its
+  // reply comes, and the minute of the refusal summaries. Tests set it.
+  std::function<qint64()> clockMs;
+  // At most this many devices are listed; announcements of others are
+  // refused (counted, as foreign datagrams are).
+  static constexpr int kMaxListedDevices = 256;
+  // Writes the refusal summaries whose minute has passed (the sequencer and
+  // the device check call it; stop() writes them all).
+  void flushRefusalSummaries();
   // One datagram on the discovery socket: a valid announcement lists its
   // device or refreshes it, and the window hears of it; anything else is
   // logged and ignored.
@@ -193,7 +205,8 @@ class DeviceLink : public LinkControl {
   // for another device.
   void stopPolling();
   // The device worked on is gone: sequencer, watchdog and reply time-out
-  // off, only the poll left queued.
+  // off, only the poll left queued, and nothing it still sends is handled
+  // until the next pick.
   void dropDevice();
   // Requests go to entry `index` of DeviceList from the local port of its
   // own number; its start-up reads are queued and the sequencer runs.
@@ -259,6 +272,18 @@ class DeviceLink : public LinkControl {
   // The row's channel guard rules it out on this device.
   bool guarded(const DeviceOperation& row) const;
   void networkFailureReply(bool read);
+  // The request sent lately of that kind with that number, none when it is
+  // unknown or older than kNetReplyWindowMs.
+  const SentNetRequest* recentRequest(bool read, int32_t sequence) const;
+  void recordRequest(bool read, int32_t sequence, const NetRequestWords& words);
+  // Filters run on arrival, before a datagram waits anywhere: a datagram
+  // from a host that is not the device, an announcement that cannot be
+  // listed; each refusal counted through the throttles.
+  bool acceptDeviceDatagram(const QString& fromHost, quint16 fromPort);
+  bool acceptAnnouncement(const QByteArray& datagram, const QString& fromHost);
+  // The position of the device at `ip` in DeviceList (-1: not listed).
+  qsizetype listedIndex(const std::array<uint8_t, 4>& ip);
+  void reindexDeviceList();
   void dispatchNetworkReply(NetKind kind, const NetRequestWords& words);
   // The end of a download, failed or not, leaves the transport's plain poll
   // in slot 0, whatever device the image went to.
@@ -283,6 +308,10 @@ class DeviceLink : public LinkControl {
   std::unique_ptr<Timer> Sleep_Timer;          // pause
   std::map<PageId, BlockPage*> pages_;
   ReplyTaker* replyTaker_ = nullptr;
+  // DeviceList's positions by address (a.b.c.d as one number).
+  QHash<quint32, qsizetype> deviceIndex_;
+  LogThrottle datagramRefusals_;
+  LogThrottle announcementRefusals_;
 };
 
 }  // namespace qlnf

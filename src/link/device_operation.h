@@ -113,6 +113,9 @@ struct DeviceOperation {
   ChannelGuard guard = ChannelGuard::None;
   int waitMs = 0;                      // reply time-out; 0: the command does not wait
   const char16_t* status = nullptr;    // progress text; null: the status line stays empty
+  // The operation's name (LinkState::OperationName) where it differs from
+  // the progress text; null: the progress text names it.
+  const char16_t* name = nullptr;
 
   // Request: the row's own data, or a builder; neither: not built yet.
   std::optional<SerialRequest> request;
@@ -188,6 +191,9 @@ constexpr int16_t kNetworkPoll = 100;
 // Adds rows to the catalogue; catalogue files call it from a static
 // initialiser. Returns true so that it can initialise a constant.
 bool registerOperations(std::initializer_list<DeviceOperation> rows);
+
+// What the sequencer records in OperationName when it runs `row`.
+QString operationName(const DeviceOperation& row);
 
 // Every registered row, in registration order.
 std::span<const DeviceOperation> registeredOperations();

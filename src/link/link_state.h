@@ -5,6 +5,8 @@
 // request that awaits its reply. The AQ station works with the same buffers
 // while it owns the device.
 #include <QByteArray>
+#include <QString>
+#include <QtGlobal>
 #include <array>
 #include <cstdint>
 
@@ -24,6 +26,17 @@ struct NetRequestWords {
   bool operator==(const NetRequestWords&) const = default;
 };
 
+// A network request sent lately: a reply that carries its number is handled
+// on its words for a while after (replies may come after the next request
+// of their kind left).
+struct SentNetRequest {
+  int32_t sequence = -1;
+  NetRequestWords words;
+  qint64 sentAtMs = 0;
+};
+constexpr int kRecentNetRequests = 64;       // per kind; the oldest is replaced
+constexpr qint64 kNetReplyWindowMs = 3000;   // a reply older than this is refused
+
 struct LinkState {
   // ---- serial frame being sent / reply just received
   QByteArray FrameBuffer;
@@ -37,6 +50,9 @@ struct LinkState {
   std::array<int16_t, kCommandStackSlots> CommandStack{};
   int16_t CommandStackTop = 0;
   int16_t TimeoutMode = 0;                   // 1 while a firmware-upgrade step is pending
+  // The operation being run: named by the sequencer before its request is
+  // built, emptied by the sender once the request went (or failed to go).
+  QString OperationName;
   int16_t PollInterval = 300;                // ms
 
   // ---- network I/O state
@@ -53,6 +69,16 @@ struct LinkState {
   NetRequestWords LastReadWords;
   NetRequestWords LastWriteWords;
   QByteArray LastWritePayload;
+  // The requests of each kind sent in the last kNetReplyWindowMs (a ring;
+  // Recent*Count counts all ever sent, the next slot is that modulo size).
+  std::array<SentNetRequest, kRecentNetRequests> RecentReads{};
+  std::array<SentNetRequest, kRecentNetRequests> RecentWrites{};
+  int64_t RecentReadCount = 0;
+  int64_t RecentWriteCount = 0;
+  // The device worked on was dropped: what still arrives from it is not
+  // handled (the first such datagram logged) until a device is picked.
+  bool DeviceDropped = false;
+  bool DroppedReplyLogged = false;
   // The device's firmware version word as the current tick found it (the
   // network parameter write chooses its record by it).
   uint16_t TickFirmwareVersion = 0;

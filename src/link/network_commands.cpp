@@ -13,6 +13,7 @@ bool DeviceLink::runNetworkCommand(int16_t number, uint16_t firmwareVersion) {
   const DeviceOperation* c = findCommand(Transport::Network, number);
   if (!c) {
     setStatus(QStringLiteral("无此功能号"));
+    state_.OperationName.clear();
     return true;
   }
   if (guarded(*c)) return true;  // taken off the stack without text or request
@@ -22,6 +23,7 @@ bool DeviceLink::runNetworkCommand(int16_t number, uint16_t firmwareVersion) {
     state_.RequestItem = c->item;
     if (c->index != kKeptIndex) state_.RequestIndex = c->index;
   }
+  state_.OperationName = operationName(*c);
   if (c->status) setStatus(QString::fromUtf16(c->status));
   if (c->before) c->before(*this);
 

@@ -1,10 +1,12 @@
 // The network receiver: one event per datagram on wsckR_W. Only the device
-// picked for communication is heard. A datagram is counted and stops the
-// receive watchdog; the AQ station takes it while it owns a device with AQ
-// channels; otherwise a read or write reply that carries the latest number
-// of its kind is handled on the words that request carried (a failure
-// status only reports). Only the reply to the request the sequencer waits
-// for ends its wait: a late or unasked reply decodes, but ends no wait.
+// picked for communication is heard, and nothing of it once it was dropped.
+// A datagram is counted and stops the receive watchdog; the AQ station takes
+// it while it owns a device with AQ channels; otherwise a read or write reply
+// that carries the number of the latest request of its kind, or of one sent
+// in the last three seconds, is handled on the words that request carried (a failure status
+// only reports): a slow device answers after the next read has left. Only
+// the reply to the request the sequencer waits for ends its wait: a late or
+// unasked reply decodes, but ends no wait.
 #include "common/aq_station_state.h"
 #include "common/bytes.h"
 #include "common/device_state.h"
@@ -20,8 +22,36 @@ namespace {
 
 const QString kProcedure = QStringLiteral("wsckR_W_DataArrival(Form1)");
 constexpr uint8_t kSuccessStatus = 0x40;
+const QString kForeignReason = QStringLiteral("非当前设备的数据报");
 
 }  // namespace
+
+bool DeviceLink::acceptDeviceDatagram(const QString& fromHost, quint16 fromPort) {
+  if (fromHost == wsckR_W->remoteHost() && fromPort == wsckR_W->remotePort()) return true;
+  datagramRefusals_.refuse(kForeignReason, fromHost,
+                           QStringLiteral("忽略非当前设备的数据报：%1:%2").arg(fromHost).arg(fromPort));
+  return false;
+}
+
+void DeviceLink::recordRequest(bool read, int32_t sequence, const NetRequestWords& words) {
+  auto& ring = read ? state_.RecentReads : state_.RecentWrites;
+  int64_t& count = read ? state_.RecentReadCount : state_.RecentWriteCount;
+  ring[static_cast<size_t>(count % kRecentNetRequests)] = SentNetRequest{sequence, words, clockMs()};
+  ++count;
+}
+
+const SentNetRequest* DeviceLink::recentRequest(bool read, int32_t sequence) const {
+  const auto& ring = read ? state_.RecentReads : state_.RecentWrites;
+  const int64_t count = read ? state_.RecentReadCount : state_.RecentWriteCount;
+  const qint64 now = clockMs();
+  // Newest first: numbers come round again after 65536 requests.
+  for (int64_t k = count - 1; k >= 0 && k >= count - kRecentNetRequests; --k) {
+    const SentNetRequest& r = ring[static_cast<size_t>(k % kRecentNetRequests)];
+    if (now - r.sentAtMs > kNetReplyWindowMs) return nullptr;
+    if (r.sequence == sequence) return &r;
+  }
+  return nullptr;
+}
 
 void DeviceLink::completeNetworkReply() {
   if (!state_.NetReplyExpected || state_.NetReplyCompleted) return;
@@ -32,8 +62,11 @@ void DeviceLink::completeNetworkReply() {
 }
 
 void DeviceLink::wsckR_W_DataArrival(const QByteArray& datagram, const QString& fromHost, quint16 fromPort) {
-  if (fromHost != wsckR_W->remoteHost() || fromPort != wsckR_W->remotePort()) {
-    appendErrorLog(QStringLiteral("忽略非当前设备的数据报：%1:%2").arg(fromHost).arg(fromPort), kProcedure);
+  if (!acceptDeviceDatagram(fromHost, fromPort)) return;
+  if (state_.DeviceDropped) {
+    if (!state_.DroppedReplyLogged)
+      appendErrorLog(QStringLiteral("设备%1已下线，不再处理它的数据报").arg(fromHost), kProcedure);
+    state_.DroppedReplyLogged = true;
     return;
   }
   state_.NetReplyExpected = false;
@@ -57,14 +90,19 @@ void DeviceLink::wsckR_W_DataArrival(const QByteArray& datagram, const QString& 
     // Bytes 0 to 7 must be there for any reply, a failure too: without its
     // number nobody can tell which request it answers.
     const uint16_t sequence = u16(ChangeDataOrder(bytesAt(datagram, 6, 2)), 0);
-    if (sequence != (read ? state_.ReadSequenceNumber : state_.WriteSequenceNumber)) return;  // stale or foreign
+    NetRequestWords words = read ? state_.LastReadWords : state_.LastWriteWords;
+    if (sequence != (read ? state_.ReadSequenceNumber : state_.WriteSequenceNumber)) {
+      const SentNetRequest* request = recentRequest(read, sequence);
+      if (!request) return;  // stale or foreign
+      words = request->words;
+    }
     state_.NetReplyExpected = state_.AwaitedNetKind == kind && state_.AwaitedNetSequence == sequence;
 
     if ((head & 0xC0) != kSuccessStatus) {
       networkFailureReply(read);
       return;
     }
-    dispatchNetworkReply(read ? NetKind::Read : NetKind::Write, read ? state_.LastReadWords : state_.LastWriteWords);
+    dispatchNetworkReply(read ? NetKind::Read : NetKind::Write, words);
   });
 }
 

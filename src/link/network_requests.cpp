@@ -40,7 +40,7 @@ bool longWrite(int32_t item) { return item == 4 || item == 10 || item == 11; }
 }  // namespace
 
 bool DeviceLink::ReadCmd(const QString& procedure) {
-  return trapErrors(procedure, [&] {
+  const bool sent = trapErrors(procedure, [&] {
     QByteArray d(kReadRequestLength, '\0');
     put8(d, 0, kNetReadKind);
     putField(d, 4, kReadRequestLength);
@@ -48,15 +48,18 @@ bool DeviceLink::ReadCmd(const QString& procedure) {
     const NetRequestWords words{state_.RequestService, state_.RequestItem, state_.RequestIndex};
     putWords(d, words);
     state_.LastReadWords = words;
+    recordRequest(true, state_.ReadSequenceNumber, words);
     // The next read of the slave table asks for the next row.
     if (state_.RequestItem == kSlaveRowItem) ++state_.RequestIndex;
     if (!wsckR_W->send(d)) throw TrappedError(wsckR_W->errorNumber(), wsckR_W->errorText());
     timMscon->setEnabled(true);
   });
+  state_.OperationName.clear();
+  return sent;
 }
 
 bool DeviceLink::WriteCmd(const QString& procedure) {
-  return trapErrors(procedure, [&] {
+  const bool sent = trapErrors(procedure, [&] {
     const qsizetype header = state_.RequestService == kIndexedReadService ? 16 : 18;
     QByteArray d(header, '\0');
     put8(d, 0, kNetWriteKind);
@@ -69,11 +72,14 @@ bool DeviceLink::WriteCmd(const QString& procedure) {
     putField(d, 4, static_cast<int32_t>(header + block.size()));
     d.append(block);
     state_.LastWriteWords = words;
+    recordRequest(false, state_.WriteSequenceNumber, words);
     state_.LastWritePayload = block;
     if (longWrite(state_.RequestItem)) timMscon->setInterval(10000);
     if (!wsckR_W->send(d)) throw TrappedError(wsckR_W->errorNumber(), wsckR_W->errorText());
     timMscon->setEnabled(true);
   });
+  state_.OperationName.clear();
+  return sent;
 }
 
 }  // namespace qlnf

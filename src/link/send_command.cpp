@@ -56,15 +56,18 @@ void DeviceLink::SendCommand() {
   state_.PendingReplyCode = -1;
   trapErrors(QStringLiteral("SendCommand(Form1)"),
              [&] { state_.PendingReplyCode = writeFrame(state_, *Comm1, timMscon.get()); });
+  state_.OperationName.clear();
 }
 
 bool DeviceLink::sendStationFrame(const SerialRequest& request) {
   // The reply goes to the station: no wait of the link's own ends by it.
   state_.PendingReplyCode = -1;
-  return trapErrors(QStringLiteral("SendCommand(Form_AQ)"), [&] {
+  const bool sent = trapErrors(QStringLiteral("SendCommand(Form_AQ)"), [&] {
     loadFrame(state_, request);
     writeFrame(state_, *Comm1, nullptr);
   });
+  state_.OperationName.clear();
+  return sent;
 }
 
 void DeviceLink::OpenComPort(const QString& settings) {

@@ -11,6 +11,13 @@
 namespace qlnf {
 
 void DeviceLink::Timer1_Timer() {
+  // Each tick counts the interval from itself: a tick the event loop made
+  // late must not make the next one early.
+  if (Timer1->isEnabled()) {
+    Timer1->setEnabled(false);
+    Timer1->setEnabled(true);
+  }
+  flushRefusalSummaries();
   int16_t number = 0;
   runTrapped(
       [&] {
@@ -49,6 +56,7 @@ bool DeviceLink::runSerialCommand(int16_t number) {
     return true;  // skipped: taken off the stack without text or request
   }
   if (c->upgradeStep) state_.TimeoutMode = 1;
+  state_.OperationName = operationName(*c);
   if (c->status) setStatus(QString::fromUtf16(c->status));
   if (c->before) c->before(*this);
   std::optional<SerialRequest> request = c->request;
@@ -70,6 +78,11 @@ bool DeviceLink::runSerialCommand(int16_t number) {
   if (c->after) c->after(*this);
   if (pageOfRow && c->pageWriteRow()) pageOfRow->afterWrite(Transport::Serial, c->number);
   return true;
+}
+
+QString operationName(const DeviceOperation& row) {
+  const char16_t* name = row.name ? row.name : row.status;
+  return name ? QString::fromUtf16(name) : QString();
 }
 
 bool DeviceLink::guarded(const DeviceOperation& row) const {

@@ -38,6 +38,8 @@ void DeviceLink::stop() {
   Timer2->setEnabled(false);
   timMscon->setEnabled(false);
   emptyCommandStack();
+  datagramRefusals_.flushAll();
+  announcementRefusals_.flushAll();
   if (transport_.serial) {
     Comm1->close();
   } else {
@@ -97,6 +99,10 @@ void DeviceLink::stopPolling() {
 }
 
 void DeviceLink::dropDevice() {
+  // A reply still on its way from it must not overwrite what the window
+  // says of the loss.
+  state_.DeviceDropped = true;
+  state_.DroppedReplyLogged = false;
   Timer1->setEnabled(false);
   timMscon->setEnabled(false);
   Timer2->setEnabled(false);

@@ -70,20 +70,26 @@ void ParameterPanel::rebuildSerialNumberAndDeviceId() {
 bool ParameterPanel::takeChannelValues() {
   DeviceState& d = s_.device;
   if (d.AiMaxIndex >= 0) {
+    // Every box is checked before a sensor type is taken: a refused box
+    // leaves the tables as they were.
     for (int i = 0; i < 16; ++i) {
       if (!d.inChannelSet(i)) continue;
-      const int type = controlAt(f_.ChnlSensor, i)->currentIndex();
-      if (type >= 0) d.SysInfo.SensorTypes[i] = static_cast<uint8_t>(type);
       const QString text = controlAt(f_.prjTxt, i)->text();
-      if (!isNumeric(text)) {
+      // Decimal only, as the calibration block's builder reads it.
+      if (!isDecimalNumber(text)) {
         refuse(s_.dialogs, numbered(i, u"号工程校准值错误！"));
         return false;
       }
-      const int32_t value = toInt32(strictNumber(text));
+      const int32_t value = toInt32(strictDecimal(text));
       if (value < -32768 || value > 32767) {
         refuse(s_.dialogs, numbered(i, u"号工程校准值超出范围!"));
         return false;
       }
+    }
+    for (int i = 0; i < 16; ++i) {
+      if (!d.inChannelSet(i)) continue;
+      const int type = controlAt(f_.ChnlSensor, i)->currentIndex();
+      if (type >= 0) d.SysInfo.SensorTypes[i] = static_cast<uint8_t>(type);
     }
   }
   if (d.AqMaxIndex >= 0) {

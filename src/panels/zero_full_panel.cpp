@@ -40,11 +40,12 @@ void focusWholeText(QLineEdit* box) {
 }
 
 // A calibration point as the device keeps it: a number (a fraction rounded
-// to the nearest, a half to the even one) in the signed 32-bit range.
+// to the nearest, a half to the even one) in the signed 32-bit range,
+// written in decimal as the point builders read it.
 std::optional<int32_t> pointOf(const QString& text) {
-  if (!isNumeric(text)) return std::nullopt;
+  if (!isDecimalNumber(text)) return std::nullopt;
   try {
-    return toInt32(strictNumber(text));
+    return toInt32(strictDecimal(text));
   } catch (const TrappedError&) {
     return std::nullopt;
   }

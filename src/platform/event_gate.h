@@ -4,8 +4,9 @@
 // runs a nested event loop, so while one is open (nesting counted) the gate
 // holds those events back. When the last box closes they are delivered from
 // the event loop, after the handler that opened the box has returned, in the
-// order they arrived; each delivery looks at the gate again, so a second box
-// opened by the same handler keeps holding the rest.
+// order they arrived, one per turn of the event loop so that the window
+// stays responsive while a backlog drains; each delivery looks at the gate
+// again, so a second box opened by the same handler keeps holding the rest.
 //
 // Used on the user-interface thread only.
 #include <QObject>
@@ -30,6 +31,9 @@ class EventGate {
   // event whose key is already waiting is not queued a second time (a timer
   // that ticks several times while a box is open ticks once afterwards).
   void post(QObject* owner, std::function<void()> handler, const void* coalesceKey = nullptr);
+  // As post, but at most `limit` events of `owner` wait: a new one beyond
+  // that drops the oldest of them. Returns how many were dropped (0 or 1).
+  int postBounded(QObject* owner, std::function<void()> handler, int limit);
 
   // Number of events waiting.
   int pending() const { return static_cast<int>(queue_.size()); }
@@ -44,6 +48,7 @@ class EventGate {
   void run(Entry& e);
   void scheduleFlush();
   void flush();
+  void enqueue(Entry e);
 
   int depth_ = 0;
   bool running_ = false;

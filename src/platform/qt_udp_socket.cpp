@@ -111,9 +111,18 @@ void QtUdpSocket::readPending() {
     const QByteArray data = d.data();
     const QString from = plainAddress(d.senderAddress());
     const quint16 fromPort = static_cast<quint16>(d.senderPort());
-    EventGate::instance().post(this, [this, data, from, fromPort] {
-      if (isBound() && onDatagram) onDatagram(data, from, fromPort);
-    });
+    if (acceptDatagram && !acceptDatagram(data, from, fromPort)) continue;
+    heldDropped_ += EventGate::instance().postBounded(
+        this,
+        [this, data, from, fromPort] {
+          if (heldDropped_ > 0) {
+            const int dropped = heldDropped_;
+            heldDropped_ = 0;
+            if (onHeldDropped) onHeldDropped(dropped);
+          }
+          if (isBound() && onDatagram) onDatagram(data, from, fromPort);
+        },
+        kHeldDatagrams);
   }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The UDP socket over QUdpSocket. Bound exclusively (a port another program
 // holds is refused with 10048, the number the operator's texts know), on
-// the address bindAddress() gives. Each datagram received passes the event
-// gate, so none is handled while a message box of a handler is open.
+// the address bindAddress() gives. Each datagram received that the filter
+// accepts passes the event gate, so none is handled while a message box of a
+// handler is open; those held back are bounded per socket.
 #include <QAbstractSocket>
 #include <QObject>
 #include <QUdpSocket>
@@ -42,6 +43,7 @@ class QtUdpSocket : public QObject, public UdpSocket {
   quint16 port_ = 0;
   int errNo_ = 0;
   QString errText_;
+  int heldDropped_ = 0;  // held-back datagrams dropped and not yet reported
 };
 
 // Error numbers the socket reports; the operator's texts are keyed by them

@@ -26,6 +26,14 @@ class UdpSocket {
 
   // One call per datagram received.
   std::function<void(const QByteArray& datagram, const QString& fromHost, quint16 fromPort)> onDatagram;
+  // Asked on arrival, before a datagram waits anywhere: false drops it (the
+  // filter itself counts or logs the refusal). None: every datagram counts.
+  std::function<bool(const QByteArray& datagram, const QString& fromHost, quint16 fromPort)> acceptDatagram;
+  // Datagrams held back while events wait are bounded (kHeldDatagrams, the
+  // newest kept); before the next one held back is delivered, this hears how
+  // many were dropped since the last report.
+  std::function<void(int dropped)> onHeldDropped;
+  static constexpr int kHeldDatagrams = 256;
 
   virtual int errorNumber() const = 0;
   virtual QString errorText() const = 0;

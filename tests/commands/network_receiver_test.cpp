@@ -29,7 +29,7 @@ TEST_F(NetworkReceiverTest, OnlyTheLatestReplyOfItsKindIsHandled) {
     const char* what;
     int length;            // datagram length; -1: a whole reply
     uint8_t head;
-    int sequenceOffset;    // from the latest read number
+    int sequenceOffset;    // from the latest read number (an earlier one is 3 s old)
     bool completes;
     const char* text;      // status line after it; nullptr: unchanged
     bool logged = false;
@@ -46,10 +46,14 @@ TEST_F(NetworkReceiverTest, OnlyTheLatestReplyOfItsKindIsHandled) {
       {"a success of 7 bytes", 7, 0x4C, 0, false, nullptr, true},
       {"an empty datagram", 0, 0x4C, 0, false, nullptr, true},
   };
+  qint64 nowMs = 0;
+  link->clockMs = [&] { return nowMs; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     removeLogs();
     waitForAlarmRead();
+    // An earlier request is answered too while it is recent: make it old.
+    nowMs += c.sequenceOffset != 0 ? 3001 : 0;
     host.setStatus(QStringLiteral("before"));
     const int32_t counted = linkState().NetReplyCounter;
     QByteArray d = replyDatagram(c.head, static_cast<uint16_t>(linkState().ReadSequenceNumber + c.sequenceOffset),

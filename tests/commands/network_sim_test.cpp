@@ -133,9 +133,13 @@ TEST_F(NetworkSimTest, RepliesTheLinkMustNotTrustEndLikeALostOne) {
        QStringLiteral("读取的zigbee参数不完整，未显示")},
       {"lost reply", sim::Fault{sim::FaultKind::Drop}, false, QStringLiteral("读取以太网zigbee参数")},
   };
-  // The ZigBee read waits for its reply; only its 34-byte block is stored.
+  // The ZigBee read waits for its 34-byte block. A stale number names the
+  // request before, which is answered only while recent: it is made old.
+  qint64 nowMs = 0;
+  link->clockMs = [&] { return nowMs; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    nowMs += 3001;
     if (c.fault) sim.faultNextReply(*c.fault);
     linkState().CommandStack[++linkState().CommandStackTop] = 176;
     const int32_t before = linkState().NetReplyCounter;

@@ -229,11 +229,22 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
   EXPECT_EQ(device.AiMaxIndex, 5);
   EXPECT_EQ(device.AqMaxIndex, 1);
 
-  // Paused, the device is quiet: every request had its reply.
-  f.cmdPause->click();
-  EXPECT_TRUE(waitUntil([&] { return f.link().state().NetReplyCounter == static_cast<int32_t>(sim.requestCount()); }));
+  // Paused, the device is quiet: every request had its reply. A request
+  // already on its way when the pause came still gets its reply, which a
+  // loaded machine may bring late; after that nothing more goes out. The
+  // pick leaves the button itself disabled, so the handler is called as
+  // the AQ station calls it.
+  f.cmdPause_Click();
+  const auto everyRequestAnswered = [&] {
+    return f.link().state().NetReplyCounter == static_cast<int32_t>(sim.requestCount());
+  };
+  EXPECT_TRUE(waitUntil(everyRequestAnswered));
   pumpFor(100);
+  EXPECT_TRUE(waitUntil(everyRequestAnswered));
   const int32_t replies = f.link().state().NetReplyCounter;
+  const size_t requestsWhilePaused = sim.requestCount();
+  pumpFor(300);
+  EXPECT_EQ(sim.requestCount(), requestsWhilePaused);
   EXPECT_EQ(replies, static_cast<int32_t>(sim.requestCount()));
 
   // A second instance: an announcement in the first device's name and a
@@ -250,7 +261,7 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
   EXPECT_EQ(f.link().DeviceList[0].Port, sim.udpPort());
   EXPECT_EQ(f.link().state().NetReplyCounter, replies);
   EXPECT_EQ(device.ModelName, QStringLiteral("HOL8A00"));
-  f.cmdPause->click();
+  f.cmdPause_Click();
 
   // Picked again with the model applied: the internal calibration first.
   const size_t before = sim.requestCount();

@@ -68,6 +68,29 @@ TEST(EventGate, HeldEventsRunFromTheEventLoopInArrivalOrderAfterTheRelease) {
   EXPECT_EQ(ran.last(), QStringLiteral("d"));
 }
 
+TEST(EventGate, BoundedEventsKeepTheNewestAndTheReplayLetsTheEventLoopRunBetween) {
+  EventGate& gate = EventGate::instance();
+  QObject owner, other;
+  QStringList ran;
+  int dropped = 0;
+  {
+    GateHold box;
+    gate.post(&other, [&] { ran << "other"; });
+    for (int k = 0; k < 5; ++k) dropped += gate.postBounded(&owner, [&ran, k] { ran << QString::number(k); }, 3);
+    EXPECT_EQ(gate.pending(), 4);
+  }
+  EXPECT_EQ(dropped, 2);
+  // Something the event loop has to do meanwhile gets its turn before the
+  // backlog is through.
+  QTimer::singleShot(0, qApp, [&] { ran << "loop"; });
+  ASSERT_TRUE(waitUntil([&] { return gate.pending() == 0 && ran.contains("loop"); }));
+  EXPECT_EQ(ran.mid(0, 1), QStringList{"other"});
+  QStringList held = ran;
+  held.removeAll("loop");
+  EXPECT_EQ(held, (QStringList{"other", "2", "3", "4"}));
+  EXPECT_LT(ran.indexOf("loop"), ran.size() - 1);
+}
+
 TEST(EventGate, AnEventThatOpensABoxHoldsTheRestAndADestroyedOwnerLosesItsEvents) {
   EventGate& gate = EventGate::instance();
   QObject owner;

@@ -4,6 +4,7 @@
 #include <QList>
 
 #include "common/bytes.h"
+#include "platform/event_gate.h"
 #include "platform/qt_udp_socket.h"
 #include "sim/simulator.h"
 #include "support/wait.h"
@@ -109,6 +110,38 @@ TEST_F(UdpSimTest, ClosedSocketTakesNoMoreDatagrams) {
   EXPECT_TRUE(got.isEmpty());
   // And it can be bound again at once.
   EXPECT_TRUE(socket.bind(sim.udpPort()));
+}
+
+TEST_F(UdpSimTest, HeldBackDatagramsAreFilteredOnArrivalBoundedAndTheDropsReported) {
+  // A datagram the filter refuses never waits at the gate.
+  int refused = 0;
+  socket.acceptDatagram = [&](const QByteArray& d, const QString&, quint16) {
+    if (d.startsWith("foreign")) {
+      ++refused;
+      return false;
+    }
+    return true;
+  };
+  QList<int> dropReports;
+  socket.onHeldDropped = [&](int n) { dropReports << n; };
+  EventGate& gate = EventGate::instance();
+  const int extra = 40;
+  {
+    GateHold box;
+    for (int k = 0; k < UdpSocket::kHeldDatagrams + extra; ++k) {
+      ASSERT_TRUE(sim.sendDatagramRaw("foreign", QStringLiteral("127.0.0.1"), sim.udpPort()));
+      ASSERT_TRUE(sim.sendDatagramRaw(QByteArray::number(k), QStringLiteral("127.0.0.1"), sim.udpPort()));
+      if (k % 50 == 49) pumpFor(2);
+    }
+    ASSERT_TRUE(waitUntil([&] { return refused == UdpSocket::kHeldDatagrams + extra; }));
+    EXPECT_EQ(gate.pending(), UdpSocket::kHeldDatagrams);
+  }
+  ASSERT_TRUE(waitUntil([&] { return gate.pending() == 0; }));
+  // The newest are kept, in order; one report of the oldest dropped.
+  ASSERT_EQ(got.size(), UdpSocket::kHeldDatagrams);
+  EXPECT_EQ(got.front().data, QByteArray::number(extra));
+  EXPECT_EQ(got.back().data, QByteArray::number(UdpSocket::kHeldDatagrams + extra - 1));
+  EXPECT_EQ(dropReports, QList<int>{extra});
 }
 
 TEST(QtUdpSocket, ErrorsCarryTheNumbersOfTheSocketControl) {

@@ -21,6 +21,7 @@ bool FakeSerialPort::open() {
 }
 
 bool FakeSerialPort::write(const QByteArray& bytes) {
+  if (onWrite) onWrite();
   if (!open_) {
     errNo_ = 8012;
     errText_ = QStringLiteral("The device is not open");

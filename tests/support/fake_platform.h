@@ -56,6 +56,7 @@ class FakeSerialPort : public SerialPort {
   // not available) and onLost runs, as the Qt adapter's does.
   void lose(int errorNumber = 8010);
   QList<QByteArray> written;               // every write, in order
+  std::function<void()> onWrite;           // runs as a write begins
   QStringList settingsHistory;             // every settings text given
   QList<int> openedPorts;                  // port number of each successful open
   bool failOpen = false;                   // next opens fail with failErrorNumber
@@ -87,6 +88,7 @@ class FakeUdpSocket : public UdpSocket {
   QString remoteHost() const override { return host_; }
   quint16 remotePort() const override { return rport_; }
   bool send(const QByteArray& d) override {
+    if (onSend) onSend();
     if (failSend) {
       errNo_ = failErrorNumber;
       errText_ = failErrorText;
@@ -105,7 +107,9 @@ class FakeUdpSocket : public UdpSocket {
     QByteArray data;
   };
   QList<Sent> sent;
+  std::function<void()> onSend;  // runs as a send begins
   void deliver(const QByteArray& d, const QString& host = QStringLiteral("127.0.0.2"), quint16 port = 12000) {
+    if (acceptDatagram && !acceptDatagram(d, host, port)) return;
     if (onDatagram) onDatagram(d, host, port);
   }
   bool failBind = false;

@@ -65,6 +65,8 @@ TEST_F(ParameterPage, RefusedWriteShowsWhyAndQueuesNothing) {
       {"engineering value empty", [](Form1& f) { f.prjTxt[3]->clear(); }, u"3号工程校准值错误！", u"提示"},
       {"engineering value 32768", [](Form1& f) { f.prjTxt[3]->setText(QStringLiteral("32768")); },
        u"3号工程校准值超出范围!", u"提示"},
+      {"engineering value in hexadecimal", [](Form1& f) { f.prjTxt[3]->setText(QStringLiteral("&H10")); },
+       u"3号工程校准值错误！", u"提示"},
       {"extra-range channel not a number", [](Form1& f) { f.prjTxt[9]->setText(QStringLiteral("12a")); },
        u"9号工程校准值错误！", u"提示"},
       {"AQ engineering value 70000", [](Form1& f) { f.txt_AQjust[0]->setText(QStringLiteral("70000")); },
@@ -94,6 +96,17 @@ TEST_F(ParameterPage, RefusedWriteShowsWhyAndQueuesNothing) {
     EXPECT_EQ(stack(), before);
     EXPECT_NE(status(), kSetting);
   }
+}
+
+TEST_F(ParameterPage, ARefusedEngineeringValueLeavesTheSensorTypesAsTheyWere) {
+  readyToWrite();
+  const auto types = device.SysInfo.SensorTypes;
+  form->ChnlSensor[0]->setCurrentIndex(types[0] == 2 ? 3 : 2);
+  form->prjTxt[5]->setText(QStringLiteral("&H10"));
+  page().cmdSetPara_Click();
+  ASSERT_EQ(dialogs().transcript.size(), 1u);
+  EXPECT_EQ(dialogs().transcript[0].text, QStringLiteral("5号工程校准值错误！"));
+  EXPECT_EQ(device.SysInfo.SensorTypes, types);
 }
 
 TEST_F(ParameterPage, ValuesAtTheEdgesPassAndPortThreeIsNotRequired) {

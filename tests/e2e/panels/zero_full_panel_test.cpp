@@ -139,7 +139,9 @@ TEST_F(ZeroFull, FullScaleSaveWritesTheFullTables) {
 
 TEST_F(ZeroFull, ABoxTheDeviceCannotTakeRefusesTheSaveBeforeAnyTableChanges) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", "1号零点数据错误！"}, {"ab", "1号零点数据错误！"}, {"2147483648", "1号零点数据错误！"}};
+      {"", "1号零点数据错误！"}, {"ab", "1号零点数据错误！"}, {"2147483648", "1号零点数据错误！"},
+      // The point builders read decimal only: what they refuse, the save refuses.
+      {"&H10", "1号零点数据错误！"}, {" &O7", "1号零点数据错误！"}};
   channels(2);
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);
