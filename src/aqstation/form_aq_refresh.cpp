@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QCloseEvent>
 
 #include "aqstation/form_aq.h"
 #include "common/backcolor.h"

@@ -203,6 +203,7 @@ void MainWindow::connectPanels() {
   onSelected(f, f.opSingle, [&sensor] { sensor.opSingle_Click(); });
   onSelected(f, f.opUnion, [&sensor] { sensor.opUnion_Click(); });
   onClick(f, f.Command3, [&sensor] { sensor.Command3_Click(); });
+  onClick(f, f.cmdWriteprj, [&sensor] { sensor.cmdWriteprj_Click(); });
 
   // ---- MAC and gateway
   MacGatewayPanel& network = macGateway_;

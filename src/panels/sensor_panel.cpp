@@ -68,4 +68,10 @@ void SensorPanel::Command3_Click() {
   });
 }
 
+void SensorPanel::cmdWriteprj_Click() {
+  // The write runs first, the read-back of the same values second; the
+  // write takes the boxes' values when it runs.
+  trapErrors(QStringLiteral("cmdWriteprj_Click(Form1)"), [&] { pushByTransport(s_, {9, 12}, {8, 9}); });
+}
+
 }  // namespace qlnf

@@ -1,8 +1,9 @@
 #pragma once
-// The AI channels' sensor types: edited one by one ("单独") or all alike
-// from the first channel's list ("统一"); "设置" takes them into SysInfo and
-// queues their write. The parameter write and the downloads run "设置" too,
-// after loading their own scripts.
+// The AI channels' set-up: sensor types edited one by one ("单独") or all
+// alike from the first channel's list ("统一"); "设置" takes them into
+// SysInfo and queues their write (the parameter write and the downloads run
+// it too, after loading their own scripts); "校准" queues the write of the
+// engineering values and their read-back.
 namespace qlnf {
 
 class ZeroFullPanel;
@@ -18,6 +19,7 @@ class SensorPanel {
   void opSingle_Click();
   void opUnion_Click();
   void Command3_Click();
+  void cmdWriteprj_Click();
 
  private:
   MainWindowControls& f_;

@@ -65,7 +65,9 @@ QString QtDialogs::openFileName(const QString& title, const QString& filter, con
 
 QString QtDialogs::saveFileName(const QString& title, const QString& filter, const QString& dir) {
   GateHold hold;
-  return QFileDialog::getSaveFileName(parent_, title, dir, filter);
+  // The callers ask their own overwrite question (after adding the file's
+  // extension); the dialog's own would ask a second time.
+  return QFileDialog::getSaveFileName(parent_, title, dir, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 }  // namespace qlnf

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <map>
+#include <QPushButton>
 
 #include "common/bytes.h"
 #include "connection/form1.h"

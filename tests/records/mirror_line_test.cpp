@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QStringList>
 
 #include "common/codec.h"
 #include "records/mirror_line.h"

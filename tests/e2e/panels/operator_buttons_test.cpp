@@ -125,6 +125,10 @@ TEST_F(OperatorButtons, EachButtonOnEachTransport) {
   const QString serialOnly = QStringLiteral("IO保护只能通过串行通信写入");
 
   const ButtonCase cases[] = {
+      // ---- AI engineering values: the write first, then the read-back
+      {"校准", clickingButton(&F::cmdWriteprj), ButtonTransport::Serial, {12, 9}},
+      {"校准", clickingButton(&F::cmdWriteprj), ButtonTransport::Network, {9, 8}},
+      {"校准", clickingButton(&F::cmdWriteprj), ButtonTransport::Neither, {}},
       // ---- AQ types and outputs
       {"读类型", clickingButton(&F::bt_ReadAQType), ButtonTransport::Serial, {39}},
       {"读类型", clickingButton(&F::bt_ReadAQType), ButtonTransport::Network, {28}},
