@@ -79,13 +79,13 @@ TEST_F(UpgradeSimTest, OrderDownloadTakesTheDeviceThroughLoadersMainProgramDefau
     m.sysInfo.bootVersion = 0x21;
   });
 
-  // The final-tuning text reaches the window through the parameter-text
-  // application; here a stand-in that knows the one key the text carries.
+  // The final-tuning text reaches the window through the parameter files'
+  // key application; the test notes the state it comes in.
   QList<int16_t> states;
-  form.root().productionRun().calls().applyParameterText = [&](const QString& text) {
+  auto& apply = form.root().productionRun().calls().applyParameterText;
+  apply = [&, applyText = apply](const QString& text) {
     states << production.UpgradeState;
-    if (text.startsWith(QStringLiteral("模块地址€"))) form->txtModuleAddr->setText(text.mid(5).chopped(1));
-    return true;
+    return applyText(text);
   };
 
   form->optComm[0]->setChecked(true);
