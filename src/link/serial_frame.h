@@ -5,9 +5,9 @@
 #include <QByteArray>
 #include <cstdint>
 
-#include "link/link_state.h"
-
 namespace qlnf {
+
+struct LinkState;
 
 constexpr uint8_t kFrameHead = 0x55;
 constexpr uint8_t kFrameTail = 0xAA;
