@@ -21,14 +21,6 @@ namespace {
 // Voltage, current, switching, voltage, current, switching, switching, voltage.
 constexpr std::array<uint8_t, 8> kTypes{0, 1, 2, 0, 1, 2, 2, 0};
 
-// Serial codes the device received from log entry `from` on.
-QList<int> codesFrom(const sim::Simulator& sim, size_t from = 0) {
-  QList<int> codes;
-  const auto log = sim.requests();
-  for (size_t i = from; i < log.size(); ++i) codes << (log[i].ok() ? log[i].code : -1);
-  return codes;
-}
-
 class AqSerial : public SimWindowTest {
  protected:
   void SetUp() override {
@@ -53,13 +45,7 @@ class AqSerial : public SimWindowTest {
   // "通信开始" with COM1 and the model chosen; returns when the panel shows
   // what the start-up reads brought.
   Form1& start() {
-    Form1& f = window();
-    f.link().state().PollInterval = 20;
-    const int com1 = f.ComPort->findText(QStringLiteral("COM1"));
-    EXPECT_GE(com1, 0);
-    f.ComPort->setCurrentIndex(com1);
-    f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("HOL5AAQ")));
-    f.StartRun->click();
+    Form1& f = startOn(QStringLiteral("HOL5AAQ"));
     EXPECT_TRUE(waitUntil(
         [&] { return backColor(f.cmdDQ3[6]) == kOn && f.txt_AQM[9]->text() == QStringLiteral("19.999"); }, 10000));
     return f;
@@ -79,11 +65,11 @@ TEST_F(AqSerial, StartFillsThePanelFromTheTypeReadAndTheReadsItQueues) {
   // start-up's own zero/full read follows, then the poll.
   ASSERT_TRUE(sim.waitFor(
       [&](const auto&) {
-        const QList<int> codes = codesFrom(sim);
+        const QList<int> codes = codesFrom();
         return codes.contains(39) && codes.size() >= codes.indexOf(39) + 5;
       },
       5000));
-  const QList<int> codes = codesFrom(sim);
+  const QList<int> codes = codesFrom();
   const qsizetype typeRead = codes.indexOf(39);
   EXPECT_EQ(codes.mid(typeRead, 5), (QList<int>{39, 35, 42, 35, 13}));
 
@@ -129,7 +115,7 @@ TEST_F(AqSerial, OutputTwoPassAndSwitchingWritesReachTheDeviceAndReadBack) {
   ASSERT_TRUE(link.pushCommand(16));
   ASSERT_TRUE(sim.waitFor(
       [&](const auto&) {
-        const QList<int> codes = codesFrom(sim, before);
+        const QList<int> codes = codesFrom(before);
         const qsizetype write = codes.indexOf(16);
         return write >= 0 && codes.indexOf(13, write) > write;
       },
@@ -151,12 +137,12 @@ TEST_F(AqSerial, OutputTwoPassAndSwitchingWritesReachTheDeviceAndReadBack) {
   ASSERT_TRUE(link.pushCommand(34));
   device.AqZeroFullWritePending = -1;
   ASSERT_TRUE(link.pushCommand(34));
-  ASSERT_TRUE(sim.waitFor([&](const auto&) { return codesFrom(sim, before).contains(34); }, 5000));
+  ASSERT_TRUE(sim.waitFor([&](const auto&) { return codesFrom(before).contains(34); }, 5000));
   queueAqZeroFullRead(link);
   ASSERT_TRUE(sim.waitFor(
       [&](const auto&) {
         QList<int> codes;
-        for (int c : codesFrom(sim, before))
+        for (int c : codesFrom(before))
           if (c == 34 || c == 35) codes << c;
         return codes == QList<int>{34, 35, 34};
       },

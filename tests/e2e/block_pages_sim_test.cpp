@@ -175,14 +175,8 @@ class BlockPagesSerial : public SimWindowTest {
   }
 
   Form1& start() {
-    Form1& f = window();
-    f.link().state().PollInterval = 20;
-    f.optComm[0]->click();
-    const int com1 = f.ComPort->findText(QStringLiteral("COM1"));
-    EXPECT_GE(com1, 0);
-    f.ComPort->setCurrentIndex(com1);
-    f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("HOL8A00")));
-    f.StartRun->click();
+    window().optComm[0]->click();
+    Form1& f = startOn(QStringLiteral("HOL8A00"));
     EXPECT_TRUE(sim.waitFor(
         [](const auto& log) { return std::any_of(log.begin(), log.end(), [](const auto& r) { return r.code == 13; }); },
         10000));

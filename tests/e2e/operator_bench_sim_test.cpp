@@ -46,11 +46,7 @@ class OperatorBench : public SimWindowTest {
   // "通信开始" with COM1 and the HOL5AAQ; returns once the start-up reads
   // have filled the panel and the stack is down to the poll.
   Form1& start() {
-    Form1& f = window();
-    f.link().state().PollInterval = 20;
-    f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
-    f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("HOL5AAQ")));
-    f.StartRun->click();
+    Form1& f = startOn(QStringLiteral("HOL5AAQ"));
     EXPECT_TRUE(waitUntil(
         [&] {
           return backColor(f.cmdDQ3[2]) == kOn && f.txt_AQM[9]->text() == QStringLiteral("19.999") &&
@@ -66,12 +62,6 @@ class OperatorBench : public SimWindowTest {
     button->click();
   }
 
-  QList<int> codesFrom(size_t from) {
-    QList<int> codes;
-    const auto log = sim.requests();
-    for (size_t i = from; i < log.size(); ++i) codes << (log[i].ok() ? log[i].code : -1);
-    return codes;
-  }
   // The device's requests from `from` on, without the cyclic poll (I/O
   // state and temperatures).
   QList<int> workFrom(size_t from) {

@@ -33,37 +33,11 @@ class OperatorPanels : public SimWindowTest {
  protected:
   void SetUp() override {
     SimWindowTest::SetUp();
-    // A WQ100 (device type 104, model id 144): AI channels 0..5 and 8..10,
-    // no AQ, one serial port.
-    sim::DeviceModel& model = sim.model();
-    model.sysInfo.deviceType = 104;
-    model.sysInfo.serialNumber = 2345;
-    model.sysInfo.production = {2024, 5, 20, 10, 30, 0};
-    model.identifyAs(144, 1, "WQ100");
-    startDevice();
+    startWq100();
   }
 
-  // The operator starts serial communication with the WQ100 and waits for
-  // the start-up reads to end.
-  Form1& connect() {
-    Form1& f = window();
-    f.link().state().PollInterval = 20;
-    f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
-    f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ100")));
-    f.StartRun->click();
-    EXPECT_TRUE(waitUntil(
-        [&] { return f.lblNUM->text() == QStringLiteral("144202405202345") && f.link().state().CommandStackTop == 0; },
-        10000));
-    return f;
-  }
+  Form1& connect() { return connectWq100(); }
 
-  // The codes the device received from request `from` on.
-  QList<int> codesFrom(size_t from) {
-    QList<int> codes;
-    const auto log = sim.requests();
-    for (size_t i = from; i < log.size(); ++i) codes << (log[i].ok() ? log[i].code : -1);
-    return codes;
-  }
   // Waits until `sequence` stands in the log after `from` (a poll in flight
   // may come first); returns where it begins, -1 when it never does.
   qsizetype waitForSequence(size_t from, const QList<int>& sequence, int timeoutMs = 15000) {

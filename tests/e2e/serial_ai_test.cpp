@@ -40,11 +40,7 @@ class SerialAiFrame : public SimWindowTest {
   // "通信开始" on COM1 with the model chosen; returns once the cyclic poll
   // has brought the first temperatures.
   Form1& connect() {
-    Form1& f = window();
-    f.link().state().PollInterval = 20;
-    f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
-    f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WBN8000")));
-    f.StartRun->click();
+    Form1& f = startOn(QStringLiteral("WBN8000"));
     EXPECT_TRUE(waitUntil([&] { return !f.Text_Average->text().isEmpty(); }, 10000));
     return f;
   }

@@ -50,6 +50,48 @@ class SimWindowTest : public ::testing::Test, public ProgramStates {
     return *form;
   }
 
+  // "通信开始" on COM1 with `model` chosen in the model list and a quick poll;
+  // the caller waits for what it needs.
+  Form1& startOn(const QString& model) {
+    Form1& f = window();
+    f.link().state().PollInterval = 20;
+    const int com1 = f.ComPort->findText(QStringLiteral("COM1"));
+    EXPECT_GE(com1, 0);
+    f.ComPort->setCurrentIndex(com1);
+    f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(model));
+    f.StartRun->click();
+    return f;
+  }
+
+  // A WQ100 (device type 104, model id 144): AI channels 0..5 and 8..10, no
+  // AQ, one serial port; serial number 2345, made 2024-05-20. Started.
+  void startWq100() {
+    sim::DeviceModel& model = sim.model();
+    model.sysInfo.deviceType = 104;
+    model.sysInfo.serialNumber = 2345;
+    model.sysInfo.production = {2024, 5, 20, 10, 30, 0};
+    model.identifyAs(144, 1, "WQ100");
+    startDevice();
+  }
+  // The operator starts serial communication with the WQ100 and waits for
+  // the start-up reads to end.
+  Form1& connectWq100() {
+    Form1& f = startOn(QStringLiteral("WQ100"));
+    EXPECT_TRUE(waitUntil(
+        [&] { return f.lblNUM->text() == QStringLiteral("144202405202345") && f.link().state().CommandStackTop == 0; },
+        10000));
+    return f;
+  }
+
+  // The serial codes the device received from log entry `from` on (-1 for a
+  // request it refused).
+  QList<int> codesFrom(size_t from = 0) const {
+    QList<int> codes;
+    const auto log = sim.requests();
+    for (size_t i = from; i < log.size(); ++i) codes << (log[i].ok() ? log[i].code : -1);
+    return codes;
+  }
+
   sim::Simulator sim{sim::Simulator::Options{true, false}};
   SerialPort& linkPort() { return platform.linkPort(); }
   Timer& linkSequencer() { return platform.linkTimer(0); }

@@ -18,35 +18,13 @@ class MirrorDownload : public SimWindowTest {
  protected:
   void SetUp() override {
     SimWindowTest::SetUp();
-    // A WQ100: AI channels 0..5 and 8..10, no AQ, one serial port.
-    sim::DeviceModel& model = sim.model();
-    model.sysInfo.deviceType = 104;
-    model.sysInfo.serialNumber = 2345;
-    model.sysInfo.production = {2024, 5, 20, 10, 30, 0};
-    model.identifyAs(144, 1, "WQ100");
-    startDevice();
+    startWq100();
   }
 
-  Form1& connect() {
-    Form1& f = window();
-    f.link().state().PollInterval = 20;
-    f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
-    f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ100")));
-    f.StartRun->click();
-    EXPECT_TRUE(waitUntil(
-        [&] { return f.lblNUM->text() == QStringLiteral("144202405202345") && f.link().state().CommandStackTop == 0; },
-        10000));
-    return f;
-  }
+  Form1& connect() { return connectWq100(); }
 
   ParameterFiles& files() { return form.root().parameterFiles(); }
 
-  QList<int> codesFrom(size_t from) {
-    QList<int> codes;
-    const auto log = sim.requests();
-    for (size_t i = from; i < log.size(); ++i) codes << (log[i].ok() ? log[i].code : -1);
-    return codes;
-  }
 
   QTemporaryDir dir;
 };
