@@ -12,6 +12,7 @@
 
 #include "common/bytes.h"
 #include "common/window_registry.h"
+#include "e2e/net_sim_window_fixture.h"
 #include "e2e/sim_window_fixture.h"
 #include "support/log_files.h"
 
@@ -196,51 +197,23 @@ TEST_F(BlockPagesSerial, EachPageReadsWritesAndReadsBackItsBlock) {
 // Over the network: the device announces itself on loopback, is picked, and
 // the control, SM and redundancy pages read and write their blocks by its
 // services (the SM area by service 107).
-class BlockPagesNetwork : public ::testing::Test, public ProgramStates {
+class BlockPagesNetwork : public NetSimWindowTest {
  protected:
+  // A loopback address of this test's own.
+  BlockPagesNetwork() : NetSimWindowTest(QStringLiteral("127.0.0.47")) {}
   void SetUp() override {
-    removeLogs();
-    qputenv("QLNF_BIND_ADDRESS", kListenAddress);
     sim::DeviceModel& m = sim.model();
     m.sysInfo.deviceType = 0x20;
     m.identifyAs(193, 2, "HOL8A00");
     for (const BlockPageCase& c : blockPageCases()) m.netStore[{c.service, c.readKey}] = c.seed;
-    QString error;
-    ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
-  }
-  void TearDown() override {
-    if (form) form->cmdStop_Click();
-    form.reset();
-    boxWatch.stop();
-    sim.stop();
-    qunsetenv("QLNF_BIND_ADDRESS");
+    startDevice();
   }
 
   Form1& pickDevice() {
-    Form1& f = form.build(platform, *this);
-    f.show();
-    f.link().state().PollInterval = 50;
-    f.optComm[1]->click();
-    f.StartRun->click();
-    sim.announceEvery(1000, QString::fromLatin1(kListenAddress), 12000);
-    EXPECT_TRUE(waitUntil([&] { return f.cmbDevice->count() == 1; }, 10000));
-    f.cmbDevice->setCurrentIndex(0);
-    Q_EMIT f.cmbDevice->activated(0);
-    EXPECT_TRUE(sim.waitFor(
-        [](const auto& log) {
-          return std::any_of(log.begin(), log.end(), [](const auto& r) { return r.net.service == 10003; });
-        },
-        10000));
-    return f;
+    return NetSimWindowTest::pickDevice([](const auto& log) {
+      return std::any_of(log.begin(), log.end(), [](const auto& r) { return r.net.service == 10003; });
+    });
   }
-
-  // A loopback address of this test's own, so that it runs beside the other
-  // network tests, each with its port 12000.
-  static constexpr const char* kListenAddress = "127.0.0.47";
-  sim::Simulator sim{sim::Simulator::Options{false, true, QStringLiteral("127.0.0.2")}};
-  KeepingPlatform<QtPlatform> platform;
-  TestWindow form;
-  BoxWatch boxWatch;
 };
 
 TEST_F(BlockPagesNetwork, ControlSmAndRedundancyReadWriteAndReadBack) {

@@ -14,6 +14,7 @@
 
 #include "common/bytes.h"
 #include "connection/main_window.h"
+#include "e2e/net_sim_window_fixture.h"
 #include "e2e/sim_window_fixture.h"
 #include "pages/slave_page.h"
 #include "pages/zigbee_page.h"
@@ -180,48 +181,22 @@ TEST_F(PagesOverSerial, ZigBeeParametersAreShownWrittenAndReadBackAndTheLinkTest
 
 // ---------------------------------------------------------------- over the network
 
-class PagesOverNetwork : public ::testing::Test, public ProgramStates {
+class PagesOverNetwork : public NetSimWindowTest {
  protected:
+  PagesOverNetwork() : NetSimWindowTest(QStringLiteral("127.0.0.41")) {}
   void SetUp() override {
-    removeLogs();
-    qputenv("QLNF_BIND_ADDRESS", "127.0.0.41");
     sim.model().sysInfo.deviceType = 0x20;
     sim.model().identifyAs(193, 2, "HOL8A00");
-    QString error;
-    ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
-  }
-  void TearDown() override {
-    if (form) form->cmdStop_Click();
-    form.reset();
-    boxWatch.stop();
-    sim.stop();
-    qunsetenv("QLNF_BIND_ADDRESS");
+    startDevice();
   }
   Form1& pickDevice() {
-    Form1& f = form.build(platform, *this);
-    f.show();
-    f.link().state().PollInterval = 50;
-    f.optComm[1]->click();
-    f.StartRun->click();
-    sim.announceEvery(1000, QStringLiteral("127.0.0.41"), 12000);
-    EXPECT_TRUE(waitUntil([&] { return f.cmbDevice->count() == 1; }, 10000));
-    f.cmbDevice->setCurrentIndex(0);
-    Q_EMIT f.cmbDevice->activated(0);
-    EXPECT_TRUE(sim.waitFor(
-        [](const auto& log) {
-          return std::any_of(log.begin(), log.end(), [](const auto& r) {
-            return r.code == 0x0C && r.net.service == 10003 && r.net.item == 13;
-          });
-        },
-        10000));
-    return f;
+    return NetSimWindowTest::pickDevice([](const auto& log) {
+      return std::any_of(log.begin(), log.end(), [](const auto& r) {
+        return r.code == 0x0C && r.net.service == 10003 && r.net.item == 13;
+      });
+    });
   }
   const WindowEntry& entry(WindowId id) { return form.root().windows()[id]; }
-
-  sim::Simulator sim{sim::Simulator::Options{false, true, QStringLiteral("127.0.0.2")}};
-  KeepingPlatform<QtPlatform> platform;
-  TestWindow form;
-  BoxWatch boxWatch;
 };
 
 TEST_F(PagesOverNetwork, BothPagesReadWriteAndReadBack) {

@@ -1,0 +1,72 @@
+#pragma once
+// The program's main window on the real Qt platform against the simulated
+// device over UDP on loopback: the program listens on an address of the
+// test's own (so that network tests run side by side, each with its port
+// 12000), the device on 127.0.0.2 announces itself there and is picked.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <functional>
+
+#include "connection/form1.h"
+#include "e2e/test_window.h"
+#include "link/device_link.h"
+#include "platform/qt_platform.h"
+#include "sim/simulator.h"
+#include "support/box_watch.h"
+#include "support/fake_platform.h"
+#include "support/log_files.h"
+#include "support/program_states.h"
+#include "support/wait.h"
+
+namespace qlnf::test {
+
+class NetSimWindowTest : public ::testing::Test, public ProgramStates {
+ protected:
+  explicit NetSimWindowTest(QString listenAddress) : listenAddress_(std::move(listenAddress)) {}
+
+  // The device's model is set by the test's SetUp before it calls this.
+  void startDevice() {
+    removeLogs();
+    qputenv("QLNF_BIND_ADDRESS", listenAddress_.toLatin1());
+    QString error;
+    ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
+  }
+  void TearDown() override {
+    if (form) form->cmdStop_Click();
+    form.reset();
+    boxWatch.stop();
+    sim.stop();
+    qunsetenv("QLNF_BIND_ADDRESS");
+  }
+
+  using RequestLog = std::vector<sim::LoggedRequest>;
+  // "网络通信", "通信开始", the device announced and picked; returns once
+  // `started` holds of the device's request log.
+  Form1& pickDevice(const std::function<bool(const RequestLog&)>& started) {
+    Form1& f = form.build(platform, *this);
+    f.show();
+    f.link().state().PollInterval = 50;
+    f.optComm[1]->click();
+    f.StartRun->click();
+    sim.announceEvery(1000, listenAddress_, 12000);
+    EXPECT_TRUE(waitUntil([&] { return f.cmbDevice->count() == 1; }, 10000));
+    f.cmbDevice->setCurrentIndex(0);
+    Q_EMIT f.cmbDevice->activated(0);
+    EXPECT_TRUE(sim.waitFor(started, 10000));
+    return f;
+  }
+
+  sim::Simulator sim{sim::Simulator::Options{false, true, QStringLiteral("127.0.0.2")}};
+  KeepingPlatform<QtPlatform> platform;
+  TestWindow form;
+  BoxWatch boxWatch;
+
+ private:
+  QString listenAddress_;
+};
+
+}  // namespace qlnf::test
