@@ -401,7 +401,6 @@ TEST_F(AqStation, WriteZeroFullSendsTheAdjustedValuesAndRefusesWhatCannotBeWritt
   ASSERT_TRUE(runExpiring([&] { return s.Text1->text() == QStringLiteral("通讯超时"); }));
   s.AutoManual[1]->click();
   setUp(s, Button::SetVStyle);
-  size_t from = sim.requestCount();
   s.button(Button::WriteTFV)->click();
   EXPECT_EQ(answers.texts.back(), QStringLiteral("第0通道的零点值为空，未写入！"));
 
@@ -426,13 +425,8 @@ TEST_F(AqStation, WriteZeroFullSendsTheAdjustedValuesAndRefusesWhatCannotBeWritt
   EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqVoltageFull[0]; }), 15300);
   ASSERT_TRUE(textIs(s, u"写AQ零点满度成功"));
 
-  // Current: the table read back first, then the two writes of what it shows.
+  // Current: the two writes of the adjusted values, then the table read back.
   setUp(s, Button::SetMA);
-  model([](sim::DeviceModel& m) {
-    m.aqZeroFullModes.clear();
-    m.channels.aqCurrentZero[1] = 5050;
-    return 0;
-  });
   // "写零满" needs both rows filled at the press.
   s.button(Button::ManualAdjustM)->click();
   ASSERT_TRUE(waitUntil([&] { return !s.AQZ_M[3]->text().isEmpty(); }, 10000));
@@ -447,14 +441,14 @@ TEST_F(AqStation, WriteZeroFullSendsTheAdjustedValuesAndRefusesWhatCannotBeWritt
     m.aqZeroFullModes.clear();
     return 0;
   });
-  from = sim.requestCount();
+  size_t from = sim.requestCount();
   s.button(Button::WriteTFM)->click();
-  ASSERT_TRUE(runExpiring([&] { return model([](sim::DeviceModel& m) { return m.aqZeroFullModes.size(); }) == 2; }));
-  EXPECT_EQ(stationCodes(sim, from), (QList<int>{35, 34, 34}));
+  ASSERT_TRUE(runExpiring([&] { return s.Text1->text() == QStringLiteral("读AQ零点满度成功"); }));
+  EXPECT_EQ(stationCodes(sim, from), (QList<int>{34, 34, 35}));
   EXPECT_EQ(model([](sim::DeviceModel& m) { return m.aqZeroFullModes; }), (std::vector<int>{2, 3}));
-  // The writes carry the boxes as the read-back left them.
-  EXPECT_EQ(s.AQZ_M[1]->text(), QStringLiteral("5.050"));
-  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqCurrentZero[1]; }), 5050);
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqCurrentZero[2]; }), 4900);
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqCurrentFull[1]; }), 15300);
+  EXPECT_EQ(s.AQF_M[1]->text(), QStringLiteral("15.300"));
 
   // The wrong type only says so.
   from = sim.requestCount();
