@@ -116,6 +116,7 @@ void Station::open() {
 void Station::close() {
   if (!open_) return;
   trapErrors(QStringLiteral("ShowSysInfo(Form_AQ::Form_Unload)"), [&] {
+    abandonRun();
     s_.AqStationOpen = 0;
     s_.AqDedicatedDq = 0;
     open_ = false;
@@ -142,6 +143,51 @@ bool Station::push(int16_t task, uint8_t tag, const QString& procedure) {
   s_.AqTaskStack[static_cast<size_t>(s_.AqTaskStackTop)] = task;
   s_.AqTaskTag[static_cast<size_t>(s_.AqTaskStackTop)] = tag;
   return true;
+}
+
+void Station::dropQueued(uint8_t tag) {
+  int kept = 0;
+  for (int i = 1; i <= s_.AqTaskStackTop; ++i) {
+    const auto from = static_cast<size_t>(i);
+    if (s_.AqTaskTag[from] == tag) continue;
+    ++kept;
+    s_.AqTaskStack[static_cast<size_t>(kept)] = s_.AqTaskStack[from];
+    s_.AqTaskTag[static_cast<size_t>(kept)] = s_.AqTaskTag[from];
+  }
+  for (int i = kept + 1; i <= s_.AqTaskStackTop; ++i) {
+    s_.AqTaskStack[static_cast<size_t>(i)] = 0;
+    s_.AqTaskTag[static_cast<size_t>(i)] = kTagNone;
+  }
+  s_.AqTaskStackTop = static_cast<int16_t>(kept);
+}
+
+void Station::abandonRun() {
+  // A run does not outlive its window: what is left of it would otherwise
+  // go to whichever device the next opening finds.
+  const QString procedure = QStringLiteral("ShowSysInfo(Form_AQ::Form_Unload)");
+  if (calibration_.active) {
+    const bool halfWritten = calibration_.zeroWritten && !calibration_.fullWritten;
+    dropQueued(kTagCalibration);
+    calibration_ = {};
+    s_.AqAutoCalibrating = 0;
+    s_.AqCalibrationState = 0;
+    s_.AqZeroMeasured = {};
+    s_.AqFullMeasured = {};
+    setText(QStringLiteral("自动校准失败"));
+    appendErrorLog(QStringLiteral("自动校准失败：校准中关闭了窗口"), procedure);
+    if (halfWritten) {
+      const QString warning = QStringLiteral("AQ零点已写入、满度未写入，请重新校准");
+      appendErrorLog(warning, procedure);
+      platform_.dialogs().messageOk(applicationTitle(), warning);
+    }
+  }
+  if (verification_.active) {
+    dropQueued(kTagVerification);
+    verification_ = {};
+    for (Button b : kVerifyButtons) display.enabled[at(b)] = true;
+    setText(QStringLiteral("自动验证失败"));
+    appendErrorLog(QStringLiteral("自动验证失败：验证中关闭了窗口"), procedure);
+  }
 }
 
 bool Station::tagQueued(uint8_t tag) const {

@@ -17,6 +17,7 @@ using namespace parts;
 
 // ------------------------------------------------------------------ senders
 
+// A request that went out makes its peer the one whose answer ends the task.
 void Station::sendSerial(const SerialRequest& request, int16_t code, uint8_t tag) {
   if (link_.sendStationFrame(request)) pending_ = {Peer::Serial, code, tag, request.code, {}, {}, -1};
 }
@@ -81,6 +82,23 @@ AqVerifyTexts Station::zeroFullSlots(uint8_t mode) const {
   return slots;
 }
 
+QString Station::capturedOutOfRange() const {
+  const bool voltage = s_.AqCalibratedKind == 2;
+  const std::pair<Row, const AqVerifyTexts*> captured[] = {{voltage ? Row::AQZ_V : Row::AQZ_M, &s_.AqZeroMeasured},
+                                                          {voltage ? Row::AQF_V : Row::AQF_M, &s_.AqFullMeasured}};
+  for (int k = 0; k <= maxIndex(); ++k) {
+    for (const auto& [row, texts] : captured) {
+      const QString& text = (*texts)[static_cast<size_t>(k)];
+      if (!inRange(row, text, false).value_or(false))
+        return QStringLiteral("第%1通道的%2读数%3超出范围")
+            .arg(k)
+            .arg(texts == &s_.AqZeroMeasured ? QStringLiteral("零点") : QStringLiteral("满度"))
+            .arg(text);
+    }
+  }
+  return {};
+}
+
 void Station::writeOutAQ(bool serial, int16_t code, uint8_t tag) {
   const bool calibrating = s_.AqAutoCalibrating != 0;
   const int stateBefore = s_.AqCalibrationState;
@@ -93,7 +111,12 @@ void Station::writeOutAQ(bool serial, int16_t code, uint8_t tag) {
       const uint8_t all = maxIndex() < 0 ? 0 : static_cast<uint8_t>((1u << (maxIndex() + 1)) - 1);
       const bool complete = calibration_.zeroAcked && calibration_.fullAcked &&
                             (calibration_.zeroSeen & all) == all && (calibration_.fullSeen & all) == all;
-      if (!complete) {
+      // A channel that cannot reach its range would be calibrated onto a
+      // wrong scale: then no channel is written.
+      const QString outOfRange = complete ? capturedOutOfRange() : QString();
+      if (!complete || !outOfRange.isEmpty()) {
+        if (mode == 2 && !outOfRange.isEmpty())
+          appendErrorLog(QStringLiteral("自动校准失败：") + outOfRange, QStringLiteral("WriteOutAQ(Form_AQ)"));
         if (s_.AqCalibrationState == 0) s_.AqAutoCalibrating = 0;
         skip = true;
         return;

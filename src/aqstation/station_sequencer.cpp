@@ -48,7 +48,11 @@ void Station::countdown() {
 
 void Station::runTask(int16_t code, uint8_t tag) {
   const bool fixture = tag == kTagFixture && code == kTaskDq;
+  // The task is the pending one before anything is sent: one that cannot be
+  // sent ends by its time-out as a failed step of its run.
   pending_ = {};
+  pending_.task = code;
+  pending_.tag = tag;
   if (serialMode() && !fixture) {
     switch (code) {
       case kTaskOutputs:
