@@ -116,7 +116,7 @@ void Station::open() {
 void Station::close() {
   if (!open_) return;
   trapErrors(QStringLiteral("ShowSysInfo(Form_AQ::Form_Unload)"), [&] {
-    abandonRun();
+    abandonRun(QStringLiteral("关闭了窗口"), QStringLiteral("ShowSysInfo(Form_AQ::Form_Unload)"));
     s_.AqStationOpen = 0;
     s_.AqDedicatedDq = 0;
     open_ = false;
@@ -161,10 +161,10 @@ void Station::dropQueued(uint8_t tag) {
   s_.AqTaskStackTop = static_cast<int16_t>(kept);
 }
 
-void Station::abandonRun() {
-  // A run does not outlive its window: what is left of it would otherwise
-  // go to whichever device the next opening finds.
-  const QString procedure = QStringLiteral("ShowSysInfo(Form_AQ::Form_Unload)");
+void Station::abandonRun(const QString& how, const QString& procedure) {
+  // A run does not outlive its window or its mode: what is left of it would
+  // otherwise go to whichever device the next opening finds, or write
+  // values no calibration step asked for.
   if (calibration_.active) {
     const bool halfWritten = calibration_.zeroWritten && !calibration_.fullWritten;
     dropQueued(kTagCalibration);
@@ -174,7 +174,7 @@ void Station::abandonRun() {
     s_.AqZeroMeasured = {};
     s_.AqFullMeasured = {};
     setText(QStringLiteral("自动校准失败"));
-    appendErrorLog(QStringLiteral("自动校准失败：校准中关闭了窗口"), procedure);
+    appendErrorLog(QStringLiteral("自动校准失败：校准中") + how, procedure);
     if (halfWritten) {
       const QString warning = QStringLiteral("AQ零点已写入、满度未写入，请重新校准");
       appendErrorLog(warning, procedure);
@@ -186,7 +186,7 @@ void Station::abandonRun() {
     verification_ = {};
     for (Button b : kVerifyButtons) display.enabled[at(b)] = true;
     setText(QStringLiteral("自动验证失败"));
-    appendErrorLog(QStringLiteral("自动验证失败：验证中关闭了窗口"), procedure);
+    appendErrorLog(QStringLiteral("自动验证失败：验证中") + how, procedure);
   }
 }
 

@@ -156,7 +156,9 @@ class Station : public ReplyTaker {
   void dropQueued(uint8_t tag);
   bool runActive() const { return calibration_.active || verification_.active; }
   // A calibration or verification still running when the window closes.
-  void abandonRun();
+  // Ends a running calibration or verification as failed (its queued tasks
+  // and unsaved readings go); `how` names what cut it short in the log.
+  void abandonRun(const QString& how, const QString& procedure);
   void StopReadAI();
   void WriteZero();
   void setUp(int kind);

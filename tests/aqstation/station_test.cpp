@@ -610,6 +610,55 @@ TEST_F(StationTest, ClosingMidRunEndsTheRunAndTheNextOpeningStartsClean) {
   EXPECT_EQ(logCount(QStringLiteral("Form_Unload")), 3);
 }
 
+// Switching to manual cuts a run short like a close does: the run fails,
+// nothing of it is sent afterwards, and a half-written calibration says so.
+TEST_F(StationTest, SwitchingTheModeMidRunEndsTheRunAndSendsNothingMoreOfIt) {
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  setUp(Button::SetMA);
+  station->click(Button::AutoAdjustM);
+  for (int point = 0; point < 2; ++point) {
+    tick();
+    answerSerial(34, 72);
+    for (int r = 0; r < 3; ++r) {
+      tick();
+      reading(false, int16_t(point == 0 ? 2550 : 7650));
+    }
+  }
+  tick();  // the zero values, acknowledged
+  answerSerial(34, 72);
+  const qsizetype boxes = platform.fakeDialogs().texts().size();
+  station->AutoManual_Click(1);
+  EXPECT_EQ(station->display.Text1, QStringLiteral("自动校准失败"));
+  ASSERT_EQ(platform.fakeDialogs().texts().size(), boxes + 1);
+  EXPECT_EQ(platform.fakeDialogs().texts().back(), QStringLiteral("AQ零点已写入、满度未写入，请重新校准"));
+  EXPECT_EQ(logCount(QStringLiteral("自动校准失败：校准中切换了手动/自动")), 1);
+  EXPECT_EQ(aqStation.AqAutoCalibrating, 0);
+  EXPECT_TRUE(runOrder().empty());
+  const qsizetype from = parts.Comm1->written.size();
+  for (int i = 0; i < 5; ++i) tick();
+  EXPECT_EQ(parts.Comm1->written.size(), from);
+
+  // A verification: it fails, its saved results stay, no box.
+  station->AutoManual_Click(0);
+  aqStation.AqVerify20mA[1] = QStringLiteral("20.001");
+  station->click(Button::AutoCheck);
+  tick();
+  answerSerial(16, 39);
+  tick();
+  reading(false, int16_t(10000));
+  station->AutoManual_Click(1);
+  EXPECT_EQ(station->display.Text1, QStringLiteral("自动验证失败"));
+  EXPECT_EQ(logCount(QStringLiteral("自动验证失败：验证中切换了手动/自动")), 1);
+  EXPECT_EQ(platform.fakeDialogs().texts().size(), boxes + 1);
+  EXPECT_EQ(aqStation.AqVerify20mA[1], QStringLiteral("20.001"));
+  EXPECT_TRUE(runOrder().empty());
+
+  // Switching with no run going only stops, as before.
+  station->AutoManual_Click(0);
+  EXPECT_EQ(station->display.Text1, QStringLiteral("已停止"));
+}
+
 TEST_F(StationTest, RunButtonsPressedDuringARunAreRefusedAndReadingsKeepTheRunsKind) {
   openStation();
   aqStation.AqTaskStackTop = 0;
