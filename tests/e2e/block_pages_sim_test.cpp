@@ -283,7 +283,8 @@ TEST_F(PageButtonsSerial, EachPageButtonOpensItsPageWithItsOwnRead) {
 class BlockPagesNetwork : public NetSimWindowTest {
  protected:
   // A loopback address of this test's own.
-  BlockPagesNetwork() : NetSimWindowTest(QStringLiteral("127.0.0.47")) {}
+  explicit BlockPagesNetwork(QString listenAddress = QStringLiteral("127.0.0.47"))
+      : NetSimWindowTest(std::move(listenAddress)) {}
   void SetUp() override {
     sim::DeviceModel& m = sim.model();
     m.sysInfo.deviceType = 0x20;
@@ -303,7 +304,12 @@ class BlockPagesNetwork : public NetSimWindowTest {
 // read, edit, write and read back by services 14000/4, 6 and 3, 5; then a
 // device that answers a read with too short a block leaves the boxes as they
 // were and the status line says so.
-TEST_F(BlockPagesNetwork, ForwardingAndTheSlaveMapReadWriteReadBackAndRefuseAShortBlock) {
+class ForwardingPagesNetwork : public BlockPagesNetwork {
+ protected:
+  ForwardingPagesNetwork() : BlockPagesNetwork(QStringLiteral("127.0.0.48")) {}
+};
+
+TEST_F(ForwardingPagesNetwork, ForwardingAndTheSlaveMapReadWriteReadBackAndRefuseAShortBlock) {
   Form1& f = pickDevice();
   StatusTrail trail(f.Text2);
   for (const BlockPageCase& c : blockPageCases()) {

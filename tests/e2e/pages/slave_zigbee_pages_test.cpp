@@ -169,7 +169,10 @@ TEST_F(PagesOverSerial, ZigBeeParametersAreShownWrittenAndReadBackAndTheLinkTest
 
 class PagesOverNetwork : public NetSimWindowTest {
  protected:
-  PagesOverNetwork() : NetSimWindowTest(QStringLiteral("127.0.0.41")) {}
+  // Each test listens on a loopback address of its own: the tests run side
+  // by side, each with its port 12000.
+  explicit PagesOverNetwork(QString listenAddress = QStringLiteral("127.0.0.41"))
+      : NetSimWindowTest(std::move(listenAddress)) {}
   void SetUp() override {
     sim.model().sysInfo.deviceType = 0x20;
     sim.model().identifyAs(193, 2, "HOL8A00");
@@ -189,7 +192,12 @@ class PagesOverNetwork : public NetSimWindowTest {
 // and the last one after the poll's own read, have left: each record still
 // fills the row of its own request. A record cut short fills nothing and
 // the status line says so.
-TEST_F(PagesOverNetwork, LateSlaveRecordsFillTheirOwnRowsAndAShortOneIsNamed) {
+class SlaveRowsOverNetwork : public PagesOverNetwork {
+ protected:
+  SlaveRowsOverNetwork() : PagesOverNetwork(QStringLiteral("127.0.0.42")) {}
+};
+
+TEST_F(SlaveRowsOverNetwork, LateSlaveRecordsFillTheirOwnRowsAndAShortOneIsNamed) {
   Form1& f = pickDevice();
   StatusTrail trail(f.Text2);
   sim.faultForNet(sim::kReadKind, 10003, 14, {sim::FaultKind::Delay, 400}, 1, 0);
