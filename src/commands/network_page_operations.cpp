@@ -41,6 +41,7 @@ std::optional<QByteArray> WriteZigbeeParam(DeviceLink& link) {
 
 [[maybe_unused]] const bool registeredNetwork = registerOperations({
     // Slave rows, one read per poll interval; ReadCmd moves the index on.
+    // The page takes a short record itself and says so.
     {.transport = Network,
      .number = 19,
      .successText = u"读从设备配置信息成功",
@@ -48,7 +49,6 @@ std::optional<QByteArray> WriteZigbeeParam(DeviceLink& link) {
      .service = 10003,
      .item = 14,
      .index = kKeptIndex,
-     .replyLength = 12 + 12,
      .page = PageId::SlaveTable},
     // One marked row per run; the command stays on top while the page has
     // rows marked. The page's write button disabled the page: it comes back

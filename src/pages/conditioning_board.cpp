@@ -14,6 +14,7 @@
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "link/device_link.h"
+#include "pages/block_page_window.h"
 #include "pages/conditioning_board_records.h"
 #include "platform/platform.h"
 #include "records/mirror_line.h"
@@ -65,11 +66,13 @@ void setTexts(const QList<QLineEdit*>& boxes, const QStringList& texts) {
 
 // ---------------------------------------------------------------- the window
 
-Form_ELAdjust::Form_ELAdjust(QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint) {
+Form_ELAdjust::Form_ELAdjust()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint) {
   setWindowTitle(QStringLiteral("电力监控调理板校准"));
+  setObjectName(QStringLiteral("Form_ELAdjust"));
   setAttribute(Qt::WA_DeleteOnClose);
+  setPageWindowAttributes(*this);
   for (int i = 0; i < kBoardItems; ++i) {
     txtAdjust << boardBox(this, kBoardColumnWidth);
     btCmd << boardButton(kStartCaption, this);
@@ -149,12 +152,13 @@ ConditioningBoard::ConditioningBoard(WindowContext& context)
     : context_(context), timer1_(context.platform.createTimer()), timer2_(context.platform.createTimer()) {
   timer1_->onTick = [this] { Timer1_Timer(); };
   timer2_->onTick = [this] { Timer2_Timer(); };
-  // The item rows read the page's indexes when they build their request;
-  // the page notes which calibration and watch ran then, so that a reply is
-  // shown only for the run its request belonged to.
+  // The item rows ask the page when they build their request: a start or
+  // stop gets the item of the click that queued it, and the page notes
+  // which watch ran then, so that a present value is shown only for the
+  // watch its request belonged to.
   context_.link.window.provide<ConditioningSelection>([this] {
-    handout_ = {calibrating_ >= 0 ? calibrationRun_ : -1, watching_ >= 0 ? watchRun_ : -1, m_nCulValIndex};
-    return ConditioningSelection{m_nCulIndex, m_nCulValIndex};
+    handout_ = {watching_ >= 0 ? watchRun_ : -1, m_nCulValIndex};
+    return ConditioningSelection{runningItemCommand(), m_nCulValIndex};
   });
   context_.link.attachPage(PageId::Conditioning, this);
 }
@@ -176,16 +180,39 @@ bool ConditioningBoard::push(int16_t command, const QString& procedure) {
   return context_.link.pushCommand(command, procedure);
 }
 
-void ConditioningBoard::pushPoll(int16_t command, const QString& procedure) {
-  if (!serial()) return;
+bool ConditioningBoard::pushPoll(int16_t command, const QString& procedure) {
+  if (!serial()) return false;
   DeviceLink& link = context_.link;
-  if (link.commandQueued(command) || link.state().PendingReplyCode == command) return;
-  push(command, procedure);
+  if (link.commandQueued(command) || link.state().PendingReplyCode == command) return false;
+  return push(command, procedure);
+}
+
+bool ConditioningBoard::pushItemCommand(int16_t command, int16_t item, const QString& procedure) {
+  if (!push(command, procedure)) return false;
+  const int slot = context_.link.state().CommandStackTop;
+  // Whatever was noted at or above this slot belonged to a stack that has
+  // since been run down or emptied.
+  queuedItems_.erase(queuedItems_.lower_bound(slot), queuedItems_.end());
+  queuedItems_[slot] = {command, item};
+  return true;
+}
+
+int16_t ConditioningBoard::runningItemCommand() {
+  const LinkState& s = context_.link.state();
+  const int top = s.CommandStackTop;
+  int16_t item = m_nCulIndex;
+  if (top > 0 && top < kCommandStackSlots) {
+    const auto it = queuedItems_.find(top);
+    if (it != queuedItems_.end() && it->second.command == s.CommandStack[static_cast<size_t>(top)])
+      item = it->second.item;
+  }
+  queuedItems_.erase(queuedItems_.lower_bound(top), queuedItems_.end());
+  return item;
 }
 
 Form_ELAdjust& ConditioningBoard::loaded() {
   if (!form_) {
-    form_ = new Form_ELAdjust(context_.mainWindow);
+    form_ = new Form_ELAdjust;
     Form_ELAdjust& f = *form_;
     f.onClose = [this] { windowClosed(); };
     for (int i = 0; i < kBoardItems; ++i)
@@ -236,6 +263,7 @@ void ConditioningBoard::windowClosed() {
   if (watching_ >= 0) ++watchRun_;
   calibrating_ = -1;
   watching_ = -1;
+  deferredStart_ = -1;
 }
 
 // ---------------------------------------------------------------- calibration and watch
@@ -247,7 +275,15 @@ void ConditioningBoard::btCmd_Click(int16_t index) {
     QPushButton* button = controlAt(f.btCmd, index);
     m_nCulIndex = index;
     if (button->text() == kStartCaption) {
-      if (serial() && !push(81, procedure)) return;
+      // The stop of the item before, still queued, would run after a start
+      // pushed now (the stack runs the last pushed first) and the board,
+      // which calibrates one item at a time, would not store that item:
+      // the start waits for the calibration poll to find the stop gone.
+      if (serial() && context_.link.commandQueued(83)) {
+        deferredStart_ = index;
+      } else if (serial() && !pushItemCommand(81, index, procedure)) {
+        return;
+      }
       timer1_->setInterval(kBoardPollMs);
       timer1_->setEnabled(true);
       for (QPushButton* b : f.btCmd) b->setEnabled(false);
@@ -255,7 +291,9 @@ void ConditioningBoard::btCmd_Click(int16_t index) {
       button->setText(kStopCaption);
       calibrating_ = index;
     } else {
-      if (serial() && !push(83, procedure)) return;
+      // A start that never went out leaves nothing to stop or store.
+      if (deferredStart_ == index) deferredStart_ = -1;
+      else if (serial() && !pushItemCommand(83, index, procedure)) return;
       timer1_->setEnabled(false);
       for (QPushButton* b : f.btCmd) b->setEnabled(true);
       button->setText(kStartCaption);
@@ -288,18 +326,29 @@ void ConditioningBoard::btReadRT_Click(int16_t index) {
   });
 }
 
-void ConditioningBoard::Timer1_Timer() { pushPoll(82, boardProcedure("Timer1_Timer")); }
+void ConditioningBoard::Timer1_Timer() {
+  const QString procedure = boardProcedure("Timer1_Timer");
+  if (deferredStart_ >= 0) {
+    // Nothing calibrates on the board before its start has gone out.
+    if (context_.link.commandQueued(83)) return;
+    if (pushItemCommand(81, deferredStart_, procedure)) deferredStart_ = -1;
+    return;
+  }
+  // The read belongs to the calibration running now; only one is ever queued
+  // or awaited, so one note carries its item to the reply.
+  if (pushPoll(82, procedure)) pollItem_ = {calibrating_, calibrationRun_};
+}
 
 void ConditioningBoard::Timer2_Timer() { pushPoll(86, boardProcedure("Timer2_Timer")); }
 
 void ConditioningBoard::OnReadAdjust(const QByteArray& frame) {
   if (!serial()) return;
-  // Only the calibration that ran when the request went out, and only while
-  // it still runs: a value of another item never lands in this one's box.
-  if (calibrating_ < 0 || handout_.calibrationRun != calibrationRun_) return;
-  const auto text = runningValueText(calibrating_, frame);
+  // Only the calibration the read was queued for, and only while it still
+  // runs: a value of another item never lands in this one's box.
+  if (pollItem_.item < 0 || pollItem_.item != calibrating_ || pollItem_.run != calibrationRun_) return;
+  const auto text = runningValueText(pollItem_.item, frame);
   if (!text) return showUnreadable();
-  QLineEdit* box = controlAt(loaded().txtAdjust, calibrating_);
+  QLineEdit* box = controlAt(loaded().txtAdjust, pollItem_.item);
   if (box->text() != *text) box->setText(*text);
 }
 
@@ -396,7 +445,8 @@ void ConditioningBoard::afterWrite(Transport /*transport*/, int16_t /*operation*
   writeSent_ = true;
 }
 
-void ConditioningBoard::readReply(Transport transport, int16_t operation, const QByteArray& reply) {
+void ConditioningBoard::readReply(Transport transport, int16_t operation, const QByteArray& reply,
+                                  const NetRequestWords&) {
   if (transport != Transport::Serial) return;
   switch (operation) {
     case 82: OnReadAdjust(reply); break;
