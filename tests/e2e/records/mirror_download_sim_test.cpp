@@ -130,8 +130,15 @@ class AqMirrorDownload : public SimWindowTest {
 
 TEST_F(AqMirrorDownload, TheFilesAqValuesArriveInTheDevice) {
   Form1& f = startOn(QStringLiteral("HOL5AAQ"));
+  // Until the start-up's reads have all been answered and the poll runs: a
+  // zero/full read answered after the import would show the device's values
+  // again before they are written.
   ASSERT_TRUE(waitUntil(
-      [&] { return f.txt_AQM[9]->text() == QStringLiteral("19.999") && f.link().state().CommandStackTop == 0; },
+      [&] {
+        const QList<int> codes = codesFrom();
+        return f.txt_AQM[9]->text() == QStringLiteral("19.999") && f.link().state().CommandStackTop == 0 &&
+               codes.size() > 2 && codes.lastIndexOf(13) > codes.lastIndexOf(35);
+      },
       10000));
   ParameterSnapshot set = form.root().parameterFiles().snapshot();
   set.aqEngineering[2] = QStringLiteral("33");
