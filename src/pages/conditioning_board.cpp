@@ -210,6 +210,15 @@ int16_t ConditioningBoard::runningItemCommand() {
   return item;
 }
 
+bool ConditioningBoard::itemCommandQueued(int16_t command, int16_t item) const {
+  const LinkState& s = context_.link.state();
+  for (const auto& [slot, queued] : queuedItems_)
+    if (slot > 0 && slot <= s.CommandStackTop && slot < kCommandStackSlots && queued.command == command &&
+        queued.item == item && s.CommandStack[static_cast<size_t>(slot)] == command)
+      return true;
+  return false;
+}
+
 Form_ELAdjust& ConditioningBoard::loaded() {
   if (!form_) {
     form_ = new Form_ELAdjust;
@@ -256,7 +265,8 @@ void ConditioningBoard::windowClosed() {
   // The closed window goes once its close has ended; from here on the page
   // counts as not loaded.
   form_ = nullptr;
-  timer1_->setEnabled(false);
+  // A stop the operator clicked still goes out once its start has.
+  timer1_->setEnabled(deferredStop_ >= 0);
   timer2_->setEnabled(false);
   // What ran belonged to the window: its late replies show nowhere.
   if (calibrating_ >= 0) ++calibrationRun_;
@@ -279,7 +289,7 @@ void ConditioningBoard::btCmd_Click(int16_t index) {
       // pushed now (the stack runs the last pushed first) and the board,
       // which calibrates one item at a time, would not store that item:
       // the start waits for the calibration poll to find the stop gone.
-      if (serial() && context_.link.commandQueued(83)) {
+      if (serial() && (context_.link.commandQueued(83) || deferredStop_ >= 0)) {
         deferredStart_ = index;
       } else if (serial() && !pushItemCommand(81, index, procedure)) {
         return;
@@ -291,10 +301,19 @@ void ConditioningBoard::btCmd_Click(int16_t index) {
       button->setText(kStopCaption);
       calibrating_ = index;
     } else {
-      // A start that never went out leaves nothing to stop or store.
-      if (deferredStart_ == index) deferredStart_ = -1;
-      else if (serial() && !pushItemCommand(83, index, procedure)) return;
-      timer1_->setEnabled(false);
+      // A start that never went out leaves nothing to stop or store; one
+      // still on the stack would run after a stop pushed now (the stack runs
+      // the last pushed first) and leave the board calibrating.
+      bool stopLater = false;
+      if (deferredStart_ == index) {
+        deferredStart_ = -1;
+      } else if (serial() && itemCommandQueued(81, index)) {
+        deferredStop_ = index;
+        stopLater = true;
+      } else if (serial() && !pushItemCommand(83, index, procedure)) {
+        return;
+      }
+      timer1_->setEnabled(stopLater);
       for (QPushButton* b : f.btCmd) b->setEnabled(true);
       button->setText(kStartCaption);
       calibrating_ = -1;
@@ -328,6 +347,14 @@ void ConditioningBoard::btReadRT_Click(int16_t index) {
 
 void ConditioningBoard::Timer1_Timer() {
   const QString procedure = boardProcedure("Timer1_Timer");
+  if (deferredStop_ >= 0) {
+    // The stop waits for its own start to have gone out.
+    if (context_.link.commandQueued(81)) return;
+    if (!pushItemCommand(83, deferredStop_, procedure)) return;
+    deferredStop_ = -1;
+    if (deferredStart_ < 0 && calibrating_ < 0) timer1_->setEnabled(false);
+    return;
+  }
   if (deferredStart_ >= 0) {
     // Nothing calibrates on the board before its start has gone out.
     if (context_.link.commandQueued(83)) return;

@@ -132,6 +132,8 @@ class ConditioningBoard : public BlockPage {
   // The item of the start or stop the sequencer is running now; the last
   // clicked one when the page did not queue it.
   int16_t runningItemCommand();
+  // Whether the page's `command` for `item` still waits on the stack.
+  bool itemCommandQueued(int16_t command, int16_t item) const;
   void showUnreadable();
   // Asks for the file, then writes `contents` into it; true once written.
   bool exportFile(const QString& procedure, const QString& serialNo, const std::function<QByteArray()>& contents);
@@ -152,6 +154,9 @@ class ConditioningBoard : public BlockPage {
   // A start clicked while the stop of the item before was still queued: it
   // is pushed once that stop has gone out (-1: none).
   int16_t deferredStart_ = -1;
+  // A stop clicked while its own start was still queued: it is pushed once
+  // that start has gone out, so the board is not left calibrating (-1: none).
+  int16_t deferredStop_ = -1;
   bool writeSent_ = true;
   WriteTemporary exportWriter_;
   QString exportFolder_;

@@ -186,6 +186,35 @@ TEST_F(BoardPage, AStopAndTheNextStartGoOutInTheirOrderWithTheirOwnItems) {
   }
 }
 
+// A stop clicked while its own start still waits on the stack would run
+// first and leave the board calibrating: it goes out after the start, also
+// when the window is closed in between.
+TEST_F(BoardPage, AStopClickedBeforeItsStartWentOutFollowsTheStart) {
+  for (const bool closeBetween : {false, true}) {
+    SCOPED_TRACE(closeBetween ? "window closed before the stop went out" : "window open");
+    Form_ELAdjust& f = open();
+    port->written.clear();
+    f.btCmd[4]->click();  // "启动", not sent yet
+    f.btCmd[4]->click();  // "停并写"
+    EXPECT_EQ(f.btCmd[4]->text(), QStringLiteral("启动"));
+    EXPECT_EQ(queued(83), 0);
+    if (closeBetween) entry().unload();
+    tick();
+    EXPECT_EQ(sentCode(), 81);
+    EXPECT_EQ(sentPayload(), QByteArray(1, 5));
+    reply(81, QByteArray(1, 5));
+    ASSERT_TRUE(calibrationPoll().isEnabled());
+    calibrationPoll().fire();
+    tick();
+    EXPECT_EQ(sentCode(), 83);
+    EXPECT_EQ(sentPayload(), QByteArray(1, 5));
+    reply(83, QByteArray(1, 5));
+    EXPECT_FALSE(calibrationPoll().isEnabled());
+    EXPECT_EQ(linkState().CommandStackTop, 0);
+    if (!closeBetween) entry().unload();
+  }
+}
+
 TEST_F(BoardPage, APresentValueReachesOnlyTheWatchItsRequestCarried) {
   Form_ELAdjust& f = open();
   f.btReadRT[3]->click();
