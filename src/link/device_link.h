@@ -27,6 +27,7 @@
 #include "link/link_control.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
+#include "link/operation_context.h"
 #include "link/reply_taker.h"
 #include "link/window_port.h"
 #include "platform/platform.h"
@@ -37,7 +38,7 @@ struct DeviceState;
 struct ProductionState;
 struct AqStationState;
 
-class DeviceLink : public LinkControl {
+class DeviceLink : public LinkControl, public OperationContext {
  public:
   // `transport` is the operator's choice of communication and pause, which
   // the window writes and the link only reads.
@@ -49,17 +50,13 @@ class DeviceLink : public LinkControl {
 
   LinkState& state() { return state_; }
   const LinkState& state() const { return state_; }
-  DeviceState& device() { return device_; }
-  const DeviceState& device() const { return device_; }
-  ProductionState& production() { return production_; }
+  DeviceState& device() override { return device_; }
+  const DeviceState& device() const override { return device_; }
+  ProductionState& production() override { return production_; }
   AqStationState& aqStation() { return aqStation_; }
   LinkHost& host() { return host_; }
-  const TransportChoice& transport() const { return transport_; }
-  Dialogs& dialogs() { return platform_.dialogs(); }
-
-  // Values the window provides to the operations, and displays of what the
-  // decoders return.
-  WindowPort window;
+  const TransportChoice& transport() const override { return transport_; }
+  Dialogs& dialogs() override { return platform_.dialogs(); }
 
   // ---------------------------------------------------------------- starting, stopping, pacing
   // Serial: opens the chosen port at 9600,N,8,1 (raising TrappedError with
@@ -83,13 +80,13 @@ class DeviceLink : public LinkControl {
   void setRequestIndex(int32_t index) override { state_.RequestIndex = index; }
   // The receive watchdog restarted with `milliseconds`, or only given them
   // for its next start.
-  void armWatchdog(int milliseconds);
-  void setWatchdogInterval(int milliseconds);
+  void armWatchdog(int milliseconds) override;
+  void setWatchdogInterval(int milliseconds) override;
   // The reply time-out and the sequencer off: a reply that hands the work
   // on itself (the last block, defaults restored).
-  void stopSequencer();
+  void stopSequencer() override;
   // Reopens the port with `settings` unless it is open with them already.
-  void reopenPortAt(const QString& settings);
+  void reopenPortAt(const QString& settings) override;
   // Whether COM`number` opens at 9600,N,8,1; the port is left closed.
   bool probePort(int16_t number);
 
@@ -157,26 +154,26 @@ class DeviceLink : public LinkControl {
   void wsckR_W_DataArrival(const QByteArray& datagram, const QString& fromHost, quint16 fromPort);
   // Ends the wait of the reply being handled when it answers the request
   // the sequencer waits for; once only.
-  void completeNetworkReply();
+  void completeNetworkReply() override;
   // The network reply being handled answers the request in flight.
-  bool netReplyExpected() const { return state_.NetReplyExpected; }
+  bool netReplyExpected() const override { return state_.NetReplyExpected; }
 
   // ---------------------------------------------------------------- time-outs and pause
   void Timer2_Timer();
   void timMscon_Timer();
-  bool Sleeping(int32_t time_long);
+  bool Sleeping(int32_t time_long) override;
   void Sleep_Timer_Timer();
 
   // ---------------------------------------------------------------- serial receiver
   void Comm1_OnComm();
   // Ends the wait of the reply being handled when it is the awaited one;
   // once only. Handlers call it where their operation completes first.
-  void completeSerialReply();
+  void completeSerialReply() override;
   // The reply being handled answers the request in flight.
-  bool replyExpected() const { return state_.ReplyExpected; }
+  bool replyExpected() const override { return state_.ReplyExpected; }
   // The reply being handled does not end the wait after all (a record too
   // short to show): the reply time-out ends the step.
-  void keepWaiting() { state_.ReplyExpected = false; }
+  void keepWaiting() override { state_.ReplyExpected = false; }
 
   // ---------------------------------------------------------------- network devices
   // Devices heard on the network, in the order first heard; entry i is
@@ -216,10 +213,10 @@ class DeviceLink : public LinkControl {
   // ---------------------------------------------------------------- firmware upgrade
   // A block acknowledgement: advances the block index and the progress;
   // true when it was the last block of the image.
-  bool acknowledgeUpgradeBlock();
+  bool acknowledgeUpgradeBlock() override;
   // The last block is in: back to the poll's speed and pace, then the
   // production run goes on by UpgradeState.
-  void finishUpgrade();
+  void finishUpgrade() override;
   // Ends a download that the device stopped answering.
   void failUpgrade();
   // A download step that was not acknowledged (no reply in time, or a
@@ -228,7 +225,7 @@ class DeviceLink : public LinkControl {
   void retryUpgradeStep();
   // The last block is in over the network: back to the poll's pace, the
   // device check every 7 s, "升级成功！". Nothing follows.
-  void finishNetworkUpgrade();
+  void finishNetworkUpgrade() override;
 
   // ---------------------------------------------------------------- a port that goes away
   // The device end of the serial line disappeared (an unplugged adapter):
@@ -236,7 +233,7 @@ class DeviceLink : public LinkControl {
   // sequencer stops; "停止通信" and a new start take it from there.
   void Comm1_OnLost();
 
-  void setStatus(const QString& text) { host_.setStatus(text); }
+  void setStatus(const QString& text) override { host_.setStatus(text); }
 
   // ---------------------------------------------------------------- pages and the AQ station
   // A page lends its write blocks and reads its replies through the rows
@@ -268,6 +265,24 @@ class DeviceLink : public LinkControl {
                         const QString& procedure = QStringLiteral("WriteCmd(Form_AQ)"));
 
  private:
+  // ---- what only the rows ask (OperationContext)
+  void startProgress(int16_t maximum, int16_t timed) override { host_.startProgress(maximum, timed); }
+  void stepProgress(int16_t step) override { host_.stepProgress(step); }
+  void continueUpgrade(UpgradeStep next) override { host_.continueUpgrade(next); }
+  int32_t requestIndex() const override { return state_.RequestIndex; }
+  void selectRead(int32_t service, int32_t item, int32_t index) override;
+  void setOperationName(const QString& name) override { state_.OperationName = name; }
+  int16_t& readDataToggle() override { return state_.ReadDataToggle; }
+  int16_t& circularReadToggle() override { return state_.CircularReadToggle; }
+  AqFullScalePass& aqFullScalePass() override { return state_.AqFullScale; }
+  uint16_t tickFirmwareVersion() const override { return state_.TickFirmwareVersion; }
+  int16_t commandStackTop() const override { return state_.CommandStackTop; }
+  void setCommandStackTop(int16_t top) override { state_.CommandStackTop = top; }
+  int16_t commandAt(int slot) const override;
+  void setCommandAt(int slot, int16_t command) override;
+  int16_t pollInterval() const override { return state_.PollInterval; }
+  void resetUpgradeStepTimeouts() override { state_.UpgradeStepTimeouts = 0; }
+
   void runReplyHandler(const DeviceOperation& row);
   // The row's channel guard rules it out on this device.
   bool guarded(const DeviceOperation& row) const;

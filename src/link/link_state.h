@@ -10,9 +10,10 @@
 #include <array>
 #include <cstdint>
 
-namespace qlnf {
+#include "link/device_operation.h"
+#include "link/operation_context.h"
 
-constexpr int kCommandStackSlots = 10001;    // slots 0..10000; slot 0 is the cyclic poll
+namespace qlnf {
 
 // Kinds of the network request and reply datagrams (byte 0, bits 0..5).
 constexpr uint8_t kNetReadKind = 0x0C;
@@ -113,13 +114,8 @@ struct LinkState {
   int16_t CircularReadToggle = 0;
   // Upgrade steps timed out in a row; three end the download as failed.
   int UpgradeStepTimeouts = 0;
-  // The full-scale step of a two-pass AQ zero/full write, fixed when its
-  // zero step ran: the slot it waits in (-1: none), the index its network
-  // request carries and the block it sends (empty: the pair was refused,
-  // nothing is sent). Loading or emptying the stack drops it.
-  int16_t AqFullScalePassSlot = -1;
-  int32_t AqFullScalePassIndex = 0;
-  QByteArray AqFullScalePassBlock;
+  // The full-scale step of a two-pass AQ zero/full write.
+  AqFullScalePass AqFullScale;
 };
 
 }  // namespace qlnf

@@ -8,6 +8,12 @@
 
 namespace qlnf {
 
+void DeviceLink::selectRead(int32_t service, int32_t item, int32_t index) {
+  state_.RequestService = service;
+  state_.RequestItem = item;
+  state_.RequestIndex = index;
+}
+
 bool DeviceLink::runNetworkCommand(int16_t number, uint16_t firmwareVersion) {
   state_.TickFirmwareVersion = firmwareVersion;
   const DeviceOperation* c = findCommand(Transport::Network, number);

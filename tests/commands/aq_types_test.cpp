@@ -22,7 +22,7 @@ TEST_F(AqTypeBlocks, WritesSendTheirTablesOnBothTransports) {
     std::function<void(DeviceState&)> arrange;
     int16_t serialCommand;
     const char* serialPayload;
-    std::optional<QByteArray> (*network)(DeviceLink&);
+    std::optional<QByteArray> (*network)(OperationContext&);
     const char* networkBlock;
   };
   const Case cases[] = {

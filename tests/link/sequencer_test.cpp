@@ -176,7 +176,7 @@ DeviceOperation raisingRow() {
   DeviceOperation row;
   row.number = kRaisingCommand;
   row.waitMs = 1000;
-  row.build = [](DeviceLink& link) -> std::optional<SerialRequest> {
+  row.build = [](OperationContext& link) -> std::optional<SerialRequest> {
     return serialRead(static_cast<uint8_t>(link.window.get<RaisingValue>().code), 7);
   };
   return row;

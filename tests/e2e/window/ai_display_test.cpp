@@ -441,7 +441,7 @@ TEST_F(AiDisplayTest, AShortDatagramIsLoggedByItsDecoderAndChangesNothing) {
   device.DiMaxIndex = device.DqMaxIndex = 7;
   device.AqMaxIndex = 3;
   const struct {
-    void (*decode)(DeviceLink&, const QByteArray&);
+    void (*decode)(OperationContext&, const QByteArray&);
     const char* procedure;
     int needed;  // data bytes the decoder reads on this device
   } decoders[] = {
