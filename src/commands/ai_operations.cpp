@@ -37,7 +37,7 @@ bool refused(OperationContext& link, const CalibrationWrite& write) {
   if (!write.refusal) return false;
   const OperatorMessage& m = write.refusal->message;
   link.dialogs().messageOk(m.title, m.text, m.icon);
-  link.window.show(*write.refusal);
+  link.window().show(*write.refusal);
   return true;
 }
 
@@ -59,20 +59,20 @@ std::optional<SerialRequest> writeIoProtection(OperationContext& link) {
 
 std::optional<SerialRequest> SetZero(OperationContext& link) {
   return trapped<SerialRequest>("SetZero", [&] {
-    return pointWriteRequest(PointKind::Zero, link.window.get<AiPointBoxes>(), link.device(), link.device());
+    return pointWriteRequest(PointKind::Zero, link.window().get<AiPointBoxes>(), link.device(), link.device());
   });
 }
 
 std::optional<SerialRequest> SetFull(OperationContext& link) {
   return trapped<SerialRequest>("SetFull", [&] {
-    return pointWriteRequest(PointKind::Full, link.window.get<AiPointBoxes>(), link.device(), link.device());
+    return pointWriteRequest(PointKind::Full, link.window().get<AiPointBoxes>(), link.device(), link.device());
   });
 }
 
 std::optional<SerialRequest> SetPrjval(OperationContext& link) {
   return trapped<SerialRequest>("SetPrjval", [&]() -> std::optional<SerialRequest> {
     const CalibrationWrite write =
-        engineeringPayload(link.window.get<EngineeringBoxes>(), link.device(), kSerialEngineeringSize,
+        engineeringPayload(link.window().get<EngineeringBoxes>(), link.device(), kSerialEngineeringSize,
                            kLastSerialEngineeringChannel);
     if (refused(link, write)) return std::nullopt;
     return SerialRequest{17, write.payload, 51};
@@ -83,7 +83,7 @@ std::optional<SerialRequest> SetPrjval(OperationContext& link) {
 // the write (nothing is sent; the step ends by its reply time-out).
 std::optional<SerialRequest> writeInternalCalibration(OperationContext& link) {
   return trapped<SerialRequest>("Timer1_Timer", [&]() -> std::optional<SerialRequest> {
-    const CalibrationWrite write = internalPayload(link.window.get<InternalCalibrationBoxes>(), link.device(),
+    const CalibrationWrite write = internalPayload(link.window().get<InternalCalibrationBoxes>(), link.device(),
                                                    kSerialInternalSize, kLastSerialInternalChannel);
     if (refused(link, write)) return std::nullopt;
     return SerialRequest{61, write.payload, 39};
@@ -92,7 +92,7 @@ std::optional<SerialRequest> writeInternalCalibration(OperationContext& link) {
 
 std::optional<SerialRequest> WriteAIAlarm(OperationContext& link) {
   return trapped<SerialRequest>(
-      "WriteAIAlarm", [&] { return alarmLimitRequest(link.window.get<AlarmLimitBoxes>(), link.device()); });
+      "WriteAIAlarm", [&] { return alarmLimitRequest(link.window().get<AlarmLimitBoxes>(), link.device()); });
 }
 
 // ---------------------------------------------------------------- serial replies
@@ -101,7 +101,7 @@ void showPoints(OperationContext& link, const QByteArray& frame, PointKind kind)
   link.setStatus(kind == PointKind::Zero ? QStringLiteral("读入零点数据") : QStringLiteral("读入满度数据"));
   const AiPointValues points = decodeSerialPoints(frame, kind, link.device());
   storePoints(link.device(), link.device(), points);
-  link.window.show(points);
+  link.window().show(points);
 }
 
 // Code 18: the lists select the sensor codes the device holds and prjTxt
@@ -111,7 +111,7 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
   link.setStatus(QStringLiteral("读工程校准值成功"));
   DeviceState& device = link.device();
   const EngineeringValues values = decodeSerialEngineering(frame, device);
-  link.window.show(values);
+  link.window().show(values);
   for (size_t i = 0; i < values.sensorType.size(); ++i)
     if (values.sensorType[i]) device.SysInfo.SensorTypes[i] = *values.sensorType[i];
   if (link.transport().serial && hasMixedTypeChannel(device))
@@ -195,7 +195,7 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
          [](OperationContext& l, const QByteArray& f) {
            if (!hasAi(l)) return;
            l.setStatus(QStringLiteral("读取AI通道报警灯成功"));
-           l.window.show(decodeSerialAlarm(f, l.device()));
+           l.window().show(decodeSerialAlarm(f, l.device()));
          }},
     {.number = 51,
      .guard = Ai,
@@ -227,7 +227,7 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
          [](OperationContext& l, const QByteArray& f) {
            if (!hasAi(l)) return;
            l.setStatus(QStringLiteral("读取内部工程校准值成功"));
-           l.window.show(decodeSerialInternal(f, l.device()));
+           l.window().show(decodeSerialInternal(f, l.device()));
          }},
     {.number = 89,
      .waitMs = 3000,
@@ -417,14 +417,14 @@ std::optional<QByteArray> StoreSensortype(OperationContext& link) {
 std::optional<QByteArray> StoreZeroPoint(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("StoreZeroPoint", [&] {
-    return pointWriteBlock(PointKind::Zero, link.window.get<AiPointBoxes>(), link.device(), link.device());
+    return pointWriteBlock(PointKind::Zero, link.window().get<AiPointBoxes>(), link.device(), link.device());
   });
 }
 
 std::optional<QByteArray> StoreFullPoint(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("StoreFullPoint", [&] {
-    return pointWriteBlock(PointKind::Full, link.window.get<AiPointBoxes>(), link.device(), link.device());
+    return pointWriteBlock(PointKind::Full, link.window().get<AiPointBoxes>(), link.device(), link.device());
   });
 }
 
@@ -432,7 +432,7 @@ std::optional<QByteArray> StorPrj(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("StorPrj", [&]() -> std::optional<QByteArray> {
     const CalibrationWrite write =
-        engineeringPayload(link.window.get<EngineeringBoxes>(), link.device(), kNetEngineeringSize,
+        engineeringPayload(link.window().get<EngineeringBoxes>(), link.device(), kNetEngineeringSize,
                            kLastNetEngineeringChannel);
     if (refused(link, write)) return std::nullopt;
     return write.payload;
@@ -447,13 +447,13 @@ std::optional<QByteArray> StoreSelfGain(OperationContext& link) {
 std::optional<QByteArray> WriteAIAlarmBlock(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("WriteAIAlarm",
-                             [&] { return alarmLimitBlock(link.window.get<AlarmLimitBoxes>(), link.device()); });
+                             [&] { return alarmLimitBlock(link.window().get<AlarmLimitBoxes>(), link.device()); });
 }
 
 std::optional<QByteArray> StoreInternalCalibration(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("Timer1_Timer", [&]() -> std::optional<QByteArray> {
-    const CalibrationWrite write = internalPayload(link.window.get<InternalCalibrationBoxes>(), link.device(),
+    const CalibrationWrite write = internalPayload(link.window().get<InternalCalibrationBoxes>(), link.device(),
                                                    kNetInternalSize, kLastNetInternalChannel);
     if (refused(link, write)) return std::nullopt;
     return write.payload;
@@ -464,7 +464,7 @@ void DistributeZero(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeZero", true, [&] {
     const AiPointValues points = decodeNetPoints(datagram, PointKind::Zero, link.device());
     storePoints(link.device(), link.device(), points);
-    link.window.show(points);
+    link.window().show(points);
   });
 }
 
@@ -472,42 +472,42 @@ void DistributeFull(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeFull", true, [&] {
     const AiPointValues points = decodeNetPoints(datagram, PointKind::Full, link.device());
     storePoints(link.device(), link.device(), points);
-    link.window.show(points);
+    link.window().show(points);
   });
 }
 
 void DistriPrj(OperationContext& link, const QByteArray& datagram) {
-  distribute(link, "DistriPrj", true, [&] { link.window.show(decodeNetEngineering(datagram, link.device())); });
+  distribute(link, "DistriPrj", true, [&] { link.window().show(decodeNetEngineering(datagram, link.device())); });
 }
 
 void DistributeADMeas(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeADMeas", true,
-             [&] { link.window.show(takeNetAdCodes(datagram, link.device(), link.device())); });
+             [&] { link.window().show(takeNetAdCodes(datagram, link.device(), link.device())); });
 }
 
 void DistributeTemMeas(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeTemMeas", true,
-             [&] { link.window.show(takeNetTemperatures(datagram, link.device(), link.device())); });
+             [&] { link.window().show(takeNetTemperatures(datagram, link.device(), link.device())); });
 }
 
 void DistributeVoltMeas(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeVoltMeas", true,
-             [&] { link.window.show(takeNetVoltages(datagram, link.device(), link.device())); });
+             [&] { link.window().show(takeNetVoltages(datagram, link.device(), link.device())); });
 }
 
 void DistributeDIDO(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeDIDO", false, [&] {
-    link.window.show(takeNetIoState(datagram, link.device(), link.device(), link.commandQueued(kDigitalOutputWrite)));
+    link.window().show(takeNetIoState(datagram, link.device(), link.device(), link.commandQueued(kDigitalOutputWrite)));
   });
 }
 
 void DistributeAIAlarm(OperationContext& link, const QByteArray& datagram) {
-  distribute(link, "DistributeAIAlarm", true, [&] { link.window.show(decodeNetAlarm(datagram, link.device())); });
+  distribute(link, "DistributeAIAlarm", true, [&] { link.window().show(decodeNetAlarm(datagram, link.device())); });
 }
 
 void DistributeInternalCalibration(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "wsckR_W_DataArrival", true,
-             [&] { link.window.show(decodeNetInternal(datagram, link.device())); });
+             [&] { link.window().show(decodeNetInternal(datagram, link.device())); });
 }
 
 }  // namespace qlnf

@@ -170,7 +170,7 @@ std::optional<QByteArray> WriteOutAQ(OperationContext& link, Transport transport
   trapErrors(QStringLiteral("WriteOutAQ(Form1)"), [&] {
     DeviceState& d = link.device();
     const int16_t command = transport == Transport::Serial ? kAqZeroFullWrite : kAqZeroFullWriteNet;
-    block = nextAqZeroFullBlock(link, d.AqZeroFullWritePending, command, link.window.get<AqPanelValues>(),
+    block = nextAqZeroFullBlock(link, d.AqZeroFullWritePending, command, link.window().get<AqPanelValues>(),
                                 d.AqMaxIndex, d.SysInfo.DeviceTypeCode);
   });
   return block;
@@ -180,8 +180,8 @@ void DistributeAQZeroFull(OperationContext& link, const QByteArray& reply, Trans
   const DeviceState& d = link.device();
   if (d.AqMaxIndex < 0) return;
   trapErrors(QStringLiteral("DistributeAQZeroFull(Form1)"), [&] {
-    const AqPanelValues panel = link.window.get<AqPanelValues>();
-    link.window.show(
+    const AqPanelValues panel = link.window().get<AqPanelValues>();
+    link.window().show(
         decodeAqZeroFull(aqReplyData(reply, transport), panel.ComboType2, d.AqMaxIndex, d.SysInfo.DeviceTypeCode));
   });
 }

@@ -148,7 +148,7 @@ void DistributeAQType(OperationContext& link, const QByteArray& reply, Transport
   trapErrors(QStringLiteral("DistributeAQType(Form1)"), [&] {
     // Over the network the calibration values come with the system
     // parameters; this reply carries the types only.
-    link.window.show(decodeAqTypes(aqReplyData(reply, transport), aqMax, transport == Transport::Serial));
+    link.window().show(decodeAqTypes(aqReplyData(reply, transport), aqMax, transport == Transport::Serial));
     SetAQDQChange(link);
   });
 }
@@ -158,8 +158,8 @@ void DistributeAQDQState(OperationContext& link, const QByteArray& reply, Transp
   if (d.AqMaxIndex < 0) return;
   trapErrors(QStringLiteral("DistributeAQDQState(Form1)"), [&] {
     const uint8_t bits = u8(aqReplyData(reply, transport), 0);
-    const AqPanelValues panel = link.window.get<AqPanelValues>();
-    link.window.show(decodeAqDqStates(bits, panel.cmdDQ3Enabled, d.AqMaxIndex, d.AqDqStates));
+    const AqPanelValues panel = link.window().get<AqPanelValues>();
+    link.window().show(decodeAqDqStates(bits, panel.cmdDQ3Enabled, d.AqMaxIndex, d.AqDqStates));
   });
 }
 
@@ -176,12 +176,12 @@ void AqTypesWritten(OperationContext& link) {
 void AqDqStatesWritten(OperationContext& link) {
   const DeviceState& d = link.device();
   if (d.AqMaxIndex < 0) return;
-  link.window.show(aqDqColoursOf(d.AqDqStates, d.AqMaxIndex));
+  link.window().show(aqDqColoursOf(d.AqDqStates, d.AqMaxIndex));
 }
 
 void SetAQDQChange(OperationContext& link) {
-  const AqDqLayout layout = aqDqLayoutOf(link.window.get<AqPanelValues>().ComboType2, link.device().AqMaxIndex);
-  link.window.show(layout);
+  const AqDqLayout layout = aqDqLayoutOf(link.window().get<AqPanelValues>().ComboType2, link.device().AqMaxIndex);
+  link.window().show(layout);
   queueAqDqStateRead(link);
   // Pushed last, the zero/full read runs before the state read.
   if (layout.zeroFullReadable) queueAqZeroFullRead(link);

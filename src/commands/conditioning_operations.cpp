@@ -14,8 +14,8 @@ namespace qlnf {
 
 namespace {
 
-ConditioningSelection selection(const OperationContext& link) {
-  return link.window.find<ConditioningSelection>().value_or(ConditioningSelection{});
+ConditioningSelection selection(OperationContext& link) {
+  return link.window().find<ConditioningSelection>().value_or(ConditioningSelection{});
 }
 
 // The payload byte of the item commands: item + 1.

@@ -38,9 +38,9 @@ std::optional<T> built(const char* procedure, Build build) {
 
 std::optional<SerialRequest> setPdtag(OperationContext& link) {
   return built("SetPdtag", [&]() -> std::optional<SerialRequest> {
-    const IdentityBuild build = SetPdtag(link.window.get<IdentityTexts>());
+    const IdentityBuild build = SetPdtag(link.window().get<IdentityTexts>());
     if (build.message) {
-      link.window.show(PdTagRefused{});
+      link.window().show(PdTagRefused{});
       link.dialogs().messageOk(build.message->title, build.message->text, build.message->icon);
     }
     if (!build.bytes) return std::nullopt;
@@ -49,12 +49,12 @@ std::optional<SerialRequest> setPdtag(OperationContext& link) {
 }
 
 std::optional<SerialRequest> writeClock(OperationContext& link) {
-  return built("WriteClock_S", [&] { return WriteClock_S(link.window.get<ClockPickers>()); });
+  return built("WriteClock_S", [&] { return WriteClock_S(link.window().get<ClockPickers>()); });
 }
 
 std::optional<SerialRequest> writeMac(OperationContext& link) {
   return built("WriteMAC", [&]() -> std::optional<SerialRequest> {
-    const std::optional<QByteArray> block = WriteMAC(link.window.get<MacBoxes>());
+    const std::optional<QByteArray> block = WriteMAC(link.window().get<MacBoxes>());
     if (!block) return std::nullopt;
     return SerialRequest{36, *block, 13};
   });
@@ -62,7 +62,7 @@ std::optional<SerialRequest> writeMac(OperationContext& link) {
 
 std::optional<SerialRequest> writeGateway(OperationContext& link) {
   return built("WriteGateway", [&]() -> std::optional<SerialRequest> {
-    const std::optional<QByteArray> block = WriteGateway(link.window.get<GatewayBoxes>());
+    const std::optional<QByteArray> block = WriteGateway(link.window().get<GatewayBoxes>());
     if (!block) return std::nullopt;
     return SerialRequest{78, *block, 7};
   });
@@ -70,14 +70,14 @@ std::optional<SerialRequest> writeGateway(OperationContext& link) {
 
 std::optional<SerialRequest> writeProfibus(OperationContext& link) {
   return built("Timer1_Timer", [&] {
-    const bool on = link.window.get<ProfibusCheck>().checked;
+    const bool on = link.window().get<ProfibusCheck>().checked;
     return SerialRequest{80, QByteArray(1, on ? '\1' : '\0'), 8};
   });
 }
 
 void showClock(OperationContext& link, const ClockShown& shown) {
   if (shown.refused) appendErrorLog(*shown.refused, kSerialReceiver);
-  link.window.show(shown);
+  link.window().show(shown);
 }
 
 [[maybe_unused]] const bool registered = registerOperations({
@@ -87,7 +87,7 @@ void showClock(OperationContext& link, const ClockShown& shown) {
      .request = GetPdtag(),
      .replyCode = 21,
      .successText = u"读PDTag、DeviceID成功",
-     .reply = [](OperationContext& link, const QByteArray& frame) { link.window.show(GetPdtagReply(frame)); }},
+     .reply = [](OperationContext& link, const QByteArray& frame) { link.window().show(GetPdtagReply(frame)); }},
     {.number = 17,
      .waitMs = 2000,
      .status = u"正在写DeviceID、PDTag",
@@ -95,7 +95,7 @@ void showClock(OperationContext& link, const ClockShown& shown) {
      .replyCode = 22,
      .successText = u"写PDTag、DeviceID成功",
      .completesFirst = true,
-     .reply = [](OperationContext& link, const QByteArray& frame) { link.window.show(SetPdtagReply(frame)); }},
+     .reply = [](OperationContext& link, const QByteArray& frame) { link.window().show(SetPdtagReply(frame)); }},
     {.number = 18,
      .waitMs = 2000,
      .status = u"正在读实时时钟",
@@ -127,7 +127,7 @@ void showClock(OperationContext& link, const ClockShown& shown) {
      .successText = u"读设备MAC地址成功",
      .completesFirst = true,
      .reply = [](OperationContext& link, const QByteArray& frame) {
-       if (const auto shown = DistributeMAC(serialPayload(frame), 0)) link.window.show(*shown);
+       if (const auto shown = DistributeMAC(serialPayload(frame), 0)) link.window().show(*shown);
      }},
     {.number = 75,
      .waitMs = 1000,
@@ -136,7 +136,7 @@ void showClock(OperationContext& link, const ClockShown& shown) {
      .replyCode = 77,
      .successText = u"读取网关信息成功",
      .reply = [](OperationContext& link, const QByteArray& frame) {
-       if (const auto shown = DistributeGateway(serialPayload(frame), 0)) link.window.show(*shown);
+       if (const auto shown = DistributeGateway(serialPayload(frame), 0)) link.window().show(*shown);
      }},
     {.number = 76,
      .waitMs = 3000,
@@ -150,7 +150,7 @@ void showClock(OperationContext& link, const ClockShown& shown) {
      .request = serialRead(79, 8),
      .replyCode = 79,
      .successText = u"读Profibus状态成功",
-     .reply = [](OperationContext& link, const QByteArray& frame) { link.window.show(ReadProfibusReply(frame)); }},
+     .reply = [](OperationContext& link, const QByteArray& frame) { link.window().show(ReadProfibusReply(frame)); }},
     {.number = 80,
      .waitMs = 3000,
      .status = u"正在写Profibus状态",
@@ -188,11 +188,11 @@ void distributeClock(OperationContext& link, const QByteArray& datagram) {
   ClockShown values = DistributeClock(datagram);
   ClockShown enable;
   enable.enableControls = true;
-  link.window.show(enable);
+  link.window().show(enable);
   link.setStatus(QStringLiteral("读实时时钟成功"));
   if (values.refused) appendErrorLog(*values.refused, kNetworkReceiver);
   values.enableControls = false;
-  link.window.show(values);
+  link.window().show(values);
 }
 
 // 107, index 0: a weekday the list has no place for is logged and ends no
@@ -203,7 +203,7 @@ void distributeWeekday(OperationContext& link, const QByteArray& datagram) {
     appendErrorLog(*shown.refused, kNetworkReceiver);
     return;
   }
-  link.window.show(shown);
+  link.window().show(shown);
   link.completeNetworkReply();
 }
 
@@ -219,7 +219,7 @@ void identityRead(OperationContext& link, const QByteArray& datagram) {
       break;
     case IdentityReadOutcome::Shown:
       link.setStatus(identityReadText());
-      if (outcome.shown) link.window.show(*outcome.shown);
+      if (outcome.shown) link.window().show(*outcome.shown);
       break;
   }
 }
@@ -228,10 +228,10 @@ void identityRead(OperationContext& link, const QByteArray& datagram) {
 // and PD tag; a PD tag too long is refused as over the serial line.
 std::optional<QByteArray> storePdTag(OperationContext& link) {
   return block("StorePDTag", [&]() -> std::optional<QByteArray> {
-    const IdentityBuild build = StorePDTag(link.window.get<IdentityTexts>(), link.device());
+    const IdentityBuild build = StorePDTag(link.window().get<IdentityTexts>(), link.device());
     if (build.status) link.setStatus(*build.status);
     if (build.message) {
-      link.window.show(PdTagRefused{});
+      link.window().show(PdTagRefused{});
       link.dialogs().messageOk(build.message->title, build.message->text, build.message->icon);
     }
     return build.bytes;
@@ -256,7 +256,7 @@ std::optional<QByteArray> storePdTag(OperationContext& link) {
      .service = 10003,
      .item = 9,
      .payload = [](OperationContext& link) {
-       return block("WriteClock_E", [&] { return WriteClock_E(link.window.get<ClockPickers>()); });
+       return block("WriteClock_E", [&] { return WriteClock_E(link.window().get<ClockPickers>()); });
      },
      .completion = After},
     {.transport = Network,
@@ -265,7 +265,7 @@ std::optional<QByteArray> storePdTag(OperationContext& link) {
      .successText = u"读设备MAC地址成功",
      .reply =
          [](OperationContext& link, const QByteArray& datagram) {
-           if (const auto shown = DistributeMAC(datagram, kNetworkDataStart)) link.window.show(*shown);
+           if (const auto shown = DistributeMAC(datagram, kNetworkDataStart)) link.window().show(*shown);
          },
      .net = Read,
      .service = 10003,
@@ -280,7 +280,7 @@ std::optional<QByteArray> storePdTag(OperationContext& link) {
      .service = 10003,
      .item = 19,
      .payload = [](OperationContext& link) {
-       return block("WriteMAC", [&] { return WriteMAC(link.window.get<MacBoxes>()); });
+       return block("WriteMAC", [&] { return WriteMAC(link.window().get<MacBoxes>()); });
      },
      .completion = After},
     {.transport = Network,
@@ -301,7 +301,7 @@ std::optional<QByteArray> storePdTag(OperationContext& link) {
      .service = kIndexedReadService,
      .item = 59,
      .payload = [](OperationContext& link) {
-       return block("WriteWeekDay_E", [&] { return WriteWeekDay_E(link.window.get<ClockPickers>()); });
+       return block("WriteWeekDay_E", [&] { return WriteWeekDay_E(link.window().get<ClockPickers>()); });
      },
      .completion = After},
     {.transport = Network,
@@ -311,7 +311,7 @@ std::optional<QByteArray> storePdTag(OperationContext& link) {
      .successText = u"读取网关信息成功",
      .reply =
          [](OperationContext& link, const QByteArray& datagram) {
-           if (const auto shown = DistributeGateway(datagram, kNetworkDataStart)) link.window.show(*shown);
+           if (const auto shown = DistributeGateway(datagram, kNetworkDataStart)) link.window().show(*shown);
          },
      .net = Read,
      .service = 14000,
@@ -327,7 +327,7 @@ std::optional<QByteArray> storePdTag(OperationContext& link) {
      .service = 14000,
      .item = 7,
      .payload = [](OperationContext& link) {
-       return block("WriteGateway", [&] { return WriteGateway(link.window.get<GatewayBoxes>()); });
+       return block("WriteGateway", [&] { return WriteGateway(link.window().get<GatewayBoxes>()); });
      },
      .completion = After},
     // The read that brings the block for an identity write (PdTagToPayload

@@ -37,7 +37,7 @@ void nameLampBoardCheck(OperationContext& link, const char16_t* enable, const ch
 
 void ramTestReply(OperationContext& link, const QByteArray& frame) {
   link.armWatchdog(5000);
-  if (const auto shown = DistributeRamTest(serialPayload(frame), 0)) link.window.show(*shown);
+  if (const auto shown = DistributeRamTest(serialPayload(frame), 0)) link.window().show(*shown);
 }
 
 // The run byte follows the button's colour; a window without the button
@@ -45,7 +45,7 @@ void ramTestReply(OperationContext& link, const QByteArray& frame) {
 std::optional<SerialRequest> writeRunStop(OperationContext& link) {
   std::optional<SerialRequest> request;
   trapErrors(QStringLiteral("WriteRunStop(Form1)"), [&] {
-    const uint8_t run = WriteRunStop(link.window.get<RunButtonState>(), link.device());
+    const uint8_t run = WriteRunStop(link.window().get<RunButtonState>(), link.device());
     request = SerialRequest{49, QByteArray(1, static_cast<char>(run)), 8};
   });
   return request;
@@ -61,7 +61,7 @@ std::optional<SerialRequest> writeRunStop(OperationContext& link) {
      .successText = u"设置DO值成功",
      .completesFirst = true,
      .reply = [](OperationContext& link, const QByteArray&) {
-       link.window.show(DoButtonsFromStates(link.device(), link.device().DqMaxIndex));
+       link.window().show(DoButtonsFromStates(link.device(), link.device().DqMaxIndex));
      }},
     {.number = 23,
      .waitMs = 2000,
@@ -71,7 +71,7 @@ std::optional<SerialRequest> writeRunStop(OperationContext& link) {
      .replyCode = 23,
      .successText = u"读出小灯状态",
      .reply = [](OperationContext& link, const QByteArray& frame) {
-       link.window.show(ReadLightStateReply(frame, link.device()));
+       link.window().show(ReadLightStateReply(frame, link.device()));
      }},
     {.number = 24,
      .waitMs = 2000,
@@ -115,7 +115,7 @@ std::optional<SerialRequest> writeRunStop(OperationContext& link) {
      .successText = u"启动成功",
      .completesFirst = true,
      .reply = [](OperationContext& link, const QByteArray&) {
-       if (const auto shown = RunStopReply(link.device())) link.window.show(*shown);
+       if (const auto shown = RunStopReply(link.device())) link.window().show(*shown);
      }},
     {.number = 99,
      .waitMs = 1000,
@@ -123,7 +123,7 @@ std::optional<SerialRequest> writeRunStop(OperationContext& link) {
      .request = GetSD(),
      .replyCode = 99,
      .successText = u"读SD卡成功",
-     .reply = [](OperationContext& link, const QByteArray& frame) { link.window.show(GetSDReply(frame)); }},
+     .reply = [](OperationContext& link, const QByteArray& frame) { link.window().show(GetSDReply(frame)); }},
 });
 
 // ---------------------------------------------------------------- network
@@ -141,12 +141,12 @@ constexpr qsizetype kRamTestReplyLength = kNetworkDataAt + 1;
 
 // The DO buttons after a DO write: the table as it was sent, not the reply.
 void showOutputButtons(OperationContext& link, const QByteArray&) {
-  link.window.show(DoButtonsFromStates(link.device(), link.device().DqMaxIndex));
+  link.window().show(DoButtonsFromStates(link.device(), link.device().DqMaxIndex));
 }
 
 // The run button shows what the run request asked for.
 void showRunState(OperationContext& link, const QByteArray&) {
-  if (const auto shown = RunStopReply(link.device())) link.window.show(*shown);
+  if (const auto shown = RunStopReply(link.device())) link.window().show(*shown);
 }
 
 void setWatchdog(OperationContext& link, int ms) {
@@ -158,7 +158,7 @@ void setWatchdog(OperationContext& link, int ms) {
 std::optional<QByteArray> writeRunStopBlock(OperationContext& link) {
   std::optional<QByteArray> block;
   trapErrors(QStringLiteral("WriteRunStop(Form1)"), [&] {
-    block = QByteArray(1, static_cast<char>(WriteRunStop(link.window.get<RunButtonState>(), link.device())));
+    block = QByteArray(1, static_cast<char>(WriteRunStop(link.window().get<RunButtonState>(), link.device())));
   });
   return block;
 }
@@ -182,7 +182,7 @@ std::optional<QByteArray> writeRunStopBlock(OperationContext& link) {
      .successText = u"读小灯状态成功",
      .reply =
          [](OperationContext& link, const QByteArray& datagram) {
-           if (const auto shown = DistributeLightState(datagram, link.device())) link.window.show(*shown);
+           if (const auto shown = DistributeLightState(datagram, link.device())) link.window().show(*shown);
          },
      .net = Read,
      .service = 10003,
@@ -209,7 +209,7 @@ std::optional<QByteArray> writeRunStopBlock(OperationContext& link) {
      .successText = u"测试RAM结束",
      .reply =
          [](OperationContext& link, const QByteArray& datagram) {
-           if (const auto shown = DistributeRamTest(datagram, kNetworkDataAt)) link.window.show(*shown);
+           if (const auto shown = DistributeRamTest(datagram, kNetworkDataAt)) link.window().show(*shown);
            setWatchdog(link, 5000);
          },
      .net = Read,
@@ -267,7 +267,7 @@ std::optional<QByteArray> writeRunStopBlock(OperationContext& link) {
      .waitMs = 10000,
      .successText = u"正在将数据写入文件，请等待……",
      .reply = [](OperationContext& link,
-                 const QByteArray& datagram) { AppendUserBlock(datagram, link.window.get<IdentityTexts>().txtDevID); },
+                 const QByteArray& datagram) { AppendUserBlock(datagram, link.window().get<IdentityTexts>().txtDevID); },
      .net = Read,
      .service = 10003,
      .item = 0},

@@ -18,7 +18,7 @@ template <AiLiveValues (*Take)(const QByteArray&, AiTables&, const DeviceConfigu
 void showLiveValues(OperationContext& link, const QByteArray& frame, const char16_t* text, bool needsAi) {
   if (needsAi && link.device().AiMaxIndex < 0) return;
   link.setStatus(QString::fromUtf16(text));
-  link.window.show(Take(frame, link.device(), link.device()));
+  link.window().show(Take(frame, link.device(), link.device()));
 }
 
 // Code 13: what was gathered before an index beyond a table is shown all
@@ -29,10 +29,10 @@ void ioStateReply(OperationContext& link, const QByteArray& frame) {
   try {
     takeSerialIoState(frame, link.device(), link.device(), shown, link.commandQueued(kDigitalOutputWrite));
   } catch (...) {
-    link.window.show(shown);
+    link.window().show(shown);
     throw;
   }
-  link.window.show(shown);
+  link.window().show(shown);
   link.completeSerialReply();
   link.setStatus(QStringLiteral("读DI/DQ状态成功"));
 }

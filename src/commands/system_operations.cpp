@@ -27,7 +27,7 @@ void systemInfoReply(OperationContext& link, const QByteArray& frame) {
   DeviceState& device = link.device();
   const SysInfoExtras extras = SysInfoReplyCore(frame, link.transport().serial, device.SysInfo);
   if (extras.ioProtection) device.IoProtection = *extras.ioProtection;
-  link.window.show(extras);
+  link.window().show(extras);
   // The device has current or voltage inputs: their zero and full points
   // come with the next command.
   if (extras.queueMixedZeroFullRead) link.pushCommand(kReadAiMixedZeroFull, QStringLiteral("comm1_OnComm(Form1)"));
@@ -42,8 +42,8 @@ std::optional<SerialRequest> setSysInfo(OperationContext& link) {
   std::optional<SerialRequest> request;
   trapErrors(QStringLiteral("SetSysInfo(Form1)"), [&] {
     const DeviceState& d = link.device();
-    const RecordBuild build = SetSysInfoCore(link.window.get<SysParamWindow>(), d.SysInfo, d, d.IoProtection);
-    link.window.show(build);
+    const RecordBuild build = SetSysInfoCore(link.window().get<SysParamWindow>(), d.SysInfo, d, d.IoProtection);
+    link.window().show(build);
     if (build.complete) request = SerialRequest{kSysParamWriteCode, build.bytes, kSysParamReplyLength};
   });
   return request;
@@ -54,8 +54,8 @@ std::optional<QByteArray> storeNetworkBlock(OperationContext& link, const char* 
   std::optional<QByteArray> block;
   trapErrors(QString::fromLatin1(procedure) + QStringLiteral("(Form1)"), [&] {
     const DeviceState& d = link.device();
-    const RecordBuild build = core(link.window.get<SysParamWindow>(), d.SysInfo, d);
-    link.window.show(build);
+    const RecordBuild build = core(link.window().get<SysParamWindow>(), d.SysInfo, d);
+    link.window().show(build);
     if (build.complete) block = build.bytes;
   });
   return block;
@@ -137,7 +137,7 @@ constexpr qsizetype kNetSysInfoReplyLength = 12 + 102;
 // 10003/1: the record into SysInfo; the window shows what it carries
 // besides, then the system information.
 void distributeSysParam(OperationContext& link, const QByteArray& datagram) {
-  link.window.show(DistributeSysParamCore(datagram, link.device().SysInfo));
+  link.window().show(DistributeSysParamCore(datagram, link.device().SysInfo));
 }
 
 // Command 4: the long record for the devices that take it (by type and by

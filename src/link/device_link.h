@@ -28,6 +28,8 @@
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/operation_context.h"
+#include "link/page_port.h"
+#include "link/station_port.h"
 #include "link/reply_taker.h"
 #include "link/window_port.h"
 #include "platform/platform.h"
@@ -38,7 +40,7 @@ struct DeviceState;
 struct ProductionState;
 struct AqStationState;
 
-class DeviceLink : public LinkControl, public OperationContext {
+class DeviceLink : public LinkControl, public OperationContext, public PagePort, public StationPort {
  public:
   // `transport` is the operator's choice of communication and pause, which
   // the window writes and the link only reads.
@@ -57,6 +59,7 @@ class DeviceLink : public LinkControl, public OperationContext {
   LinkHost& host() { return host_; }
   const TransportChoice& transport() const override { return transport_; }
   Dialogs& dialogs() override { return platform_.dialogs(); }
+  WindowPort& window() override { return window_; }
 
   // ---------------------------------------------------------------- starting, stopping, pacing
   // Serial: opens the chosen port at 9600,N,8,1 (raising TrappedError with
@@ -121,7 +124,7 @@ class DeviceLink : public LinkControl, public OperationContext {
   bool runNetworkCommand(int16_t number, uint16_t firmwareVersion);
   // Completion of the step that waits: reply time-out off, sequencer on,
   // unless the polling is held (paused, or the AQ station owns the device).
-  void completeStep();
+  void completeStep() override;
   bool sequencerHeld() const;
 
   // ---------------------------------------------------------------- serial sender
@@ -239,8 +242,8 @@ class DeviceLink : public LinkControl, public OperationContext {
   // A page lends its write blocks and reads its replies through the rows
   // that name its id (block_page.h). One page per id; attaching another
   // replaces it. The link does not own it: a page detaches before it goes.
-  void attachPage(PageId id, BlockPage* page) { pages_[id] = page; }
-  void detachPage(PageId id) { pages_.erase(id); }
+  void attachPage(PageId id, BlockPage* page) override { pages_[id] = page; }
+  void detachPage(PageId id) override { pages_.erase(id); }
   // The page attached under `id`; null when none is.
   BlockPage* page(PageId id) const {
     const auto it = pages_.find(id);
@@ -251,18 +254,20 @@ class DeviceLink : public LinkControl, public OperationContext {
   // nobody to take them) the receivers hand every serial reply and every
   // datagram of a device with AQ channels to it, and the sequencer holds.
   // One at a time; the link does not own it.
-  void attachReplyTaker(ReplyTaker* taker) { replyTaker_ = taker; }
-  void detachReplyTaker() { replyTaker_ = nullptr; }
+  void attachReplyTaker(ReplyTaker* taker) override { replyTaker_ = taker; }
+  void detachReplyTaker() override { replyTaker_ = nullptr; }
   // The taker's own requests, on the link's port and socket with its shared
   // buffers, selectors and sequence numbers, but outside the main window's
   // work: the receive watchdog is neither started nor changed, no reply is
   // awaited by the link, and a read of item 14 leaves RequestIndex alone.
-  // False when nothing went out (logged; the network requests under
-  // `procedure`, the station's own sender name).
-  bool sendStationFrame(const SerialRequest& request);
-  bool sendStationRead(const NetRequestWords& words, const QString& procedure = QStringLiteral("ReadCmd(Form_AQ)"));
-  bool sendStationWrite(const NetRequestWords& words, const QByteArray& block,
-                        const QString& procedure = QStringLiteral("WriteCmd(Form_AQ)"));
+  // False, or no number, when nothing went out (logged; the network
+  // requests under `procedure`, the station's own sender name); the network
+  // sends give the sequence number their request carried.
+  bool sendStationFrame(const SerialRequest& request) override;
+  std::optional<int32_t> sendStationRead(const NetRequestWords& words,
+                                         const QString& procedure = QStringLiteral("ReadCmd(Form_AQ)")) override;
+  std::optional<int32_t> sendStationWrite(const NetRequestWords& words, const QByteArray& block,
+                                          const QString& procedure = QStringLiteral("WriteCmd(Form_AQ)")) override;
 
  private:
   // ---- what only the rows ask (OperationContext)
@@ -281,6 +286,14 @@ class DeviceLink : public LinkControl, public OperationContext {
   int16_t commandAt(int slot) const override;
   void setCommandAt(int slot, int16_t command) override;
   int16_t pollInterval() const override { return state_.PollInterval; }
+  // ---- what only a page asks (PagePort)
+  int pendingReplyCode() const override { return state_.PendingReplyCode; }
+  NetRequestWords lastReadWords() const override { return state_.LastReadWords; }
+  // ---- what only the station asks (StationPort)
+  int16_t awaitedReplyLength() const override { return state_.ReplyLength; }
+  int32_t takeReadSequence() override;
+  int32_t takeWriteSequence() override;
+  void clearTimeoutMode() override { state_.TimeoutMode = 0; }
   void resetUpgradeStepTimeouts() override { state_.UpgradeStepTimeouts = 0; }
 
   void runReplyHandler(const DeviceOperation& row);
@@ -321,6 +334,7 @@ class DeviceLink : public LinkControl, public OperationContext {
   std::unique_ptr<Timer> Timer2;               // reply time-out
   std::unique_ptr<Timer> timMscon;             // receive watchdog
   std::unique_ptr<Timer> Sleep_Timer;          // pause
+  WindowPort window_;
   std::map<PageId, BlockPage*> pages_;
   ReplyTaker* replyTaker_ = nullptr;
   // DeviceList's positions by address (a.b.c.d as one number).

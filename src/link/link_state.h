@@ -11,21 +11,10 @@
 #include <cstdint>
 
 #include "link/device_operation.h"
+#include "link/net_request_words.h"
 #include "link/operation_context.h"
 
 namespace qlnf {
-
-// Kinds of the network request and reply datagrams (byte 0, bits 0..5).
-constexpr uint8_t kNetReadKind = 0x0C;
-constexpr uint8_t kNetWriteKind = 0x0D;
-
-// The words a network request carried; its reply is handled on them.
-struct NetRequestWords {
-  int32_t service = 0;
-  int32_t item = 0;
-  int32_t index = 0;
-  bool operator==(const NetRequestWords&) const = default;
-};
 
 // A network request sent lately: a reply that carries its number is handled
 // on its words for a while after (replies may come after the next request

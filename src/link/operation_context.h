@@ -36,7 +36,7 @@ class OperationContext {
 
   // Values the window provides to the operations, and displays of what the
   // decoders return.
-  WindowPort window;
+  virtual WindowPort& window() = 0;
 
   // ---- the areas a row reads or fills
   virtual DeviceState& device() = 0;

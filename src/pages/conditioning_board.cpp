@@ -13,7 +13,7 @@
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/page_port.h"
 #include "pages/conditioning_board_records.h"
 #include "platform/platform.h"
 #include "records/mirror_line.h"
@@ -152,7 +152,7 @@ ConditioningBoard::ConditioningBoard(WindowContext& context)
   // The item rows read the page's indexes when they build their request;
   // the page notes which calibration and watch ran then, so that a reply is
   // shown only for the run its request belonged to.
-  context_.link.window.provide<ConditioningSelection>([this] {
+  context_.link.window().provide<ConditioningSelection>([this] {
     handout_ = {calibrating_ >= 0 ? calibrationRun_ : -1, watching_ >= 0 ? watchRun_ : -1, m_nCulValIndex};
     return ConditioningSelection{m_nCulIndex, m_nCulValIndex};
   });
@@ -161,7 +161,7 @@ ConditioningBoard::ConditioningBoard(WindowContext& context)
 
 ConditioningBoard::~ConditioningBoard() {
   context_.link.detachPage(PageId::Conditioning);
-  context_.link.window.provide<ConditioningSelection>([] { return ConditioningSelection{}; });
+  context_.link.window().provide<ConditioningSelection>([] { return ConditioningSelection{}; });
   if (form_) {
     form_->onClose = nullptr;
     delete form_.data();
@@ -178,8 +178,8 @@ bool ConditioningBoard::push(int16_t command, const QString& procedure) {
 
 void ConditioningBoard::pushPoll(int16_t command, const QString& procedure) {
   if (!serial()) return;
-  DeviceLink& link = context_.link;
-  if (link.commandQueued(command) || link.state().PendingReplyCode == command) return;
+  PagePort& link = context_.link;
+  if (link.commandQueued(command) || link.pendingReplyCode() == command) return;
   push(command, procedure);
 }
 

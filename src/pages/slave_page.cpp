@@ -17,7 +17,7 @@
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/page_port.h"
 #include "platform/platform.h"
 
 namespace qlnf {
@@ -165,10 +165,9 @@ void SlaveInfoForm::settleTimer_Timer() {
     settle_->setEnabled(false);
     return;
   }
-  const LinkState& s = ctx_.link.state();
   if (ctx_.transport.serial) {
     // The last read is out and its reply is in or timed out.
-    if (!ctx_.link.commandQueued(kSerialSlaveRead) && s.PendingReplyCode != kSerialSlaveRead) endReading();
+    if (!ctx_.link.commandQueued(kSerialSlaveRead) && ctx_.link.pendingReplyCode() != kSerialSlaveRead) endReading();
   } else if (!ctx_.link.commandQueued(kNetworkSlaveRead)) {
     // The network reads wait for nothing: the last one's reply gets a tick.
     if (++quietSettleTicks_ > 1) endReading();
@@ -189,8 +188,7 @@ void SlaveInfoForm::readReply(Transport transport, int16_t, const QByteArray& re
     }
     CheckTimer->setEnabled(false);
     CheckTimer->setInterval(0);
-    const LinkState& s = ctx_.link.state();
-    const int32_t index = serial ? s.RequestIndex - 1 : s.LastReadWords.index;
+    const int32_t index = serial ? ctx_.link.requestIndex() - 1 : ctx_.link.lastReadWords().index;
     if (!reading_) {
       appendErrorLog(QStringLiteral("从设备页未在读取，应答未使用"), kDistributeProcedure);
       return;

@@ -12,7 +12,7 @@ class AqTypeBlocks : public LinkTest {
   void SetUp() override {
     LinkTest::SetUp();
     // The type write's acknowledgement lays the panel out from its lists.
-    link->window.provide<AqPanelValues>([] { return AqPanelValues{}; });
+    link->window().provide<AqPanelValues>([] { return AqPanelValues{}; });
   }
 };
 
