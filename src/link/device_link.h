@@ -50,8 +50,18 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   DeviceLink(const DeviceLink&) = delete;
   DeviceLink& operator=(const DeviceLink&) = delete;
 
-  LinkState& state() { return state_; }
-  const LinkState& state() const { return state_; }
+  // ---- what the main window resets and sets of the link's state
+  // The counters it shows, each where the window sets its display back to 0.
+  void resetSerialReplyCount() { state_.SerialReplyCounter = 0; }
+  void resetNetReplyCount() { state_.NetReplyCounter = 0; }
+  void resetTimeoutCount() { state_.TimeoutCounter = 0; }
+  // The poll's own interval, which the sequencer goes back to after a
+  // download or a long step (setPollInterval sets the running one only).
+  void setPollPace(int16_t milliseconds) { state_.PollInterval = milliseconds; }
+  // The serial port chosen when the window has none (port number index + 1).
+  void setComPortIndex(int16_t index) { state_.ComPortIndex = index; }
+  // The latest datagram of the device.
+  const QByteArray& netReceiveBuffer() const { return state_.NetReceiveBuffer; }
   DeviceState& device() override { return device_; }
   const DeviceState& device() const override { return device_; }
   ProductionState& production() override { return production_; }
@@ -182,12 +192,12 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   // Devices heard on the network, in the order first heard; entry i is
   // item i of the window's device list. An empty entry (0.0.0.0) stands in
   // for none.
-  QList<DeviceListEntry> DeviceList;
+  const QList<DeviceListEntry>& deviceList() const { return DeviceList; }
   // The clock devices are heard and aged by (one-second resolution).
-  std::function<QDateTime()> clockNow;
+  void setClockNow(std::function<QDateTime()> clock) { clockNow = std::move(clock); }
   // A monotonic clock in milliseconds: how old a network request is when its
   // reply comes, and the minute of the refusal summaries. Tests set it.
-  std::function<qint64()> clockMs;
+  void setClockMs(std::function<qint64()> clock) { clockMs = std::move(clock); }
   // At most this many devices are listed; announcements of others are
   // refused (counted, as foreign datagrams are).
   static constexpr int kMaxListedDevices = 256;
@@ -270,6 +280,11 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
                                           const QString& procedure = QStringLiteral("WriteCmd(Form_AQ)")) override;
 
  private:
+  // Tests reach the state through their own door (tests/link/link_test_access.h).
+  friend struct LinkTestAccess;
+  LinkState& state() { return state_; }
+  const LinkState& state() const { return state_; }
+
   // ---- what only the rows ask (OperationContext)
   void startProgress(int16_t maximum, int16_t timed) override { host_.startProgress(maximum, timed); }
   void stepProgress(int16_t step) override { host_.stepProgress(step); }
@@ -326,6 +341,9 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   ProductionState& production_;
   AqStationState& aqStation_;
   LinkState state_;
+  QList<DeviceListEntry> DeviceList;
+  std::function<QDateTime()> clockNow;
+  std::function<qint64()> clockMs;
 
   std::unique_ptr<SerialPort> Comm1;
   std::unique_ptr<UdpSocket> wsckR_W;          // network requests and replies

@@ -47,7 +47,7 @@ TEST_F(NetworkReceiverTest, OnlyTheLatestReplyOfItsKindIsHandled) {
       {"an empty datagram", 0, 0x4C, 0, false, nullptr, true},
   };
   qint64 nowMs = 0;
-  link->clockMs = [&] { return nowMs; };
+  link->setClockMs([&] { return nowMs; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     removeLogs();
