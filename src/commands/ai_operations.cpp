@@ -6,9 +6,9 @@
 
 #include "commands/ai_channels.h"
 #include "commands/read_requests.h"
-#include "common/transport_choice.h"
 #include "common/bytes.h"
 #include "common/device_state.h"
+#include "common/transport_choice.h"
 #include "common/trap.h"
 #include "link/operation_context.h"
 #include "platform/dialogs.h"

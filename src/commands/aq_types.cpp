@@ -1,9 +1,9 @@
 #include "commands/aq_types.h"
 
 #include "commands/aq_outputs.h"
-#include "common/transport_choice.h"
 #include "common/bytes.h"
 #include "common/device_state.h"
+#include "common/transport_choice.h"
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "link/operation_context.h"

@@ -7,10 +7,10 @@
 #include "commands/read_requests.h"
 #include "commands/sysinfo_record.h"
 #include "commands/sysparam_record.h"
-#include "common/transport_choice.h"
 #include "common/bytes.h"
 #include "common/device_state.h"
 #include "common/production_state.h"
+#include "common/transport_choice.h"
 #include "common/trap.h"
 #include "link/operation_context.h"
 

@@ -5,8 +5,10 @@
 // operations of the catalogue (device_operation.h) and reaches the window it
 // works for only through LinkHost and its WindowPort, so the AQ station and
 // the pages can talk to the device through it as the main window does. Its
-// port, sockets and timers are its own: others start, stop and pace the work
-// through LinkControl and the named methods below.
+// port, sockets, timers and state are its own: each caller gets a narrow
+// face of it (LinkControl to start, stop and pace the work, OperationContext
+// for the rows, PagePort for a page, StationPort for the AQ station) and the
+// main window the named methods below.
 #include <QDateTime>
 #include <QHash>
 #include <QList>
