@@ -10,7 +10,7 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/station_port.h"
 #include "platform/platform.h"
 
 namespace qlnf::aq {
@@ -20,7 +20,7 @@ using namespace parts;
 const char* buttonName(Button b) { return kButtons[at(b)].name; }
 QString idleCaption(Button b) { return QString::fromUtf16(kButtons[at(b)].caption); }
 
-Station::Station(DeviceLink& link, Platform& platform, DeviceState& device, AqStationState& state,
+Station::Station(StationPort& link, Platform& platform, DeviceState& device, AqStationState& state,
                  std::function<bool()> mainWindowPaused, std::function<void()> pauseMainWindow,
                  std::function<void(bool)> enableMainWindow)
     : link_(link),

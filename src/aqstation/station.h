@@ -16,7 +16,7 @@
 
 namespace qlnf {
 
-class DeviceLink;
+class StationPort;
 class Dialogs;
 class Platform;
 class Timer;
@@ -63,7 +63,7 @@ enum class Peer { None, Serial, Device, CurrentMeter, VoltageMeter };
 
 class Station : public ReplyTaker {
  public:
-  Station(DeviceLink& link, Platform& platform, DeviceState& device, AqStationState& state,
+  Station(StationPort& link, Platform& platform, DeviceState& device, AqStationState& state,
           std::function<bool()> mainWindowPaused, std::function<void()> pauseMainWindow,
           std::function<void(bool)> enableMainWindow);
   ~Station() override;
@@ -170,7 +170,7 @@ class Station : public ReplyTaker {
   void setButtons(bool manual);
   void meterReply(const QByteArray& datagram, bool voltage);
 
-  DeviceLink& link_;
+  StationPort& link_;
   Platform& platform_;
   DeviceState& device_;
   AqStationState& s_;

@@ -7,7 +7,7 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/station_port.h"
 #include "platform/platform.h"
 
 namespace qlnf::aq {

@@ -8,7 +8,7 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/station_port.h"
 #include "platform/platform.h"
 
 namespace qlnf::aq {
@@ -63,8 +63,7 @@ void Station::Timer2_Timer() {
 void Station::takeSerialReply(const QByteArray& frame) {
   trapErrors(fromCommProcedure(), [&] {
     if (pending_.peer != Peer::Serial || frame.size() < 3 || u8(frame, 2) != pending_.serialCode) return;
-    const LinkState& ls = link_.state();
-    if (frame.size() != ls.ReplyLength) {
+    if (frame.size() != link_.awaitedReplyLength()) {
       appendErrorLog(QStringLiteral("应答长度错误：%1").arg(frame.size()), fromCommProcedure());
       return;
     }

@@ -8,7 +8,7 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/station_port.h"
 #include "platform/platform.h"
 
 namespace qlnf::aq {
@@ -24,23 +24,20 @@ void Station::sendSerial(const SerialRequest& request, int16_t code, uint8_t tag
 
 void Station::sendDeviceRead(int32_t item, int32_t index, int16_t code, uint8_t tag) {
   const NetRequestWords words{kDeviceService, item, index};
-  if (link_.sendStationRead(words))
-    pending_ = {Peer::Device, code, tag, 0,
-                {0x0C, static_cast<uint16_t>(link_.state().ReadSequenceNumber)}, words, -1};
+  if (const auto sequence = link_.sendStationRead(words))
+    pending_ = {Peer::Device, code, tag, 0, {0x0C, static_cast<uint16_t>(*sequence)}, words, -1};
 }
 
 void Station::sendDeviceWrite(int32_t item, int32_t index, const QByteArray& block, int16_t code, uint8_t tag,
                               int mode) {
   const NetRequestWords words{kDeviceService, item, index};
-  if (link_.sendStationWrite(words, block))
-    pending_ = {Peer::Device, code, tag, 0,
-                {0x0D, static_cast<uint16_t>(link_.state().WriteSequenceNumber)}, words, mode};
+  if (const auto sequence = link_.sendStationWrite(words, block))
+    pending_ = {Peer::Device, code, tag, 0, {0x0D, static_cast<uint16_t>(*sequence)}, words, mode};
 }
 
 void Station::readAI(uint8_t tag) {
   trapErrors(QStringLiteral("ReadAI(Form_AQ)"), [&] {
-    LinkState& ls = link_.state();
-    const uint16_t sequence = static_cast<uint16_t>(nextSequence(ls.ReadSequenceNumber));
+    const uint16_t sequence = static_cast<uint16_t>(link_.takeReadSequence());
     const NetRequestWords words{kMeterService, 0, 0};
     const QByteArray request = netReadRequest(sequence, words);
     UdpSocket* socket = nullptr;
@@ -61,8 +58,7 @@ void Station::readAI(uint8_t tag) {
 
 void Station::fixtureWrite(uint8_t tag) {
   trapErrors(QStringLiteral("WriteCmd(Form_AQ)"), [&] {
-    LinkState& ls = link_.state();
-    const uint16_t sequence = static_cast<uint16_t>(nextSequence(ls.WriteSequenceNumber));
+    const uint16_t sequence = static_cast<uint16_t>(link_.takeWriteSequence());
     const NetRequestWords words{kDeviceService, kItemDq, 0};
     if (!SocketV->send(netWriteRequest(sequence, words, QByteArray(1, static_cast<char>(s_.DqByte)))))
       throw TrappedError(SocketV->errorNumber(), SocketV->errorText());

@@ -38,7 +38,7 @@ void Form1::Form_Load() {
 
     aqStation_.CurrentMeterIp = QStringLiteral("192.168.8.60");
     aqStation_.VoltageMeterIp = QStringLiteral("192.168.8.61");
-    link_->state().PollInterval = 300;
+    link_->setPollPace(300);
     aqStation_.ExtraReadCount = 4;
     device_.AiMaxIndex = device_.AqMaxIndex = device_.DqMaxIndex = device_.DiMaxIndex = 0;
     device_.ExtraAiStart = device_.ExtraAiCount = device_.ModelId = 0;
@@ -57,7 +57,7 @@ void Form1::Form_Load() {
 
     for (QRadioButton* option : {Option1, Option2, Option3}) option->setEnabled(false);
     cmdStop->setEnabled(false);
-    link_->state().ComPortIndex = 0;
+    link_->setComPortIndex(0);
 
     InitialComboBox();
 

@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 #include <QLayout>
 
-#include "link/device_link.h"
+#include "link/page_port.h"
 #include "link/serial_frame.h"
 
 namespace qlnf {

@@ -13,7 +13,7 @@
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/page_port.h"
 #include "pages/block_page_window.h"
 #include "pages/conditioning_board_records.h"
 #include "platform/platform.h"
@@ -156,7 +156,7 @@ ConditioningBoard::ConditioningBoard(WindowContext& context)
   // stop gets the item of the click that queued it, and the page notes
   // which watch ran then, so that a present value is shown only for the
   // watch its request belonged to.
-  context_.link.window.provide<ConditioningSelection>([this] {
+  context_.link.window().provide<ConditioningSelection>([this] {
     handout_ = {watching_ >= 0 ? watchRun_ : -1, m_nCulValIndex};
     return ConditioningSelection{runningItemCommand(), m_nCulValIndex};
   });
@@ -165,7 +165,7 @@ ConditioningBoard::ConditioningBoard(WindowContext& context)
 
 ConditioningBoard::~ConditioningBoard() {
   context_.link.detachPage(PageId::Conditioning);
-  context_.link.window.provide<ConditioningSelection>([] { return ConditioningSelection{}; });
+  context_.link.window().provide<ConditioningSelection>([] { return ConditioningSelection{}; });
   if (form_) {
     form_->onClose = nullptr;
     delete form_.data();
@@ -182,14 +182,14 @@ bool ConditioningBoard::push(int16_t command, const QString& procedure) {
 
 bool ConditioningBoard::pushPoll(int16_t command, const QString& procedure) {
   if (!serial()) return false;
-  DeviceLink& link = context_.link;
-  if (link.commandQueued(command) || link.state().PendingReplyCode == command) return false;
+  PagePort& link = context_.link;
+  if (link.commandQueued(command) || link.pendingReplyCode() == command) return false;
   return push(command, procedure);
 }
 
 bool ConditioningBoard::pushItemCommand(int16_t command, int16_t item, const QString& procedure) {
   if (!push(command, procedure)) return false;
-  const int slot = context_.link.state().CommandStackTop;
+  const int slot = context_.link.commandStackTop();
   // Whatever was noted at or above this slot belonged to a stack that has
   // since been run down or emptied.
   queuedItems_.erase(queuedItems_.lower_bound(slot), queuedItems_.end());
@@ -198,12 +198,12 @@ bool ConditioningBoard::pushItemCommand(int16_t command, int16_t item, const QSt
 }
 
 int16_t ConditioningBoard::runningItemCommand() {
-  const LinkState& s = context_.link.state();
-  const int top = s.CommandStackTop;
+  const PagePort& link = context_.link;
+  const int top = link.commandStackTop();
   int16_t item = m_nCulIndex;
   if (top > 0 && top < kCommandStackSlots) {
     const auto it = queuedItems_.find(top);
-    if (it != queuedItems_.end() && it->second.command == s.CommandStack[static_cast<size_t>(top)])
+    if (it != queuedItems_.end() && it->second.command == link.commandAt(top))
       item = it->second.item;
   }
   queuedItems_.erase(queuedItems_.lower_bound(top), queuedItems_.end());
@@ -211,10 +211,10 @@ int16_t ConditioningBoard::runningItemCommand() {
 }
 
 bool ConditioningBoard::itemCommandQueued(int16_t command, int16_t item) const {
-  const LinkState& s = context_.link.state();
+  const PagePort& link = context_.link;
   for (const auto& [slot, queued] : queuedItems_)
-    if (slot > 0 && slot <= s.CommandStackTop && slot < kCommandStackSlots && queued.command == command &&
-        queued.item == item && s.CommandStack[static_cast<size_t>(slot)] == command)
+    if (slot > 0 && slot <= link.commandStackTop() && slot < kCommandStackSlots && queued.command == command &&
+        queued.item == item && link.commandAt(slot) == command)
       return true;
   return false;
 }

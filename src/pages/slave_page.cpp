@@ -19,7 +19,7 @@
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/page_port.h"
 #include "pages/block_page_window.h"
 #include "platform/platform.h"
 
@@ -169,10 +169,9 @@ void SlaveInfoForm::settleTimer_Timer() {
     settle_->setEnabled(false);
     return;
   }
-  const LinkState& s = ctx_.link.state();
   if (ctx_.transport.serial) {
     // The last read is out and its reply is in or timed out.
-    if (!ctx_.link.commandQueued(kSerialSlaveRead) && s.PendingReplyCode != kSerialSlaveRead) endReading();
+    if (!ctx_.link.commandQueued(kSerialSlaveRead) && ctx_.link.pendingReplyCode() != kSerialSlaveRead) endReading();
   } else if (!ctx_.link.commandQueued(kNetworkSlaveRead)) {
     // The network reads wait for nothing: the last one's reply gets a tick.
     if (++quietSettleTicks_ > 1) endReading();
@@ -198,7 +197,7 @@ void SlaveInfoForm::readReply(Transport transport, int16_t, const QByteArray& re
     // Serial reads wait for their reply, so the latest one is answered; the
     // network reads go out one per tick without waiting, and a reply names
     // its request only through the words the link kept for its number.
-    const int32_t index = serial ? ctx_.link.state().RequestIndex - 1 : answered.index;
+    const int32_t index = serial ? ctx_.link.requestIndex() - 1 : answered.index;
     if (!reading_) {
       appendErrorLog(QStringLiteral("从设备页未在读取，应答未使用"), kDistributeProcedure);
       return;

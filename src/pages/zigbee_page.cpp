@@ -17,7 +17,7 @@
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/page_port.h"
 #include "pages/block_page_window.h"
 #include "pages/zigbee_page_rules.h"
 #include "platform/platform.h"

@@ -20,6 +20,7 @@
 #include "e2e/sim_window_fixture.h"
 #include "sim/meter.h"
 #include "support/log_files.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 namespace {
@@ -90,7 +91,7 @@ class AqStation : public SimWindowTest {
 
   Form1& startSerial() {
     Form1& f = window();
-    f.link().state().PollInterval = 50;
+    LinkTestAccess::state(f.link()).PollInterval = 50;
     f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
     f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ170")));
     f.StartRun->click();
@@ -505,7 +506,7 @@ class AqStationNetwork : public ::testing::Test, public ProgramStates {
 TEST_F(AqStationNetwork, OneCalibrationOverTheNetwork) {
   Form1& f = form.build(platform, *this);
   f.show();
-  f.link().state().PollInterval = 50;
+  LinkTestAccess::state(f.link()).PollInterval = 50;
   f.optComm[1]->click();
   f.StartRun->click();
   sim.announceEvery(1000, kListen, 12000);

@@ -21,6 +21,7 @@
 #include "pages/zigbee_page.h"
 #include "support/log_files.h"
 #include "support/operator_input.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 namespace {
@@ -60,7 +61,7 @@ class PagesOverSerial : public SimWindowTest {
   }
   Form1& connect() {
     Form1& f = window();
-    f.link().state().PollInterval = 20;
+    LinkTestAccess::state(f.link()).PollInterval = 20;
     f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
     f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ100")));
     f.StartRun->click();

@@ -10,6 +10,7 @@
 #include "e2e/sim_window_fixture.h"
 #include "records/mirror_content.h"
 #include "records/parameter_files.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(MirrorDownload, AFileGoesIntoTheDeviceAndAReadAllShowsItsValues) {
   const size_t before = sim.requestCount();
   f.ReadTxtAndDown->click();
   EXPECT_EQ(device.SuppressAqDqChange, -1);
-  ASSERT_TRUE(waitUntil([&] { return f.link().state().CommandStackTop == 0; }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return LinkTestAccess::state(f.link()).CommandStackTop == 0; }, 15000));
   // A poll in flight may come first. Then the sensor types (the download's
   // own push), the write script's pushes (the MAC from the file, since the
   // import chose the manual MAC; the sensor types; the parameters) and the
@@ -79,7 +80,7 @@ TEST_F(MirrorDownload, AMissingFileSendsNothing) {
   Form1& f = connect();
   f.txtISOAddr->setText(dir.filePath(QStringLiteral("none.txt")));
   f.ReadTxtAndDown->click();
-  EXPECT_EQ(f.link().state().CommandStackTop, 0);
+  EXPECT_EQ(LinkTestAccess::state(f.link()).CommandStackTop, 0);
   EXPECT_EQ(device.SuppressAqDqChange, 0);
   EXPECT_EQ(boxes, (QStringList{QString::fromUtf8("该镜像文件不存在"),
                                 QString::fromUtf8("镜像文件未能导入并写入，没有下载任何参数。")}));
@@ -100,7 +101,7 @@ TEST_F(MirrorDownload, TheFilesSeriesNumberReplacesTheDevicesOwn) {
   f.ReadTxtAndDown->click();
   EXPECT_TRUE(waitUntil(
       [&] {
-        return f.link().state().CommandStackTop == 0 &&
+        return LinkTestAccess::state(f.link()).CommandStackTop == 0 &&
                sim.withModel([](sim::DeviceModel& m) { return m.sysInfo.serialNumber; }) == 1234;
       },
       15000));
@@ -136,7 +137,7 @@ TEST_F(AqMirrorDownload, TheFilesAqValuesArriveInTheDevice) {
   ASSERT_TRUE(waitUntil(
       [&] {
         const QList<int> codes = codesFrom();
-        return f.txt_AQM[9]->text() == QStringLiteral("19.999") && f.link().state().CommandStackTop == 0 &&
+        return f.txt_AQM[9]->text() == QStringLiteral("19.999") && LinkTestAccess::state(f.link()).CommandStackTop == 0 &&
                codes.size() > 2 && codes.lastIndexOf(13) > codes.lastIndexOf(35);
       },
       10000));
@@ -165,7 +166,7 @@ TEST_F(AqMirrorDownload, TheFilesAqValuesArriveInTheDevice) {
              c.aqCurrentZero[1] == 4200 && c.aqCurrentFull[1] == 19800 && c.aqTypes[3] == 1;
     });
   };
-  EXPECT_TRUE(waitUntil([&] { return f.link().state().CommandStackTop == 0 && arrived(); }, 15000));
+  EXPECT_TRUE(waitUntil([&] { return LinkTestAccess::state(f.link()).CommandStackTop == 0 && arrived(); }, 15000));
   // The engineering calibration, the zero and the full-scale pass, the types.
   const QList<int> sent = codesFrom(before);
   const qsizetype first = sent.indexOf(10);
