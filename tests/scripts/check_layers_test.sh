@@ -23,7 +23,8 @@ put() {  # put ROOT PATH TEXT
 put "$clean" src/common/bytes.h '#pragma once'
 put "$clean" src/platform/port.h '#include "common/bytes.h"'
 put "$clean" src/link/device_link.h $'#include "common/bytes.h"\n#include <platform/port.h>'
-put "$clean" src/commands/ops.h $'#include "link/device_link.h"\n// shared by nobody: a comment may say so'
+put "$clean" src/link/operation_context.h '#include "common/bytes.h"'
+put "$clean" src/commands/ops.h $'#include "link/operation_context.h"\n#include "platform/dialogs.h"\n// shared by nobody: a comment may say so'
 put "$clean" src/connection/main_window_controls.h '#include <QWidget>'
 put "$clean" src/connection/form1.h '#include "main_window_controls.h"'
 put "$clean" src/connection/main_window.h $'#include "panels/clock_panel.h"\n#include "form1.h"'
@@ -65,6 +66,7 @@ cases=(
   "link includes commands|src/link/device_link.cpp|#include \"../commands/ops.h\"|finds the operations by registration"
   "commands include a page|src/commands/ops.cpp|#include <pages/summary.h>|include no window or page"
   "commands include the platform|src/commands/ops.cpp|#include \"platform/port.h\"|include no window or page"
+  "commands include the whole link|src/commands/ops.cpp|#include \"link/device_link.h\"|the link's operation face"
   "records include the window class|src/records/parameter_files.cpp|#include \"connection/form1.h\"|records/ are pure"
   "records include a panel|src/records/mirror_files.cpp|#include <panels/clock_panel.h>|records/ are pure"
   "records include the link|src/records/production.cpp|#include \"../link/device_link.h\"|records/ are pure"
