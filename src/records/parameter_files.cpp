@@ -22,7 +22,7 @@
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "connection/main_window_controls.h"
+#include "controls/main_window_controls.h"
 #include "link/link_control.h"
 #include "panels/panel_services.h"
 #include "platform/dialogs.h"
