@@ -27,7 +27,7 @@
 #include "platform/dialogs.h"
 #include "records/mirror_content.h"
 #include "records/mirror_line.h"
-#include "records/parameter_files.h"
+#include "panels/parameter_files.h"
 
 namespace qlnf {
 

@@ -1,6 +1,6 @@
 // The mirror file's commands and the upload: what the operator's buttons of
 // the frame "参数及下载" do with the window, the file and the command stack.
-#include "records/parameter_files.h"
+#include "panels/parameter_files.h"
 
 #include <QComboBox>
 #include <QDateEdit>

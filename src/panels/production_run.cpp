@@ -1,4 +1,4 @@
-#include "records/production_run.h"
+#include "panels/production_run.h"
 
 #include <QDir>
 #include <QLineEdit>
