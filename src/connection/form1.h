@@ -24,7 +24,7 @@
 #include <memory>
 
 #include "common/transport_choice.h"
-#include "connection/main_window_controls.h"
+#include "controls/main_window_controls.h"
 #include "link/link_host.h"
 #include "platform/platform.h"
 

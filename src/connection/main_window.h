@@ -24,8 +24,8 @@
 #include "panels/sensor_panel.h"
 #include "panels/zero_full_panel.h"
 #include "platform/production_records.h"
-#include "records/parameter_files.h"
-#include "records/production_run.h"
+#include "panels/parameter_files.h"
+#include "panels/production_run.h"
 
 namespace qlnf {
 

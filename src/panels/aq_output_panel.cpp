@@ -9,7 +9,7 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
-#include "connection/main_window_controls.h"
+#include "controls/window_frames.h"
 #include "link/link_control.h"
 #include "panels/panel_services.h"
 #include "panels/panel_support.h"
@@ -43,7 +43,7 @@ void AqOutputPanel::cmdSetAO_Click() {
   trapErrors(QStringLiteral("cmdSetAO_Click(Form1)"), [&] {
     DeviceState& d = s_.device;
     for (int i = 0; i <= d.AqMaxIndex; ++i) {
-      const auto value = aqSetPointIn(s_, controlAt(f_.txtAQ_Set, i));
+      const auto value = aqSetPointIn(s_, controlAt(aqOut_.txtAQ_Set, i));
       if (!value) return;
       d.AqSetPoints[static_cast<size_t>(i)] = *value;
     }
@@ -55,11 +55,11 @@ void AqOutputPanel::cmdSetAO_Click() {
 void AqOutputPanel::Cmd_AQ_Unit_Click() {
   trapErrors(QStringLiteral("Cmd_AQ_Unit_Click(Form1)"), [&] {
     DeviceState& d = s_.device;
-    const auto value = aqSetPointIn(s_, controlAt(f_.txtAQ_Set, 0));
+    const auto value = aqSetPointIn(s_, controlAt(aqOut_.txtAQ_Set, 0));
     if (!value) return;
     const QString text = numText(*value);
     for (int i = 0; i <= d.AqMaxIndex; ++i) {
-      controlAt(f_.txtAQ_Set, i)->setText(text);
+      controlAt(aqOut_.txtAQ_Set, i)->setText(text);
       d.AqSetPoints[static_cast<size_t>(i)] = *value;
     }
     // Queued on a device without AQ too: the sequencer skips the write and
@@ -72,7 +72,7 @@ void AqOutputPanel::bt_AQAdjust_Click() {
   trapErrors(QStringLiteral("bt_AQAdjust_Click(Form1)"), [&] {
     DeviceState& d = s_.device;
     for (int i = 0; i <= d.AqMaxIndex; ++i) {
-      QLineEdit* box = controlAt(f_.txt_AQjust, i);
+      QLineEdit* box = controlAt(aqAdjust_.txt_AQjust, i);
       const double value = roundHalfEven(leadingNumber(box->text().trimmed()));
       if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) {
         // As the parameter write refuses the same value: told, not logged.

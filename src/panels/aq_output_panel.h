@@ -9,12 +9,14 @@
 
 namespace qlnf {
 
-struct MainWindowControls;
+struct AqOutFrame;
+struct AqAdjustFrame;
 struct PanelServices;
 
 class AqOutputPanel {
  public:
-  AqOutputPanel(MainWindowControls& controls, const PanelServices& services) : f_(controls), s_(services) {}
+  AqOutputPanel(AqOutFrame& aqOut, AqAdjustFrame& aqAdjust, const PanelServices& services)
+      : aqOut_(aqOut), aqAdjust_(aqAdjust), s_(services) {}
 
   void cmdSetAO_Click();
   void Cmd_AQ_Unit_Click();
@@ -27,7 +29,8 @@ class AqOutputPanel {
   void bt_FreshDQ_Click();
 
  private:
-  MainWindowControls& f_;
+  AqOutFrame& aqOut_;
+  AqAdjustFrame& aqAdjust_;
   const PanelServices& s_;
 };
 

@@ -6,12 +6,12 @@
 // the read whose reply lays the panel out (SetAQDQChange).
 namespace qlnf {
 
-struct MainWindowControls;
+struct AqFrame;
 struct PanelServices;
 
 class AqTypePanel {
  public:
-  AqTypePanel(MainWindowControls& controls, const PanelServices& services) : f_(controls), s_(services) {}
+  AqTypePanel(AqFrame& controls, const PanelServices& services) : f_(controls), s_(services) {}
 
   // The options: one by one every channel's list is usable, in common only
   // the first (it stands for all). Nothing on a device without AQ.
@@ -21,7 +21,7 @@ class AqTypePanel {
   void bt_WriteAQType_Click();
 
  private:
-  MainWindowControls& f_;
+  AqFrame& f_;
   const PanelServices& s_;
 };
 

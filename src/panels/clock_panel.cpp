@@ -6,7 +6,7 @@
 
 #include "common/pc_clock.h"
 #include "common/trap.h"
-#include "connection/main_window_controls.h"
+#include "controls/window_frames.h"
 #include "panels/panel_services.h"
 #include "panels/panel_support.h"
 

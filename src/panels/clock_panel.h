@@ -7,12 +7,12 @@
 
 namespace qlnf {
 
-struct MainWindowControls;
+struct ClockFrame;
 struct PanelServices;
 
 class ClockPanel {
  public:
-  ClockPanel(MainWindowControls& controls, const PanelServices& services) : f_(controls), s_(services) {}
+  ClockPanel(ClockFrame& controls, const PanelServices& services) : f_(controls), s_(services) {}
 
   void cmdReclock_Click();
   void cmdWrclock_Click();
@@ -23,7 +23,7 @@ class ClockPanel {
  private:
   void showWeekdayOf(const QDate& date);
 
-  MainWindowControls& f_;
+  ClockFrame& f_;
   const PanelServices& s_;
 };
 

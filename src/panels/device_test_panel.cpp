@@ -8,7 +8,7 @@
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "connection/main_window_controls.h"
+#include "controls/window_frames.h"
 #include "link/link_control.h"
 #include "panels/panel_services.h"
 #include "panels/panel_support.h"
@@ -46,7 +46,7 @@ void DeviceTestPanel::btReadProfibus_Click() {
 
 void DeviceTestPanel::ckProfibus_MouseUp() {
   if (s_.transport.serial) s_.link.pushCommand(80, QStringLiteral("ckProfibus_MouseUp(Form1)"));
-  f_.ckProfibus->setText(f_.ckProfibus->isChecked() ? QStringLiteral("开启") : QStringLiteral("关闭"));
+  param_.ckProfibus->setText(param_.ckProfibus->isChecked() ? QStringLiteral("开启") : QStringLiteral("关闭"));
 }
 
 void DeviceTestPanel::Cmd_LeiCheck_Click() {
@@ -79,12 +79,12 @@ void DeviceTestPanel::Cmd_Wtite_Temprature_Click() {
     int16_t& protection = s_.device.IoProtection;
     if (protection == 0) {
       protection = 1;
-      setBackColor(f_.Cmd_Wtite_Temprature, buttonFaceColor());
-      setBold(f_.Cmd_Wtite_Temprature, false);
+      setBackColor(ai_.Cmd_Wtite_Temprature, buttonFaceColor());
+      setBold(ai_.Cmd_Wtite_Temprature, false);
     } else if (protection == 1) {
       protection = 0;
-      setBackColor(f_.Cmd_Wtite_Temprature, kIoProtectionOff);
-      setBold(f_.Cmd_Wtite_Temprature, false);
+      setBackColor(ai_.Cmd_Wtite_Temprature, kIoProtectionOff);
+      setBold(ai_.Cmd_Wtite_Temprature, false);
     }
     // The write runs first, then the system information shows the word.
     if (s_.transport.serial) pushCommands(s_, {kReadSystemInfo, 60});

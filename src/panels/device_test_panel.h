@@ -10,12 +10,14 @@
 
 namespace qlnf {
 
-struct MainWindowControls;
+struct AiFrame;
+struct ParamFrame;
 struct PanelServices;
 
 class DeviceTestPanel {
  public:
-  DeviceTestPanel(MainWindowControls& controls, const PanelServices& services) : f_(controls), s_(services) {}
+  DeviceTestPanel(AiFrame& ai, ParamFrame& param, const PanelServices& services)
+      : ai_(ai), param_(param), s_(services) {}
 
   void bt_CheckRAM_Click();
   void bt_RunStop_Click();
@@ -35,7 +37,8 @@ class DeviceTestPanel {
  private:
   void selfCalibration(const char* procedure, const QString& question, int mode);
 
-  MainWindowControls& f_;
+  AiFrame& ai_;
+  ParamFrame& param_;
   const PanelServices& s_;
 };
 

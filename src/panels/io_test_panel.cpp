@@ -9,7 +9,7 @@
 #include "common/device_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "connection/main_window_controls.h"
+#include "controls/window_frames.h"
 #include "link/link_control.h"
 #include "panels/panel_services.h"
 #include "panels/panel_support.h"

@@ -7,12 +7,12 @@
 
 namespace qlnf {
 
-struct MainWindowControls;
+struct TestFrame;
 struct PanelServices;
 
 class IoTestPanel {
  public:
-  IoTestPanel(MainWindowControls& controls, const PanelServices& services) : f_(controls), s_(services) {}
+  IoTestPanel(TestFrame& controls, const PanelServices& services) : f_(controls), s_(services) {}
 
   void cmdCheckLight_Click();
   void cmdStopCheck_Click();
@@ -23,7 +23,7 @@ class IoTestPanel {
  private:
   void lampBoardCheck(const char* procedure, int32_t on);
 
-  MainWindowControls& f_;
+  TestFrame& f_;
   const PanelServices& s_;
 };
 

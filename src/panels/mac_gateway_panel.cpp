@@ -9,7 +9,7 @@
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "common/control_array.h"
-#include "connection/main_window_controls.h"
+#include "controls/window_frames.h"
 #include "link/link_control.h"
 #include "panels/panel_services.h"
 #include "panels/panel_support.h"
@@ -59,15 +59,15 @@ void refuseBox(Dialogs& dialogs, QLineEdit* box, const QString& text) {
 }  // namespace
 
 void MacGatewayPanel::fillAutomaticAddress() {
-  const QDate date = f_.datePicker->date();
+  const QDate date = production_.datePicker->date();
   const int year = date.year() % 100, month = date.month(), day = date.day();
-  auto box = [&](int k) { return controlAt(f_.txt_MAC, k); };
+  auto box = [&](int k) { return controlAt(ethernet_.txt_MAC, k); };
   box(0)->setText(QStringLiteral("00"));
   box(1)->setText(s_.device.ModelMacByteText);
   box(2)->setText(hexText(year));
   box(3)->setText(hexText(month));
   box(4)->setText(hexText(day));
-  const QString seriesText = f_.txtSeries->text();
+  const QString seriesText = basic_.txtSeries->text();
   const double leading = leadingNumber(seriesText);
   if (leading > 255) {
     // Above one byte the whole box must be a number; its low 16 bits spread
@@ -84,9 +84,9 @@ void MacGatewayPanel::fillAutomaticAddress() {
 
 void MacGatewayPanel::bt_MAC_Click() {
   trapErrors(QStringLiteral("bt_MAC_Click(Form1)"), [&] {
-    if (controlAt(f_.ophandornot, 1)->isChecked()) fillAutomaticAddress();
+    if (controlAt(ethernet_.ophandornot, 1)->isChecked()) fillAutomaticAddress();
     for (int k = 0; k < 6; ++k) {
-      QLineEdit* box = controlAt(f_.txt_MAC, k);
+      QLineEdit* box = controlAt(ethernet_.txt_MAC, k);
       if (!isMacByte(box->text())) {
         refuseBox(s_.dialogs, box, QStringLiteral(" ") + numbered(k, u"号地址书写错误"));
         return;
@@ -101,14 +101,14 @@ void MacGatewayPanel::bt_MAC_Click() {
 void MacGatewayPanel::bt_NetGate_Click() {
   trapErrors(QStringLiteral("bt_NetGate_Click(Form1)"), [&] {
     for (int k = 0; k < 4; ++k) {
-      QLineEdit* box = controlAt(f_.txtGate, k);
+      QLineEdit* box = controlAt(ethernet_.txtGate, k);
       if (!isDecimalByte(box->text())) {
         refuseBox(s_.dialogs, box, QStringLiteral(" ") + numbered(k, u"号网关地址书写错误"));
         return;
       }
     }
     for (int k = 0; k < 4; ++k) {
-      QLineEdit* box = controlAt(f_.txtSubNet, k);
+      QLineEdit* box = controlAt(ethernet_.txtSubNet, k);
       if (!isDecimalByte(box->text())) {
         refuseBox(s_.dialogs, box, QStringLiteral(" ") + numbered(k, u"号子网掩码书写错误"));
         return;

@@ -9,12 +9,16 @@
 
 namespace qlnf {
 
-struct MainWindowControls;
+struct BasicFrame;
+struct ProductionFrame;
+struct EthernetFrame;
 struct PanelServices;
 
 class MacGatewayPanel {
  public:
-  MacGatewayPanel(MainWindowControls& controls, const PanelServices& services) : f_(controls), s_(services) {}
+  MacGatewayPanel(BasicFrame& basic, ProductionFrame& production, EthernetFrame& ethernet,
+                  const PanelServices& services)
+      : basic_(basic), production_(production), ethernet_(ethernet), s_(services) {}
 
   void bt_MAC_Click();
   void bt_NetGate_Click();
@@ -25,7 +29,9 @@ class MacGatewayPanel {
   // with bits 12-14 above it, the low byte of the series.
   void fillAutomaticAddress();
 
-  MainWindowControls& f_;
+  BasicFrame& basic_;
+  ProductionFrame& production_;
+  EthernetFrame& ethernet_;
   const PanelServices& s_;
 };
 

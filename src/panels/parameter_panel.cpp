@@ -11,7 +11,7 @@
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "common/control_array.h"
-#include "connection/main_window_controls.h"
+#include "controls/window_frames.h"
 #include "common/serial_number_text.h"
 #include "link/link_control.h"
 #include "panels/aq_type_panel.h"
@@ -59,12 +59,13 @@ void ParameterPanel::rebuildSerialNumberAndDeviceId() {
     // The new number runs its decoder, which rewrites the series box with
     // the number's last four digits; an edit of that box is still the
     // operator's and must reach the device.
-    const bool seriesEdited = f_.txtSeries->isModified();
-    const QDate date = f_.datePicker->date();
-    f_.lblNUM->setText(SerialNumberText(d.ModelId, date.year(), date.month(), date.day(), f_.txtSeries->text()));
-    if (seriesEdited) f_.txtSeries->setModified(true);
+    const bool seriesEdited = basic_.txtSeries->isModified();
+    const QDate date = production_.datePicker->date();
+    basic_.lblNUM->setText(
+        SerialNumberText(d.ModelId, date.year(), date.month(), date.day(), basic_.txtSeries->text()));
+    if (seriesEdited) basic_.txtSeries->setModified(true);
   }
-  f_.txtDevID->setText(DeviceIdText(f_.lblNUM->text()));
+  basic_.txtDevID->setText(DeviceIdText(basic_.lblNUM->text()));
 }
 
 bool ParameterPanel::takeChannelValues() {
@@ -74,7 +75,7 @@ bool ParameterPanel::takeChannelValues() {
     // leaves the tables as they were.
     for (int i = 0; i < 16; ++i) {
       if (!d.inChannelSet(i)) continue;
-      const QString text = controlAt(f_.prjTxt, i)->text();
+      const QString text = controlAt(ai_.prjTxt, i)->text();
       // Decimal only, as the calibration block's builder reads it.
       if (!isDecimalNumber(text)) {
         refuse(s_.dialogs, numbered(i, u"号工程校准值错误！"));
@@ -88,7 +89,7 @@ bool ParameterPanel::takeChannelValues() {
     }
     for (int i = 0; i < 16; ++i) {
       if (!d.inChannelSet(i)) continue;
-      const int type = controlAt(f_.ChnlSensor, i)->currentIndex();
+      const int type = controlAt(ai_.ChnlSensor, i)->currentIndex();
       if (type >= 0) d.SysInfo.SensorTypes[i] = static_cast<uint8_t>(type);
     }
   }
@@ -96,7 +97,7 @@ bool ParameterPanel::takeChannelValues() {
     for (int i = 0; i <= d.AqMaxIndex && i < 8; ++i) {
       // The leading number of the box; a value that does not fit the
       // device's 16-bit field is refused rather than cut to its low bits.
-      const double value = roundHalfEven(leadingNumber(controlAt(f_.txt_AQjust, i)->text().trimmed()));
+      const double value = roundHalfEven(leadingNumber(controlAt(aqAdjust_.txt_AQjust, i)->text().trimmed()));
       if (!(value >= -32768 && value <= 32767)) {
         refuse(s_.dialogs, numbered(i, u"号AQ工程校准值超出范围!"));
         return false;
@@ -111,7 +112,7 @@ void ParameterPanel::cmdSetPara_Click() {
   trapErrors(QStringLiteral("cmdSetPara_Click(Form1)"), [&] {
     DeviceState& d = s_.device;
     LinkControl& link = s_.link;
-    const qsizetype hardwareDigits = f_.txthardwarenum->text().size();
+    const qsizetype hardwareDigits = basic_.txthardwarenum->text().size();
     if (hardwareDigits != 14 && hardwareDigits != 15) {
       s_.dialogs.messageOk(applicationTitle(), QStringLiteral("硬件版号位数不正确"));
       return;
@@ -193,35 +194,36 @@ bool ParameterPanel::cmdSetPara_Vk() {
 
 bool ParameterPanel::CheckParam() {
   const DeviceState& d = s_.device;
-  std::vector<const QLineEdit*> required{f_.txtSeries,    f_.txtModuleAddr,          f_.uPortTxt,
-                                         f_.cpuTxt,       f_.txtDIPrevent,           f_.ScanCtrl,
-                                         f_.ScanInterval, controlAt(f_.txtSubErr, 0)};
+  std::vector<const QLineEdit*> required{basic_.txtSeries,    basic_.txtModuleAddr,          basic_.uPortTxt,
+                                         basic_.cpuTxt,       basic_.txtDIPrevent,           basic_.ScanCtrl,
+                                         basic_.ScanInterval, controlAt(ports_.txtSubErr, 0)};
   auto empty = [](const std::vector<const QLineEdit*>& boxes) {
     for (const QLineEdit* box : boxes)
       if (box->text().isEmpty()) return true;
     return false;
   };
   if (empty(required)) return false;
-  if (d.AiMaxIndex >= 0 && f_.ComboCold->currentText().isEmpty()) return false;
+  if (d.AiMaxIndex >= 0 && ai_.ComboCold->currentText().isEmpty()) return false;
 
   // Ports 1 and 2; port 3's fields are not required.
-  required = {controlAt(f_.txtSubcommIntv, 0), controlAt(f_.txt_RSDataTime, 0), controlAt(f_.txtSubWaitTime, 0),
-              controlAt(f_.txtSubErr, 1),      controlAt(f_.txtSubcommIntv, 1), controlAt(f_.txt_RSDataTime, 1),
-              controlAt(f_.txtSubWaitTime, 1)};
+  required = {controlAt(ports_.txtSubcommIntv, 0), controlAt(ports_.txt_RSDataTime, 0),
+              controlAt(ports_.txtSubWaitTime, 0), controlAt(ports_.txtSubErr, 1),
+              controlAt(ports_.txtSubcommIntv, 1), controlAt(ports_.txt_RSDataTime, 1),
+              controlAt(ports_.txtSubWaitTime, 1)};
   for (int i = 0; i <= d.AiMaxIndex; ++i) {
-    required.push_back(controlAt(f_.prjTxt, i));
-    required.push_back(controlAt(f_.txt_AIUp, i));
-    required.push_back(controlAt(f_.txt_AIDown, i));
+    required.push_back(controlAt(ai_.prjTxt, i));
+    required.push_back(controlAt(ai_.txt_AIUp, i));
+    required.push_back(controlAt(ai_.txt_AIDown, i));
   }
-  for (int i = 0; i <= d.AqMaxIndex; ++i) required.push_back(controlAt(f_.txt_AQjust, i));
-  for (QLineEdit* box : f_.txt_MAC) required.push_back(box);
-  for (QLineEdit* box : f_.txtIp) required.push_back(box);
+  for (int i = 0; i <= d.AqMaxIndex; ++i) required.push_back(controlAt(aqAdjust_.txt_AQjust, i));
+  for (QLineEdit* box : ethernet_.txt_MAC) required.push_back(box);
+  for (QLineEdit* box : ethernet_.txtIp) required.push_back(box);
   return !empty(required);
 }
 
 void ParameterPanel::Combo9_Click(int16_t Index) {
-  QComboBox* baud = f_.Combo9.value(Index);
-  QLineEdit* interval = f_.txt_RSDataTime.value(Index);
+  QComboBox* baud = ports_.Combo9.value(Index);
+  QLineEdit* interval = ports_.txt_RSDataTime.value(Index);
   if (!baud || !interval) return;
   // Default packet interval of the port's baud rate, in milliseconds.
   static const char* const kIntervals[] = {"32", "16", "8", "4"};
@@ -232,11 +234,11 @@ void ParameterPanel::Combo9_Click(int16_t Index) {
 void ParameterPanel::ComboADFilter_Click() {
   trapErrors(QStringLiteral("ComboADFilter_Click(Form1)"), [&] {
     if (s_.device.AiMaxIndex < 0) return;
-    const int choice = f_.ComboADFilter->currentIndex();
+    const int choice = ai_.ComboADFilter->currentIndex();
     if (choice != 0 && choice != 1) return;
     // The filter lengthens the settling time: each choice has its own list.
-    QComboBox* shown = choice == 0 ? f_.ComboADRate : f_.ComboADRate1;
-    QComboBox* hidden = choice == 0 ? f_.ComboADRate1 : f_.ComboADRate;
+    QComboBox* shown = choice == 0 ? ai_.ComboADRate : ai_.ComboADRate1;
+    QComboBox* hidden = choice == 0 ? ai_.ComboADRate1 : ai_.ComboADRate;
     shown->setVisible(true);
     shown->setEnabled(true);
     hidden->setVisible(false);

@@ -15,7 +15,12 @@ namespace qlnf {
 class AqTypePanel;
 class MacGatewayPanel;
 class SensorPanel;
-struct MainWindowControls;
+struct BasicFrame;
+struct ProductionFrame;
+struct EthernetFrame;
+struct PortFrames;
+struct AiFrame;
+struct AqAdjustFrame;
 struct PanelServices;
 
 class ParameterPanel {
@@ -23,9 +28,16 @@ class ParameterPanel {
   // `changeParameter` gathers the window into SysInfo (false: refused, the
   // operator told why); the write also runs the AQ-type, sensor-type and
   // network panels' own writes.
-  ParameterPanel(MainWindowControls& controls, const PanelServices& services, std::function<bool()> changeParameter,
-                 AqTypePanel& aqType, SensorPanel& sensor, MacGatewayPanel& macGateway)
-      : f_(controls),
+  ParameterPanel(BasicFrame& basic, ProductionFrame& production, EthernetFrame& ethernet, PortFrames& ports,
+                 AiFrame& ai, AqAdjustFrame& aqAdjust, const PanelServices& services,
+                 std::function<bool()> changeParameter, AqTypePanel& aqType, SensorPanel& sensor,
+                 MacGatewayPanel& macGateway)
+      : basic_(basic),
+        production_(production),
+        ethernet_(ethernet),
+        ports_(ports),
+        ai_(ai),
+        aqAdjust_(aqAdjust),
         s_(services),
         changeParameter_(std::move(changeParameter)),
         aqType_(aqType),
@@ -53,7 +65,12 @@ class ParameterPanel {
   // engineering values; false after telling the operator which is wrong.
   bool takeChannelValues();
 
-  MainWindowControls& f_;
+  BasicFrame& basic_;
+  ProductionFrame& production_;
+  EthernetFrame& ethernet_;
+  PortFrames& ports_;
+  AiFrame& ai_;
+  AqAdjustFrame& aqAdjust_;
   const PanelServices& s_;
   std::function<bool()> changeParameter_;
   AqTypePanel& aqType_;

@@ -10,7 +10,7 @@
 #include "common/trap.h"
 #include "common/backcolor.h"
 #include "common/control_array.h"
-#include "connection/main_window_controls.h"
+#include "controls/window_frames.h"
 #include "common/channel_enable.h"
 #include "link/link_control.h"
 #include "panels/panel_services.h"
@@ -41,7 +41,7 @@ void RestorePanel::Cmd_ResumeParam_Click() {
     // A greyed box counts as chosen; the request takes the mask when it runs.
     uint8_t mask = 0;
     for (int i = 0; i < 7; ++i)
-      if (controlAt(f_.Check_SysParam, i)->checkState() != Qt::Unchecked) mask |= static_cast<uint8_t>(1u << i);
+      if (controlAt(restore_.Check_SysParam, i)->checkState() != Qt::Unchecked) mask |= static_cast<uint8_t>(1u << i);
     s_.device.RestoreGroupMask = mask;
     pushByTransport(s_, {56}, {65});
   });
@@ -65,7 +65,7 @@ void RestorePanel::Cmd_SetDefault_Click() {
 void RestorePanel::cmdChnlEnable_Click(int16_t Index) {
   trapErrors(QStringLiteral("cmdChnlEnable_Click(Form1)"), [&] {
     DeviceState& d = s_.device;
-    QPushButton* button = controlAt(f_.cmdChnlEnable, Index);
+    QPushButton* button = controlAt(ai_.cmdChnlEnable, Index);
     const int position = enablePosition(Index, d.AiMaxIndex);
     if (position < 0 || position >= 16) throw TrappedError::subscript();
     uint8_t& enabled = d.SysInfo.ChannelEnable[static_cast<size_t>(position)];

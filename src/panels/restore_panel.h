@@ -8,21 +8,23 @@
 namespace qlnf {
 
 class ParameterPanel;
-struct MainWindowControls;
+struct AiFrame;
+struct RestoreFrame;
 struct PanelServices;
 
 class RestorePanel {
  public:
   // A channel switched on or off is written through `parameter`.
-  RestorePanel(MainWindowControls& controls, const PanelServices& services, ParameterPanel& parameter)
-      : f_(controls), s_(services), parameter_(parameter) {}
+  RestorePanel(AiFrame& ai, RestoreFrame& restore, const PanelServices& services, ParameterPanel& parameter)
+      : ai_(ai), restore_(restore), s_(services), parameter_(parameter) {}
 
   void Cmd_ResumeParam_Click();
   void Cmd_SetDefault_Click();
   void cmdChnlEnable_Click(int16_t Index);
 
  private:
-  MainWindowControls& f_;
+  AiFrame& ai_;
+  RestoreFrame& restore_;
   const PanelServices& s_;
   ParameterPanel& parameter_;
 };

@@ -6,7 +6,7 @@
 #include "common/device_state.h"
 #include "common/trap.h"
 #include "common/control_array.h"
-#include "connection/main_window_controls.h"
+#include "controls/window_frames.h"
 #include "panels/panel_services.h"
 #include "panels/panel_support.h"
 #include "panels/zero_full_panel.h"

@@ -7,13 +7,13 @@
 namespace qlnf {
 
 class ZeroFullPanel;
-struct MainWindowControls;
+struct AiFrame;
 struct PanelServices;
 
 class SensorPanel {
  public:
   // A list set in common shows its channel's kind points through `zeroFull`.
-  SensorPanel(MainWindowControls& controls, const PanelServices& services, ZeroFullPanel& zeroFull)
+  SensorPanel(AiFrame& controls, const PanelServices& services, ZeroFullPanel& zeroFull)
       : f_(controls), s_(services), zeroFull_(zeroFull) {}
 
   void opSingle_Click();
@@ -22,7 +22,7 @@ class SensorPanel {
   void cmdWriteprj_Click();
 
  private:
-  MainWindowControls& f_;
+  AiFrame& f_;
   const PanelServices& s_;
   ZeroFullPanel& zeroFull_;
 };

@@ -11,7 +11,7 @@
 #include "common/numbers.h"
 #include "common/trap.h"
 #include "common/control_array.h"
-#include "connection/main_window_controls.h"
+#include "controls/window_frames.h"
 #include "panels/panel_services.h"
 #include "panels/panel_support.h"
 #include "platform/dialogs.h"

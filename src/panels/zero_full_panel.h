@@ -15,7 +15,7 @@ class QLineEdit;
 
 namespace qlnf {
 
-struct MainWindowControls;
+struct AiFrame;
 struct PanelServices;
 
 // What the mode asks of the main window: its measurement display on
@@ -29,7 +29,7 @@ struct ZeroFullWindow {
 
 class ZeroFullPanel {
  public:
-  ZeroFullPanel(MainWindowControls& controls, const PanelServices& services, ZeroFullWindow window)
+  ZeroFullPanel(AiFrame& controls, const PanelServices& services, ZeroFullWindow window)
       : f_(controls), s_(services), window_(std::move(window)) {}
 
   void cmdSetZero_Click();
@@ -55,7 +55,7 @@ class ZeroFullPanel {
   void moveCursor(int step, const QString& procedure);
   void paintCursorBoxesNormal();
 
-  MainWindowControls& f_;
+  AiFrame& f_;
   const PanelServices& s_;
   ZeroFullWindow window_;
 };

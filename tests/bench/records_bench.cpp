@@ -24,7 +24,7 @@
 #include "platform/atomic_file.h"
 #include "records/mirror_content.h"
 #include "records/mirror_line.h"
-#include "records/parameter_files.h"
+#include "panels/parameter_files.h"
 #include "support/fake_platform.h"
 
 using namespace qlnf;

@@ -25,11 +25,12 @@ put "$clean" src/platform/port.h '#include "common/bytes.h"'
 put "$clean" src/link/device_link.h $'#include "common/bytes.h"\n#include <platform/port.h>'
 put "$clean" src/link/operation_context.h '#include "common/bytes.h"'
 put "$clean" src/commands/ops.h $'#include "link/operation_context.h"\n#include "platform/dialogs.h"\n// shared by nobody: a comment may say so'
-put "$clean" src/connection/main_window_controls.h '#include <QWidget>'
-put "$clean" src/connection/form1.h '#include "main_window_controls.h"'
+put "$clean" src/controls/window_frames.h $'#include <QWidget>\n#include "common/bytes.h"'
+put "$clean" src/controls/main_window_controls.h $'#include "window_frames.h"\n#include <platform/port.h>'
+put "$clean" src/connection/form1.h '#include "controls/main_window_controls.h"'
 put "$clean" src/connection/main_window.h $'#include "panels/clock_panel.h"\n#include "form1.h"'
 put "$clean" src/connection/display.cpp $'#include "commands/ops.h"\n// #include "panels/clock_panel.h"'
-put "$clean" src/panels/clock_panel.h $'#include "connection/main_window_controls.h"\n#include "commands/ops.h"'
+put "$clean" src/panels/clock_panel.h $'#include "controls/window_frames.h"\n#include "commands/ops.h"'
 put "$clean" src/panels/panel_services.h '#pragma once'
 put "$clean" src/records/mirror.cpp $'#include "commands/ops.h"\n#include <platform/port.h>'
 put "$clean" src/link/block_page.h '#include "common/bytes.h"'
@@ -41,7 +42,7 @@ put "$clean" tests/link/frame_test.cpp $'#include "support/wait.h"\n#include "si
 put "$clean" tests/support/wait.h '#include "link/device_link.h"'
 put "$clean" tests/panels/clock_panel_test.cpp $'#include <gtest/gtest.h>\n#include "panels/clock_panel.h"\n#include "support/wait.h"'
 put "$clean" tests/e2e/window_fixture.h '#include "connection/form1.h"'
-put "$clean" tests/connection/display_test.cpp '#include "connection/main_window_controls.h"'
+put "$clean" tests/connection/display_test.cpp '#include "controls/main_window_controls.h"'
 put "$clean" tests/e2e/window_test.cpp $'#include "connection/main_window.h"\n#include "window_fixture.h"'
 
 run_in() {  # run_in ROOT -> sets rc and out
@@ -76,14 +77,18 @@ cases=(
   "the station includes the whole link|src/aqstation/station.cpp|#include \"link/device_link.h\"|the station stands on"
   "the station includes a page|src/aqstation/station.h|#include \"pages/slave_page.h\"|the station stands on"
   "the station includes a panel|src/aqstation/station.h|#include \"panels/clock_panel.h\"|the station stands on"
-  "panels include the window class|src/panels/sensor_panel.cpp|#include \"connection/form1.h\"|only through its controls header"
-  "panels include another connection header, angle brackets|src/panels/sensor_panel.cpp|# include <connection/display.h>|only through its controls header"
-  "panels include the window class, relative path|src/panels/sensor_panel.cpp|#include \"./../connection/form1.h\"|only through its controls header"
-  "panels include a page|src/panels/sensor_panel.cpp|#include \"pages/slave_page.h\"|only through its controls header"
+  "panels include the window class|src/panels/sensor_panel.cpp|#include \"connection/form1.h\"|only through its frames' controls"
+  "panels include another connection header, angle brackets|src/panels/sensor_panel.cpp|# include <connection/display.h>|only through its frames' controls"
+  "panels include the window class, relative path|src/panels/sensor_panel.cpp|#include \"./../connection/form1.h\"|only through its frames' controls"
+  "panels include a page|src/panels/sensor_panel.cpp|#include \"pages/slave_page.h\"|only through its frames' controls"
+  "controls include the link|src/controls/window_frames.h|#include \"link/device_link.h\"|no behaviour, nothing above them"
+  "controls include a window, relative path|src/controls/main_window_controls.h|#include \"../connection/form1.h\"|no behaviour, nothing above them"
+  "controls include a panel|src/controls/window_frames.h|#include <panels/clock_panel.h>|no behaviour, nothing above them"
+  "records include the controls|src/records/mirror_files.cpp|#include \"controls/window_frames.h\"|records/ are pure"
   "connection outside the root includes a panel|src/connection/keys.cpp|#include \"panels/clock_panel.h\"|builds no panel, page or station"
   "connection outside the root includes a panel, relative path|src/connection/keys.h|#include \"../panels/clock_panel.h\"|builds no panel, page or station"
   "connection outside the root includes a page|src/connection/keys.h|#include \"pages/slave_page.h\"|builds no panel, page or station"
-  "a panel test includes the window class|tests/panels/sensor_panel_test.cpp|#include \"connection/form1.h\"|only through its controls header"
+  "a panel test includes the window class|tests/panels/sensor_panel_test.cpp|#include \"connection/form1.h\"|only through its frames' controls"
   "a connection test includes a panel|tests/connection/keys_test.cpp|#include <panels/clock_panel.h>|builds no panel, page or station"
   "a common test includes platform|tests/common/bytes_test.cpp|#include \"platform/port.h\"|common/ stands on its own"
   "a test outside e2e includes the window class|tests/connection/form1_test.cpp|#include \"connection/form1.h\"|belongs in tests/e2e/"

@@ -9,7 +9,7 @@
 
 #include "e2e/sim_window_fixture.h"
 #include "records/mirror_content.h"
-#include "records/parameter_files.h"
+#include "panels/parameter_files.h"
 #include "link/link_test_access.h"
 
 namespace qlnf::test {

@@ -16,7 +16,7 @@
 #include "e2e/panels/panel_fixture.h"
 #include "records/mirror_content.h"
 #include "records/mirror_line.h"
-#include "records/parameter_files.h"
+#include "panels/parameter_files.h"
 #include "support/fake_production_records.h"
 
 namespace qlnf::test {

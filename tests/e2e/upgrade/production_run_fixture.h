@@ -9,7 +9,7 @@
 
 #include "common/transport_choice.h"
 #include "e2e/window/serial_window_fixture.h"
-#include "records/production_run.h"
+#include "panels/production_run.h"
 #include "records/upgrade_image.h"
 #include "support/fake_production_records.h"
 

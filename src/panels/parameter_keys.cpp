@@ -22,12 +22,12 @@
 #include "common/numbers.h"
 #include "common/production_state.h"
 #include "common/trap.h"
-#include "connection/main_window_controls.h"
+#include "controls/main_window_controls.h"
 #include "panels/panel_services.h"
 #include "platform/dialogs.h"
 #include "records/mirror_content.h"
 #include "records/mirror_line.h"
-#include "records/parameter_files.h"
+#include "panels/parameter_files.h"
 
 namespace qlnf {
 
@@ -141,8 +141,8 @@ void paintEnable(QPushButton* button, bool on, const QString& caption = {}) {
 void onlyFromCommandLine(KeyContext&, const QString&, QString& target, const QString& value) { target = value; }
 
 // Targets that only put the value somewhere.
-template <class Control>
-KeyTarget textOf(Control* MainWindowControls::*control) {
+template <class Frame, class Control>
+KeyTarget textOf(Control* Frame::*control) {
   return [control](KeyContext& c, int, const QString& v) { (c.f.*control)->setText(v); };
 }
 KeyTarget textAt(QList<QLineEdit*> MainWindowControls::*boxes, int offset = 0) {

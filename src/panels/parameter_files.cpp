@@ -1,6 +1,6 @@
 // The mirror file's commands and the upload: what the operator's buttons of
 // the frame "参数及下载" do with the window, the file and the command stack.
-#include "records/parameter_files.h"
+#include "panels/parameter_files.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,7 +22,7 @@
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "connection/main_window_controls.h"
+#include "controls/main_window_controls.h"
 #include "link/link_control.h"
 #include "panels/panel_services.h"
 #include "platform/dialogs.h"

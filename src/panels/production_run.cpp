@@ -1,4 +1,4 @@
-#include "records/production_run.h"
+#include "panels/production_run.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -9,7 +9,7 @@
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "connection/main_window_controls.h"
+#include "controls/main_window_controls.h"
 #include "link/device_link.h"
 #include "platform/dialogs.h"
 #include "records/upgrade_image.h"
