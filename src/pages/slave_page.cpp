@@ -52,7 +52,6 @@ SlaveInfoForm::SlaveInfoForm(WindowContext& context)
 SlaveInfoForm::~SlaveInfoForm() { ctx_.link.detachPage(PageId::SlaveTable); }
 
 void SlaveInfoForm::load() {
-
   auto* grid = new QGridLayout;
   const QStringList captions{QString(),
                              QStringLiteral("设备地址"),

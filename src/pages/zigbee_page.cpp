@@ -106,7 +106,6 @@ ZigBee::ZigBee(WindowContext& context)
 ZigBee::~ZigBee() { ctx_.link.detachPage(PageId::Zigbee); }
 
 void ZigBee::load() {
-
   auto* frame = new QGroupBox(QStringLiteral("ZigBee参数"));
   auto* left = new QGridLayout;
   Combo_zlogic = new QComboBox;
