@@ -36,12 +36,6 @@ struct WindowEntry {
   // unload does; nothing happens for a window that was never loaded.
   std::function<void()> unload;
 
-  // The slave-device page only: its read watchdog started with an interval
-  // in ms, its "写入" button and the whole page enabled or disabled.
-  std::function<void(int)> startCheckTimer;
-  std::function<void(bool)> enableWriteButton;
-  std::function<void(bool)> enablePage;
-
   bool built() const { return static_cast<bool>(show); }
 };
 

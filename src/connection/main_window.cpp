@@ -139,13 +139,16 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                       .Cmd_LeiCheck_Click = [this] { deviceTest_.Cmd_LeiCheck_Click(); }}) {
   // The pages and the AQ station enter windows_ here, one line each:
   //   windows_.add(WindowId::..., makeXxx(windowContext_));
+  // the slave page also hands the page buttons its control.
   windows_.add(WindowId::AqStation, makeAqStation(windowContext_));
   windows_.add(WindowId::ControlPage, makeControlPage(windowContext_));
   windows_.add(WindowId::ForwardingPage, makeForwardingPage(windowContext_));
   windows_.add(WindowId::RedundancyPage, makeRedundancyPage(windowContext_));
   windows_.add(WindowId::SmAreaPage, makeSmAreaPage(windowContext_));
   windows_.add(WindowId::ConditioningBoard, makeConditioningBoard(windowContext_));
-  windows_.add(WindowId::SlavePage, makeSlavePage(windowContext_));
+  SlavePage slavePage = makeSlavePage(windowContext_);
+  windows_.add(WindowId::SlavePage, std::move(slavePage.entry));
+  pageButtons_.setSlavePage(slavePage.control);
   windows_.add(WindowId::ZigBeePage, makeZigBeePage(windowContext_));
   connectPanels();
   form_->attachLink(*link_);

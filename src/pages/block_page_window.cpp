@@ -1,43 +1,41 @@
 #include "pages/block_page_window.h"
 
-#include <QCloseEvent>
 #include <QLayout>
 
 #include "link/page_port.h"
 #include "link/serial_frame.h"
+#include "pages/page_window.h"
 
 namespace qlnf {
 
 namespace {
 
-// The page's window: its close discards it (and with it the controls).
-// It has no parent, so that a main window disabled by the AQ station leaves
-// the page usable; the page object deletes it.
-class BlockPageFrame : public QWidget {
+// The page's window: the page builds its controls on it in the load step,
+// and its close discards it (and with it the controls). The page object
+// deletes it.
+class BlockPageFrame : public PageWindow {
  public:
-  explicit BlockPageFrame(std::function<void()> closed)
-      : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                             Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-        closed_(std::move(closed)) {
-    setPageWindowAttributes(*this);
-  }
+  BlockPageFrame(const QString& title, std::function<void(QWidget&)> build, std::function<void()> closed)
+      : PageWindow(title, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+        build_(std::move(build)),
+        closed_(std::move(closed)) {}
 
  protected:
-  void closeEvent(QCloseEvent* event) override {
-    QWidget::closeEvent(event);
-    if (event->isAccepted() && closed_) closed_();
+  void load() override {
+    build_(*this);
+    if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
+  }
+  void closed() override {
+    if (closed_) closed_();
   }
 
  private:
+  std::function<void(QWidget&)> build_;
   std::function<void()> closed_;
 };
 
 }  // namespace
-
-void setPageWindowAttributes(QWidget& window) {
-  // Closing the main window ends the program whatever page is still open.
-  window.setAttribute(Qt::WA_QuitOnClose, false);
-}
 
 QString replyTooShortText() { return QStringLiteral("回复数据不完整，未显示"); }
 QString replyCrcText() { return QStringLiteral("CRC 校验错误"); }
@@ -55,16 +53,16 @@ BlockPageWindow::~BlockPageWindow() {
 
 QWidget& BlockPageWindow::window() {
   if (window_) return *window_;
-  auto* frame = new BlockPageFrame([this] {
-    QWidget* gone = window_.data();
-    window_.clear();
-    discard();
-    if (gone) gone->deleteLater();
-  });
-  frame->setWindowTitle(title_);
+  auto* frame = new BlockPageFrame(
+      title_, [this](QWidget& window) { load(window); },
+      [this] {
+        QWidget* gone = window_.data();
+        window_.clear();
+        discard();
+        if (gone) gone->deleteLater();
+      });
   window_ = frame;
-  load(*frame);
-  if (frame->layout()) frame->layout()->setSizeConstraint(QLayout::SetFixedSize);
+  frame->loadWindow();
   return *frame;
 }
 

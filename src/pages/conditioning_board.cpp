@@ -1,6 +1,5 @@
 #include "pages/conditioning_board.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -14,7 +13,6 @@
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "link/page_port.h"
-#include "pages/block_page_window.h"
 #include "pages/conditioning_board_records.h"
 #include "platform/platform.h"
 #include "records/mirror_line.h"
@@ -66,13 +64,12 @@ void setTexts(const QList<QLineEdit*>& boxes, const QStringList& texts) {
 
 // ---------------------------------------------------------------- the window
 
-Form_ELAdjust::Form_ELAdjust()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint) {
-  setWindowTitle(QStringLiteral("电力监控调理板校准"));
+Form_ELAdjust::Form_ELAdjust() : PageWindow(QStringLiteral("电力监控调理板校准"), kFixedPageFlags) {
   setObjectName(QStringLiteral("Form_ELAdjust"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setPageWindowAttributes(*this);
+}
+
+void Form_ELAdjust::load() {
   for (int i = 0; i < kBoardItems; ++i) {
     txtAdjust << boardBox(this, kBoardColumnWidth);
     btCmd << boardButton(kStartCaption, this);
@@ -141,9 +138,8 @@ Form_ELAdjust::Form_ELAdjust()
   setFixedSize(sizeHint());
 }
 
-void Form_ELAdjust::closeEvent(QCloseEvent* event) {
+void Form_ELAdjust::closed() {
   if (onClose) onClose();
-  event->accept();
 }
 
 // ---------------------------------------------------------------- the page
@@ -223,6 +219,7 @@ Form_ELAdjust& ConditioningBoard::loaded() {
   if (!form_) {
     form_ = new Form_ELAdjust;
     Form_ELAdjust& f = *form_;
+    f.loadWindow();
     f.onClose = [this] { windowClosed(); };
     for (int i = 0; i < kBoardItems; ++i)
       QObject::connect(f.btCmd[i], &QPushButton::clicked, &f, [this, i] { btCmd_Click(static_cast<int16_t>(i)); });

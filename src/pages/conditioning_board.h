@@ -19,15 +19,16 @@
 #include "common/window_context.h"
 #include "common/window_registry.h"
 #include "link/block_page.h"
+#include "pages/page_window.h"
 #include "platform/atomic_file.h"
 #include "platform/timer.h"
 
 namespace qlnf {
 
-// The window's controls, by their names on the page.
-class Form_ELAdjust : public QWidget {
+// The window's controls, by their names on the page, built in its load
+// step; the window is deleted once closed.
+class Form_ELAdjust : public PageWindow {
  public:
-  // A window of its own: disabling the main window leaves it as it is.
   Form_ELAdjust();
 
   QList<QLineEdit*> txtAdjust;    // 0..53
@@ -46,7 +47,8 @@ class Form_ELAdjust : public QWidget {
   std::function<void()> onClose;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  void load() override;
+  void closed() override;
 };
 
 class ConditioningBoard : public BlockPage {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -41,15 +40,18 @@ const QString kDistributeProcedure = QStringLiteral("DistributeSlaveInfo(Form1)"
 }  // namespace
 
 SlaveInfoForm::SlaveInfoForm(WindowContext& context)
-    : QWidget(nullptr), ctx_(context), settle_(context.platform.createTimer()) {
-  setWindowTitle(QStringLiteral("从设备基本信息"));
-  setPageWindowAttributes(*this);
+    : PageWindow(QStringLiteral("从设备基本信息"), Qt::Window), ctx_(context), settle_(context.platform.createTimer()) {
   CheckTimer = context.platform.createTimer();
   CheckTimer->setInterval(5000);
   CheckTimer->onTick = [this] { CheckTimer_Timer(); };
   settle_->setInterval(kSlaveSettleMs);
   settle_->onTick = [this] { settleTimer_Timer(); };
+  context.link.attachPage(PageId::SlaveTable, this);
+}
 
+SlaveInfoForm::~SlaveInfoForm() { ctx_.link.detachPage(PageId::SlaveTable); }
+
+void SlaveInfoForm::load() {
   auto* grid = new QGridLayout;
   const QStringList captions{QString(),
                              QStringLiteral("设备地址"),
@@ -98,12 +100,11 @@ SlaveInfoForm::SlaveInfoForm(WindowContext& context)
   layout->addLayout(grid);
   layout->addLayout(buttons);
   Form_Load();
-  context.link.attachPage(PageId::SlaveTable, this);
 }
 
-SlaveInfoForm::~SlaveInfoForm() { ctx_.link.detachPage(PageId::SlaveTable); }
-
 void SlaveInfoForm::Form_Load() {
+  // The load step builds the controls and comes back here.
+  if (!windowLoaded()) return loadWindow();
   iHandle = -1;
   filling_ = true;
   for (int i = 0; i < kSlaveRowsMax; ++i) {
@@ -180,6 +181,8 @@ void SlaveInfoForm::settleTimer_Timer() {
 
 void SlaveInfoForm::readReply(Transport transport, int16_t, const QByteArray& reply,
                               const NetRequestWords& answered) {
+  // A reply loads the window hidden when it was not loaded.
+  loadWindow();
   trapErrors(kDistributeProcedure, [&] {
     const bool serial = transport == Transport::Serial;
     if (serial ? reply.size() != kSlaveSerialReplyLength : reply.size() < kSlaveDatagramLength) {
@@ -259,6 +262,7 @@ void SlaveInfoForm::fillRow(int row, const SlaveInfoRecord& r) {
 // ---------------------------------------------------------------- writing
 
 void SlaveInfoForm::Command1_Click() {
+  loadWindow();
   trapErrors(QStringLiteral("Command1_Click(SlaveInfoForm)"), [&] {
     setEnabled(false);
     Command1->setEnabled(false);
@@ -300,6 +304,7 @@ void SlaveInfoForm::Command1_Click() {
 }
 
 std::optional<QByteArray> SlaveInfoForm::writeBlock(Transport transport, int16_t) {
+  loadWindow();
   sentNothing_ = true;
   const QString procedure = transport == Transport::Serial ? QStringLiteral("WriteSlaveInfo(Form1)")
                                                            : QStringLiteral("StoreSlaveInfo(Form1)");
@@ -334,6 +339,11 @@ void SlaveInfoForm::afterWrite(Transport, int16_t) {
 void SlaveInfoForm::emptyRows(bool clearMarks) {
   filling_ = true;
   for (int i = 0; i < kSlaveRowsMax; ++i) {
+    if (clearMarks) SlaveRowChanged[static_cast<size_t>(i)] = false;
+    filled_[static_cast<size_t>(i)] = false;
+    readType_[static_cast<size_t>(i)].reset();
+    // A window never loaded has no boxes to empty.
+    if (!windowLoaded()) continue;
     txtAddr[i]->clear();
     ComboSlave[i]->setCurrentIndex(-1);
     ComboSlave[i]->setEditText(QString());
@@ -344,10 +354,7 @@ void SlaveInfoForm::emptyRows(bool clearMarks) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{txtAddr[i], ComboSlave[i], ComboCommType[i], txtScanTime[i], txtScanNo[i]})
       w->setEnabled(false);
-    if (clearMarks) SlaveRowChanged[static_cast<size_t>(i)] = false;
     setBackColor(Label6[i], kUnchangedRow);
-    filled_[static_cast<size_t>(i)] = false;
-    readType_[static_cast<size_t>(i)].reset();
   }
   filling_ = false;
   round_.clear();
@@ -382,15 +389,20 @@ void SlaveInfoForm::Form_Unload() {
   enableMainWindow();
 }
 
-void SlaveInfoForm::closeEvent(QCloseEvent* event) {
+void SlaveInfoForm::closed() {
   Form_Unload();
   // The window's contents are gone; the next use loads it afresh.
-  Form_Load();
+  if (windowLoaded()) Form_Load();
   CheckTimer->setEnabled(false);
-  event->accept();
+}
+
+void SlaveInfoForm::enableWriteButton(bool on) {
+  loadWindow();
+  Command1->setEnabled(on);
 }
 
 void SlaveInfoForm::showPage() {
+  loadWindow();
   if (!isVisible()) {
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -400,19 +412,17 @@ void SlaveInfoForm::showPage() {
   raise();
 }
 
-WindowEntry makeSlavePage(WindowContext& context) {
+SlavePage makeSlavePage(WindowContext& context) {
   auto page = std::make_shared<SlaveInfoForm>(context);
   SlaveInfoForm* p = page.get();
-  WindowEntry entry;
-  entry.window = page;
-  entry.show = [p] { p->showPage(); };
-  entry.unload = [p] {
+  SlavePage made;
+  made.entry.window = page;
+  made.entry.show = [p] { p->showPage(); };
+  made.entry.unload = [p] {
     if (p->isVisible()) p->Form_Unload();
   };
-  entry.startCheckTimer = [p](int ms) { p->startReading(ms); };
-  entry.enableWriteButton = [p](bool on) { p->Command1->setEnabled(on); };
-  entry.enablePage = [p](bool on) { p->setEnabled(on); };
-  return entry;
+  made.control = std::move(page);
+  return made;
 }
 
 }  // namespace qlnf

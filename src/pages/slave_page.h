@@ -4,16 +4,19 @@
 // number, read one reply per row and written one marked row per command.
 // The page lends the link the records of its writes and reads the replies
 // of its reads (block_page.h); the main window's "查看从设备" queues the
-// reads and opens it through its registry entry.
+// reads, arms and holds the page through its control and opens it through
+// its registry entry.
 #include <QList>
 #include <QWidget>
 #include <array>
 #include <memory>
 #include <optional>
 
+#include "common/slave_page_control.h"
 #include "common/window_context.h"
 #include "common/window_registry.h"
 #include "link/block_page.h"
+#include "pages/page_window.h"
 #include "pages/slave_rows.h"
 #include "platform/timer.h"
 
@@ -24,7 +27,7 @@ class QPushButton;
 
 namespace qlnf {
 
-class SlaveInfoForm : public QWidget, public BlockPage {
+class SlaveInfoForm : public PageWindow, public BlockPage, public SlavePageControl {
  public:
   explicit SlaveInfoForm(WindowContext& context);
   ~SlaveInfoForm() override;
@@ -59,6 +62,11 @@ class SlaveInfoForm : public QWidget, public BlockPage {
   void startReading(int ms);
   void showPage();
 
+  // ---- SlavePageControl
+  void startCheckTimer(int ms) override { startReading(ms); }
+  void enableWriteButton(bool on) override;
+  void enablePage(bool on) override { setEnabled(on); }
+
   // True while a read sequence runs (the page waits for its end).
   bool reading() const { return reading_; }
   // The check of the read sequence's end, run on its own timer; a test
@@ -73,7 +81,8 @@ class SlaveInfoForm : public QWidget, public BlockPage {
                  const NetRequestWords& answered) override;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  void load() override;
+  void closed() override;
 
  private:
   int rowCount() const;
@@ -101,7 +110,12 @@ class SlaveInfoForm : public QWidget, public BlockPage {
   bool sentNothing_ = false;
 };
 
-// The page, built hidden and attached to the link, as the registry holds it.
-WindowEntry makeSlavePage(WindowContext& context);
+// The page, built hidden and attached to the link: the registry's entry,
+// which keeps it, and the control the page buttons are handed.
+struct SlavePage {
+  WindowEntry entry;
+  std::shared_ptr<SlavePageControl> control;
+};
+SlavePage makeSlavePage(WindowContext& context);
 
 }  // namespace qlnf

@@ -18,7 +18,6 @@
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "link/page_port.h"
-#include "pages/block_page_window.h"
 #include "pages/zigbee_page_rules.h"
 #include "platform/platform.h"
 
@@ -97,12 +96,16 @@ void ZigbeeAdvanceParam::closeEvent(QCloseEvent* event) {
 
 // ---------------------------------------------------------------- page
 
-ZigBee::ZigBee(WindowContext& context) : QWidget(nullptr), ctx_(context) {
-  setWindowTitle(QStringLiteral("ZigBee参数配置"));
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setPageWindowAttributes(*this);
+ZigBee::ZigBee(WindowContext& context)
+    : PageWindow(QStringLiteral("ZigBee参数配置"), Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ctx_(context) {
   runAdvanceDialog = [](ZigbeeAdvanceParam& dialog) { dialog.exec(); };
+  context.link.attachPage(PageId::Zigbee, this);
+}
 
+ZigBee::~ZigBee() { ctx_.link.detachPage(PageId::Zigbee); }
+
+void ZigBee::load() {
   auto* frame = new QGroupBox(QStringLiteral("ZigBee参数"));
   auto* left = new QGridLayout;
   Combo_zlogic = new QComboBox;
@@ -181,14 +184,13 @@ ZigBee::ZigBee(WindowContext& context) : QWidget(nullptr), ctx_(context) {
   layout->addWidget(frame);
 
   Form_Load();
-  context.link.attachPage(PageId::Zigbee, this);
 }
-
-ZigBee::~ZigBee() { ctx_.link.detachPage(PageId::Zigbee); }
 
 QString ZigBee::procedure(const char* name) const { return QString::fromLatin1(name) + QStringLiteral("(ZigBee)"); }
 
 void ZigBee::Form_Load() {
+  // The load step builds the controls and comes back here.
+  if (!windowLoaded()) return loadWindow();
   // A fresh page shows nothing: its boxes' rules do not run on the clearing.
   std::vector<std::unique_ptr<QSignalBlocker>> quiet;
   for (QObject* o : std::initializer_list<QObject*>{Combo_zlogic, Combo_Nettype, Text_DNO, Text_ChainAddr})
@@ -264,6 +266,7 @@ void ZigBee::Cmd_ReadzParam_Click() {
 }
 
 void ZigBee::Cmd_WritezParam_Click() {
+  loadWindow();
   trapErrors(procedure("Cmd_WritezParam_Click"), [&] {
     ZigbeePageInputs in;
     in.logic = Combo_zlogic->currentIndex();
@@ -327,6 +330,8 @@ void ZigBee::Cmd_TestZigbee_Click() {
 // ---------------------------------------------------------------- what the link hands the page
 
 void ZigBee::ShowZigbeeParam() {
+  // A reply loads the window hidden when it was not loaded.
+  loadWindow();
   const QString proc = QStringLiteral("ShowZigbeeParam(Form1)");
   trapErrors(proc, [&] {
     const ZigbeeParameters& z = ctx_.device.Zigbee;
@@ -365,17 +370,13 @@ std::optional<QByteArray> ZigBee::writeBlock(Transport, int16_t) {
   return block;
 }
 
-void ZigBee::closeEvent(QCloseEvent* event) {
+void ZigBee::closed() {
   // Closing discards the page's contents; the ZigBee variables stay.
   if (advance) advance->hide();
-  Form_Load();
-  event->accept();
+  if (windowLoaded()) Form_Load();
 }
 
-void ZigBee::showPage() {
-  show();
-  raise();
-}
+void ZigBee::showPage() { showWindow(); }
 
 WindowEntry makeZigBeePage(WindowContext& context) {
   auto page = std::make_shared<ZigBee>(context);

@@ -14,6 +14,7 @@
 #include "common/window_context.h"
 #include "common/window_registry.h"
 #include "link/block_page.h"
+#include "pages/page_window.h"
 #include "platform/dialogs.h"
 
 class QCheckBox;
@@ -44,7 +45,7 @@ class ZigbeeAdvanceParam : public QDialog {
   Dialogs& dialogs_;
 };
 
-class ZigBee : public QWidget, public BlockPage {
+class ZigBee : public PageWindow, public BlockPage {
  public:
   explicit ZigBee(WindowContext& context);
   ~ZigBee() override;
@@ -78,7 +79,8 @@ class ZigBee : public QWidget, public BlockPage {
   void readReply(Transport transport, int16_t operation, const QByteArray& reply, const NetRequestWords&) override;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  void load() override;
+  void closed() override;
 
  private:
   void Text_ChainAddr_Change();

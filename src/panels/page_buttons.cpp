@@ -76,12 +76,13 @@ void PageButtons::btSlaveShow_Click() {
       s_.link.setRequestIndex(kNetworkSlaveRowBase);
     }
     // Each read raises RequestIndex to the next row when it runs.
+    const std::shared_ptr<SlavePageControl> control = slavePage_.lock();
     if (enableMainWindow_) enableMainWindow_(false);
-    if (page->startCheckTimer) page->startCheckTimer(kSlaveWatchdogMs);
-    if (page->enableWriteButton) page->enableWriteButton(false);
+    if (control) control->startCheckTimer(kSlaveWatchdogMs);
+    if (control) control->enableWriteButton(false);
     page->show();
     // The page stays disabled until its last expected row is filled.
-    if (page->enablePage) page->enablePage(false);
+    if (control) control->enablePage(false);
     if (enableMainWindow_) enableMainWindow_(true);
   });
 }

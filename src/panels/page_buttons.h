@@ -2,12 +2,15 @@
 // The buttons that open the AQ station and the auxiliary pages. Each finds
 // its window in the registry; a page that reads first queues its read, then
 // shows (the ZigBee page shows, then reads), and the slave-device view
-// queues the slave rows itself and guards them with the page's watchdog.
+// queues the slave rows itself and guards them with the page's watchdog
+// through the slave page's control.
 // While a window is not in the registry its button says so and does
 // nothing else.
 #include <QString>
 #include <functional>
+#include <memory>
 
+#include "common/slave_page_control.h"
 #include "common/window_registry.h"
 
 namespace qlnf {
@@ -21,6 +24,10 @@ class PageButtons {
   PageButtons(MainWindowControls& controls, const PanelServices& services, const WindowRegistry& windows,
               std::function<void(bool)> enableMainWindow)
       : f_(controls), s_(services), windows_(windows), enableMainWindow_(std::move(enableMainWindow)) {}
+
+  // The slave page's control, handed by whoever builds the page; held
+  // weakly: the page goes with the registry.
+  void setSlavePage(std::weak_ptr<SlavePageControl> page) { slavePage_ = std::move(page); }
 
   void bt_AQAuto_Click();
   void bt_Ctrl_Click();
@@ -44,6 +51,7 @@ class PageButtons {
   const PanelServices& s_;
   const WindowRegistry& windows_;
   std::function<void(bool)> enableMainWindow_;
+  std::weak_ptr<SlavePageControl> slavePage_;
 };
 
 }  // namespace qlnf

@@ -90,7 +90,7 @@ class SlavePageTest : public PageLinkTest {
   void SetUp() override {
     PageLinkTest::SetUp();
     device.AiMaxIndex = -1;
-    entry = makeSlavePage(*context);
+    entry = makeSlavePage(*context).entry;
     page = static_cast<SlaveInfoForm*>(entry.window.get());
   }
 
@@ -100,10 +100,10 @@ class SlavePageTest : public PageLinkTest {
     const int reads = choice.serial ? slaveRowCount(device.SysInfo.DeviceTypeCode) : 16;
     for (int k = 0; k < reads; ++k) link->pushCommand(choice.serial ? 32 : 19);
     link->setRequestIndex(choice.serial ? 0 : 256);
-    entry.startCheckTimer(5000);
-    entry.enableWriteButton(false);
+    page->startCheckTimer(5000);
+    page->enableWriteButton(false);
     entry.show();
-    entry.enablePage(false);
+    page->enablePage(false);
   }
   static QByteArray record(int slave, int address) {
     return encodeSlaveInfoRecord({static_cast<uint8_t>(slave), static_cast<uint8_t>(address), 1, 11, 1000, 3});

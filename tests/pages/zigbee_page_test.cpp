@@ -125,6 +125,8 @@ class ZigbeePageTest : public PageLinkTest {
     device.AiMaxIndex = -1;
     entry = makeZigBeePage(*context);
     page = static_cast<ZigBee*>(entry.window.get());
+    // The controls a test looks at before the page is first shown.
+    page->loadWindow();
   }
   static QByteArray block() {
     return hex("01 03 34 12 00 08 00 04 0A 00 FF 0D 0E 0F 10 11 21 22 23 24 25 26 27 28 01 05 10 00 20 00 30 00 40 00");

@@ -29,14 +29,15 @@ namespace {
 // What "查看从设备" does with the page's entry: the reads queued, the
 // watchdog armed, "写入" off, the page shown and disabled.
 void openSlavePage(Form1& f, const WindowEntry& entry, int reads) {
+  SlavePageControl& control = *static_cast<SlaveInfoForm*>(entry.window.get());
   DeviceLink& link = f.link();
   const bool serial = f.optComm[0]->isChecked();
   for (int k = 0; k < reads; ++k) link.pushCommand(serial ? 32 : 19);
   link.setRequestIndex(serial ? 0 : 256);
-  entry.startCheckTimer(5000);
-  entry.enableWriteButton(false);
+  control.startCheckTimer(5000);
+  control.enableWriteButton(false);
   entry.show();
-  entry.enablePage(false);
+  control.enablePage(false);
 }
 
 // ShowZigBeeForm: the page shown, then its read.

@@ -3,7 +3,9 @@
 // first), the slave view's steps in their order and its reads; with an
 // empty entry the operator is told and nothing else happens.
 #include <QStringList>
+#include <memory>
 
+#include "common/slave_page_control.h"
 #include "common/window_registry.h"
 #include "e2e/panels/panel_fixture.h"
 #include "panels/page_buttons.h"
@@ -26,13 +28,28 @@ class PageButtonsTest : public PanelTest {
         steps << QStringLiteral("read");
         link().pushCommand(readCommand);
       };
-    entry.startCheckTimer = [this](int ms) { steps << QStringLiteral("timer %1 ").arg(ms) + mainWindow(); };
-    entry.enableWriteButton = [this](bool on) { steps << (on ? QStringLiteral("write on") : QStringLiteral("write off")); };
-    entry.enablePage = [this](bool on) { steps << (on ? QStringLiteral("page on") : QStringLiteral("page off")); };
     form.root().windows().add(id, std::move(entry));
+    if (id == WindowId::SlavePage) buttons().setSlavePage(slaveControl);
   }
 
+  // The slave page's control, noting what is done to it among the steps.
+  class SlaveControlRecorder : public SlavePageControl {
+   public:
+    explicit SlaveControlRecorder(PageButtonsTest& test) : test_(test) {}
+    void startCheckTimer(int ms) override {
+      test_.steps << QStringLiteral("timer %1 ").arg(ms) + test_.mainWindow();
+    }
+    void enableWriteButton(bool on) override {
+      test_.steps << (on ? QStringLiteral("write on") : QStringLiteral("write off"));
+    }
+    void enablePage(bool on) override { test_.steps << (on ? QStringLiteral("page on") : QStringLiteral("page off")); }
+
+   private:
+    PageButtonsTest& test_;
+  };
+
   QStringList steps;
+  std::shared_ptr<SlaveControlRecorder> slaveControl = std::make_shared<SlaveControlRecorder>(*this);
 };
 
 TEST_F(PageButtonsTest, EachPageReadsFirstThenShowsTheZigBeePageShowsFirst) {
