@@ -9,8 +9,8 @@
 namespace qlnf {
 
 uint16_t EncodeSerialPortWord(uint16_t previous, const PortLists& l) {
-  uint8_t config = previous & 0xFF;
-  uint8_t protocol = previous >> 8;
+  uint8_t config = static_cast<uint8_t>(previous & 0xFF);
+  uint8_t protocol = static_cast<uint8_t>(previous >> 8);
   static constexpr uint8_t kParityBits[5] = {0x00, 0x40, 0x80, 0xC0, 0xC0};
   const bool parityChosen = l.parity >= 0 && l.parity <= 4;
   bool mark = false;
@@ -31,8 +31,8 @@ uint16_t EncodeSerialPortWord(uint16_t previous, const PortLists& l) {
 }
 
 PortLists DecodeSerialPortWord(uint16_t word) {
-  const uint8_t config = word & 0xFF;
-  const uint8_t protocol = word >> 8;
+  const uint8_t config = static_cast<uint8_t>(word & 0xFF);
+  const uint8_t protocol = static_cast<uint8_t>(word >> 8);
   PortLists l;
   l.parity = config >> 6;
   if (l.parity == 3 && (protocol & 0x10)) l.parity = 4;

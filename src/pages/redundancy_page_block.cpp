@@ -57,7 +57,7 @@ std::optional<uint8_t> macByteFromText(const QString& text) {
   uint32_t value = 0;
   for (QChar c : text) {
     if (c == QLatin1Char(' ')) continue;
-    const int digit = QStringLiteral("0123456789ABCDEF").indexOf(c.toUpper());
+    const qsizetype digit = QStringLiteral("0123456789ABCDEF").indexOf(c.toUpper());
     if (digit < 0) break;
     value = value * 16 + static_cast<uint32_t>(digit);
     if (value > 0xFF) return std::nullopt;

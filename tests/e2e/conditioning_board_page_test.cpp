@@ -167,8 +167,8 @@ TEST_F(BoardPage, BothPollsOnASilentDeviceNeverQueueASecondReadOfTheirOwn) {
     EXPECT_LE(queued(82), 1);
     EXPECT_LE(queued(86), 1);
     // A read awaiting its reply is not queued again either.
-    if (linkState().PendingReplyCode == 82) EXPECT_EQ(queued(82), 0);
-    if (linkState().PendingReplyCode == 86) EXPECT_EQ(queued(86), 0);
+    if (linkState().PendingReplyCode == 82) { EXPECT_EQ(queued(82), 0); }
+    if (linkState().PendingReplyCode == 86) { EXPECT_EQ(queued(86), 0); }
   }
   EXPECT_LE(linkState().CommandStackTop, 3);
 }

@@ -31,7 +31,7 @@ class BoardSim : public SimWindowTest {
   // "通信开始" on COM1 with the board's model, then the page opened as its
   // button opens it; returns once the load step's standards read is shown.
   Form_ELAdjust& open() {
-    Form1& f = startOn(QStringLiteral("WBN8000"));
+    startOn(QStringLiteral("WBN8000"));
     EXPECT_TRUE(waitUntil([&] { return device.SysInfo.DeviceTypeCode == 23; }, 10000));
     const WindowEntry& entry = form.root().windows()[WindowId::ConditioningBoard];
     page = std::static_pointer_cast<ConditioningBoard>(entry.window).get();

@@ -75,7 +75,7 @@ TEST(SlaveInfoRecordTable, TheListShowsTwentyOneCodesAndTheTableKnowsThirtyFour)
     SCOPED_TRACE(name.toStdString());
     EXPECT_EQ(slaveTypeCode(name), std::optional<uint16_t>(c.code));
     EXPECT_EQ(slaveTypeListIndex(c.code), c.listIndex);
-    if (c.listIndex >= 0) EXPECT_EQ(listed[c.listIndex], name);
+    if (c.listIndex >= 0) { EXPECT_EQ(listed[c.listIndex], name); }
   }
   EXPECT_EQ(slaveTypeListIndex(0), -1);
   EXPECT_FALSE(slaveTypeCode(QStringLiteral("rmv3300")));  // case counts
@@ -192,7 +192,7 @@ TEST_F(SlavePageTest, NetworkRepliesFillTheRowsTheirIndexesName) {
   for (int slave = 0; slave < 16; ++slave) {
     networkRead(slave == 14 || slave == 15 ? std::nullopt : std::optional<int>(40 + slave));
     EXPECT_EQ(u16(lastDatagram(), 14), 256 + slave);
-    if (slave == 0) EXPECT_EQ(status(), QStringLiteral("读从设备配置信息成功"));
+    if (slave == 0) { EXPECT_EQ(status(), QStringLiteral("读从设备配置信息成功")); }
   }
   EXPECT_EQ(page->txtAddr[13]->text(), QStringLiteral("53"));
   EXPECT_EQ(page->txtAddr[14]->text(), QString());
@@ -275,7 +275,7 @@ TEST_F(SlavePageTest, MarkedRowsAreWrittenOnceEachInAscendingOrderOnEitherTransp
     // The poll goes on, and nothing more is written.
     tick();
     EXPECT_EQ(serial ? serialWrittenRows().size() : networkWrittenRows().size(), 3u);
-    if (serial) EXPECT_EQ(u8(lastWritten(), 2), 13);
+    if (serial) { EXPECT_EQ(u8(lastWritten(), 2), 13); }
   }
 }
 

@@ -39,7 +39,7 @@ TEST(AtomicFile, AWriteFailingPartWayLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(w.result, AtomicWriteResult::Failed);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               mode == ExistingFile::Replace ? QStringList{QStringLiteral("m.txt")} : QStringList{});
-    if (mode == ExistingFile::Replace) EXPECT_EQ(contents(path), QByteArray("old\r\n"));
+    if (mode == ExistingFile::Replace) { EXPECT_EQ(contents(path), QByteArray("old\r\n")); }
   }
 }
 

@@ -17,7 +17,9 @@ TEST_F(WindowRegistryTest, EntriesAreEmptyUntilAWindowRegistersAndTheButtonsSeeT
   // an empty registry.
   windows.clear();
   int shown = 0;
-  windows.add(WindowId::ControlPage, {nullptr, [&] { ++shown; }, {}, {}, {}, {}});
+  WindowEntry entry;
+  entry.show = [&] { ++shown; };
+  windows.add(WindowId::ControlPage, std::move(entry));
   for (size_t i = 0; i < kWindowIdCount; ++i) {
     const auto id = static_cast<WindowId>(i);
     SCOPED_TRACE(i);
@@ -32,7 +34,10 @@ TEST_F(WindowRegistryTest, AWindowIsLetGoWhileTheMainWindowIsStillThere) {
   bool mainWindowGoneFirst = true;
   QObject::connect(form.get(), &QObject::destroyed, [&] { mainWindowGone = true; });
   std::shared_ptr<void> page(static_cast<void*>(nullptr), [&](void*) { mainWindowGoneFirst = mainWindowGone; });
-  form.root().windows().add(WindowId::SlavePage, {page, [] {}, {}, {}, {}, {}});
+  WindowEntry entry;
+  entry.window = page;
+  entry.show = [] {};
+  form.root().windows().add(WindowId::SlavePage, std::move(entry));
   page.reset();
   form.reset();
   EXPECT_TRUE(mainWindowGone);

@@ -65,7 +65,7 @@ TEST_F(ProductionRunTest, VersionsDecideWhatTheOrderDownloadStarts) {
         EXPECT_EQ(production.ImageBlockCount, 1);
         break;
     }
-    if (c.next != Parameters) EXPECT_TRUE(done.isEmpty());
+    if (c.next != Parameters) { EXPECT_TRUE(done.isEmpty()); }
   }
   EXPECT_EQ(firmwarePath(QStringLiteral("2.1.bin")), QDir(firmware.path()).filePath(QStringLiteral("2.1.bin")));
 }
@@ -229,7 +229,7 @@ TEST_F(ProductionRunTest, RefusalsLeaveTheDeviceUntouchedAndSayWhy) {
     c.act(*run);
     EXPECT_EQ(boxes(), c.boxes);
     EXPECT_EQ(production.UpgradeState, c.state);
-    if (!c.status.isEmpty()) EXPECT_EQ(status(), c.status);
+    if (!c.status.isEmpty()) { EXPECT_EQ(status(), c.status); }
     EXPECT_EQ(stack(), QList<int16_t>{slot0});
     EXPECT_EQ(production.ImageBlocks, QByteArray(512, '\x44'));
     EXPECT_FALSE(done.contains(QStringLiteral("Command3_Click")));

@@ -160,7 +160,7 @@ TEST_F(ProductionRunTest, UpgradeButtonAsksBeforeItReplacesTheProgram) {
     EXPECT_EQ(stack(), c.queued ? (QList<int16_t>{8, 47, 47, 47, 46, 45}) : QList<int16_t>{8});
     // The image sent is on record with its digest and where it came from.
     EXPECT_EQ(logText(kSystemLog).contains(sha256Hex(image)), c.queued);
-    if (c.queued) EXPECT_TRUE(logText(kSystemLog).contains(path));
+    if (c.queued) { EXPECT_TRUE(logText(kSystemLog).contains(path)); }
   }
 }
 
