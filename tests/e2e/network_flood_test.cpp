@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -16,6 +15,11 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <map>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
 #include <QPushButton>
 
 #include "common/bytes.h"
@@ -45,12 +49,16 @@ QString floodTestAddress() {
   return it == addresses.end() ? QStringLiteral("127.0.18.9") : it->second;
 }
 
-// Resident memory of this process, bytes.
-qint64 residentBytes() {
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly)) return 0;
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? fields[1].toLongLong() * 4096 : 0;
+// Bytes the program holds on the heap. Not the resident size: a sanitizer's
+// shadow memory and quarantine would count there, and the bound is on what
+// the flood leaves the program holding.
+qint64 heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return static_cast<qint64>(__sanitizer_get_current_allocated_bytes());
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<qint64>(m.uordblks + m.hblkhd);
+#endif
 }
 
 bool isPollRead(const sim::LoggedRequest& r) {
@@ -144,7 +152,7 @@ TEST_F(NetworkFlood, HeldDatagramsStayBoundedAndTheWindowAnswersAtOnceAfterTheBo
   put8(stale, 0, 0x4C);
   put16(stale, 6, 60000);  // a number no recent request carries
   pumpFor(200);
-  const qint64 memoryBefore = residentBytes();
+  const qint64 memoryBefore = heapInUse();
   {
     GateHold box;  // as an open message box holds the events
     for (int k = 0; k < 10000; ++k) {
@@ -154,8 +162,8 @@ TEST_F(NetworkFlood, HeldDatagramsStayBoundedAndTheWindowAnswersAtOnceAfterTheBo
     }
     pumpFor(200);
     EXPECT_LE(EventGate::instance().pending(), UdpSocket::kHeldDatagrams + 8);
-    EXPECT_LT(residentBytes() - memoryBefore, 10 * 1024 * 1024);
-    RecordProperty("heldGrowthKiB", static_cast<int>((residentBytes() - memoryBefore) / 1024));
+    EXPECT_LT(heapInUse() - memoryBefore, 10 * 1024 * 1024);
+    RecordProperty("heldGrowthKiB", static_cast<int>((heapInUse() - memoryBefore) / 1024));
   }
   const qint64 afterBoxMs = answerMs();
   RecordProperty("answerAfterBoxMs", static_cast<int>(afterBoxMs));
@@ -163,7 +171,7 @@ TEST_F(NetworkFlood, HeldDatagramsStayBoundedAndTheWindowAnswersAtOnceAfterTheBo
   const size_t requests = sim.requestCount();
   EXPECT_TRUE(waitUntil([&] { return pollTimes(sim, requests).size() >= 3; }));
   EXPECT_TRUE(waitUntil([] { return EventGate::instance().pending() == 0; }));
-  EXPECT_LT(residentBytes() - memoryBefore, 10 * 1024 * 1024);
+  EXPECT_LT(heapInUse() - memoryBefore, 10 * 1024 * 1024);
   // The log: the foreign sender's first datagram, one line for the device's
   // datagrams dropped while held; no line per datagram.
   EXPECT_EQ(logCount(QStringLiteral("忽略非当前设备的数据报：127.0.0.3")), 1);
