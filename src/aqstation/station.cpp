@@ -10,7 +10,7 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/station_port.h"
 #include "platform/platform.h"
 
 namespace qlnf::aq {
@@ -20,7 +20,7 @@ using namespace parts;
 const char* buttonName(Button b) { return kButtons[at(b)].name; }
 QString idleCaption(Button b) { return QString::fromUtf16(kButtons[at(b)].caption); }
 
-Station::Station(DeviceLink& link, Platform& platform, DeviceState& device, AqStationState& state,
+Station::Station(StationPort& link, Platform& platform, DeviceState& device, AqStationState& state,
                  std::function<bool()> mainWindowPaused, std::function<void()> pauseMainWindow,
                  std::function<void(bool)> enableMainWindow)
     : link_(link),
@@ -116,6 +116,7 @@ void Station::open() {
 void Station::close() {
   if (!open_) return;
   trapErrors(QStringLiteral("ShowSysInfo(Form_AQ::Form_Unload)"), [&] {
+    abandonRun(QStringLiteral("关闭了窗口"), QStringLiteral("ShowSysInfo(Form_AQ::Form_Unload)"));
     s_.AqStationOpen = 0;
     s_.AqDedicatedDq = 0;
     open_ = false;
@@ -142,6 +143,51 @@ bool Station::push(int16_t task, uint8_t tag, const QString& procedure) {
   s_.AqTaskStack[static_cast<size_t>(s_.AqTaskStackTop)] = task;
   s_.AqTaskTag[static_cast<size_t>(s_.AqTaskStackTop)] = tag;
   return true;
+}
+
+void Station::dropQueued(uint8_t tag) {
+  int kept = 0;
+  for (int i = 1; i <= s_.AqTaskStackTop; ++i) {
+    const auto from = static_cast<size_t>(i);
+    if (s_.AqTaskTag[from] == tag) continue;
+    ++kept;
+    s_.AqTaskStack[static_cast<size_t>(kept)] = s_.AqTaskStack[from];
+    s_.AqTaskTag[static_cast<size_t>(kept)] = s_.AqTaskTag[from];
+  }
+  for (int i = kept + 1; i <= s_.AqTaskStackTop; ++i) {
+    s_.AqTaskStack[static_cast<size_t>(i)] = 0;
+    s_.AqTaskTag[static_cast<size_t>(i)] = kTagNone;
+  }
+  s_.AqTaskStackTop = static_cast<int16_t>(kept);
+}
+
+void Station::abandonRun(const QString& how, const QString& procedure) {
+  // A run does not outlive its window or its mode: what is left of it would
+  // otherwise go to whichever device the next opening finds, or write
+  // values no calibration step asked for.
+  if (calibration_.active) {
+    const bool halfWritten = calibration_.zeroWritten && !calibration_.fullWritten;
+    dropQueued(kTagCalibration);
+    calibration_ = {};
+    s_.AqAutoCalibrating = 0;
+    s_.AqCalibrationState = 0;
+    s_.AqZeroMeasured = {};
+    s_.AqFullMeasured = {};
+    setText(QStringLiteral("自动校准失败"));
+    appendErrorLog(QStringLiteral("自动校准失败：校准中") + how, procedure);
+    if (halfWritten) {
+      const QString warning = QStringLiteral("AQ零点已写入、满度未写入，请重新校准");
+      appendErrorLog(warning, procedure);
+      platform_.dialogs().messageOk(applicationTitle(), warning);
+    }
+  }
+  if (verification_.active) {
+    dropQueued(kTagVerification);
+    verification_ = {};
+    for (Button b : kVerifyButtons) display.enabled[at(b)] = true;
+    setText(QStringLiteral("自动验证失败"));
+    appendErrorLog(QStringLiteral("自动验证失败：验证中") + how, procedure);
+  }
 }
 
 bool Station::tagQueued(uint8_t tag) const {

@@ -16,7 +16,7 @@
 
 namespace qlnf {
 
-class DeviceLink;
+class StationPort;
 class Dialogs;
 class Platform;
 class Timer;
@@ -63,7 +63,7 @@ enum class Peer { None, Serial, Device, CurrentMeter, VoltageMeter };
 
 class Station : public ReplyTaker {
  public:
-  Station(DeviceLink& link, Platform& platform, DeviceState& device, AqStationState& state,
+  Station(StationPort& link, Platform& platform, DeviceState& device, AqStationState& state,
           std::function<bool()> mainWindowPaused, std::function<void()> pauseMainWindow,
           std::function<void(bool)> enableMainWindow);
   ~Station() override;
@@ -114,12 +114,14 @@ class Station : public ReplyTaker {
     bool active = false;
     int stepsOk = 0;
     bool zeroAcked = false, fullAcked = false;
+    // The device confirmed storing the zero values, the full values.
+    bool zeroWritten = false, fullWritten = false;
     uint8_t zeroSeen = 0, fullSeen = 0;
   };
   struct VerificationRun {
     bool active = false;
     bool failed = false;
-    bool pointFailed = false;  // the last output write did not succeed
+    bool pointFailed = false;  // a write of the current point did not succeed
     int kind = 0;
     std::array<std::array<QString, 8>, 3> texts;  // by point
   };
@@ -144,10 +146,19 @@ class Station : public ReplyTaker {
   void zeroFullAcknowledged(const Pending& task, bool serial);
   void showZeroFull(const QByteArray& reply, bool serial);
   void showTypes(const QByteArray& reply, bool serial);
-  void ReadAIComplete(const std::array<int16_t, 8>& counts);
-  void fileVerification(const std::array<QString, 8>& readings);
+  void ReadAIComplete(const std::array<int16_t, 8>& counts, uint8_t tag);
+  void fileVerification(const std::array<QString, 8>& readings, uint8_t tag);
   void endVerification(bool ok);
+  // The first channel whose captured zero or full reading lies outside its
+  // range, as a text for the log; empty when all are inside.
+  QString capturedOutOfRange() const;
   bool tagQueued(uint8_t tag) const;
+  void dropQueued(uint8_t tag);
+  bool runActive() const { return calibration_.active || verification_.active; }
+  // A calibration or verification still running when the window closes.
+  // Ends a running calibration or verification as failed (its queued tasks
+  // and unsaved readings go); `how` names what cut it short in the log.
+  void abandonRun(const QString& how, const QString& procedure);
   void StopReadAI();
   void WriteZero();
   void setUp(int kind);
@@ -159,7 +170,7 @@ class Station : public ReplyTaker {
   void setButtons(bool manual);
   void meterReply(const QByteArray& datagram, bool voltage);
 
-  DeviceLink& link_;
+  StationPort& link_;
   Platform& platform_;
   DeviceState& device_;
   AqStationState& s_;

@@ -1,13 +1,15 @@
 // The operator's commands: set-up, calibration, "写零满" and verification.
 #include "aqstation/station.h"
 
+#include <algorithm>
+
 #include "aqstation/station_parts.h"
 #include "common/bytes.h"
 #include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/station_port.h"
 #include "platform/platform.h"
 
 namespace qlnf::aq {
@@ -44,6 +46,15 @@ void Station::WriteZero() {
 }
 
 void Station::click(Button b) {
+  // A run's kind, type and step stay its own until it ends.
+  static constexpr Button kRunChanging[] = {Button::SetMA,       Button::SetVStyle,   Button::SetDQStyle,
+                                            Button::AutoAdjustM, Button::AutoAdjustV, Button::AutoCheck,
+                                            Button::SetVAutoCheck, Button::DQAutoCheck};
+  if (runActive() && std::find(std::begin(kRunChanging), std::end(kRunChanging), b) != std::end(kRunChanging)) {
+    setText(QStringLiteral("自动校准或验证进行中，请稍候"));
+    notify();
+    return;
+  }
   switch (b) {
     case Button::SetMA: setUp(1); break;
     case Button::SetVStyle: setUp(2); break;

@@ -7,7 +7,7 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/station_port.h"
 #include "platform/platform.h"
 
 namespace qlnf::aq {
@@ -16,16 +16,18 @@ using namespace parts;
 
 // ------------------------------------------------------------------ evaluation
 
-void Station::ReadAIComplete(const std::array<int16_t, 8>& counts) {
+void Station::ReadAIComplete(const std::array<int16_t, 8>& counts, uint8_t tag) {
   trapErrors(QStringLiteral("ReadAIComplete(Form_AQ)"), [&] {
     if (s_.AqStop == -1) return;
     std::array<QString, 8> readings;
     for (int k = 0; k <= maxIndex(); ++k) readings[static_cast<size_t>(k)] = countText(counts[static_cast<size_t>(k)]);
 
     if (s_.AqAutoOption != 0 && s_.AqAutoCalibrating == 0) {
-      fileVerification(readings);
+      fileVerification(readings, tag);
     } else if (s_.AqAutoCalibrating != 0) {
-      for (int k = 0; k <= maxIndex(); ++k) {
+      // Only the run's own readings are its captures.
+      const bool mine = !calibration_.active || tag == kTagCalibration;
+      for (int k = 0; mine && k <= maxIndex(); ++k) {
         if (s_.AqCalibrationState == 2) {
           s_.AqZeroMeasured[static_cast<size_t>(k)] = readings[static_cast<size_t>(k)];
           calibration_.zeroSeen |= static_cast<uint8_t>(1u << k);
@@ -56,8 +58,11 @@ void Station::ReadAIComplete(const std::array<int16_t, 8>& counts) {
   });
 }
 
-void Station::fileVerification(const std::array<QString, 8>& readings) {
-  const int kind = s_.AqVerifyKind;
+void Station::fileVerification(const std::array<QString, 8>& readings, uint8_t tag) {
+  // While a run goes on, only its own readings are filed, and under its
+  // own kind whatever was pressed meanwhile.
+  if (verification_.active && tag != kTagVerification) return;
+  const int kind = verification_.active ? verification_.kind : s_.AqVerifyKind;
   const int step = s_.AqVerifyStep;
   const auto row = resultRow(kind, step);
   // Readings after an output write that failed belong to no known point.
@@ -78,14 +83,22 @@ void Station::fileVerification(const std::array<QString, 8>& readings) {
 void Station::endVerification(bool ok) {
   verification_.active = false;
   for (Button b : kVerifyButtons) display.enabled[at(b)] = true;
+  bool inside = true;
   if (ok) {
-    // The kind's saved results are replaced together.
-    for (int point = 0; point <= (verification_.kind == 3 ? 1 : 2); ++point)
-      if (AqVerifyTexts* saved = savedRow(s_, verification_.kind, point))
-        for (int k = 0; k <= maxIndex(); ++k)
-          (*saved)[static_cast<size_t>(k)] = verification_.texts[static_cast<size_t>(point)][static_cast<size_t>(k)];
+    // The kind's saved results are replaced together: they are the
+    // device's record, also when a reading lies out of its range.
+    const bool dedicated = s_.AqDedicatedDq == -1;
+    for (int point = 0; point <= (verification_.kind == 3 ? 1 : 2); ++point) {
+      AqVerifyTexts* saved = savedRow(s_, verification_.kind, point);
+      const auto row = resultRow(verification_.kind, point);
+      for (int k = 0; saved && k <= maxIndex(); ++k) {
+        const QString& text = verification_.texts[static_cast<size_t>(point)][static_cast<size_t>(k)];
+        (*saved)[static_cast<size_t>(k)] = text;
+        if (row && !inRange(*row, text, dedicated).value_or(false)) inside = false;
+      }
+    }
   }
-  setText(ok ? QStringLiteral("自动验证成功") : QStringLiteral("自动验证失败"));
+  setText(ok && inside ? QStringLiteral("自动验证成功") : QStringLiteral("自动验证失败"));
   CheckMVDQ();
 }
 

@@ -7,7 +7,7 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/station_port.h"
 #include "platform/platform.h"
 
 namespace qlnf::aq {
@@ -69,10 +69,17 @@ void Station::manualCheck(Button b, int kind, int point) {
 
 void Station::AutoManual_Click(int index) {
   trapErrors(QStringLiteral("ShowSysInfo(Form_AQ::AutoManual_Click)"), [&] {
+    // Switching the mode cuts a running run short: it fails like a close.
+    QString failed;
+    if (runActive()) {
+      abandonRun(QStringLiteral("切换了手动/自动"), QStringLiteral("ShowSysInfo(Form_AQ::AutoManual_Click)"));
+      failed = display.Text1;
+    }
     display.automatic = index == 0;
     s_.AqAutoOption = display.automatic ? -1 : 0;
     s_.AqManualOption = display.automatic ? 0 : -1;
     StopReadAI();
+    if (!failed.isEmpty()) setText(failed);
     if (display.automatic) {
       s_.AqManualAdjusting = 0;
       setButtons(false);

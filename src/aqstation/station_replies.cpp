@@ -8,7 +8,7 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/station_port.h"
 #include "platform/platform.h"
 
 namespace qlnf::aq {
@@ -37,7 +37,13 @@ void Station::afterTask(const Pending& task, bool ok) {
     }
   }
   if (task.tag == kTagVerification && verification_.active) {
-    if (task.task != kTaskReadMeter) verification_.pointFailed = !ok;
+    // A point's first write starts it afresh; any of its writes that failed
+    // fails the point (a DQ point has two).
+    if (task.task == kTaskOutputs || task.task == kTaskDq) {
+      verification_.pointFailed = !ok;
+    } else if (task.task != kTaskReadMeter && !ok) {
+      verification_.pointFailed = true;
+    }
     if (!ok) verification_.failed = true;
     // The run's last task ended without completing it.
     if (verification_.active && !tagQueued(kTagVerification)) endVerification(false);
@@ -57,8 +63,7 @@ void Station::Timer2_Timer() {
 void Station::takeSerialReply(const QByteArray& frame) {
   trapErrors(fromCommProcedure(), [&] {
     if (pending_.peer != Peer::Serial || frame.size() < 3 || u8(frame, 2) != pending_.serialCode) return;
-    const LinkState& ls = link_.state();
-    if (frame.size() != ls.ReplyLength) {
+    if (frame.size() != link_.awaitedReplyLength()) {
       appendErrorLog(QStringLiteral("应答长度错误：%1").arg(frame.size()), fromCommProcedure());
       return;
     }
@@ -80,6 +85,8 @@ void Station::zeroFullAcknowledged(const Pending& task, bool serial) {
   if (task.tag == kTagCalibration && calibration_.active) {
     if (task.mode == 0) calibration_.zeroAcked = true;
     if (task.mode == 1) calibration_.fullAcked = true;
+    if (task.mode == 2) calibration_.zeroWritten = true;
+    if (task.mode == 3) calibration_.fullWritten = true;
   }
   if (s_.AqAutoCalibrating == 0) {
     setText(QStringLiteral("写AQ零点满度成功"));
@@ -202,7 +209,7 @@ void Station::meterReply(const QByteArray& datagram, bool voltage) {
   pending_ = {};
   Timer2->setEnabled(false);
   Timer1->setEnabled(true);
-  ReadAIComplete(*counts);
+  ReadAIComplete(*counts, task.tag);
   afterTask(task, true);
 }
 

@@ -12,7 +12,7 @@
 
 #include "common/aq_station_state.h"
 #include "link/device_operation.h"
-#include "link/link_state.h"
+#include "link/net_request_words.h"
 
 namespace qlnf::aq {
 

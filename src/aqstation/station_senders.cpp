@@ -8,7 +8,7 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/station_port.h"
 #include "platform/platform.h"
 
 namespace qlnf::aq {
@@ -17,29 +17,27 @@ using namespace parts;
 
 // ------------------------------------------------------------------ senders
 
+// A request that went out makes its peer the one whose answer ends the task.
 void Station::sendSerial(const SerialRequest& request, int16_t code, uint8_t tag) {
   if (link_.sendStationFrame(request)) pending_ = {Peer::Serial, code, tag, request.code, {}, {}, -1};
 }
 
 void Station::sendDeviceRead(int32_t item, int32_t index, int16_t code, uint8_t tag) {
   const NetRequestWords words{kDeviceService, item, index};
-  if (link_.sendStationRead(words))
-    pending_ = {Peer::Device, code, tag, 0,
-                {0x0C, static_cast<uint16_t>(link_.state().ReadSequenceNumber)}, words, -1};
+  if (const auto sequence = link_.sendStationRead(words))
+    pending_ = {Peer::Device, code, tag, 0, {0x0C, static_cast<uint16_t>(*sequence)}, words, -1};
 }
 
 void Station::sendDeviceWrite(int32_t item, int32_t index, const QByteArray& block, int16_t code, uint8_t tag,
                               int mode) {
   const NetRequestWords words{kDeviceService, item, index};
-  if (link_.sendStationWrite(words, block))
-    pending_ = {Peer::Device, code, tag, 0,
-                {0x0D, static_cast<uint16_t>(link_.state().WriteSequenceNumber)}, words, mode};
+  if (const auto sequence = link_.sendStationWrite(words, block))
+    pending_ = {Peer::Device, code, tag, 0, {0x0D, static_cast<uint16_t>(*sequence)}, words, mode};
 }
 
 void Station::readAI(uint8_t tag) {
   trapErrors(QStringLiteral("ReadAI(Form_AQ)"), [&] {
-    LinkState& ls = link_.state();
-    const uint16_t sequence = static_cast<uint16_t>(nextSequence(ls.ReadSequenceNumber));
+    const uint16_t sequence = static_cast<uint16_t>(link_.takeReadSequence());
     const NetRequestWords words{kMeterService, 0, 0};
     const QByteArray request = netReadRequest(sequence, words);
     UdpSocket* socket = nullptr;
@@ -60,8 +58,7 @@ void Station::readAI(uint8_t tag) {
 
 void Station::fixtureWrite(uint8_t tag) {
   trapErrors(QStringLiteral("WriteCmd(Form_AQ)"), [&] {
-    LinkState& ls = link_.state();
-    const uint16_t sequence = static_cast<uint16_t>(nextSequence(ls.WriteSequenceNumber));
+    const uint16_t sequence = static_cast<uint16_t>(link_.takeWriteSequence());
     const NetRequestWords words{kDeviceService, kItemDq, 0};
     if (!SocketV->send(netWriteRequest(sequence, words, QByteArray(1, static_cast<char>(s_.DqByte)))))
       throw TrappedError(SocketV->errorNumber(), SocketV->errorText());
@@ -81,6 +78,23 @@ AqVerifyTexts Station::zeroFullSlots(uint8_t mode) const {
   return slots;
 }
 
+QString Station::capturedOutOfRange() const {
+  const bool voltage = s_.AqCalibratedKind == 2;
+  const std::pair<Row, const AqVerifyTexts*> captured[] = {{voltage ? Row::AQZ_V : Row::AQZ_M, &s_.AqZeroMeasured},
+                                                          {voltage ? Row::AQF_V : Row::AQF_M, &s_.AqFullMeasured}};
+  for (int k = 0; k <= maxIndex(); ++k) {
+    for (const auto& [row, texts] : captured) {
+      const QString& text = (*texts)[static_cast<size_t>(k)];
+      if (!inRange(row, text, false).value_or(false))
+        return QStringLiteral("第%1通道的%2读数%3超出范围")
+            .arg(k)
+            .arg(texts == &s_.AqZeroMeasured ? QStringLiteral("零点") : QStringLiteral("满度"))
+            .arg(text);
+    }
+  }
+  return {};
+}
+
 void Station::writeOutAQ(bool serial, int16_t code, uint8_t tag) {
   const bool calibrating = s_.AqAutoCalibrating != 0;
   const int stateBefore = s_.AqCalibrationState;
@@ -93,7 +107,12 @@ void Station::writeOutAQ(bool serial, int16_t code, uint8_t tag) {
       const uint8_t all = maxIndex() < 0 ? 0 : static_cast<uint8_t>((1u << (maxIndex() + 1)) - 1);
       const bool complete = calibration_.zeroAcked && calibration_.fullAcked &&
                             (calibration_.zeroSeen & all) == all && (calibration_.fullSeen & all) == all;
-      if (!complete) {
+      // A channel that cannot reach its range would be calibrated onto a
+      // wrong scale: then no channel is written.
+      const QString outOfRange = complete ? capturedOutOfRange() : QString();
+      if (!complete || !outOfRange.isEmpty()) {
+        if (mode == 2 && !outOfRange.isEmpty())
+          appendErrorLog(QStringLiteral("自动校准失败：") + outOfRange, QStringLiteral("WriteOutAQ(Form_AQ)"));
         if (s_.AqCalibrationState == 0) s_.AqAutoCalibrating = 0;
         skip = true;
         return;

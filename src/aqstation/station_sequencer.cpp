@@ -8,7 +8,7 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/station_port.h"
 #include "platform/platform.h"
 
 namespace qlnf::aq {
@@ -17,7 +17,7 @@ using namespace parts;
 
 void Station::Timer1_Timer() {
   trapErrors(tickProcedure(), [&] {
-    link_.state().TimeoutMode = 0;
+    link_.clearTimeoutMode();
     const auto top = static_cast<size_t>(s_.AqTaskStackTop);
     const int16_t code = s_.AqTaskStack[top];
     const uint8_t tag = s_.AqTaskTag[top];
@@ -48,7 +48,11 @@ void Station::countdown() {
 
 void Station::runTask(int16_t code, uint8_t tag) {
   const bool fixture = tag == kTagFixture && code == kTaskDq;
+  // The task is the pending one before anything is sent: one that cannot be
+  // sent ends by its time-out as a failed step of its run.
   pending_ = {};
+  pending_.task = code;
+  pending_.tag = tag;
   if (serialMode() && !fixture) {
     switch (code) {
       case kTaskOutputs:

@@ -8,8 +8,10 @@
 #include "commands/read_requests.h"
 #include "common/bytes.h"
 #include "common/device_state.h"
+#include "common/transport_choice.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
+#include "platform/dialogs.h"
 
 namespace qlnf {
 
@@ -31,46 +33,46 @@ std::optional<T> trapped(const char* procedure, Build build) {
 
 // A write refused because of a box: the operator reads why, and the window
 // puts the focus on the box. True when refused.
-bool refused(DeviceLink& link, const CalibrationWrite& write) {
+bool refused(OperationContext& link, const CalibrationWrite& write) {
   if (!write.refusal) return false;
   const OperatorMessage& m = write.refusal->message;
   link.dialogs().messageOk(m.title, m.text, m.icon);
-  link.window.show(*write.refusal);
+  link.window().show(*write.refusal);
   return true;
 }
 
-bool hasAi(const DeviceLink& link) { return link.device().AiMaxIndex >= 0; }
+bool hasAi(const OperationContext& link) { return link.device().AiMaxIndex >= 0; }
 
 // The reply of an AI write whose record carries nothing to read: its text,
 // only on a device with AI channels.
-void aiText(DeviceLink& link, const char16_t* text) {
+void aiText(OperationContext& link, const char16_t* text) {
   if (hasAi(link)) link.setStatus(QString::fromUtf16(text));
 }
 
 // ---------------------------------------------------------------- serial builders
 
-std::optional<SerialRequest> writeIoProtection(DeviceLink& link) {
+std::optional<SerialRequest> writeIoProtection(OperationContext& link) {
   QByteArray payload(4, '\0');
   put16(payload, 0, static_cast<uint16_t>(link.device().IoProtection));
   return SerialRequest{60, payload, 11};
 }
 
-std::optional<SerialRequest> SetZero(DeviceLink& link) {
+std::optional<SerialRequest> SetZero(OperationContext& link) {
   return trapped<SerialRequest>("SetZero", [&] {
-    return pointWriteRequest(PointKind::Zero, link.window.get<AiPointBoxes>(), link.device(), link.device());
+    return pointWriteRequest(PointKind::Zero, link.window().get<AiPointBoxes>(), link.device(), link.device());
   });
 }
 
-std::optional<SerialRequest> SetFull(DeviceLink& link) {
+std::optional<SerialRequest> SetFull(OperationContext& link) {
   return trapped<SerialRequest>("SetFull", [&] {
-    return pointWriteRequest(PointKind::Full, link.window.get<AiPointBoxes>(), link.device(), link.device());
+    return pointWriteRequest(PointKind::Full, link.window().get<AiPointBoxes>(), link.device(), link.device());
   });
 }
 
-std::optional<SerialRequest> SetPrjval(DeviceLink& link) {
+std::optional<SerialRequest> SetPrjval(OperationContext& link) {
   return trapped<SerialRequest>("SetPrjval", [&]() -> std::optional<SerialRequest> {
     const CalibrationWrite write =
-        engineeringPayload(link.window.get<EngineeringBoxes>(), link.device(), kSerialEngineeringSize,
+        engineeringPayload(link.window().get<EngineeringBoxes>(), link.device(), kSerialEngineeringSize,
                            kLastSerialEngineeringChannel);
     if (refused(link, write)) return std::nullopt;
     return SerialRequest{17, write.payload, 51};
@@ -79,37 +81,37 @@ std::optional<SerialRequest> SetPrjval(DeviceLink& link) {
 
 // Internal values of channels 0..12: a box the operator must correct refuses
 // the write (nothing is sent; the step ends by its reply time-out).
-std::optional<SerialRequest> writeInternalCalibration(DeviceLink& link) {
+std::optional<SerialRequest> writeInternalCalibration(OperationContext& link) {
   return trapped<SerialRequest>("Timer1_Timer", [&]() -> std::optional<SerialRequest> {
-    const CalibrationWrite write = internalPayload(link.window.get<InternalCalibrationBoxes>(), link.device(),
+    const CalibrationWrite write = internalPayload(link.window().get<InternalCalibrationBoxes>(), link.device(),
                                                    kSerialInternalSize, kLastSerialInternalChannel);
     if (refused(link, write)) return std::nullopt;
     return SerialRequest{61, write.payload, 39};
   });
 }
 
-std::optional<SerialRequest> WriteAIAlarm(DeviceLink& link) {
+std::optional<SerialRequest> WriteAIAlarm(OperationContext& link) {
   return trapped<SerialRequest>(
-      "WriteAIAlarm", [&] { return alarmLimitRequest(link.window.get<AlarmLimitBoxes>(), link.device()); });
+      "WriteAIAlarm", [&] { return alarmLimitRequest(link.window().get<AlarmLimitBoxes>(), link.device()); });
 }
 
 // ---------------------------------------------------------------- serial replies
 
-void showPoints(DeviceLink& link, const QByteArray& frame, PointKind kind) {
+void showPoints(OperationContext& link, const QByteArray& frame, PointKind kind) {
   link.setStatus(kind == PointKind::Zero ? QStringLiteral("读入零点数据") : QStringLiteral("读入满度数据"));
   const AiPointValues points = decodeSerialPoints(frame, kind, link.device());
   storePoints(link.device(), link.device(), points);
-  link.window.show(points);
+  link.window().show(points);
 }
 
 // Code 18: the lists select the sensor codes the device holds and prjTxt
 // shows the values; a device with current or voltage inputs has its
 // mixed-type zero/full points read next.
-void engineeringReply(DeviceLink& link, const QByteArray& frame) {
+void engineeringReply(OperationContext& link, const QByteArray& frame) {
   link.setStatus(QStringLiteral("读工程校准值成功"));
   DeviceState& device = link.device();
   const EngineeringValues values = decodeSerialEngineering(frame, device);
-  link.window.show(values);
+  link.window().show(values);
   for (size_t i = 0; i < values.sensorType.size(); ++i)
     if (values.sensorType[i]) device.SysInfo.SensorTypes[i] = *values.sensorType[i];
   if (link.transport().serial && hasMixedTypeChannel(device))
@@ -122,21 +124,21 @@ void engineeringReply(DeviceLink& link, const QByteArray& frame) {
      .waitMs = 5000,
      .request = GetZero(),
      .replyCode = 2,
-     .reply = [](DeviceLink& l, const QByteArray& f) { showPoints(l, f, PointKind::Zero); }},
+     .reply = [](OperationContext& l, const QByteArray& f) { showPoints(l, f, PointKind::Zero); }},
     {.number = 3,
      .guard = Ai,
      .waitMs = 5000,
      .request = GetFull(),
      .replyCode = 3,
-     .reply = [](DeviceLink& l, const QByteArray& f) { showPoints(l, f, PointKind::Full); }},
+     .reply = [](OperationContext& l, const QByteArray& f) { showPoints(l, f, PointKind::Full); }},
     {.number = 5,
      .guard = Ai,
      .waitMs = 5000,
      .status = u"正在写入传感器类型，请等待",
-     .build = [](DeviceLink& l) -> std::optional<SerialRequest> { return sensorTypeRequest(l.device().SysInfo); },
+     .build = [](OperationContext& l) -> std::optional<SerialRequest> { return sensorTypeRequest(l.device().SysInfo); },
      .replyCode = 5,
      .reply =
-         [](DeviceLink& l, const QByteArray& f) {
+         [](OperationContext& l, const QByteArray& f) {
            if (!hasAi(l)) return;
            l.setStatus(QStringLiteral("设置传感器类型成功"));
            takeSensorTypeReply(f, l.device());
@@ -147,14 +149,14 @@ void engineeringReply(DeviceLink& link, const QByteArray& frame) {
      .status = u"正在写入零点数据，请等待",
      .build = SetZero,
      .replyCode = 6,
-     .reply = [](DeviceLink& l, const QByteArray&) { aiText(l, u"写零点数据成功"); }},
+     .reply = [](OperationContext& l, const QByteArray&) { aiText(l, u"写零点数据成功"); }},
     {.number = 7,
      .guard = Ai,
      .waitMs = 5000,
      .status = u"正在写入满度数据，请等待",
      .build = SetFull,
      .replyCode = 7,
-     .reply = [](DeviceLink& l, const QByteArray&) { aiText(l, u"写入满度成功"); }},
+     .reply = [](OperationContext& l, const QByteArray&) { aiText(l, u"写入满度成功"); }},
     {.number = 9,
      .guard = Ai,
      .waitMs = 3000,
@@ -166,12 +168,12 @@ void engineeringReply(DeviceLink& link, const QByteArray& frame) {
      .guard = Ai,
      .waitMs = 20000,
      .status = u"正在写入自增益校准值，请等待",
-     .build = [](DeviceLink& l) -> std::optional<SerialRequest> {
+     .build = [](OperationContext& l) -> std::optional<SerialRequest> {
        return selfCalibrationRequest(l.device().SelfCalMode);
      },
      .replyCode = 11,
      .reply =
-         [](DeviceLink& l, const QByteArray&) {
+         [](OperationContext& l, const QByteArray&) {
            if (!hasAi(l)) return;
            l.setStatus(QStringLiteral("执行自增益校准成功"));
            l.setWatchdogInterval(5000);
@@ -182,7 +184,7 @@ void engineeringReply(DeviceLink& link, const QByteArray& frame) {
      .status = u"写工程校准值",
      .build = SetPrjval,
      .replyCode = 17,
-     .reply = [](DeviceLink& l, const QByteArray&) { aiText(l, u"置工程校准值成功"); }},
+     .reply = [](OperationContext& l, const QByteArray&) { aiText(l, u"置工程校准值成功"); }},
     {.number = 50,
      .guard = Ai,
      .waitMs = 3000,
@@ -190,10 +192,10 @@ void engineeringReply(DeviceLink& link, const QByteArray& frame) {
      .request = ReadFreshAI(),
      .replyCode = 50,
      .reply =
-         [](DeviceLink& l, const QByteArray& f) {
+         [](OperationContext& l, const QByteArray& f) {
            if (!hasAi(l)) return;
            l.setStatus(QStringLiteral("读取AI通道报警灯成功"));
-           l.window.show(decodeSerialAlarm(f, l.device()));
+           l.window().show(decodeSerialAlarm(f, l.device()));
          }},
     {.number = 51,
      .guard = Ai,
@@ -201,20 +203,20 @@ void engineeringReply(DeviceLink& link, const QByteArray& frame) {
      .status = u"正在写AI报警上下限值",
      .build = WriteAIAlarm,
      .replyCode = 51,
-     .reply = [](DeviceLink& l, const QByteArray&) { aiText(l, u"写入AI通道报警值成功"); }},
+     .reply = [](OperationContext& l, const QByteArray&) { aiText(l, u"写入AI通道报警值成功"); }},
     {.number = 60,
      .waitMs = 1000,
      .status = u"正在写入IO保护值",
      .build = writeIoProtection,
      .replyCode = 60,
-     .reply = [](DeviceLink& l, const QByteArray&) { aiText(l, u"写入冷端校准成功"); }},
+     .reply = [](OperationContext& l, const QByteArray&) { aiText(l, u"写入冷端校准成功"); }},
     {.number = 61,
      .guard = Ai,
      .waitMs = 1000,
      .status = u"正在写入内部AI工程校准值",
      .build = writeInternalCalibration,
      .replyCode = 61,
-     .reply = [](DeviceLink& l, const QByteArray&) { aiText(l, u"写入内部工程校准值成功"); }},
+     .reply = [](OperationContext& l, const QByteArray&) { aiText(l, u"写入内部工程校准值成功"); }},
     {.number = 62,
      .guard = Ai,
      .waitMs = 1000,
@@ -222,10 +224,10 @@ void engineeringReply(DeviceLink& link, const QByteArray& frame) {
      .request = serialRead(62, 39),
      .replyCode = 62,
      .reply =
-         [](DeviceLink& l, const QByteArray& f) {
+         [](OperationContext& l, const QByteArray& f) {
            if (!hasAi(l)) return;
            l.setStatus(QStringLiteral("读取内部工程校准值成功"));
-           l.window.show(decodeSerialInternal(f, l.device()));
+           l.window().show(decodeSerialInternal(f, l.device()));
          }},
     {.number = 89,
      .waitMs = 3000,
@@ -234,14 +236,14 @@ void engineeringReply(DeviceLink& link, const QByteArray& frame) {
      .replyCode = 89,
      .successText = u"读取AI混合型零点满度值成功",
      .reply =
-         [](DeviceLink& l, const QByteArray& f) {
+         [](OperationContext& l, const QByteArray& f) {
            // DistributeAIMixZeroFull: the tables only; the sensor lists show them.
            if (!l.transport().network) takeMixedZeroFull(f, l.device(), l.device());
          }},
     {.number = 90,
      .waitMs = 3000,
      .status = u"正在写入AI混合型零点满度值",
-     .build = [](DeviceLink& l) -> std::optional<SerialRequest> {
+     .build = [](OperationContext& l) -> std::optional<SerialRequest> {
        return mixedZeroFullRequest(l.device(), l.device());
      },
      .replyCode = 90,
@@ -259,7 +261,7 @@ constexpr int16_t kNetReadSystemInfo = 1;
 
 // A point write's text names the channels its block had no room for.
 template <PointKind Kind>
-void pointWritten(DeviceLink& link, const QByteArray&) {
+void pointWritten(OperationContext& link, const QByteArray&) {
   link.setStatus(pointWriteReplyText(Kind, link.device()));
 }
 
@@ -288,7 +290,7 @@ void pointWritten(DeviceLink& link, const QByteArray&) {
      .waitMs = 5000,
      .status = u"正在写入传感器类型，请等待",
      .successText = u"写传感器类型成功",
-     .reply = [](DeviceLink& link,
+     .reply = [](OperationContext& link,
                  const QByteArray&) { link.pushCommand(kNetReadSystemInfo, QStringLiteral("wsckR_W_DataArrival(Form1)")); },
      .net = Write,
      .service = 10003,
@@ -332,7 +334,7 @@ void pointWritten(DeviceLink& link, const QByteArray&) {
      .guard = Ai,
      .waitMs = 1000,
      .status = u"写工程校准值",
-     .reply = [](DeviceLink& link, const QByteArray&) { link.setStatus(engineeringWriteReplyText(link.device())); },
+     .reply = [](OperationContext& link, const QByteArray&) { link.setStatus(engineeringWriteReplyText(link.device())); },
      .net = Write,
      .service = 10003,
      .item = 8,
@@ -377,7 +379,7 @@ void pointWritten(DeviceLink& link, const QByteArray&) {
      .guard = Ai,
      .waitMs = 1000,
      .status = u"正在写入内部AI参数校准值",
-     .reply = [](DeviceLink& link, const QByteArray&) { link.setStatus(internalWriteReplyText(link.device())); },
+     .reply = [](OperationContext& link, const QByteArray&) { link.setStatus(internalWriteReplyText(link.device())); },
      .net = Write,
      .service = 10003,
      .item = 27,
@@ -400,112 +402,112 @@ void pointWritten(DeviceLink& link, const QByteArray&) {
 
 // Network forms: a decoder whose datagram is short logs under its name.
 template <class Decode>
-void distribute(DeviceLink& link, const char* procedure, bool needsAi, Decode decode) {
+void distribute(OperationContext& link, const char* procedure, bool needsAi, Decode decode) {
   if (needsAi && !hasAi(link)) return;
   trapErrors(procedureName(procedure), [&] { decode(); });
 }
 
 }  // namespace
 
-std::optional<QByteArray> StoreSensortype(DeviceLink& link) {
+std::optional<QByteArray> StoreSensortype(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return sensorTypeBlock(link.device().SysInfo);
 }
 
-std::optional<QByteArray> StoreZeroPoint(DeviceLink& link) {
+std::optional<QByteArray> StoreZeroPoint(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("StoreZeroPoint", [&] {
-    return pointWriteBlock(PointKind::Zero, link.window.get<AiPointBoxes>(), link.device(), link.device());
+    return pointWriteBlock(PointKind::Zero, link.window().get<AiPointBoxes>(), link.device(), link.device());
   });
 }
 
-std::optional<QByteArray> StoreFullPoint(DeviceLink& link) {
+std::optional<QByteArray> StoreFullPoint(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("StoreFullPoint", [&] {
-    return pointWriteBlock(PointKind::Full, link.window.get<AiPointBoxes>(), link.device(), link.device());
+    return pointWriteBlock(PointKind::Full, link.window().get<AiPointBoxes>(), link.device(), link.device());
   });
 }
 
-std::optional<QByteArray> StorPrj(DeviceLink& link) {
+std::optional<QByteArray> StorPrj(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("StorPrj", [&]() -> std::optional<QByteArray> {
     const CalibrationWrite write =
-        engineeringPayload(link.window.get<EngineeringBoxes>(), link.device(), kNetEngineeringSize,
+        engineeringPayload(link.window().get<EngineeringBoxes>(), link.device(), kNetEngineeringSize,
                            kLastNetEngineeringChannel);
     if (refused(link, write)) return std::nullopt;
     return write.payload;
   });
 }
 
-std::optional<QByteArray> StoreSelfGain(DeviceLink& link) {
+std::optional<QByteArray> StoreSelfGain(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return selfCalibrationRequest(link.device().SelfCalMode).payload;
 }
 
-std::optional<QByteArray> WriteAIAlarmBlock(DeviceLink& link) {
+std::optional<QByteArray> WriteAIAlarmBlock(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("WriteAIAlarm",
-                             [&] { return alarmLimitBlock(link.window.get<AlarmLimitBoxes>(), link.device()); });
+                             [&] { return alarmLimitBlock(link.window().get<AlarmLimitBoxes>(), link.device()); });
 }
 
-std::optional<QByteArray> StoreInternalCalibration(DeviceLink& link) {
+std::optional<QByteArray> StoreInternalCalibration(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("Timer1_Timer", [&]() -> std::optional<QByteArray> {
-    const CalibrationWrite write = internalPayload(link.window.get<InternalCalibrationBoxes>(), link.device(),
+    const CalibrationWrite write = internalPayload(link.window().get<InternalCalibrationBoxes>(), link.device(),
                                                    kNetInternalSize, kLastNetInternalChannel);
     if (refused(link, write)) return std::nullopt;
     return write.payload;
   });
 }
 
-void DistributeZero(DeviceLink& link, const QByteArray& datagram) {
+void DistributeZero(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeZero", true, [&] {
     const AiPointValues points = decodeNetPoints(datagram, PointKind::Zero, link.device());
     storePoints(link.device(), link.device(), points);
-    link.window.show(points);
+    link.window().show(points);
   });
 }
 
-void DistributeFull(DeviceLink& link, const QByteArray& datagram) {
+void DistributeFull(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeFull", true, [&] {
     const AiPointValues points = decodeNetPoints(datagram, PointKind::Full, link.device());
     storePoints(link.device(), link.device(), points);
-    link.window.show(points);
+    link.window().show(points);
   });
 }
 
-void DistriPrj(DeviceLink& link, const QByteArray& datagram) {
-  distribute(link, "DistriPrj", true, [&] { link.window.show(decodeNetEngineering(datagram, link.device())); });
+void DistriPrj(OperationContext& link, const QByteArray& datagram) {
+  distribute(link, "DistriPrj", true, [&] { link.window().show(decodeNetEngineering(datagram, link.device())); });
 }
 
-void DistributeADMeas(DeviceLink& link, const QByteArray& datagram) {
+void DistributeADMeas(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeADMeas", true,
-             [&] { link.window.show(takeNetAdCodes(datagram, link.device(), link.device())); });
+             [&] { link.window().show(takeNetAdCodes(datagram, link.device(), link.device())); });
 }
 
-void DistributeTemMeas(DeviceLink& link, const QByteArray& datagram) {
+void DistributeTemMeas(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeTemMeas", true,
-             [&] { link.window.show(takeNetTemperatures(datagram, link.device(), link.device())); });
+             [&] { link.window().show(takeNetTemperatures(datagram, link.device(), link.device())); });
 }
 
-void DistributeVoltMeas(DeviceLink& link, const QByteArray& datagram) {
+void DistributeVoltMeas(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeVoltMeas", true,
-             [&] { link.window.show(takeNetVoltages(datagram, link.device(), link.device())); });
+             [&] { link.window().show(takeNetVoltages(datagram, link.device(), link.device())); });
 }
 
-void DistributeDIDO(DeviceLink& link, const QByteArray& datagram) {
+void DistributeDIDO(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeDIDO", false, [&] {
-    link.window.show(takeNetIoState(datagram, link.device(), link.device(), link.commandQueued(kDigitalOutputWrite)));
+    link.window().show(takeNetIoState(datagram, link.device(), link.device(), link.commandQueued(kDigitalOutputWrite)));
   });
 }
 
-void DistributeAIAlarm(DeviceLink& link, const QByteArray& datagram) {
-  distribute(link, "DistributeAIAlarm", true, [&] { link.window.show(decodeNetAlarm(datagram, link.device())); });
+void DistributeAIAlarm(OperationContext& link, const QByteArray& datagram) {
+  distribute(link, "DistributeAIAlarm", true, [&] { link.window().show(decodeNetAlarm(datagram, link.device())); });
 }
 
-void DistributeInternalCalibration(DeviceLink& link, const QByteArray& datagram) {
+void DistributeInternalCalibration(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "wsckR_W_DataArrival", true,
-             [&] { link.window.show(decodeNetInternal(datagram, link.device())); });
+             [&] { link.window().show(decodeNetInternal(datagram, link.device())); });
 }
 
 }  // namespace qlnf

@@ -25,26 +25,26 @@
 
 namespace qlnf {
 
-class DeviceLink;
+class OperationContext;
 
 // ---- network write blocks (service 10003)
-std::optional<QByteArray> StoreSensortype(DeviceLink& link);           // item 5, 16 bytes
-std::optional<QByteArray> StoreZeroPoint(DeviceLink& link);            // item 6, 44 bytes, channels 0..10
-std::optional<QByteArray> StoreFullPoint(DeviceLink& link);            // item 7, 44 bytes, channels 0..10
-std::optional<QByteArray> StorPrj(DeviceLink& link);                   // item 8, 22 bytes
-std::optional<QByteArray> StoreSelfGain(DeviceLink& link);             // item 11, 1 byte: SelfCalMode
-std::optional<QByteArray> WriteAIAlarmBlock(DeviceLink& link);         // item 26, 64 bytes
-std::optional<QByteArray> StoreInternalCalibration(DeviceLink& link);  // item 27, 16 bytes, channels 0..7
+std::optional<QByteArray> StoreSensortype(OperationContext& link);           // item 5, 16 bytes
+std::optional<QByteArray> StoreZeroPoint(OperationContext& link);            // item 6, 44 bytes, channels 0..10
+std::optional<QByteArray> StoreFullPoint(OperationContext& link);            // item 7, 44 bytes, channels 0..10
+std::optional<QByteArray> StorPrj(OperationContext& link);                   // item 8, 22 bytes
+std::optional<QByteArray> StoreSelfGain(OperationContext& link);             // item 11, 1 byte: SelfCalMode
+std::optional<QByteArray> WriteAIAlarmBlock(OperationContext& link);         // item 26, 64 bytes
+std::optional<QByteArray> StoreInternalCalibration(OperationContext& link);  // item 27, 16 bytes, channels 0..7
 
 // ---- network read replies (service 10003)
-void DistributeZero(DeviceLink& link, const QByteArray& datagram);                 // item 2
-void DistributeFull(DeviceLink& link, const QByteArray& datagram);                 // item 3
-void DistriPrj(DeviceLink& link, const QByteArray& datagram);                      // item 4
-void DistributeADMeas(DeviceLink& link, const QByteArray& datagram);               // item 8
-void DistributeTemMeas(DeviceLink& link, const QByteArray& datagram);              // item 9
-void DistributeVoltMeas(DeviceLink& link, const QByteArray& datagram);             // item 12
-void DistributeDIDO(DeviceLink& link, const QByteArray& datagram);                 // item 13
-void DistributeAIAlarm(DeviceLink& link, const QByteArray& datagram);              // item 20
-void DistributeInternalCalibration(DeviceLink& link, const QByteArray& datagram);  // item 21
+void DistributeZero(OperationContext& link, const QByteArray& datagram);                 // item 2
+void DistributeFull(OperationContext& link, const QByteArray& datagram);                 // item 3
+void DistriPrj(OperationContext& link, const QByteArray& datagram);                      // item 4
+void DistributeADMeas(OperationContext& link, const QByteArray& datagram);               // item 8
+void DistributeTemMeas(OperationContext& link, const QByteArray& datagram);              // item 9
+void DistributeVoltMeas(OperationContext& link, const QByteArray& datagram);             // item 12
+void DistributeDIDO(OperationContext& link, const QByteArray& datagram);                 // item 13
+void DistributeAIAlarm(OperationContext& link, const QByteArray& datagram);              // item 20
+void DistributeInternalCalibration(OperationContext& link, const QByteArray& datagram);  // item 21
 
 }  // namespace qlnf

@@ -8,7 +8,7 @@
 #include "commands/aq_types.h"
 #include "commands/read_requests.h"
 #include "common/device_state.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 
 namespace qlnf {
 
@@ -22,7 +22,7 @@ std::optional<SerialRequest> framed(const std::optional<QByteArray>& block, uint
 }
 
 // The status text of a reply on a device with AQ channels; false without.
-bool acknowledge(DeviceLink& link, const char16_t* text) {
+bool acknowledge(OperationContext& link, const char16_t* text) {
   if (link.device().AqMaxIndex < 0) return false;
   link.setStatus(QString::fromUtf16(text));
   return true;
@@ -34,10 +34,10 @@ bool acknowledge(DeviceLink& link, const char16_t* text) {
      .waitMs = 2000,
      .status = u"正在写入AQ工程校准值",
      .name = u"写AQ工程校准值",
-     .build = [](DeviceLink& link) { return framed(SetAQPrjval(link), 10, 39); },
+     .build = [](OperationContext& link) { return framed(SetAQPrjval(link), 10, 39); },
      .replyCode = 10,
      .reply =
-         [](DeviceLink& link, const QByteArray&) {
+         [](OperationContext& link, const QByteArray&) {
            if (acknowledge(link, u"写AQ工程校准值成功")) link.setWatchdogInterval(5000);
          }},
     {.number = 16,
@@ -45,20 +45,20 @@ bool acknowledge(DeviceLink& link, const char16_t* text) {
      .waitMs = 5000,
      .status = u"正在写入AQ数据，请等待",
      .name = u"写AQ数据",
-     .build = [](DeviceLink& link) { return framed(WriteAO(link), 16, 39); },
+     .build = [](OperationContext& link) { return framed(WriteAO(link), 16, 39); },
      .replyCode = 16,
-     .reply = [](DeviceLink& link, const QByteArray&) { acknowledge(link, u"设置AQ通道工程校准值成功"); }},
+     .reply = [](OperationContext& link, const QByteArray&) { acknowledge(link, u"设置AQ通道工程校准值成功"); }},
     {.number = kAqZeroFullWrite,
      .guard = Aq,
      .waitMs = 2000,
      .status = u"输出或写入AQ零点满度信息",
      .name = u"输出或写入AQ零点满度",
-     .build = [](DeviceLink& link) { return framed(WriteOutAQ(link, Transport::Serial), 34, 72); },
+     .build = [](OperationContext& link) { return framed(WriteOutAQ(link, Transport::Serial), 34, 72); },
      .replyCode = 34,
      .completesFirst = true,
      // The second step of a two-pass write was fixed when the first ran;
      // the acknowledgement changes nothing of it.
-     .reply = [](DeviceLink& link, const QByteArray&) { acknowledge(link, u"写AQ零点满度成功"); }},
+     .reply = [](OperationContext& link, const QByteArray&) { acknowledge(link, u"写AQ零点满度成功"); }},
     {.number = 35,
      .guard = Aq,
      .waitMs = 1000,
@@ -68,7 +68,7 @@ bool acknowledge(DeviceLink& link, const char16_t* text) {
      .replyCode = 35,
      .completesFirst = true,
      .reply =
-         [](DeviceLink& link, const QByteArray& frame) {
+         [](OperationContext& link, const QByteArray& frame) {
            if (acknowledge(link, u"读AQ零点满度成功")) DistributeAQZeroFull(link, frame, Transport::Serial);
          }},
     {.number = 38,
@@ -76,10 +76,10 @@ bool acknowledge(DeviceLink& link, const char16_t* text) {
      .waitMs = 5000,
      .status = u"正在写AQ通道类型",
      .name = u"写AQ通道类型",
-     .build = [](DeviceLink& link) { return framed(WriteAQType(link), 38, 23); },
+     .build = [](OperationContext& link) { return framed(WriteAQType(link), 38, 23); },
      .replyCode = 38,
      .reply =
-         [](DeviceLink& link, const QByteArray&) {
+         [](OperationContext& link, const QByteArray&) {
            if (acknowledge(link, u"写AQ通道类型成功")) AqTypesWritten(link);
          }},
     {.number = 39,
@@ -91,7 +91,7 @@ bool acknowledge(DeviceLink& link, const char16_t* text) {
      .replyCode = 39,
      .completesFirst = true,
      .reply =
-         [](DeviceLink& link, const QByteArray& frame) {
+         [](OperationContext& link, const QByteArray& frame) {
            if (acknowledge(link, u"读AQ通道类型成功")) DistributeAQType(link, frame, Transport::Serial);
          }},
     {.number = 41,
@@ -99,10 +99,10 @@ bool acknowledge(DeviceLink& link, const char16_t* text) {
      .waitMs = 4000,
      .status = u"正在写AQ转DQ状态信息",
      .name = u"写AQ转DQ状态信息",
-     .build = [](DeviceLink& link) { return framed(WriteAQDQState(link), 41, 9); },
+     .build = [](OperationContext& link) { return framed(WriteAQDQState(link), 41, 9); },
      .replyCode = 41,
      .reply =
-         [](DeviceLink& link, const QByteArray&) {
+         [](OperationContext& link, const QByteArray&) {
            if (acknowledge(link, u"写AQ转DQ状态成功")) AqDqStatesWritten(link);
          }},
     {.number = 42,
@@ -113,7 +113,7 @@ bool acknowledge(DeviceLink& link, const char16_t* text) {
      .request = ReadAQDQState(),
      .replyCode = 42,
      .reply =
-         [](DeviceLink& link, const QByteArray& frame) {
+         [](OperationContext& link, const QByteArray& frame) {
            if (acknowledge(link, u"读取AQ转DQ状态成功")) DistributeAQDQState(link, frame, Transport::Serial);
          }},
 });
@@ -145,7 +145,7 @@ constexpr auto First = Completion::First;
      .status = u"读取AQ零点满度信息",
      .name = u"读AQ零点满度信息",
      .successText = u"读AQ零点满度信息成功",
-     .reply = [](DeviceLink& link, const QByteArray& datagram) { DistributeAQZeroFull(link, datagram, Transport::Network); },
+     .reply = [](OperationContext& link, const QByteArray& datagram) { DistributeAQZeroFull(link, datagram, Transport::Network); },
      .net = Read,
      .service = 10003,
      .item = 15,
@@ -175,7 +175,7 @@ constexpr auto First = Completion::First;
      .service = 10003,
      .item = 18,
      .index = kKeptIndex,
-     .payload = [](DeviceLink& link) { return WriteOutAQ(link, Transport::Network); },
+     .payload = [](OperationContext& link) { return WriteOutAQ(link, Transport::Network); },
      .completion = After},
     {.transport = Network,
      .number = 28,
@@ -183,7 +183,7 @@ constexpr auto First = Completion::First;
      .status = u"正在读AQ通道类型",
      .name = u"读AQ通道类型",
      .successText = u"读AQ通道类型成功",
-     .reply = [](DeviceLink& link, const QByteArray& datagram) { DistributeAQType(link, datagram, Transport::Network); },
+     .reply = [](OperationContext& link, const QByteArray& datagram) { DistributeAQType(link, datagram, Transport::Network); },
      .net = Read,
      .service = 10003,
      .item = 17},
@@ -195,7 +195,7 @@ constexpr auto First = Completion::First;
      .status = u"正在写AQ通道类型",
      .name = u"写AQ通道类型",
      .successText = u"写AQ通道类型成功",
-     .reply = [](DeviceLink& link, const QByteArray&) { AqTypesWritten(link); },
+     .reply = [](OperationContext& link, const QByteArray&) { AqTypesWritten(link); },
      .net = Write,
      .service = 10003,
      .item = 20,
@@ -207,7 +207,7 @@ constexpr auto First = Completion::First;
      .status = u"正在读AQ转DQ状态",
      .name = u"读AQ转DQ状态",
      .successText = u"读取AQ转DQ状态成功",
-     .reply = [](DeviceLink& link, const QByteArray& datagram) { DistributeAQDQState(link, datagram, Transport::Network); },
+     .reply = [](OperationContext& link, const QByteArray& datagram) { DistributeAQDQState(link, datagram, Transport::Network); },
      .net = Read,
      .service = 10003,
      .item = 19},
@@ -218,7 +218,7 @@ constexpr auto First = Completion::First;
      .status = u"正在写AQ转DQ状态信息",
      .name = u"写AQ转DQ状态",
      .successText = u"写AQ转DQ状态成功",
-     .reply = [](DeviceLink& link, const QByteArray&) { AqDqStatesWritten(link); },
+     .reply = [](OperationContext& link, const QByteArray&) { AqDqStatesWritten(link); },
      .net = Write,
      .service = 10003,
      .item = 21,

@@ -5,7 +5,7 @@
 #include "common/numbers.h"
 #include "common/trap.h"
 #include "common/vberror.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 
 namespace qlnf {
 
@@ -44,33 +44,35 @@ QByteArray aqOutputBlock(const std::array<double, 16>& setPoints, int aqMax, int
   return block;
 }
 
-std::optional<QByteArray> nextAqZeroFullBlock(LinkState& link, int16_t& AqZeroFullWritePending, int16_t command,
+std::optional<QByteArray> nextAqZeroFullBlock(OperationContext& link, int16_t& AqZeroFullWritePending, int16_t command,
                                               const AqPanelValues& panel, int aqMax, uint8_t deviceTypeCode) {
-  const int16_t top = link.CommandStackTop;
-  if (link.AqFullScalePassSlot >= 0) {
-    if (link.AqFullScalePassSlot == top) {
-      link.AqFullScalePassSlot = -1;
-      link.RequestIndex = link.AqFullScalePassIndex;
-      if (link.AqFullScalePassBlock.isEmpty()) return std::nullopt;
-      return link.AqFullScalePassBlock;
+  const int16_t top = link.commandStackTop();
+  AqFullScalePass& pass = link.aqFullScalePass();
+  if (pass.Slot >= 0) {
+    if (pass.Slot == top) {
+      pass.Slot = -1;
+      link.setRequestIndex(pass.Index);
+      if (pass.Block.isEmpty()) return std::nullopt;
+      return pass.Block;
     }
     // The stack went below the fixed step without running it.
-    if (top < link.AqFullScalePassSlot) link.AqFullScalePassSlot = -1;
+    if (top < pass.Slot) pass.Slot = -1;
   }
 
   const bool flagged = AqZeroFullWritePending != 0;
-  if (flagged) link.RequestIndex = 2;
-  if (link.RequestIndex < 0 || link.RequestIndex > 255) throw TrappedError::overflow();
-  auto mode = static_cast<uint8_t>(link.RequestIndex);
+  if (flagged) link.setRequestIndex(2);
+  const int32_t index = link.requestIndex();
+  if (index < 0 || index > 255) throw TrappedError::overflow();
+  auto mode = static_cast<uint8_t>(index);
   bool firstOfPair = flagged;
   int32_t fullScaleIndex = 3;
-  if (link.RequestIndex == 8) {
-    link.RequestIndex = 9;
+  if (index == 8) {
+    link.setRequestIndex(9);
     mode = 2;
     firstOfPair = true;
     fullScaleIndex = 0;
-  } else if (link.RequestIndex == 9) {
-    link.RequestIndex = 0;
+  } else if (index == 9) {
+    link.setRequestIndex(0);
     mode = 3;
   }
   if (!firstOfPair) return aqZeroFullBlock(mode, panel, aqMax, deviceTypeCode);
@@ -79,16 +81,15 @@ std::optional<QByteArray> nextAqZeroFullBlock(LinkState& link, int16_t& AqZeroFu
   // may turn into a write by it.
   AqZeroFullWritePending = 0;
   const int below = top - 1;
-  const bool pairBelow =
-      below >= 1 && below < kCommandStackSlots && link.CommandStack[static_cast<size_t>(below)] == command;
+  const bool pairBelow = below >= 1 && below < kCommandStackSlots && link.commandAt(below) == command;
   if (!pairBelow) return aqZeroFullBlock(mode, panel, aqMax, deviceTypeCode);
   // Refused until both blocks are built: zero without full scale (or the
   // reverse) would leave the device half calibrated.
-  link.AqFullScalePassSlot = static_cast<int16_t>(below);
-  link.AqFullScalePassIndex = fullScaleIndex;
-  link.AqFullScalePassBlock.clear();
+  pass.Slot = static_cast<int16_t>(below);
+  pass.Index = fullScaleIndex;
+  pass.Block.clear();
   QByteArray zero = aqZeroFullBlock(mode, panel, aqMax, deviceTypeCode);
-  link.AqFullScalePassBlock = aqZeroFullBlock(3, panel, aqMax, deviceTypeCode);
+  pass.Block = aqZeroFullBlock(3, panel, aqMax, deviceTypeCode);
   return zero;
 }
 
@@ -149,7 +150,7 @@ AqZeroFullTexts decodeAqZeroFull(const QByteArray& table, const std::array<int, 
 
 namespace {
 
-std::optional<QByteArray> outputBlock(DeviceLink& link, const QString& procedure, int slots) {
+std::optional<QByteArray> outputBlock(OperationContext& link, const QString& procedure, int slots) {
   std::optional<QByteArray> block;
   trapErrors(procedure, [&] {
     DeviceState& d = link.device();
@@ -160,27 +161,27 @@ std::optional<QByteArray> outputBlock(DeviceLink& link, const QString& procedure
 
 }  // namespace
 
-std::optional<QByteArray> WriteAO(DeviceLink& link) { return outputBlock(link, QStringLiteral("WriteAO(Form1)"), 16); }
+std::optional<QByteArray> WriteAO(OperationContext& link) { return outputBlock(link, QStringLiteral("WriteAO(Form1)"), 16); }
 
-std::optional<QByteArray> StoreAO(DeviceLink& link) { return outputBlock(link, QStringLiteral("StoreAO(Form1)"), 8); }
+std::optional<QByteArray> StoreAO(OperationContext& link) { return outputBlock(link, QStringLiteral("StoreAO(Form1)"), 8); }
 
-std::optional<QByteArray> WriteOutAQ(DeviceLink& link, Transport transport) {
+std::optional<QByteArray> WriteOutAQ(OperationContext& link, Transport transport) {
   std::optional<QByteArray> block;
   trapErrors(QStringLiteral("WriteOutAQ(Form1)"), [&] {
     DeviceState& d = link.device();
     const int16_t command = transport == Transport::Serial ? kAqZeroFullWrite : kAqZeroFullWriteNet;
-    block = nextAqZeroFullBlock(link.state(), d.AqZeroFullWritePending, command, link.window.get<AqPanelValues>(),
+    block = nextAqZeroFullBlock(link, d.AqZeroFullWritePending, command, link.window().get<AqPanelValues>(),
                                 d.AqMaxIndex, d.SysInfo.DeviceTypeCode);
   });
   return block;
 }
 
-void DistributeAQZeroFull(DeviceLink& link, const QByteArray& reply, Transport transport) {
+void DistributeAQZeroFull(OperationContext& link, const QByteArray& reply, Transport transport) {
   const DeviceState& d = link.device();
   if (d.AqMaxIndex < 0) return;
   trapErrors(QStringLiteral("DistributeAQZeroFull(Form1)"), [&] {
-    const AqPanelValues panel = link.window.get<AqPanelValues>();
-    link.window.show(
+    const AqPanelValues panel = link.window().get<AqPanelValues>();
+    link.window().show(
         decodeAqZeroFull(aqReplyData(reply, transport), panel.ComboType2, d.AqMaxIndex, d.SysInfo.DeviceTypeCode));
   });
 }

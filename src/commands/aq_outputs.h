@@ -4,7 +4,7 @@
 // and the decode of the device's zero/full table.
 //
 // The pure functions take values and return values (or raise the error
-// their procedure traps); the DeviceLink functions below them glue them to
+// their procedure traps); the OperationContext functions below them glue them to
 // the link: they read the device state and the window's AQ panel, trap and
 // log under their procedure's name, and show what the window must show.
 #include <QByteArray>
@@ -14,11 +14,11 @@
 
 #include "commands/aq_panel.h"
 #include "link/device_operation.h"
-#include "link/link_state.h"
+#include "link/operation_context.h"
 
 namespace qlnf {
 
-class DeviceLink;
+class OperationContext;
 
 // Command numbers of the zero/full write: serial and network.
 constexpr int16_t kAqZeroFullWrite = 34;
@@ -53,7 +53,7 @@ QByteArray aqOutputBlock(const std::array<double, 16>& setPoints, int aqMax, int
 // nothing: its first step raises, its second sends nothing. Loading or
 // emptying the stack drops the fixed step and the flag. A RequestIndex
 // outside 0..255 raises overflow.
-std::optional<QByteArray> nextAqZeroFullBlock(LinkState& link, int16_t& AqZeroFullWritePending, int16_t command,
+std::optional<QByteArray> nextAqZeroFullBlock(OperationContext& link, int16_t& AqZeroFullWritePending, int16_t command,
                                               const AqPanelValues& panel, int aqMax, uint8_t deviceTypeCode);
 
 // The 65-byte block of a step: the mode, then for channel j (0..aqMax) the
@@ -77,17 +77,17 @@ AqZeroFullTexts decodeAqZeroFull(const QByteArray& table, const std::array<int, 
 
 // ---------------------------------------------------------------- on the link
 // Serial output write (code 16): 32 bytes, channels from AqSetPoints.
-std::optional<QByteArray> WriteAO(DeviceLink& link);
+std::optional<QByteArray> WriteAO(OperationContext& link);
 // Network output write (10003/16): 16 bytes.
-std::optional<QByteArray> StoreAO(DeviceLink& link);
+std::optional<QByteArray> StoreAO(OperationContext& link);
 // The zero/full block of the step running now (serial 34 or network 18);
 // on the network the request's index is RequestIndex as this leaves it.
 // Nothing when a box or the mode does not convert (logged "WriteOutAQ(Form1)"),
 // nor for the full-scale step of a pair so refused.
-std::optional<QByteArray> WriteOutAQ(DeviceLink& link, Transport transport);
+std::optional<QByteArray> WriteOutAQ(OperationContext& link, Transport transport);
 // The zero/full read's reply (serial frame or datagram) into the panel; a
 // reply too short for the channels it visits is logged
 // ("DistributeAQZeroFull(Form1)") and changes nothing.
-void DistributeAQZeroFull(DeviceLink& link, const QByteArray& reply, Transport transport);
+void DistributeAQZeroFull(OperationContext& link, const QByteArray& reply, Transport transport);
 
 }  // namespace qlnf

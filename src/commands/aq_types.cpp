@@ -3,9 +3,10 @@
 #include "commands/aq_outputs.h"
 #include "common/bytes.h"
 #include "common/device_state.h"
+#include "common/transport_choice.h"
 #include "common/trap.h"
 #include "common/vberror.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 
 namespace qlnf {
 
@@ -123,46 +124,46 @@ std::optional<QByteArray> trapped(const QString& procedure, Build build) {
 
 }  // namespace
 
-std::optional<QByteArray> WriteAQType(DeviceLink& link) {
+std::optional<QByteArray> WriteAQType(OperationContext& link) {
   return trapped(QStringLiteral("WriteAQType(Form1)"), [&] { return aqTypeBlock(link.device().AqTypes); });
 }
 
-std::optional<QByteArray> WriteAQDQState(DeviceLink& link) {
+std::optional<QByteArray> WriteAQDQState(OperationContext& link) {
   return trapped(QStringLiteral("WriteAQDQState(Form1)"), [&] { return aqDqStateBits(link.device().AqDqStates); });
 }
 
-std::optional<QByteArray> SetAQPrjval(DeviceLink& link) {
+std::optional<QByteArray> SetAQPrjval(OperationContext& link) {
   return trapped(QStringLiteral("SetAQPrjval(Form1)"),
                  [&] { return aqCalibrationBlock(link.device().SysInfo.AqCalibration, 16); });
 }
 
-std::optional<QByteArray> StorAQPrj(DeviceLink& link) {
+std::optional<QByteArray> StorAQPrj(OperationContext& link) {
   return trapped(QStringLiteral("StorAQPrj(Form1)"),
                  [&] { return aqCalibrationBlock(link.device().SysInfo.AqCalibration, 8); });
 }
 
-void DistributeAQType(DeviceLink& link, const QByteArray& reply, Transport transport) {
+void DistributeAQType(OperationContext& link, const QByteArray& reply, Transport transport) {
   const int aqMax = link.device().AqMaxIndex;
   if (aqMax < 0) return;
   trapErrors(QStringLiteral("DistributeAQType(Form1)"), [&] {
     // Over the network the calibration values come with the system
     // parameters; this reply carries the types only.
-    link.window.show(decodeAqTypes(aqReplyData(reply, transport), aqMax, transport == Transport::Serial));
+    link.window().show(decodeAqTypes(aqReplyData(reply, transport), aqMax, transport == Transport::Serial));
     SetAQDQChange(link);
   });
 }
 
-void DistributeAQDQState(DeviceLink& link, const QByteArray& reply, Transport transport) {
+void DistributeAQDQState(OperationContext& link, const QByteArray& reply, Transport transport) {
   DeviceState& d = link.device();
   if (d.AqMaxIndex < 0) return;
   trapErrors(QStringLiteral("DistributeAQDQState(Form1)"), [&] {
     const uint8_t bits = u8(aqReplyData(reply, transport), 0);
-    const AqPanelValues panel = link.window.get<AqPanelValues>();
-    link.window.show(decodeAqDqStates(bits, panel.cmdDQ3Enabled, d.AqMaxIndex, d.AqDqStates));
+    const AqPanelValues panel = link.window().get<AqPanelValues>();
+    link.window().show(decodeAqDqStates(bits, panel.cmdDQ3Enabled, d.AqMaxIndex, d.AqDqStates));
   });
 }
 
-void AqTypesWritten(DeviceLink& link) {
+void AqTypesWritten(OperationContext& link) {
   DeviceState& d = link.device();
   if (d.AqMaxIndex < 0) return;
   if (d.SuppressAqDqChange != 0) {
@@ -172,21 +173,21 @@ void AqTypesWritten(DeviceLink& link) {
   SetAQDQChange(link);
 }
 
-void AqDqStatesWritten(DeviceLink& link) {
+void AqDqStatesWritten(OperationContext& link) {
   const DeviceState& d = link.device();
   if (d.AqMaxIndex < 0) return;
-  link.window.show(aqDqColoursOf(d.AqDqStates, d.AqMaxIndex));
+  link.window().show(aqDqColoursOf(d.AqDqStates, d.AqMaxIndex));
 }
 
-void SetAQDQChange(DeviceLink& link) {
-  const AqDqLayout layout = aqDqLayoutOf(link.window.get<AqPanelValues>().ComboType2, link.device().AqMaxIndex);
-  link.window.show(layout);
+void SetAQDQChange(OperationContext& link) {
+  const AqDqLayout layout = aqDqLayoutOf(link.window().get<AqPanelValues>().ComboType2, link.device().AqMaxIndex);
+  link.window().show(layout);
   queueAqDqStateRead(link);
   // Pushed last, the zero/full read runs before the state read.
   if (layout.zeroFullReadable) queueAqZeroFullRead(link);
 }
 
-void queueAqDqStateRead(DeviceLink& link) {
+void queueAqDqStateRead(OperationContext& link) {
   const QString procedure = QStringLiteral("bt_FreshDQ_Click(Form1)");
   if (link.transport().serial)
     link.pushCommand(kReadAqDqStates, procedure);
@@ -194,9 +195,9 @@ void queueAqDqStateRead(DeviceLink& link) {
     link.pushCommand(kReadAqDqStatesNet, procedure);
 }
 
-void queueAqZeroFullRead(DeviceLink& link) {
+void queueAqZeroFullRead(OperationContext& link) {
   const QString procedure = QStringLiteral("bt_ReadAQZeroFull_Click(Form1)");
-  link.state().RequestIndex = 0;
+  link.setRequestIndex(0);
   if (link.transport().serial)
     link.pushCommand(kReadAqZeroFull, procedure);
   else if (link.transport().network)

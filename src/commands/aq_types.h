@@ -3,7 +3,7 @@
 // transports, and SetAQDQChange: the AQ panel laid out for the channel
 // types, with the reads that refresh it queued.
 //
-// Pure functions take values and return values; the DeviceLink functions
+// Pure functions take values and return values; the OperationContext functions
 // glue them to the link as in aq_outputs.h.
 #include <QByteArray>
 #include <array>
@@ -15,7 +15,7 @@
 
 namespace qlnf {
 
-class DeviceLink;
+class OperationContext;
 
 // ---------------------------------------------------------------- blocks
 // The type block: byte i = types(i), 16 bytes, both transports.
@@ -49,27 +49,27 @@ AqDqLayout aqDqLayoutOf(const std::array<int, 8>& types, int aqMax);
 
 // ---------------------------------------------------------------- on the link
 // Type write (serial 38, network 10003/20, index 0): AqTypes.
-std::optional<QByteArray> WriteAQType(DeviceLink& link);
+std::optional<QByteArray> WriteAQType(OperationContext& link);
 // State write (serial 41, network 10003/21): AqDqStates.
-std::optional<QByteArray> WriteAQDQState(DeviceLink& link);
+std::optional<QByteArray> WriteAQDQState(OperationContext& link);
 // Calibration write: serial 16 values (code 10), network 8 (10003/10).
-std::optional<QByteArray> SetAQPrjval(DeviceLink& link);
-std::optional<QByteArray> StorAQPrj(DeviceLink& link);
+std::optional<QByteArray> SetAQPrjval(OperationContext& link);
+std::optional<QByteArray> StorAQPrj(OperationContext& link);
 
 // The type read's reply (serial frame or datagram): the type lists, on the
 // serial transport the calibration boxes, then SetAQDQChange. A reply too
 // short for the channels is logged ("DistributeAQType(Form1)") and changes
 // nothing.
-void DistributeAQType(DeviceLink& link, const QByteArray& reply, Transport transport);
+void DistributeAQType(OperationContext& link, const QByteArray& reply, Transport transport);
 // The state read's reply into AqDqStates and the buttons' colours; short:
 // logged ("DistributeAQDQState(Form1)"), nothing changed.
-void DistributeAQDQState(DeviceLink& link, const QByteArray& reply, Transport transport);
+void DistributeAQDQState(OperationContext& link, const QByteArray& reply, Transport transport);
 // The type write acknowledged: a set SuppressAqDqChange is cleared and the
 // panel left as it is; otherwise SetAQDQChange. No trap: an error reaches
 // the receiver's.
-void AqTypesWritten(DeviceLink& link);
+void AqTypesWritten(OperationContext& link);
 // The state write acknowledged: the buttons coloured from AqDqStates.
-void AqDqStatesWritten(DeviceLink& link);
+void AqDqStatesWritten(OperationContext& link);
 
 // Lays the AQ panel out for the types its lists show now and queues the
 // state read ("刷新DQ") and, when some channel is not a switching output,
@@ -77,13 +77,13 @@ void AqDqStatesWritten(DeviceLink& link);
 // runs first. Commands by the chosen transport (serial 42 and 35, network
 // 30 and 15). No trap of its own: an error reaches the caller's. The
 // panels call it as the replies do.
-void SetAQDQChange(DeviceLink& link);
+void SetAQDQChange(OperationContext& link);
 
 // What the panel's read buttons queue, by the chosen transport (nothing
 // with neither chosen); a full stack is logged under the button's handler.
 // "刷新DQ": the state read (serial 42, network 30).
-void queueAqDqStateRead(DeviceLink& link);
+void queueAqDqStateRead(OperationContext& link);
 // "读零满": RequestIndex 0, the zero/full read (serial 35, network 15).
-void queueAqZeroFullRead(DeviceLink& link);
+void queueAqZeroFullRead(OperationContext& link);
 
 }  // namespace qlnf

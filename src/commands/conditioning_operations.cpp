@@ -8,14 +8,14 @@
 #include "commands/conditioning_operations.h"
 
 #include "common/numbers.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 
 namespace qlnf {
 
 namespace {
 
-ConditioningSelection selection(const DeviceLink& link) {
-  return link.window.find<ConditioningSelection>().value_or(ConditioningSelection{});
+ConditioningSelection selection(OperationContext& link) {
+  return link.window().find<ConditioningSelection>().value_or(ConditioningSelection{});
 }
 
 // The payload byte of the item commands: item + 1.
@@ -27,7 +27,7 @@ SerialRequest itemRequest(uint8_t code, int16_t reply, int16_t item) {
     {.number = 81,
      .waitMs = 3000,
      .status = u"正在启动调理板校准",
-     .build = [](DeviceLink& link) -> std::optional<SerialRequest> {
+     .build = [](OperationContext& link) -> std::optional<SerialRequest> {
        return itemRequest(81, 8, selection(link).m_nCulIndex);
      },
      .replyCode = 81,
@@ -42,7 +42,7 @@ SerialRequest itemRequest(uint8_t code, int16_t reply, int16_t item) {
     {.number = 83,
      .waitMs = 3000,
      .status = u"正在停止调理板校准并写入校准值",
-     .build = [](DeviceLink& link) -> std::optional<SerialRequest> {
+     .build = [](OperationContext& link) -> std::optional<SerialRequest> {
        return itemRequest(83, 8, selection(link).m_nCulIndex);
      },
      .replyCode = 83,
@@ -64,7 +64,7 @@ SerialRequest itemRequest(uint8_t code, int16_t reply, int16_t item) {
     {.number = 86,
      .waitMs = 3000,
      .status = u"正在读取调理板当前值",
-     .build = [](DeviceLink& link) -> std::optional<SerialRequest> {
+     .build = [](OperationContext& link) -> std::optional<SerialRequest> {
        return itemRequest(86, 11, selection(link).m_nCulValIndex);
      },
      .replyCode = 86,

@@ -13,7 +13,8 @@
 #include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
+#include "platform/dialogs.h"
 #include "link/serial_frame.h"
 
 namespace qlnf {
@@ -35,11 +36,11 @@ std::optional<T> built(const char* procedure, Build build) {
   return request;
 }
 
-std::optional<SerialRequest> setPdtag(DeviceLink& link) {
+std::optional<SerialRequest> setPdtag(OperationContext& link) {
   return built("SetPdtag", [&]() -> std::optional<SerialRequest> {
-    const IdentityBuild build = SetPdtag(link.window.get<IdentityTexts>());
+    const IdentityBuild build = SetPdtag(link.window().get<IdentityTexts>());
     if (build.message) {
-      link.window.show(PdTagRefused{});
+      link.window().show(PdTagRefused{});
       link.dialogs().messageOk(build.message->title, build.message->text, build.message->icon);
     }
     if (!build.bytes) return std::nullopt;
@@ -47,36 +48,36 @@ std::optional<SerialRequest> setPdtag(DeviceLink& link) {
   });
 }
 
-std::optional<SerialRequest> writeClock(DeviceLink& link) {
-  return built("WriteClock_S", [&] { return WriteClock_S(link.window.get<ClockPickers>()); });
+std::optional<SerialRequest> writeClock(OperationContext& link) {
+  return built("WriteClock_S", [&] { return WriteClock_S(link.window().get<ClockPickers>()); });
 }
 
-std::optional<SerialRequest> writeMac(DeviceLink& link) {
+std::optional<SerialRequest> writeMac(OperationContext& link) {
   return built("WriteMAC", [&]() -> std::optional<SerialRequest> {
-    const std::optional<QByteArray> block = WriteMAC(link.window.get<MacBoxes>());
+    const std::optional<QByteArray> block = WriteMAC(link.window().get<MacBoxes>());
     if (!block) return std::nullopt;
     return SerialRequest{36, *block, 13};
   });
 }
 
-std::optional<SerialRequest> writeGateway(DeviceLink& link) {
+std::optional<SerialRequest> writeGateway(OperationContext& link) {
   return built("WriteGateway", [&]() -> std::optional<SerialRequest> {
-    const std::optional<QByteArray> block = WriteGateway(link.window.get<GatewayBoxes>());
+    const std::optional<QByteArray> block = WriteGateway(link.window().get<GatewayBoxes>());
     if (!block) return std::nullopt;
     return SerialRequest{78, *block, 7};
   });
 }
 
-std::optional<SerialRequest> writeProfibus(DeviceLink& link) {
+std::optional<SerialRequest> writeProfibus(OperationContext& link) {
   return built("Timer1_Timer", [&] {
-    const bool on = link.window.get<ProfibusCheck>().checked;
+    const bool on = link.window().get<ProfibusCheck>().checked;
     return SerialRequest{80, QByteArray(1, on ? '\1' : '\0'), 8};
   });
 }
 
-void showClock(DeviceLink& link, const ClockShown& shown) {
+void showClock(OperationContext& link, const ClockShown& shown) {
   if (shown.refused) appendErrorLog(*shown.refused, kSerialReceiver);
-  link.window.show(shown);
+  link.window().show(shown);
 }
 
 [[maybe_unused]] const bool registered = registerOperations({
@@ -86,7 +87,7 @@ void showClock(DeviceLink& link, const ClockShown& shown) {
      .request = GetPdtag(),
      .replyCode = 21,
      .successText = u"读PDTag、DeviceID成功",
-     .reply = [](DeviceLink& link, const QByteArray& frame) { link.window.show(GetPdtagReply(frame)); }},
+     .reply = [](OperationContext& link, const QByteArray& frame) { link.window().show(GetPdtagReply(frame)); }},
     {.number = 17,
      .waitMs = 2000,
      .status = u"正在写DeviceID、PDTag",
@@ -94,7 +95,7 @@ void showClock(DeviceLink& link, const ClockShown& shown) {
      .replyCode = 22,
      .successText = u"写PDTag、DeviceID成功",
      .completesFirst = true,
-     .reply = [](DeviceLink& link, const QByteArray& frame) { link.window.show(SetPdtagReply(frame)); }},
+     .reply = [](OperationContext& link, const QByteArray& frame) { link.window().show(SetPdtagReply(frame)); }},
     {.number = 18,
      .waitMs = 2000,
      .status = u"正在读实时时钟",
@@ -102,7 +103,7 @@ void showClock(DeviceLink& link, const ClockShown& shown) {
      .replyCode = 19,
      .successText = u"读实时时钟成功",
      .completesFirst = true,
-     .reply = [](DeviceLink& link, const QByteArray& frame) { showClock(link, ReadClockReply(frame)); }},
+     .reply = [](OperationContext& link, const QByteArray& frame) { showClock(link, ReadClockReply(frame)); }},
     {.number = 19,
      .waitMs = 2000,
      .status = u"正在写实时时钟",
@@ -110,7 +111,7 @@ void showClock(DeviceLink& link, const ClockShown& shown) {
      .replyCode = 20,
      .successText = u"写实时时钟成功",
      .completesFirst = true,
-     .reply = [](DeviceLink& link, const QByteArray& frame) { showClock(link, WriteClockReply(frame)); }},
+     .reply = [](OperationContext& link, const QByteArray& frame) { showClock(link, WriteClockReply(frame)); }},
     {.number = 36,
      .waitMs = 1000,
      .status = u"正在写设备MAC地址",
@@ -125,8 +126,8 @@ void showClock(DeviceLink& link, const ClockShown& shown) {
      .replyCode = 37,
      .successText = u"读设备MAC地址成功",
      .completesFirst = true,
-     .reply = [](DeviceLink& link, const QByteArray& frame) {
-       if (const auto shown = DistributeMAC(serialPayload(frame), 0)) link.window.show(*shown);
+     .reply = [](OperationContext& link, const QByteArray& frame) {
+       if (const auto shown = DistributeMAC(serialPayload(frame), 0)) link.window().show(*shown);
      }},
     {.number = 75,
      .waitMs = 1000,
@@ -134,8 +135,8 @@ void showClock(DeviceLink& link, const ClockShown& shown) {
      .request = serialRead(77, 15),
      .replyCode = 77,
      .successText = u"读取网关信息成功",
-     .reply = [](DeviceLink& link, const QByteArray& frame) {
-       if (const auto shown = DistributeGateway(serialPayload(frame), 0)) link.window.show(*shown);
+     .reply = [](OperationContext& link, const QByteArray& frame) {
+       if (const auto shown = DistributeGateway(serialPayload(frame), 0)) link.window().show(*shown);
      }},
     {.number = 76,
      .waitMs = 3000,
@@ -149,7 +150,7 @@ void showClock(DeviceLink& link, const ClockShown& shown) {
      .request = serialRead(79, 8),
      .replyCode = 79,
      .successText = u"读Profibus状态成功",
-     .reply = [](DeviceLink& link, const QByteArray& frame) { link.window.show(ReadProfibusReply(frame)); }},
+     .reply = [](OperationContext& link, const QByteArray& frame) { link.window().show(ReadProfibusReply(frame)); }},
     {.number = 80,
      .waitMs = 3000,
      .status = u"正在写Profibus状态",
@@ -183,32 +184,32 @@ std::optional<QByteArray> block(const char* procedure, Build build) {
 
 // 10003/5: the clock controls become usable before the text; a date or
 // time that does not exist leaves the pickers as they were (logged).
-void distributeClock(DeviceLink& link, const QByteArray& datagram) {
+void distributeClock(OperationContext& link, const QByteArray& datagram) {
   ClockShown values = DistributeClock(datagram);
   ClockShown enable;
   enable.enableControls = true;
-  link.window.show(enable);
+  link.window().show(enable);
   link.setStatus(QStringLiteral("读实时时钟成功"));
   if (values.refused) appendErrorLog(*values.refused, kNetworkReceiver);
   values.enableControls = false;
-  link.window.show(values);
+  link.window().show(values);
 }
 
 // 107, index 0: a weekday the list has no place for is logged and ends no
 // wait; the reply time-out ends the step.
-void distributeWeekday(DeviceLink& link, const QByteArray& datagram) {
+void distributeWeekday(OperationContext& link, const QByteArray& datagram) {
   const ClockShown shown = DistributeWeekday(datagram);
   if (shown.refused) {
     appendErrorLog(*shown.refused, kNetworkReceiver);
     return;
   }
-  link.window.show(shown);
+  link.window().show(shown);
   link.completeNetworkReply();
 }
 
 // 10010/2: shown, or kept for the identity write that follows a flagged
 // read, which then ends its wait.
-void identityRead(DeviceLink& link, const QByteArray& datagram) {
+void identityRead(OperationContext& link, const QByteArray& datagram) {
   const IdentityReadOutcome outcome = IdentityRead(datagram, link.device());
   switch (outcome.kind) {
     case IdentityReadOutcome::Ignored:
@@ -218,19 +219,19 @@ void identityRead(DeviceLink& link, const QByteArray& datagram) {
       break;
     case IdentityReadOutcome::Shown:
       link.setStatus(identityReadText());
-      if (outcome.shown) link.window.show(*outcome.shown);
+      if (outcome.shown) link.window().show(*outcome.shown);
       break;
   }
 }
 
 // 10010/1: the block the flagged read brought, with the window's DeviceID
 // and PD tag; a PD tag too long is refused as over the serial line.
-std::optional<QByteArray> storePdTag(DeviceLink& link) {
+std::optional<QByteArray> storePdTag(OperationContext& link) {
   return block("StorePDTag", [&]() -> std::optional<QByteArray> {
-    const IdentityBuild build = StorePDTag(link.window.get<IdentityTexts>(), link.device());
+    const IdentityBuild build = StorePDTag(link.window().get<IdentityTexts>(), link.device());
     if (build.status) link.setStatus(*build.status);
     if (build.message) {
-      link.window.show(PdTagRefused{});
+      link.window().show(PdTagRefused{});
       link.dialogs().messageOk(build.message->title, build.message->text, build.message->icon);
     }
     return build.bytes;
@@ -254,8 +255,8 @@ std::optional<QByteArray> storePdTag(DeviceLink& link) {
      .net = Write,
      .service = 10003,
      .item = 9,
-     .payload = [](DeviceLink& link) {
-       return block("WriteClock_E", [&] { return WriteClock_E(link.window.get<ClockPickers>()); });
+     .payload = [](OperationContext& link) {
+       return block("WriteClock_E", [&] { return WriteClock_E(link.window().get<ClockPickers>()); });
      },
      .completion = After},
     {.transport = Network,
@@ -263,8 +264,8 @@ std::optional<QByteArray> storePdTag(DeviceLink& link) {
      .status = u"正在读MAC地址",
      .successText = u"读设备MAC地址成功",
      .reply =
-         [](DeviceLink& link, const QByteArray& datagram) {
-           if (const auto shown = DistributeMAC(datagram, kNetworkDataStart)) link.window.show(*shown);
+         [](OperationContext& link, const QByteArray& datagram) {
+           if (const auto shown = DistributeMAC(datagram, kNetworkDataStart)) link.window().show(*shown);
          },
      .net = Read,
      .service = 10003,
@@ -278,8 +279,8 @@ std::optional<QByteArray> storePdTag(DeviceLink& link) {
      .net = Write,
      .service = 10003,
      .item = 19,
-     .payload = [](DeviceLink& link) {
-       return block("WriteMAC", [&] { return WriteMAC(link.window.get<MacBoxes>()); });
+     .payload = [](OperationContext& link) {
+       return block("WriteMAC", [&] { return WriteMAC(link.window().get<MacBoxes>()); });
      },
      .completion = After},
     {.transport = Network,
@@ -299,8 +300,8 @@ std::optional<QByteArray> storePdTag(DeviceLink& link) {
      .net = Write,
      .service = kIndexedReadService,
      .item = 59,
-     .payload = [](DeviceLink& link) {
-       return block("WriteWeekDay_E", [&] { return WriteWeekDay_E(link.window.get<ClockPickers>()); });
+     .payload = [](OperationContext& link) {
+       return block("WriteWeekDay_E", [&] { return WriteWeekDay_E(link.window().get<ClockPickers>()); });
      },
      .completion = After},
     {.transport = Network,
@@ -309,8 +310,8 @@ std::optional<QByteArray> storePdTag(DeviceLink& link) {
      .status = u"正在读取网关信息",
      .successText = u"读取网关信息成功",
      .reply =
-         [](DeviceLink& link, const QByteArray& datagram) {
-           if (const auto shown = DistributeGateway(datagram, kNetworkDataStart)) link.window.show(*shown);
+         [](OperationContext& link, const QByteArray& datagram) {
+           if (const auto shown = DistributeGateway(datagram, kNetworkDataStart)) link.window().show(*shown);
          },
      .net = Read,
      .service = 14000,
@@ -325,8 +326,8 @@ std::optional<QByteArray> storePdTag(DeviceLink& link) {
      .net = Write,
      .service = 14000,
      .item = 7,
-     .payload = [](DeviceLink& link) {
-       return block("WriteGateway", [&] { return WriteGateway(link.window.get<GatewayBoxes>()); });
+     .payload = [](OperationContext& link) {
+       return block("WriteGateway", [&] { return WriteGateway(link.window().get<GatewayBoxes>()); });
      },
      .completion = After},
     // The read that brings the block for an identity write (PdTagToPayload
@@ -339,7 +340,7 @@ std::optional<QByteArray> storePdTag(DeviceLink& link) {
      .net = Read,
      .service = 10010,
      .item = 2,
-     .waitsWhen = [](DeviceLink& link) { return link.device().PdTagToPayload != 0; }},
+     .waitsWhen = [](OperationContext& link) { return link.device().PdTagToPayload != 0; }},
     {.transport = Network,
      .number = 102,
      .waitMs = 5000,

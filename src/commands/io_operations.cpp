@@ -7,7 +7,7 @@
 #include "common/bytes.h"
 #include "common/device_state.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 #include "link/serial_frame.h"
 
 namespace qlnf {
@@ -16,36 +16,36 @@ namespace {
 
 // The RAM test takes long: the receive watchdog gets its own interval, and
 // the progress bar runs by itself while the device works.
-void prepareRamTest(DeviceLink& link) {
+void prepareRamTest(OperationContext& link) {
   link.armWatchdog(16000);
 }
 
-void showLampBoardCheck(DeviceLink& link) {
-  if (link.state().RequestIndex == 1)
+void showLampBoardCheck(OperationContext& link) {
+  if (link.requestIndex() == 1)
     link.setStatus(QStringLiteral("正在写使能灯板自动检测功能"));
-  else if (link.state().RequestIndex == 0)
+  else if (link.requestIndex() == 0)
     link.setStatus(QStringLiteral("正在写禁止灯板自动检测功能"));
 }
 
 // The lamp-board check is named by what it switches (an index other than 0
 // and 1 names nothing).
-void nameLampBoardCheck(DeviceLink& link, const char16_t* enable, const char16_t* stop) {
-  const int32_t index = link.state().RequestIndex;
-  link.state().OperationName =
-      index == 1 ? QString::fromUtf16(enable) : index == 0 ? QString::fromUtf16(stop) : QString();
+void nameLampBoardCheck(OperationContext& link, const char16_t* enable, const char16_t* stop) {
+  const int32_t index = link.requestIndex();
+  link.setOperationName(
+      index == 1 ? QString::fromUtf16(enable) : index == 0 ? QString::fromUtf16(stop) : QString());
 }
 
-void ramTestReply(DeviceLink& link, const QByteArray& frame) {
+void ramTestReply(OperationContext& link, const QByteArray& frame) {
   link.armWatchdog(5000);
-  if (const auto shown = DistributeRamTest(serialPayload(frame), 0)) link.window.show(*shown);
+  if (const auto shown = DistributeRamTest(serialPayload(frame), 0)) link.window().show(*shown);
 }
 
 // The run byte follows the button's colour; a window without the button
 // sends nothing (logged).
-std::optional<SerialRequest> writeRunStop(DeviceLink& link) {
+std::optional<SerialRequest> writeRunStop(OperationContext& link) {
   std::optional<SerialRequest> request;
   trapErrors(QStringLiteral("WriteRunStop(Form1)"), [&] {
-    const uint8_t run = WriteRunStop(link.window.get<RunButtonState>(), link.device());
+    const uint8_t run = WriteRunStop(link.window().get<RunButtonState>(), link.device());
     request = SerialRequest{49, QByteArray(1, static_cast<char>(run)), 8};
   });
   return request;
@@ -56,12 +56,12 @@ std::optional<SerialRequest> writeRunStop(DeviceLink& link) {
      .waitMs = 5000,
      .status = u"正在写入DO数据，请等待",
      .name = u"写DO数据",
-     .build = [](DeviceLink& link) -> std::optional<SerialRequest> { return WriteDo(link.device()); },
+     .build = [](OperationContext& link) -> std::optional<SerialRequest> { return WriteDo(link.device()); },
      .replyCode = 14,
      .successText = u"设置DO值成功",
      .completesFirst = true,
-     .reply = [](DeviceLink& link, const QByteArray&) {
-       link.window.show(DoButtonsFromStates(link.device(), link.device().DqMaxIndex));
+     .reply = [](OperationContext& link, const QByteArray&) {
+       link.window().show(DoButtonsFromStates(link.device(), link.device().DqMaxIndex));
      }},
     {.number = 23,
      .waitMs = 2000,
@@ -70,14 +70,14 @@ std::optional<SerialRequest> writeRunStop(DeviceLink& link) {
      .request = ReadLightState(),
      .replyCode = 23,
      .successText = u"读出小灯状态",
-     .reply = [](DeviceLink& link, const QByteArray& frame) {
-       link.window.show(ReadLightStateReply(frame, link.device()));
+     .reply = [](OperationContext& link, const QByteArray& frame) {
+       link.window().show(ReadLightStateReply(frame, link.device()));
      }},
     {.number = 24,
      .waitMs = 2000,
      .status = u"正在写入小灯状态",
      .name = u"写小灯状态",
-     .build = [](DeviceLink& link) -> std::optional<SerialRequest> { return WriteLightState(link.device()); },
+     .build = [](OperationContext& link) -> std::optional<SerialRequest> { return WriteLightState(link.device()); },
      .replyCode = 24,
      .successText = u"写入小灯状态成功",
      .completesFirst = true},
@@ -86,7 +86,7 @@ std::optional<SerialRequest> writeRunStop(DeviceLink& link) {
      .status = u"正在测试扩展RAM",
      .request = StartRamTest(),
      .before = prepareRamTest,
-     .after = [](DeviceLink& link) { link.host().startProgress(9, 1); },
+     .after = [](OperationContext& link) { link.startProgress(9, 1); },
      .replyCode = 40,
      .successText = u"读测试扩展RAM结束",
      .completesFirst = true,
@@ -100,13 +100,13 @@ std::optional<SerialRequest> writeRunStop(DeviceLink& link) {
      .completesFirst = true},
     {.number = 44,
      .waitMs = 2000,
-     .build = [](DeviceLink& link) -> std::optional<SerialRequest> { return WriteCheckLight(link.state()); },
-     .before = [](DeviceLink& link) { nameLampBoardCheck(link, u"使能灯板检测", u"停止灯板检测"); },
+     .build = [](OperationContext& link) -> std::optional<SerialRequest> { return WriteCheckLight(link); },
+     .before = [](OperationContext& link) { nameLampBoardCheck(link, u"使能灯板检测", u"停止灯板检测"); },
      .after = showLampBoardCheck,
      .replyCode = 44,
      .successText = u"灯板自动检测通信成功",
      .completesFirst = true,
-     .reply = [](DeviceLink& link, const QByteArray&) { link.state().RequestIndex = 0; }},
+     .reply = [](OperationContext& link, const QByteArray&) { link.setRequestIndex(0); }},
     {.number = 49,
      .waitMs = 3000,
      .status = u"正在启动下位机运行或停止状态",
@@ -114,8 +114,8 @@ std::optional<SerialRequest> writeRunStop(DeviceLink& link) {
      .replyCode = 49,
      .successText = u"启动成功",
      .completesFirst = true,
-     .reply = [](DeviceLink& link, const QByteArray&) {
-       if (const auto shown = RunStopReply(link.device())) link.window.show(*shown);
+     .reply = [](OperationContext& link, const QByteArray&) {
+       if (const auto shown = RunStopReply(link.device())) link.window().show(*shown);
      }},
     {.number = 99,
      .waitMs = 1000,
@@ -123,7 +123,7 @@ std::optional<SerialRequest> writeRunStop(DeviceLink& link) {
      .request = GetSD(),
      .replyCode = 99,
      .successText = u"读SD卡成功",
-     .reply = [](DeviceLink& link, const QByteArray& frame) { link.window.show(GetSDReply(frame)); }},
+     .reply = [](OperationContext& link, const QByteArray& frame) { link.window().show(GetSDReply(frame)); }},
 });
 
 // ---------------------------------------------------------------- network
@@ -140,25 +140,25 @@ constexpr qsizetype kLampReplyLength = kNetworkDataAt + 18;
 constexpr qsizetype kRamTestReplyLength = kNetworkDataAt + 1;
 
 // The DO buttons after a DO write: the table as it was sent, not the reply.
-void showOutputButtons(DeviceLink& link, const QByteArray&) {
-  link.window.show(DoButtonsFromStates(link.device(), link.device().DqMaxIndex));
+void showOutputButtons(OperationContext& link, const QByteArray&) {
+  link.window().show(DoButtonsFromStates(link.device(), link.device().DqMaxIndex));
 }
 
 // The run button shows what the run request asked for.
-void showRunState(DeviceLink& link, const QByteArray&) {
-  if (const auto shown = RunStopReply(link.device())) link.window.show(*shown);
+void showRunState(OperationContext& link, const QByteArray&) {
+  if (const auto shown = RunStopReply(link.device())) link.window().show(*shown);
 }
 
-void setWatchdog(DeviceLink& link, int ms) {
+void setWatchdog(OperationContext& link, int ms) {
   link.armWatchdog(ms);
 }
 
 // The network run byte: as over the serial line, it follows the button and
 // is remembered for the reply.
-std::optional<QByteArray> writeRunStopBlock(DeviceLink& link) {
+std::optional<QByteArray> writeRunStopBlock(OperationContext& link) {
   std::optional<QByteArray> block;
   trapErrors(QStringLiteral("WriteRunStop(Form1)"), [&] {
-    block = QByteArray(1, static_cast<char>(WriteRunStop(link.window.get<RunButtonState>(), link.device())));
+    block = QByteArray(1, static_cast<char>(WriteRunStop(link.window().get<RunButtonState>(), link.device())));
   });
   return block;
 }
@@ -174,15 +174,15 @@ std::optional<QByteArray> writeRunStopBlock(DeviceLink& link) {
      .net = Write,
      .service = 10003,
      .item = 14,
-     .payload = [](DeviceLink& link) -> std::optional<QByteArray> { return StoreDOstate(link.device()); },
+     .payload = [](OperationContext& link) -> std::optional<QByteArray> { return StoreDOstate(link.device()); },
      .completion = First},
     {.transport = Network,
      .number = 23,
      .name = u"读小灯状态",
      .successText = u"读小灯状态成功",
      .reply =
-         [](DeviceLink& link, const QByteArray& datagram) {
-           if (const auto shown = DistributeLightState(datagram, link.device())) link.window.show(*shown);
+         [](OperationContext& link, const QByteArray& datagram) {
+           if (const auto shown = DistributeLightState(datagram, link.device())) link.window().show(*shown);
          },
      .net = Read,
      .service = 10003,
@@ -197,19 +197,19 @@ std::optional<QByteArray> writeRunStopBlock(DeviceLink& link) {
      .net = Write,
      .service = 10003,
      .item = 12,
-     .payload = [](DeviceLink& link) -> std::optional<QByteArray> { return StoreLightState(link.device()); },
+     .payload = [](OperationContext& link) -> std::optional<QByteArray> { return StoreLightState(link.device()); },
      .completion = After},
     // The areas' colours, then the watchdog back at 5000 ms.
     {.transport = Network,
      .number = 27,
      .waitMs = 8000,
      .status = u"正在测试扩展RAM",
-     .before = [](DeviceLink& link) { setWatchdog(link, 8000); },
-     .after = [](DeviceLink& link) { link.host().startProgress(9, 1); },
+     .before = [](OperationContext& link) { setWatchdog(link, 8000); },
+     .after = [](OperationContext& link) { link.startProgress(9, 1); },
      .successText = u"测试RAM结束",
      .reply =
-         [](DeviceLink& link, const QByteArray& datagram) {
-           if (const auto shown = DistributeRamTest(datagram, kNetworkDataAt)) link.window.show(*shown);
+         [](OperationContext& link, const QByteArray& datagram) {
+           if (const auto shown = DistributeRamTest(datagram, kNetworkDataAt)) link.window().show(*shown);
            setWatchdog(link, 5000);
          },
      .net = Read,
@@ -224,29 +224,29 @@ std::optional<QByteArray> writeRunStopBlock(DeviceLink& link) {
      .waitMs = 3000,
      .status = u"正在写停止下位机指令运行并清除指令命令",
      .successText = u"写停止下位机运行并清除下位机命令成功",
-     .reply = [](DeviceLink& link, const QByteArray&) { link.setPollInterval(link.state().PollInterval); },
+     .reply = [](OperationContext& link, const QByteArray&) { link.setPollInterval(link.pollInterval()); },
      .net = Write,
      .service = 10003,
      .item = 22,
-     .payload = [](DeviceLink&) -> std::optional<QByteArray> { return WriteClearCodeBlock(); },
+     .payload = [](OperationContext&) -> std::optional<QByteArray> { return WriteClearCodeBlock(); },
      .completion = After},
     // On or off by the index the button left.
     {.transport = Network,
      .number = 33,
      .waitMs = 2000,
      .before =
-         [](DeviceLink& link) {
+         [](OperationContext& link) {
            nameLampBoardCheck(link, u"使能灯板自动检测", u"停止灯板自动检测");
            showLampBoardCheck(link);
          },
      .successText = u"灯板检测通信成功",
-     .reply = [](DeviceLink& link, const QByteArray&) { link.state().RequestIndex = 0; },
+     .reply = [](OperationContext& link, const QByteArray&) { link.setRequestIndex(0); },
      .net = Write,
      .service = 10003,
      .item = 23,
      .index = kKeptIndex,
-     .payload = [](DeviceLink& link) -> std::optional<QByteArray> {
-       return WriteCheckLightBlock(link.state().RequestIndex);
+     .payload = [](OperationContext& link) -> std::optional<QByteArray> {
+       return WriteCheckLightBlock(link.requestIndex());
      },
      .completion = First},
     {.transport = Network,
@@ -266,8 +266,8 @@ std::optional<QByteArray> writeRunStopBlock(DeviceLink& link) {
      .number = 0,
      .waitMs = 10000,
      .successText = u"正在将数据写入文件，请等待……",
-     .reply = [](DeviceLink& link,
-                 const QByteArray& datagram) { AppendUserBlock(datagram, link.window.get<IdentityTexts>().txtDevID); },
+     .reply = [](OperationContext& link,
+                 const QByteArray& datagram) { AppendUserBlock(datagram, link.window().get<IdentityTexts>().txtDevID); },
      .net = Read,
      .service = 10003,
      .item = 0},

@@ -8,7 +8,7 @@
 #include "common/device_state.h"
 #include "common/trap.h"
 #include "common/vberror.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 
 namespace qlnf {
 
@@ -21,7 +21,7 @@ constexpr auto After = Completion::After;
 
 // 14000/1: the block into the ZigBee variables; the ZigBee page then shows
 // them. A short block changes nothing; the read still ends and says so.
-void zigbeeReply(DeviceLink& link, const QByteArray& datagram) {
+void zigbeeReply(OperationContext& link, const QByteArray& datagram) {
   if (datagram.size() < 12 + kZigbeeBlockLength) {
     link.setStatus(kZigbeeReplyUnusable);
     throw TrappedError::subscript();
@@ -31,7 +31,7 @@ void zigbeeReply(DeviceLink& link, const QByteArray& datagram) {
 
 // Command 177: the block and 8 zero bytes; nothing when the device number
 // does not fit (logged).
-std::optional<QByteArray> WriteZigbeeParam(DeviceLink& link) {
+std::optional<QByteArray> WriteZigbeeParam(OperationContext& link) {
   std::optional<QByteArray> block;
   trapErrors(QStringLiteral("WriteZigbeeParam(Form1)"), [&] {
     block = zigbeeBlock(link.device().Zigbee) + QByteArray(kZigbeeWriteBlockLength - kZigbeeBlockLength, '\0');
@@ -41,6 +41,7 @@ std::optional<QByteArray> WriteZigbeeParam(DeviceLink& link) {
 
 [[maybe_unused]] const bool registeredNetwork = registerOperations({
     // Slave rows, one read per poll interval; ReadCmd moves the index on.
+    // The page takes a short record itself and says so.
     {.transport = Network,
      .number = 19,
      .successText = u"读从设备配置信息成功",
@@ -48,7 +49,6 @@ std::optional<QByteArray> WriteZigbeeParam(DeviceLink& link) {
      .service = 10003,
      .item = 14,
      .index = kKeptIndex,
-     .replyLength = 12 + 12,
      .page = PageId::SlaveTable},
     // One marked row per run; the command stays on top while the page has
     // rows marked. The page's write button disabled the page: it comes back

@@ -7,7 +7,7 @@
 #include "common/bytes.h"
 #include "common/device_state.h"
 #include "common/vberror.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 
 namespace qlnf {
 
@@ -15,7 +15,7 @@ namespace {
 
 // Code 57: the block into the ZigBee variables; the ZigBee page then shows
 // them. A reply of another length changes nothing and says so.
-void zigbeeSerialReply(DeviceLink& link, const QByteArray& frame) {
+void zigbeeSerialReply(OperationContext& link, const QByteArray& frame) {
   if (frame.size() != 7 + kZigbeeBlockLength) {
     link.setStatus(kZigbeeReplyUnusable);
     throw TrappedError::subscript();
@@ -24,7 +24,7 @@ void zigbeeSerialReply(DeviceLink& link, const QByteArray& frame) {
 }
 
 // Code 65: the link test's result.
-void zigbeeTestReply(DeviceLink& link, const QByteArray& frame) {
+void zigbeeTestReply(OperationContext& link, const QByteArray& frame) {
   if (frame.size() != 9) throw TrappedError::subscript();
   link.setStatus(zigbeeTestText(u8(frame, 3)));
 }
@@ -33,7 +33,7 @@ void zigbeeTestReply(DeviceLink& link, const QByteArray& frame) {
     {.number = 32,
      .waitMs = 2000,
      .status = u"正在读从设备信息",
-     .build = [](DeviceLink& link) -> std::optional<SerialRequest> { return ReadSlaveInfo(link.state()); },
+     .build = [](OperationContext& link) -> std::optional<SerialRequest> { return ReadSlaveInfo(link); },
      .replyCode = 32,
      .successText = u"读从设备信息成功",
      .completesFirst = true,

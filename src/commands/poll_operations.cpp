@@ -6,7 +6,7 @@
 #include "commands/ai_operations.h"
 #include "commands/read_requests.h"
 #include "common/device_state.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 
 namespace qlnf {
 
@@ -15,24 +15,24 @@ namespace {
 // Codes 9 and 12 show nothing on a device without AI channels; code 8 fills
 // the A/D table whatever the device has.
 template <AiLiveValues (*Take)(const QByteArray&, AiTables&, const DeviceConfiguration&)>
-void showLiveValues(DeviceLink& link, const QByteArray& frame, const char16_t* text, bool needsAi) {
+void showLiveValues(OperationContext& link, const QByteArray& frame, const char16_t* text, bool needsAi) {
   if (needsAi && link.device().AiMaxIndex < 0) return;
   link.setStatus(QString::fromUtf16(text));
-  link.window.show(Take(frame, link.device(), link.device()));
+  link.window().show(Take(frame, link.device(), link.device()));
 }
 
 // Code 13: what was gathered before an index beyond a table is shown all
 // the same; the error then ends the handling and the reply time-out the step.
-void ioStateReply(DeviceLink& link, const QByteArray& frame) {
+void ioStateReply(OperationContext& link, const QByteArray& frame) {
   link.setStatus(QStringLiteral("读入IO数值成功"));
   IoStateDisplay shown;
   try {
     takeSerialIoState(frame, link.device(), link.device(), shown, link.commandQueued(kDigitalOutputWrite));
   } catch (...) {
-    link.window.show(shown);
+    link.window().show(shown);
     throw;
   }
-  link.window.show(shown);
+  link.window().show(shown);
   link.completeSerialReply();
   link.setStatus(QStringLiteral("读DI/DQ状态成功"));
 }
@@ -42,27 +42,27 @@ void ioStateReply(DeviceLink& link, const QByteArray& frame) {
      .guard = ChannelGuard::Ai,
      .waitMs = 3000,
      .status = u"读AD转换码",
-     .build = [](DeviceLink& link) { return ReadData(link.state(), link.device().MeasurementKind); },
+     .build = [](OperationContext& link) { return ReadData(link, link.device().MeasurementKind); },
      .pollWithoutChannels = kSerialPoll,
      .replyCode = 8,
      .reply =
-         [](DeviceLink& l, const QByteArray& f) {
+         [](OperationContext& l, const QByteArray& f) {
            showLiveValues<takeSerialAdCodes>(l, f, u"读A/D测量值成功", false);
          }},
     {.number = kSerialPoll,
      .waitMs = 5000,
      .status = u"读IO状态",
-     .build = [](DeviceLink& link) { return ReadDIDO(link.state(), link.device()); },
+     .build = [](OperationContext& link) { return ReadDIDO(link, link.device()); },
      .replyCode = 13,
      .reply = ioStateReply},
     {.replyCode = 9,
      .reply =
-         [](DeviceLink& l, const QByteArray& f) {
+         [](OperationContext& l, const QByteArray& f) {
            showLiveValues<takeSerialTemperatures>(l, f, u"读温度测量值成功", true);
          }},
     {.replyCode = 12,
      .reply =
-         [](DeviceLink& l, const QByteArray& f) {
+         [](OperationContext& l, const QByteArray& f) {
            showLiveValues<takeSerialVoltages>(l, f, u"读电压测量值成功", true);
          }},
 });
@@ -74,13 +74,11 @@ constexpr auto Read = NetKind::Read;
 
 // The poll's read of this tick: the measurement and the I/O state in turn,
 // the I/O state alone on a device without AI channels.
-bool circularRead(DeviceLink& link) {
-  LinkState& s = link.state();
-  const std::optional<int32_t> item = CircularRead(s.CircularReadToggle, link.device(), link.device().MeasurementKind);
+bool circularRead(OperationContext& link) {
+  const std::optional<int32_t> item =
+      CircularRead(link.circularReadToggle(), link.device(), link.device().MeasurementKind);
   if (!item) return false;
-  s.RequestService = 10003;
-  s.RequestItem = *item;
-  s.RequestIndex = 0;
+  link.selectRead(10003, *item, 0);
   return true;
 }
 
@@ -89,7 +87,7 @@ bool circularRead(DeviceLink& link) {
     // pace, whatever a download set before.
     {.transport = Network,
      .number = kNetworkPoll,
-     .before = [](DeviceLink& link) { link.setPollInterval(link.state().PollInterval); },
+     .before = [](OperationContext& link) { link.setPollInterval(link.pollInterval()); },
      .net = Read,
      .select = circularRead},
     {.transport = Network,

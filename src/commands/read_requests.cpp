@@ -5,11 +5,12 @@
 
 namespace qlnf {
 
-std::optional<SerialRequest> ReadData(LinkState& link, uint8_t measurementKind) {
+std::optional<SerialRequest> ReadData(OperationContext& link, uint8_t measurementKind) {
   std::optional<SerialRequest> request;
   trapErrors(QStringLiteral("ReadData(Form1)"), [&] {
-    if (link.ReadDataToggle == 0) {
-      link.ReadDataToggle = 1;
+    int16_t& toggle = link.readDataToggle();
+    if (toggle == 0) {
+      toggle = 1;
       switch (measurementKind) {
         case 0: request = serialRead(9, 39); break;
         case 1: request = serialRead(8, 71); break;
@@ -17,36 +18,35 @@ std::optional<SerialRequest> ReadData(LinkState& link, uint8_t measurementKind) 
         default: break;
       }
     } else {
-      link.ReadDataToggle = 0;
+      toggle = 0;
       request = serialRead(13, 69);
     }
   });
   return request;
 }
 
-std::optional<SerialRequest> ReadDIDO(LinkState& link, const DeviceConfiguration& config) {
+std::optional<SerialRequest> ReadDIDO(OperationContext& link, const DeviceConfiguration& config) {
   std::optional<SerialRequest> request;
   trapErrors(QStringLiteral("ReadDIDO(Form1)"), [&] {
     if (config.AiMaxIndex >= 0) {
-      const int16_t top = link.CommandStackTop;
-      if (top < 0 || top >= kCommandStackSlots) throw TrappedError::subscript();
-      link.CommandStack[top] = kMeasurementPoll;
+      link.setCommandAt(link.commandStackTop(), kMeasurementPoll);
     }
     request = serialRead(13, 69);
   });
   return request;
 }
 
-SerialRequest ReadSlaveInfo(LinkState& link) {
+SerialRequest ReadSlaveInfo(OperationContext& link) {
   QByteArray payload(2, '\0');
-  put8(payload, 0, static_cast<uint8_t>(link.RequestIndex & 0xFF));
-  ++link.RequestIndex;
+  const int32_t row = link.requestIndex();
+  put8(payload, 0, static_cast<uint8_t>(row & 0xFF));
+  link.setRequestIndex(row + 1);
   put8(payload, 1, 1);
   return {32, payload, 19};
 }
 
-SerialRequest WriteCheckLight(const LinkState& link) {
-  return {44, QByteArray(1, static_cast<char>(link.RequestIndex & 0xFF)), 8};
+SerialRequest WriteCheckLight(const OperationContext& link) {
+  return {44, QByteArray(1, static_cast<char>(link.requestIndex() & 0xFF)), 8};
 }
 
 }  // namespace qlnf

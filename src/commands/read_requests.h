@@ -8,7 +8,7 @@
 
 #include "common/device_record.h"
 #include "link/device_operation.h"
-#include "link/link_state.h"
+#include "link/operation_context.h"
 
 namespace qlnf {
 
@@ -36,20 +36,20 @@ inline SerialRequest WriteClearCode() { return serialRead(43, 7); }
 
 // The measurement poll alternates between the measurement the display shows
 // (MeasurementKind: temperatures, A/D codes or voltages) and the I/O state;
-// `link.ReadDataToggle` says which is next. An unknown kind sends nothing.
-std::optional<SerialRequest> ReadData(LinkState& link, uint8_t measurementKind);
+// `link.readDataToggle()` says which is next. An unknown kind sends nothing.
+std::optional<SerialRequest> ReadData(OperationContext& link, uint8_t measurementKind);
 
 // The I/O-state read. On a device with AI channels it turns the slot it runs
 // from into the measurement poll, so the cyclic poll in slot 0 becomes the
 // alternating measurement / I/O read. Logs "ReadDIDO(Form1)" and sends
 // nothing when the top is outside the stack.
-std::optional<SerialRequest> ReadDIDO(LinkState& link, const DeviceConfiguration& config);
+std::optional<SerialRequest> ReadDIDO(OperationContext& link, const DeviceConfiguration& config);
 
 // One slave row per request: p0 the row (RequestIndex, raised by one), p1 1;
 // consecutive reads walk the rows.
-SerialRequest ReadSlaveInfo(LinkState& link);
+SerialRequest ReadSlaveInfo(OperationContext& link);
 
 // Lamp-board self check on (RequestIndex 1) or off (0).
-SerialRequest WriteCheckLight(const LinkState& link);
+SerialRequest WriteCheckLight(const OperationContext& link);
 
 }  // namespace qlnf

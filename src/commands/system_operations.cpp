@@ -10,8 +10,9 @@
 #include "common/bytes.h"
 #include "common/device_state.h"
 #include "common/production_state.h"
+#include "common/transport_choice.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 
 namespace qlnf {
 
@@ -21,12 +22,12 @@ constexpr int16_t kReadAiMixedZeroFull = 89;
 
 // Code 1: the record goes into SysInfo; the window shows what the record
 // carries besides it and, when the record is whole, the system information.
-void systemInfoReply(DeviceLink& link, const QByteArray& frame) {
+void systemInfoReply(OperationContext& link, const QByteArray& frame) {
   link.setStatus(QStringLiteral("取系统信息"));
   DeviceState& device = link.device();
   const SysInfoExtras extras = SysInfoReplyCore(frame, link.transport().serial, device.SysInfo);
   if (extras.ioProtection) device.IoProtection = *extras.ioProtection;
-  link.window.show(extras);
+  link.window().show(extras);
   // The device has current or voltage inputs: their zero and full points
   // come with the next command.
   if (extras.queueMixedZeroFullRead) link.pushCommand(kReadAiMixedZeroFull, QStringLiteral("comm1_OnComm(Form1)"));
@@ -37,24 +38,24 @@ void systemInfoReply(DeviceLink& link, const QByteArray& frame) {
 
 // Serial command 4: the 60-byte parameter record as its payload, sent only when complete;
 // what the build tells the operator goes to the window.
-std::optional<SerialRequest> setSysInfo(DeviceLink& link) {
+std::optional<SerialRequest> setSysInfo(OperationContext& link) {
   std::optional<SerialRequest> request;
   trapErrors(QStringLiteral("SetSysInfo(Form1)"), [&] {
     const DeviceState& d = link.device();
-    const RecordBuild build = SetSysInfoCore(link.window.get<SysParamWindow>(), d.SysInfo, d, d.IoProtection);
-    link.window.show(build);
+    const RecordBuild build = SetSysInfoCore(link.window().get<SysParamWindow>(), d.SysInfo, d, d.IoProtection);
+    link.window().show(build);
     if (build.complete) request = SerialRequest{kSysParamWriteCode, build.bytes, kSysParamReplyLength};
   });
   return request;
 }
 
 template <class Core>
-std::optional<QByteArray> storeNetworkBlock(DeviceLink& link, const char* procedure, Core core) {
+std::optional<QByteArray> storeNetworkBlock(OperationContext& link, const char* procedure, Core core) {
   std::optional<QByteArray> block;
   trapErrors(QString::fromLatin1(procedure) + QStringLiteral("(Form1)"), [&] {
     const DeviceState& d = link.device();
-    const RecordBuild build = core(link.window.get<SysParamWindow>(), d.SysInfo, d);
-    link.window.show(build);
+    const RecordBuild build = core(link.window().get<SysParamWindow>(), d.SysInfo, d);
+    link.window().show(build);
     if (build.complete) block = build.bytes;
   });
   return block;
@@ -62,7 +63,7 @@ std::optional<QByteArray> storeNetworkBlock(DeviceLink& link, const char* proced
 
 // Code 52: defaults restored. In a production run (UpgradeState 5) the
 // parameters follow.
-void restoreDefaultsReply(DeviceLink& link, const QByteArray&) {
+void restoreDefaultsReply(OperationContext& link, const QByteArray&) {
   if (link.replyExpected()) {
     link.stopSequencer();
   }
@@ -70,16 +71,16 @@ void restoreDefaultsReply(DeviceLink& link, const QByteArray&) {
   ProductionState& production = link.production();
   if (production.UpgradeState == 5) {
     production.UpgradeState = 1;
-    link.host().continueUpgrade(UpgradeStep::DownloadParameters);
+    link.continueUpgrade(UpgradeStep::DownloadParameters);
   }
   link.completeSerialReply();
 }
 
-std::optional<SerialRequest> restoreSelected(DeviceLink& link) {
+std::optional<SerialRequest> restoreSelected(OperationContext& link) {
   return SerialRequest{56, RestoreSelection(link.device().RestoreGroupMask), 7};
 }
 
-std::optional<SerialRequest> sendModelCode(DeviceLink& link) {
+std::optional<SerialRequest> sendModelCode(OperationContext& link) {
   QByteArray payload(2, '\0');
   put16(payload, 0, link.device().ModelCode);
   return SerialRequest{100, payload, 9};
@@ -94,7 +95,7 @@ std::optional<SerialRequest> sendModelCode(DeviceLink& link) {
      .replyCode = 4,
      .successText = u"设置配置信息成功",
      // Acknowledged: the poll goes on at its own pace.
-     .reply = [](DeviceLink& link, const QByteArray&) { link.setPollInterval(link.state().PollInterval); }},
+     .reply = [](OperationContext& link, const QByteArray&) { link.setPollInterval(link.pollInterval()); }},
     {.number = 52,
      .waitMs = 12000,
      .status = u"正在恢复默认参数",
@@ -135,15 +136,15 @@ constexpr qsizetype kNetSysInfoReplyLength = 12 + 102;
 
 // 10003/1: the record into SysInfo; the window shows what it carries
 // besides, then the system information.
-void distributeSysParam(DeviceLink& link, const QByteArray& datagram) {
-  link.window.show(DistributeSysParamCore(datagram, link.device().SysInfo));
+void distributeSysParam(OperationContext& link, const QByteArray& datagram) {
+  link.window().show(DistributeSysParamCore(datagram, link.device().SysInfo));
 }
 
 // Command 4: the long record for the devices that take it (by type and by
 // the firmware version the tick found), else the short one.
-std::optional<QByteArray> storeSystemParameters(DeviceLink& link) {
+std::optional<QByteArray> storeSystemParameters(OperationContext& link) {
   DeviceSystemInfo info = link.device().SysInfo;
-  info.FirmwareVersion = link.state().TickFirmwareVersion;
+  info.FirmwareVersion = link.tickFirmwareVersion();
   return UsesLongSystemParameterRecord(info) ? StoreSysInfoFix(link) : StoreSysInfo(link);
 }
 
@@ -175,17 +176,17 @@ std::optional<QByteArray> storeSystemParameters(DeviceLink& link) {
      .net = Write,
      .service = 10003,
      .item = 28,
-     .payload = [](DeviceLink& link) -> std::optional<QByteArray> { return ResumeParam_E(link.device()); },
+     .payload = [](OperationContext& link) -> std::optional<QByteArray> { return ResumeParam_E(link.device()); },
      .completion = After},
 });
 
 }  // namespace
 
-std::optional<QByteArray> StoreSysInfo(DeviceLink& link) {
+std::optional<QByteArray> StoreSysInfo(OperationContext& link) {
   return storeNetworkBlock(link, "StoreSysInfo", StoreSysInfoCore);
 }
 
-std::optional<QByteArray> StoreSysInfoFix(DeviceLink& link) {
+std::optional<QByteArray> StoreSysInfoFix(OperationContext& link) {
   return storeNetworkBlock(link, "StoreSysInfoFix", StoreSysInfoFixCore);
 }
 

@@ -7,9 +7,9 @@
 
 namespace qlnf {
 
-class DeviceLink;
+class OperationContext;
 
-std::optional<QByteArray> StoreSysInfo(DeviceLink& link);
-std::optional<QByteArray> StoreSysInfoFix(DeviceLink& link);
+std::optional<QByteArray> StoreSysInfo(OperationContext& link);
+std::optional<QByteArray> StoreSysInfoFix(OperationContext& link);
 
 }  // namespace qlnf

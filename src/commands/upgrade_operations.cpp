@@ -5,7 +5,7 @@
 
 #include "common/bytes.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 
 namespace qlnf {
 
@@ -24,27 +24,27 @@ QByteArray imageBlock(const ProductionState& p) {
 // Blocks go at the upgrade speed: the port is reopened before the first
 // one (again when block 0 is repeated only if the port is not there yet).
 // A port that cannot be reopened ends the tick, which retries the step.
-void reopenAtUpgradeSpeed(DeviceLink& link) {
+void reopenAtUpgradeSpeed(OperationContext& link) {
   if (link.production().ImageBlockIndex == 0) link.reopenPortAt(kUpgradeSpeed);
 }
 
 // Codes 45 and 46: the start and the size taken.
-void stepReply(DeviceLink& link, const QString& text) {
+void stepReply(OperationContext& link, const QString& text) {
   link.completeSerialReply();
-  link.state().RequestIndex = 0;
+  link.setRequestIndex(0);
   link.setStatus(text);
   if (link.replyExpected()) {
-    link.state().UpgradeStepTimeouts = 0;
-    link.host().stepProgress(1);
+    link.resetUpgradeStepTimeouts();
+    link.stepProgress(1);
   }
 }
 
 // Code 47: a block acknowledged; after the last one the download ends.
-void blockReply(DeviceLink& link, const QByteArray&) {
-  link.state().RequestIndex = 0;
+void blockReply(OperationContext& link, const QByteArray&) {
+  link.setRequestIndex(0);
   if (!link.replyExpected()) return;  // not an answer to a block that was sent: changes nothing
   link.stopSequencer();
-  link.state().UpgradeStepTimeouts = 0;
+  link.resetUpgradeStepTimeouts();
   if (link.acknowledgeUpgradeBlock()) link.finishUpgrade();
   link.completeSerialReply();
 }
@@ -57,21 +57,21 @@ void blockReply(DeviceLink& link, const QByteArray&) {
      .timer1After = 5000,
      .upgradeStep = true,
      .replyCode = 45,
-     .reply = [](DeviceLink& link, const QByteArray&) { stepReply(link, QStringLiteral("开始升级，请等待...")); }},
+     .reply = [](OperationContext& link, const QByteArray&) { stepReply(link, QStringLiteral("开始升级，请等待...")); }},
     {.number = 46,
      .waitMs = 7000,
      .status = u"正在通知下位机主程序大小",
-     .build = [](DeviceLink& link) -> std::optional<SerialRequest> {
+     .build = [](OperationContext& link) -> std::optional<SerialRequest> {
        return SendUpdataSize(link.production().ImageBlockCount);
      },
      .timer1After = 5000,
      .upgradeStep = true,
      .replyCode = 46,
-     .reply = [](DeviceLink& link, const QByteArray&) { stepReply(link, QStringLiteral("下载升级包大小成功")); }},
+     .reply = [](OperationContext& link, const QByteArray&) { stepReply(link, QStringLiteral("下载升级包大小成功")); }},
     {.number = 47,
      .waitMs = 5000,
      .status = u"正在发送主程序",
-     .build = [](DeviceLink& link) { return SendUpdataBlock(link.production()); },
+     .build = [](OperationContext& link) { return SendUpdataBlock(link.production()); },
      .before = reopenAtUpgradeSpeed,
      .timer1After = 10,
      .upgradeStep = true,
@@ -87,33 +87,33 @@ constexpr auto Write = NetKind::Write;
 // The start taken: the device needs a moment before the size. The wait
 // ends here (so its time-out cannot repeat a start the device has taken)
 // and the sequencer pauses; the pause's end lets it go on.
-void netStartReply(DeviceLink& link, const QByteArray&) {
-  link.state().RequestIndex = 0;
+void netStartReply(OperationContext& link, const QByteArray&) {
+  link.setRequestIndex(0);
   if (!link.netReplyExpected()) return;
-  link.state().UpgradeStepTimeouts = 0;
-  link.host().stepProgress(1);
+  link.resetUpgradeStepTimeouts();
+  link.stepProgress(1);
   link.completeNetworkReply();
   link.Sleeping(5000);
 }
 
-void netSizeReply(DeviceLink& link, const QByteArray&) {
-  link.state().RequestIndex = 0;
+void netSizeReply(OperationContext& link, const QByteArray&) {
+  link.setRequestIndex(0);
   if (!link.netReplyExpected()) return;
-  link.state().UpgradeStepTimeouts = 0;
-  link.host().stepProgress(1);
+  link.resetUpgradeStepTimeouts();
+  link.stepProgress(1);
 }
 
 // A block acknowledged: the index moves on; after the last block the
 // download ends.
-void netBlockReply(DeviceLink& link, const QByteArray&) {
-  link.state().RequestIndex = 0;
+void netBlockReply(OperationContext& link, const QByteArray&) {
+  link.setRequestIndex(0);
   if (!link.netReplyExpected()) return;  // not the answer to the block in flight: changes nothing
-  link.state().UpgradeStepTimeouts = 0;
+  link.resetUpgradeStepTimeouts();
   if (link.acknowledgeUpgradeBlock()) link.finishNetworkUpgrade();
 }
 
 // The start makes the device busy for a while: the watchdog waits longer.
-void afterNetStart(DeviceLink& link) {
+void afterNetStart(OperationContext& link) {
   link.armWatchdog(10000);
 }
 
@@ -129,7 +129,7 @@ void afterNetStart(DeviceLink& link) {
      .net = Write,
      .service = 10003,
      .item = 0,
-     .payload = [](DeviceLink&) -> std::optional<QByteArray> { return StartUpdataPayload(); }},
+     .payload = [](OperationContext&) -> std::optional<QByteArray> { return StartUpdataPayload(); }},
     {.transport = Network,
      .number = 35,
      .waitMs = 3000,
@@ -141,7 +141,7 @@ void afterNetStart(DeviceLink& link) {
      .net = Write,
      .service = 10003,
      .item = 1,
-     .payload = [](DeviceLink& link) -> std::optional<QByteArray> {
+     .payload = [](OperationContext& link) -> std::optional<QByteArray> {
        return SendUpdataSizePayload(link.production().ImageBlockCount);
      },
      .completion = Completion::First},
@@ -156,7 +156,7 @@ void afterNetStart(DeviceLink& link) {
      .net = Write,
      .service = 10003,
      .item = 2,
-     .payload = [](DeviceLink& link) { return SendUpdataBlockPayload(link.production()); },
+     .payload = [](OperationContext& link) { return SendUpdataBlockPayload(link.production()); },
      .completion = Completion::First},
 });
 

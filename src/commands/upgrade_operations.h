@@ -12,12 +12,12 @@
 
 namespace qlnf {
 
-class DeviceLink;
+class OperationContext;
 
 // Queues a download of the image: start on top, then the size, one block
 // step per block, the poll at the bottom; the progress bar counts the steps.
 // An image that does not fit the stack is refused ("SetUpdateCmd(Form1)").
-void SetUpdateCmd(DeviceLink& link);
+void SetUpdateCmd(OperationContext& link);
 
 inline SerialRequest StartUpdata() { return serialRead(45, 7); }
 SerialRequest SendUpdataSize(int16_t blockCount);

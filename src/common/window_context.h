@@ -1,9 +1,10 @@
 #pragma once
 // What the composition root hands a page or the AQ station when it builds
-// it: the device link (its command stack, and the seams a page or the
-// station attaches to), the platform for the window's own dialogs, timers
-// and sockets, the state it reads and writes, the operator's transport
-// choice, the status line and the main window it works beside.
+// it: its door into the device link (a page's, the station's, and the
+// start, stop and pace of the work), the platform for the window's own
+// dialogs, timers and sockets, the state it reads and writes, the
+// operator's transport choice, the status line and the main window it
+// works beside.
 #include <QString>
 #include <functional>
 
@@ -11,7 +12,9 @@ class QWidget;
 
 namespace qlnf {
 
-class DeviceLink;
+class LinkControl;
+class PagePort;
+class StationPort;
 class Platform;
 struct AqStationState;
 struct DeviceState;
@@ -19,7 +22,10 @@ struct ProductionState;
 struct TransportChoice;
 
 struct WindowContext {
-  DeviceLink& link;
+  LinkControl& linkControl;
+  // A page's door into the link.
+  PagePort& link;
+  StationPort& station;
   Platform& platform;
   DeviceState& device;
   ProductionState& production;

@@ -105,6 +105,8 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
       restore_(*form_, services_, parameter_),
       clock_(*form_, services_),
       windowContext_{*link_,
+                     *link_,
+                     *link_,
                      platform,
                      device,
                      production,

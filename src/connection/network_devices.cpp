@@ -61,8 +61,8 @@ void clearDeviceFields(Form1& f) {
 void resetCounters(Form1& f) {
   f.Text4->setText(QStringLiteral("0"));
   f.Text3->setText(QStringLiteral("0"));
-  f.link().state().NetReplyCounter = 0;
-  f.link().state().TimeoutCounter = 0;
+  f.link().resetNetReplyCount();
+  f.link().resetTimeoutCount();
 }
 
 // The zero/full calibration mode paints the zero and full columns blue.
@@ -278,7 +278,7 @@ void Form1::deviceHeard(const QString& address, bool listedNow) {
 void Form1::cmbDevice_Click() {
   trapErrors(QStringLiteral("CmbDevice_Click(Form1)"), [&] {
     // A pick that names no listed device changes nothing.
-    const QList<DeviceListEntry>& list = link_->DeviceList;
+    const QList<DeviceListEntry>& list = link_->deviceList();
     const int i = cmbDevice->currentIndex();
     if (i < 0 || i >= list.size() || list[i].Ip == Ip{} || cmbDevice->itemText(i) != deviceAddressText(list[i].Ip))
       throw TrappedError::subscript();

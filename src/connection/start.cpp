@@ -46,8 +46,8 @@ void startCommon(Form1& f) {
   f.Text4->setText(QStringLiteral("0"));
   f.Text3->setText(QStringLiteral("0"));
   f.txtSDtest->clear();
-  f.link().state().TimeoutCounter = 0;
-  f.link().state().NetReplyCounter = 0;
+  f.link().resetTimeoutCount();
+  f.link().resetNetReplyCount();
   for (QLineEdit* box : f.ChnlDis) box->clear();
   for (QLineEdit* box : f.txt_LeiCkeck) box->clear();
   for (QLineEdit* box : f.txt_AQjust) box->clear();

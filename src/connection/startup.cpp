@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 #include "common/aq_station_state.h"
 #include "common/codec.h"
 #include "common/device_state.h"
@@ -36,7 +38,7 @@ void Form1::Form_Load() {
 
     aqStation_.CurrentMeterIp = QStringLiteral("192.168.8.60");
     aqStation_.VoltageMeterIp = QStringLiteral("192.168.8.61");
-    link_->state().PollInterval = 300;
+    link_->setPollPace(300);
     aqStation_.ExtraReadCount = 4;
     device_.AiMaxIndex = device_.AqMaxIndex = device_.DqMaxIndex = device_.DiMaxIndex = 0;
     device_.ExtraAiStart = device_.ExtraAiCount = device_.ModelId = 0;
@@ -55,7 +57,7 @@ void Form1::Form_Load() {
 
     for (QRadioButton* option : {Option1, Option2, Option3}) option->setEnabled(false);
     cmdStop->setEnabled(false);
-    link_->state().ComPortIndex = 0;
+    link_->setComPortIndex(0);
 
     InitialComboBox();
 
@@ -84,7 +86,10 @@ void Form1::Form_Load() {
     // An order on the command line: its records are applied by the
     // parameter-text reader, then communication starts by itself.
     production_.OrderText = fromAnsi(commandLine_);
-    if (!production_.OrderText.trimmed().isEmpty()) {
+    // Only blanks make a command line empty: a tab or a line end alone is
+    // an order text all the same and starts communication.
+    const QString& order = production_.OrderText;
+    if (!std::all_of(order.cbegin(), order.cend(), [](QChar c) { return c == QLatin1Char(' '); })) {
       if (panels.applyOrderText) panels.applyOrderText(production_.OrderText);
       Time2Start->setEnabled(true);
     }

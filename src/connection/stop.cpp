@@ -36,8 +36,8 @@ void Form1::cmdStop_Click() {
   for (QWidget* w : std::initializer_list<QWidget*>{clkDate, clkTime, cmdWrclock, cmdReclock, cmdNowclock})
     w->setEnabled(false);
   for (int k = 0; k < 3; ++k) clearTexts({txtSubErr[k], txtSubcommIntv[k], txtSubWaitTime[k]});
-  link_->state().SerialReplyCounter = 0;
-  link_->state().NetReplyCounter = 0;
+  link_->resetSerialReplyCount();
+  link_->resetNetReplyCount();
   StartRun->setEnabled(true);
   cmdStop->setEnabled(false);
 
@@ -86,7 +86,7 @@ void Form1::cmdStop_Click() {
 
   Text4->setText(QStringLiteral("0"));
   Text3->setText(QStringLiteral("0"));
-  link_->state().TimeoutCounter = 0;
+  link_->resetTimeoutCount();
 
   for (QWidget* w : std::initializer_list<QWidget*>{
            cmdGetSys, cmdSetPara, cmdClearCode, cmdCheckLight, cmdStopCheck, cmdFreshAI, cmd_ReadAIWarning,

@@ -213,7 +213,7 @@ void Form1::lblNUM_Change() {
 }
 
 void Form1::DistributeSysParam() {
-  const SysInfoExtras extras = DistributeSysParamCore(link_->state().NetReceiveBuffer, device_.SysInfo);
+  const SysInfoExtras extras = DistributeSysParamCore(link_->netReceiveBuffer(), device_.SysInfo);
   trapErrors(QStringLiteral("DistributeSysParam(Form1)"), [&] {
     applySysInfoExtras(*this, extras);
     // A datagram that ended before the record did is not shown.

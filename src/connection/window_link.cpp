@@ -43,7 +43,7 @@ void showRecordOutcome(Form1& f, const RecordBuild& b) {
 }  // namespace
 
 void Form1::connectLink() {
-  WindowPort& port = link_->window;
+  WindowPort& port = link_->window();
   port.provide<SysParamWindow>([this] { return sysParamWindowOf(*this); });
   port.provide<ProfibusCheck>([this] { return ProfibusCheck{ckProfibus && ckProfibus->isChecked()}; });
 

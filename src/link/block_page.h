@@ -16,6 +16,8 @@
 
 namespace qlnf {
 
+struct NetRequestWords;
+
 class BlockPage {
  public:
   virtual ~BlockPage() = default;
@@ -39,8 +41,13 @@ class BlockPage {
   // A reply of one of the page's reads, after the receiver has shown the
   // row's text and run the row's own decoding: the whole frame (payload
   // from byte 3) or the whole datagram (data from byte 12), as a copy of
-  // its own. Runs inside the receiver's error trap.
-  virtual void readReply(Transport transport, int16_t operation, const QByteArray& reply) = 0;
+  // its own. Over the network `answered` holds the words of the request
+  // whose number the reply carries, which need not be the latest read (a
+  // slow device answers after the next ones left); over the serial port,
+  // where one request waits at a time, it is empty. Runs inside the
+  // receiver's error trap.
+  virtual void readReply(Transport transport, int16_t operation, const QByteArray& reply,
+                         const NetRequestWords& answered) = 0;
 };
 
 }  // namespace qlnf

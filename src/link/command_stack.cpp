@@ -3,6 +3,7 @@
 
 #include "common/device_state.h"
 #include "common/errorlog.h"
+#include "common/trap.h"
 #include "link/device_link.h"
 
 namespace qlnf {
@@ -15,7 +16,7 @@ const QString kStackFull = QStringLiteral("命令栈已满，命令未加入");
 // that stack gone, neither its fixed full-scale step nor its pending flag
 // may turn a later zero/full command into a write.
 void DeviceLink::dropQueuedPairs() {
-  state_.AqFullScalePassSlot = -1;
+  state_.AqFullScale.Slot = -1;
   device_.AqZeroFullWritePending = 0;
 }
 
@@ -49,6 +50,16 @@ bool DeviceLink::commandQueued(int16_t command) const {
   for (int slot = 1; slot <= top; ++slot)
     if (state_.CommandStack[static_cast<size_t>(slot)] == command) return true;
   return false;
+}
+
+int16_t DeviceLink::commandAt(int slot) const {
+  if (slot < 0 || slot >= kCommandStackSlots) throw TrappedError::subscript();
+  return state_.CommandStack[static_cast<size_t>(slot)];
+}
+
+void DeviceLink::setCommandAt(int slot, int16_t command) {
+  if (slot < 0 || slot >= kCommandStackSlots) throw TrappedError::subscript();
+  state_.CommandStack[static_cast<size_t>(slot)] = command;
 }
 
 void DeviceLink::emptyCommandStack() {

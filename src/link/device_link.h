@@ -5,8 +5,10 @@
 // operations of the catalogue (device_operation.h) and reaches the window it
 // works for only through LinkHost and its WindowPort, so the AQ station and
 // the pages can talk to the device through it as the main window does. Its
-// port, sockets and timers are its own: others start, stop and pace the work
-// through LinkControl and the named methods below.
+// port, sockets, timers and state are its own: each caller gets a narrow
+// face of it (LinkControl to start, stop and pace the work, OperationContext
+// for the rows, PagePort for a page, StationPort for the AQ station) and the
+// main window the named methods below.
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -27,6 +29,9 @@
 #include "link/link_control.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
+#include "link/station_port.h"
 #include "link/reply_taker.h"
 #include "link/window_port.h"
 #include "platform/platform.h"
@@ -37,7 +42,7 @@ struct DeviceState;
 struct ProductionState;
 struct AqStationState;
 
-class DeviceLink : public LinkControl {
+class DeviceLink : public LinkControl, public OperationContext, public PagePort, public StationPort {
  public:
   // `transport` is the operator's choice of communication and pause, which
   // the window writes and the link only reads.
@@ -47,19 +52,26 @@ class DeviceLink : public LinkControl {
   DeviceLink(const DeviceLink&) = delete;
   DeviceLink& operator=(const DeviceLink&) = delete;
 
-  LinkState& state() { return state_; }
-  const LinkState& state() const { return state_; }
-  DeviceState& device() { return device_; }
-  const DeviceState& device() const { return device_; }
-  ProductionState& production() { return production_; }
+  // ---- what the main window resets and sets of the link's state
+  // The counters it shows, each where the window sets its display back to 0.
+  void resetSerialReplyCount() { state_.SerialReplyCounter = 0; }
+  void resetNetReplyCount() { state_.NetReplyCounter = 0; }
+  void resetTimeoutCount() { state_.TimeoutCounter = 0; }
+  // The poll's own interval, which the sequencer goes back to after a
+  // download or a long step (setPollInterval sets the running one only).
+  void setPollPace(int16_t milliseconds) { state_.PollInterval = milliseconds; }
+  // The serial port chosen when the window has none (port number index + 1).
+  void setComPortIndex(int16_t index) { state_.ComPortIndex = index; }
+  // The latest datagram of the device.
+  const QByteArray& netReceiveBuffer() const { return state_.NetReceiveBuffer; }
+  DeviceState& device() override { return device_; }
+  const DeviceState& device() const override { return device_; }
+  ProductionState& production() override { return production_; }
   AqStationState& aqStation() { return aqStation_; }
   LinkHost& host() { return host_; }
-  const TransportChoice& transport() const { return transport_; }
-  Dialogs& dialogs() { return platform_.dialogs(); }
-
-  // Values the window provides to the operations, and displays of what the
-  // decoders return.
-  WindowPort window;
+  const TransportChoice& transport() const override { return transport_; }
+  Dialogs& dialogs() override { return platform_.dialogs(); }
+  WindowPort& window() override { return window_; }
 
   // ---------------------------------------------------------------- starting, stopping, pacing
   // Serial: opens the chosen port at 9600,N,8,1 (raising TrappedError with
@@ -83,13 +95,13 @@ class DeviceLink : public LinkControl {
   void setRequestIndex(int32_t index) override { state_.RequestIndex = index; }
   // The receive watchdog restarted with `milliseconds`, or only given them
   // for its next start.
-  void armWatchdog(int milliseconds);
-  void setWatchdogInterval(int milliseconds);
+  void armWatchdog(int milliseconds) override;
+  void setWatchdogInterval(int milliseconds) override;
   // The reply time-out and the sequencer off: a reply that hands the work
   // on itself (the last block, defaults restored).
-  void stopSequencer();
+  void stopSequencer() override;
   // Reopens the port with `settings` unless it is open with them already.
-  void reopenPortAt(const QString& settings);
+  void reopenPortAt(const QString& settings) override;
   // Whether COM`number` opens at 9600,N,8,1; the port is left closed.
   bool probePort(int16_t number);
 
@@ -124,7 +136,7 @@ class DeviceLink : public LinkControl {
   bool runNetworkCommand(int16_t number, uint16_t firmwareVersion);
   // Completion of the step that waits: reply time-out off, sequencer on,
   // unless the polling is held (paused, or the AQ station owns the device).
-  void completeStep();
+  void completeStep() override;
   bool sequencerHeld() const;
 
   // ---------------------------------------------------------------- serial sender
@@ -157,37 +169,37 @@ class DeviceLink : public LinkControl {
   void wsckR_W_DataArrival(const QByteArray& datagram, const QString& fromHost, quint16 fromPort);
   // Ends the wait of the reply being handled when it answers the request
   // the sequencer waits for; once only.
-  void completeNetworkReply();
+  void completeNetworkReply() override;
   // The network reply being handled answers the request in flight.
-  bool netReplyExpected() const { return state_.NetReplyExpected; }
+  bool netReplyExpected() const override { return state_.NetReplyExpected; }
 
   // ---------------------------------------------------------------- time-outs and pause
   void Timer2_Timer();
   void timMscon_Timer();
-  bool Sleeping(int32_t time_long);
+  bool Sleeping(int32_t time_long) override;
   void Sleep_Timer_Timer();
 
   // ---------------------------------------------------------------- serial receiver
   void Comm1_OnComm();
   // Ends the wait of the reply being handled when it is the awaited one;
   // once only. Handlers call it where their operation completes first.
-  void completeSerialReply();
+  void completeSerialReply() override;
   // The reply being handled answers the request in flight.
-  bool replyExpected() const { return state_.ReplyExpected; }
+  bool replyExpected() const override { return state_.ReplyExpected; }
   // The reply being handled does not end the wait after all (a record too
   // short to show): the reply time-out ends the step.
-  void keepWaiting() { state_.ReplyExpected = false; }
+  void keepWaiting() override { state_.ReplyExpected = false; }
 
   // ---------------------------------------------------------------- network devices
   // Devices heard on the network, in the order first heard; entry i is
   // item i of the window's device list. An empty entry (0.0.0.0) stands in
   // for none.
-  QList<DeviceListEntry> DeviceList;
+  const QList<DeviceListEntry>& deviceList() const { return DeviceList; }
   // The clock devices are heard and aged by (one-second resolution).
-  std::function<QDateTime()> clockNow;
+  void setClockNow(std::function<QDateTime()> clock) { clockNow = std::move(clock); }
   // A monotonic clock in milliseconds: how old a network request is when its
   // reply comes, and the minute of the refusal summaries. Tests set it.
-  std::function<qint64()> clockMs;
+  void setClockMs(std::function<qint64()> clock) { clockMs = std::move(clock); }
   // At most this many devices are listed; announcements of others are
   // refused (counted, as foreign datagrams are).
   static constexpr int kMaxListedDevices = 256;
@@ -216,10 +228,10 @@ class DeviceLink : public LinkControl {
   // ---------------------------------------------------------------- firmware upgrade
   // A block acknowledgement: advances the block index and the progress;
   // true when it was the last block of the image.
-  bool acknowledgeUpgradeBlock();
+  bool acknowledgeUpgradeBlock() override;
   // The last block is in: back to the poll's speed and pace, then the
   // production run goes on by UpgradeState.
-  void finishUpgrade();
+  void finishUpgrade() override;
   // Ends a download that the device stopped answering.
   void failUpgrade();
   // A download step that was not acknowledged (no reply in time, or a
@@ -228,7 +240,7 @@ class DeviceLink : public LinkControl {
   void retryUpgradeStep();
   // The last block is in over the network: back to the poll's pace, the
   // device check every 7 s, "升级成功！". Nothing follows.
-  void finishNetworkUpgrade();
+  void finishNetworkUpgrade() override;
 
   // ---------------------------------------------------------------- a port that goes away
   // The device end of the serial line disappeared (an unplugged adapter):
@@ -236,14 +248,14 @@ class DeviceLink : public LinkControl {
   // sequencer stops; "停止通信" and a new start take it from there.
   void Comm1_OnLost();
 
-  void setStatus(const QString& text) { host_.setStatus(text); }
+  void setStatus(const QString& text) override { host_.setStatus(text); }
 
   // ---------------------------------------------------------------- pages and the AQ station
   // A page lends its write blocks and reads its replies through the rows
   // that name its id (block_page.h). One page per id; attaching another
   // replaces it. The link does not own it: a page detaches before it goes.
-  void attachPage(PageId id, BlockPage* page) { pages_[id] = page; }
-  void detachPage(PageId id) { pages_.erase(id); }
+  void attachPage(PageId id, BlockPage* page) override { pages_[id] = page; }
+  void detachPage(PageId id) override { pages_.erase(id); }
   // The page attached under `id`; null when none is.
   BlockPage* page(PageId id) const {
     const auto it = pages_.find(id);
@@ -254,20 +266,53 @@ class DeviceLink : public LinkControl {
   // nobody to take them) the receivers hand every serial reply and every
   // datagram of a device with AQ channels to it, and the sequencer holds.
   // One at a time; the link does not own it.
-  void attachReplyTaker(ReplyTaker* taker) { replyTaker_ = taker; }
-  void detachReplyTaker() { replyTaker_ = nullptr; }
+  void attachReplyTaker(ReplyTaker* taker) override { replyTaker_ = taker; }
+  void detachReplyTaker() override { replyTaker_ = nullptr; }
   // The taker's own requests, on the link's port and socket with its shared
   // buffers, selectors and sequence numbers, but outside the main window's
   // work: the receive watchdog is neither started nor changed, no reply is
   // awaited by the link, and a read of item 14 leaves RequestIndex alone.
-  // False when nothing went out (logged; the network requests under
-  // `procedure`, the station's own sender name).
-  bool sendStationFrame(const SerialRequest& request);
-  bool sendStationRead(const NetRequestWords& words, const QString& procedure = QStringLiteral("ReadCmd(Form_AQ)"));
-  bool sendStationWrite(const NetRequestWords& words, const QByteArray& block,
-                        const QString& procedure = QStringLiteral("WriteCmd(Form_AQ)"));
+  // False, or no number, when nothing went out (logged; the network
+  // requests under `procedure`, the station's own sender name); the network
+  // sends give the sequence number their request carried.
+  bool sendStationFrame(const SerialRequest& request) override;
+  std::optional<int32_t> sendStationRead(const NetRequestWords& words,
+                                         const QString& procedure = QStringLiteral("ReadCmd(Form_AQ)")) override;
+  std::optional<int32_t> sendStationWrite(const NetRequestWords& words, const QByteArray& block,
+                                          const QString& procedure = QStringLiteral("WriteCmd(Form_AQ)")) override;
 
  private:
+  // Tests reach the state through their own door (tests/link/link_test_access.h).
+  friend struct LinkTestAccess;
+  LinkState& state() { return state_; }
+  const LinkState& state() const { return state_; }
+
+  // ---- what only the rows ask (OperationContext)
+  void startProgress(int16_t maximum, int16_t timed) override { host_.startProgress(maximum, timed); }
+  void stepProgress(int16_t step) override { host_.stepProgress(step); }
+  void continueUpgrade(UpgradeStep next) override { host_.continueUpgrade(next); }
+  int32_t requestIndex() const override { return state_.RequestIndex; }
+  void selectRead(int32_t service, int32_t item, int32_t index) override;
+  void setOperationName(const QString& name) override { state_.OperationName = name; }
+  int16_t& readDataToggle() override { return state_.ReadDataToggle; }
+  int16_t& circularReadToggle() override { return state_.CircularReadToggle; }
+  AqFullScalePass& aqFullScalePass() override { return state_.AqFullScale; }
+  uint16_t tickFirmwareVersion() const override { return state_.TickFirmwareVersion; }
+  int16_t commandStackTop() const override { return state_.CommandStackTop; }
+  void setCommandStackTop(int16_t top) override { state_.CommandStackTop = top; }
+  int16_t commandAt(int slot) const override;
+  void setCommandAt(int slot, int16_t command) override;
+  int16_t pollInterval() const override { return state_.PollInterval; }
+  // ---- what only a page asks (PagePort)
+  int pendingReplyCode() const override { return state_.PendingReplyCode; }
+  NetRequestWords lastReadWords() const override { return state_.LastReadWords; }
+  // ---- what only the station asks (StationPort)
+  int16_t awaitedReplyLength() const override { return state_.ReplyLength; }
+  int32_t takeReadSequence() override;
+  int32_t takeWriteSequence() override;
+  void clearTimeoutMode() override { state_.TimeoutMode = 0; }
+  void resetUpgradeStepTimeouts() override { state_.UpgradeStepTimeouts = 0; }
+
   void runReplyHandler(const DeviceOperation& row);
   // The row's channel guard rules it out on this device.
   bool guarded(const DeviceOperation& row) const;
@@ -298,6 +343,9 @@ class DeviceLink : public LinkControl {
   ProductionState& production_;
   AqStationState& aqStation_;
   LinkState state_;
+  QList<DeviceListEntry> DeviceList;
+  std::function<QDateTime()> clockNow;
+  std::function<qint64()> clockMs;
 
   std::unique_ptr<SerialPort> Comm1;
   std::unique_ptr<UdpSocket> wsckR_W;          // network requests and replies
@@ -306,6 +354,7 @@ class DeviceLink : public LinkControl {
   std::unique_ptr<Timer> Timer2;               // reply time-out
   std::unique_ptr<Timer> timMscon;             // receive watchdog
   std::unique_ptr<Timer> Sleep_Timer;          // pause
+  WindowPort window_;
   std::map<PageId, BlockPage*> pages_;
   ReplyTaker* replyTaker_ = nullptr;
   // DeviceList's positions by address (a.b.c.d as one number).

@@ -26,7 +26,9 @@
 
 namespace qlnf {
 
-class DeviceLink;
+class OperationContext;
+
+constexpr int kCommandStackSlots = 10001;    // slots 0..10000; slot 0 is the cyclic poll
 
 enum class Transport { Serial, Network };
 
@@ -69,13 +71,13 @@ inline SerialRequest blockWrite(uint8_t code, int16_t replyLength) { return {cod
 // Builds the request from the link's state, the device's and the window's
 // values; nothing (nullopt) when there is nothing to send: a builder that
 // failed has logged why.
-using SerialBuilder = std::optional<SerialRequest> (*)(DeviceLink& link);
+using SerialBuilder = std::optional<SerialRequest> (*)(OperationContext& link);
 // Steps of a command around its request: `before` runs ahead of the
 // builder, `after` once the request is sent and the wait armed.
-using CommandStep = void (*)(DeviceLink& link);
+using CommandStep = void (*)(OperationContext& link);
 // Handles a reply that passed the receiver's checks; `reply` is the whole
 // frame (payload from byte 3) or datagram (read data from byte 12).
-using ReplyHandler = void (*)(DeviceLink& link, const QByteArray& reply);
+using ReplyHandler = void (*)(OperationContext& link, const QByteArray& reply);
 
 // A network request is a read (ReadCmd after the selectors are set) or a
 // write (the row's payload builder makes the block, WriteCmd sends it); a
@@ -94,14 +96,14 @@ constexpr int32_t kKeptIndex = -1;
 // row names.
 constexpr int32_t kAnyItem = std::numeric_limits<int32_t>::min();
 
-// Makes the block of a network write from the link's state, the device's
+// Makes the block of a network write from the row's state, the device's
 // and the window's values; nothing (nullopt) when there is nothing to send:
 // a builder that failed has logged why.
-using PayloadBuilder = std::optional<QByteArray> (*)(DeviceLink& link);
+using PayloadBuilder = std::optional<QByteArray> (*)(OperationContext& link);
 // A read whose selectors follow the state (the cyclic poll) sets them
 // itself; false: nothing is sent this time.
-using RequestSelector = bool (*)(DeviceLink& link);
-using LinkPredicate = bool (*)(DeviceLink& link);
+using RequestSelector = bool (*)(OperationContext& link);
+using LinkPredicate = bool (*)(OperationContext& link);
 
 // `number` of a row that handles a reply without a command of its own (the
 // network set has a command 0).

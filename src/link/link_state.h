@@ -10,21 +10,11 @@
 #include <array>
 #include <cstdint>
 
+#include "link/device_operation.h"
+#include "link/net_request_words.h"
+#include "link/operation_context.h"
+
 namespace qlnf {
-
-constexpr int kCommandStackSlots = 10001;    // slots 0..10000; slot 0 is the cyclic poll
-
-// Kinds of the network request and reply datagrams (byte 0, bits 0..5).
-constexpr uint8_t kNetReadKind = 0x0C;
-constexpr uint8_t kNetWriteKind = 0x0D;
-
-// The words a network request carried; its reply is handled on them.
-struct NetRequestWords {
-  int32_t service = 0;
-  int32_t item = 0;
-  int32_t index = 0;
-  bool operator==(const NetRequestWords&) const = default;
-};
 
 // A network request sent lately: a reply that carries its number is handled
 // on its words for a while after (replies may come after the next request
@@ -113,13 +103,8 @@ struct LinkState {
   int16_t CircularReadToggle = 0;
   // Upgrade steps timed out in a row; three end the download as failed.
   int UpgradeStepTimeouts = 0;
-  // The full-scale step of a two-pass AQ zero/full write, fixed when its
-  // zero step ran: the slot it waits in (-1: none), the index its network
-  // request carries and the block it sends (empty: the pair was refused,
-  // nothing is sent). Loading or emptying the stack drops it.
-  int16_t AqFullScalePassSlot = -1;
-  int32_t AqFullScalePassIndex = 0;
-  QByteArray AqFullScalePassBlock;
+  // The full-scale step of a two-pass AQ zero/full write.
+  AqFullScalePass AqFullScale;
 };
 
 }  // namespace qlnf

@@ -8,6 +8,12 @@
 
 namespace qlnf {
 
+void DeviceLink::selectRead(int32_t service, int32_t item, int32_t index) {
+  state_.RequestService = service;
+  state_.RequestItem = item;
+  state_.RequestIndex = index;
+}
+
 bool DeviceLink::runNetworkCommand(int16_t number, uint16_t firmwareVersion) {
   state_.TickFirmwareVersion = firmwareVersion;
   const DeviceOperation* c = findCommand(Transport::Network, number);
@@ -57,7 +63,7 @@ bool DeviceLink::runNetworkCommand(int16_t number, uint16_t firmwareVersion) {
   return !((c->staysOnTop && c->staysOnTop(*this)) || (pageOfRow && pageOfRow->moreToWrite(number)));
 }
 
-bool DeviceLink::sendStationRead(const NetRequestWords& words, const QString& procedure) {
+std::optional<int32_t> DeviceLink::sendStationRead(const NetRequestWords& words, const QString& procedure) {
   state_.RequestService = words.service;
   state_.RequestItem = words.item;
   state_.RequestIndex = words.index;
@@ -68,10 +74,12 @@ bool DeviceLink::sendStationRead(const NetRequestWords& words, const QString& pr
   const bool sent = ReadCmd(procedure);
   state_.RequestIndex = words.index;
   timMscon->setEnabled(watching);
-  return sent;
+  if (!sent) return std::nullopt;
+  return state_.ReadSequenceNumber;
 }
 
-bool DeviceLink::sendStationWrite(const NetRequestWords& words, const QByteArray& block, const QString& procedure) {
+std::optional<int32_t> DeviceLink::sendStationWrite(const NetRequestWords& words, const QByteArray& block,
+                                                    const QString& procedure) {
   state_.RequestService = words.service;
   state_.RequestItem = words.item;
   state_.RequestIndex = words.index;
@@ -81,7 +89,8 @@ bool DeviceLink::sendStationWrite(const NetRequestWords& words, const QByteArray
   const bool sent = WriteCmd(procedure);
   if (timMscon->interval() != interval) timMscon->setInterval(interval);
   timMscon->setEnabled(watching);
-  return sent;
+  if (!sent) return std::nullopt;
+  return state_.WriteSequenceNumber;
 }
 
 }  // namespace qlnf

@@ -124,7 +124,8 @@ void DeviceLink::dispatchNetworkReply(NetKind kind, const NetRequestWords& words
   // The action decodes its own copy, whatever arrives meanwhile.
   const QByteArray reply = state_.NetReceiveBuffer;
   if (row->reply) row->reply(*this, reply);
-  if (BlockPage* p = page(row->page); p && !row->pageWriteRow()) p->readReply(Transport::Network, row->number, reply);
+  if (BlockPage* p = page(row->page); p && !row->pageWriteRow())
+    p->readReply(Transport::Network, row->number, reply, words);
   if (row->completion == Completion::After) completeNetworkReply();
 }
 

@@ -39,6 +39,10 @@ bool longWrite(int32_t item) { return item == 4 || item == 10 || item == 11; }
 
 }  // namespace
 
+int32_t DeviceLink::takeReadSequence() { return advance(state_.ReadSequenceNumber); }
+
+int32_t DeviceLink::takeWriteSequence() { return advance(state_.WriteSequenceNumber); }
+
 bool DeviceLink::ReadCmd(const QString& procedure) {
   const bool sent = trapErrors(procedure, [&] {
     QByteArray d(kReadRequestLength, '\0');

@@ -75,7 +75,7 @@ void DeviceLink::runReplyHandler(const DeviceOperation& row) {
   // shows meanwhile.
   const QByteArray reply = state_.FrameBuffer;
   if (row.reply) row.reply(*this, reply);
-  if (BlockPage* p = page(row.page); p && !row.pageWriteRow()) p->readReply(Transport::Serial, row.number, reply);
+  if (BlockPage* p = page(row.page); p && !row.pageWriteRow()) p->readReply(Transport::Serial, row.number, reply, {});
 }
 
 bool DeviceLink::acknowledgeUpgradeBlock() {

@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 #include <QLayout>
 
-#include "link/device_link.h"
+#include "link/page_port.h"
 #include "link/serial_frame.h"
 
 namespace qlnf {
@@ -11,12 +11,16 @@ namespace qlnf {
 namespace {
 
 // The page's window: its close discards it (and with it the controls).
+// It has no parent, so that a main window disabled by the AQ station leaves
+// the page usable; the page object deletes it.
 class BlockPageFrame : public QWidget {
  public:
-  BlockPageFrame(QWidget* owner, std::function<void()> closed)
-      : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-        closed_(std::move(closed)) {}
+  explicit BlockPageFrame(std::function<void()> closed)
+      : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                             Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+        closed_(std::move(closed)) {
+    setPageWindowAttributes(*this);
+  }
 
  protected:
   void closeEvent(QCloseEvent* event) override {
@@ -29,6 +33,11 @@ class BlockPageFrame : public QWidget {
 };
 
 }  // namespace
+
+void setPageWindowAttributes(QWidget& window) {
+  // Closing the main window ends the program whatever page is still open.
+  window.setAttribute(Qt::WA_QuitOnClose, false);
+}
 
 QString replyTooShortText() { return QStringLiteral("回复数据不完整，未显示"); }
 QString replyCrcText() { return QStringLiteral("CRC 校验错误"); }
@@ -46,7 +55,7 @@ BlockPageWindow::~BlockPageWindow() {
 
 QWidget& BlockPageWindow::window() {
   if (window_) return *window_;
-  auto* frame = new BlockPageFrame(context_.mainWindow, [this] {
+  auto* frame = new BlockPageFrame([this] {
     QWidget* gone = window_.data();
     window_.clear();
     discard();

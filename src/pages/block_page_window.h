@@ -1,6 +1,6 @@
 #pragma once
 // What the block pages (control, forwarding, slave forwarding map, SM area,
-// redundancy) share: a modeless window created on first use (a button, a
+// redundancy) share: a modeless top-level window created on first use (a button, a
 // reply or a write that reaches it), whose controls go with its window when
 // the operator closes it while the page object, with what it keeps, stays
 // attached to the link for the whole program.
@@ -66,6 +66,11 @@ class BlockPageWindow : public BlockPage {
 
 // A registry entry for a page kept by `page`: show, the page's read, unload.
 WindowEntry blockPageEntry(std::shared_ptr<BlockPageWindow> page, std::function<void()> read);
+
+// What every page window is given: a top-level window of its own (no
+// parent: disabling the main window leaves it as it is) that does not keep
+// the program running once the main window has closed.
+void setPageWindowAttributes(QWidget& window);
 
 // Texts of the checks above.
 QString replyTooShortText();

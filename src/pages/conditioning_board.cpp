@@ -13,7 +13,8 @@
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/page_port.h"
+#include "pages/block_page_window.h"
 #include "pages/conditioning_board_records.h"
 #include "platform/platform.h"
 #include "records/mirror_line.h"
@@ -65,11 +66,13 @@ void setTexts(const QList<QLineEdit*>& boxes, const QStringList& texts) {
 
 // ---------------------------------------------------------------- the window
 
-Form_ELAdjust::Form_ELAdjust(QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint) {
+Form_ELAdjust::Form_ELAdjust()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint) {
   setWindowTitle(QStringLiteral("电力监控调理板校准"));
+  setObjectName(QStringLiteral("Form_ELAdjust"));
   setAttribute(Qt::WA_DeleteOnClose);
+  setPageWindowAttributes(*this);
   for (int i = 0; i < kBoardItems; ++i) {
     txtAdjust << boardBox(this, kBoardColumnWidth);
     btCmd << boardButton(kStartCaption, this);
@@ -149,19 +152,20 @@ ConditioningBoard::ConditioningBoard(WindowContext& context)
     : context_(context), timer1_(context.platform.createTimer()), timer2_(context.platform.createTimer()) {
   timer1_->onTick = [this] { Timer1_Timer(); };
   timer2_->onTick = [this] { Timer2_Timer(); };
-  // The item rows read the page's indexes when they build their request;
-  // the page notes which calibration and watch ran then, so that a reply is
-  // shown only for the run its request belonged to.
-  context_.link.window.provide<ConditioningSelection>([this] {
-    handout_ = {calibrating_ >= 0 ? calibrationRun_ : -1, watching_ >= 0 ? watchRun_ : -1, m_nCulValIndex};
-    return ConditioningSelection{m_nCulIndex, m_nCulValIndex};
+  // The item rows ask the page when they build their request: a start or
+  // stop gets the item of the click that queued it, and the page notes
+  // which watch ran then, so that a present value is shown only for the
+  // watch its request belonged to.
+  context_.link.window().provide<ConditioningSelection>([this] {
+    handout_ = {watching_ >= 0 ? watchRun_ : -1, m_nCulValIndex};
+    return ConditioningSelection{runningItemCommand(), m_nCulValIndex};
   });
   context_.link.attachPage(PageId::Conditioning, this);
 }
 
 ConditioningBoard::~ConditioningBoard() {
   context_.link.detachPage(PageId::Conditioning);
-  context_.link.window.provide<ConditioningSelection>([] { return ConditioningSelection{}; });
+  context_.link.window().provide<ConditioningSelection>([] { return ConditioningSelection{}; });
   if (form_) {
     form_->onClose = nullptr;
     delete form_.data();
@@ -176,16 +180,48 @@ bool ConditioningBoard::push(int16_t command, const QString& procedure) {
   return context_.link.pushCommand(command, procedure);
 }
 
-void ConditioningBoard::pushPoll(int16_t command, const QString& procedure) {
-  if (!serial()) return;
-  DeviceLink& link = context_.link;
-  if (link.commandQueued(command) || link.state().PendingReplyCode == command) return;
-  push(command, procedure);
+bool ConditioningBoard::pushPoll(int16_t command, const QString& procedure) {
+  if (!serial()) return false;
+  PagePort& link = context_.link;
+  if (link.commandQueued(command) || link.pendingReplyCode() == command) return false;
+  return push(command, procedure);
+}
+
+bool ConditioningBoard::pushItemCommand(int16_t command, int16_t item, const QString& procedure) {
+  if (!push(command, procedure)) return false;
+  const int slot = context_.link.commandStackTop();
+  // Whatever was noted at or above this slot belonged to a stack that has
+  // since been run down or emptied.
+  queuedItems_.erase(queuedItems_.lower_bound(slot), queuedItems_.end());
+  queuedItems_[slot] = {command, item};
+  return true;
+}
+
+int16_t ConditioningBoard::runningItemCommand() {
+  const PagePort& link = context_.link;
+  const int top = link.commandStackTop();
+  int16_t item = m_nCulIndex;
+  if (top > 0 && top < kCommandStackSlots) {
+    const auto it = queuedItems_.find(top);
+    if (it != queuedItems_.end() && it->second.command == link.commandAt(top))
+      item = it->second.item;
+  }
+  queuedItems_.erase(queuedItems_.lower_bound(top), queuedItems_.end());
+  return item;
+}
+
+bool ConditioningBoard::itemCommandQueued(int16_t command, int16_t item) const {
+  const PagePort& link = context_.link;
+  for (const auto& [slot, queued] : queuedItems_)
+    if (slot > 0 && slot <= link.commandStackTop() && slot < kCommandStackSlots && queued.command == command &&
+        queued.item == item && link.commandAt(slot) == command)
+      return true;
+  return false;
 }
 
 Form_ELAdjust& ConditioningBoard::loaded() {
   if (!form_) {
-    form_ = new Form_ELAdjust(context_.mainWindow);
+    form_ = new Form_ELAdjust;
     Form_ELAdjust& f = *form_;
     f.onClose = [this] { windowClosed(); };
     for (int i = 0; i < kBoardItems; ++i)
@@ -229,13 +265,15 @@ void ConditioningBoard::windowClosed() {
   // The closed window goes once its close has ended; from here on the page
   // counts as not loaded.
   form_ = nullptr;
-  timer1_->setEnabled(false);
+  // A stop the operator clicked still goes out once its start has.
+  timer1_->setEnabled(deferredStop_ >= 0);
   timer2_->setEnabled(false);
   // What ran belonged to the window: its late replies show nowhere.
   if (calibrating_ >= 0) ++calibrationRun_;
   if (watching_ >= 0) ++watchRun_;
   calibrating_ = -1;
   watching_ = -1;
+  deferredStart_ = -1;
 }
 
 // ---------------------------------------------------------------- calibration and watch
@@ -247,7 +285,15 @@ void ConditioningBoard::btCmd_Click(int16_t index) {
     QPushButton* button = controlAt(f.btCmd, index);
     m_nCulIndex = index;
     if (button->text() == kStartCaption) {
-      if (serial() && !push(81, procedure)) return;
+      // The stop of the item before, still queued, would run after a start
+      // pushed now (the stack runs the last pushed first) and the board,
+      // which calibrates one item at a time, would not store that item:
+      // the start waits for the calibration poll to find the stop gone.
+      if (serial() && (context_.link.commandQueued(83) || deferredStop_ >= 0)) {
+        deferredStart_ = index;
+      } else if (serial() && !pushItemCommand(81, index, procedure)) {
+        return;
+      }
       timer1_->setInterval(kBoardPollMs);
       timer1_->setEnabled(true);
       for (QPushButton* b : f.btCmd) b->setEnabled(false);
@@ -255,8 +301,19 @@ void ConditioningBoard::btCmd_Click(int16_t index) {
       button->setText(kStopCaption);
       calibrating_ = index;
     } else {
-      if (serial() && !push(83, procedure)) return;
-      timer1_->setEnabled(false);
+      // A start that never went out leaves nothing to stop or store; one
+      // still on the stack would run after a stop pushed now (the stack runs
+      // the last pushed first) and leave the board calibrating.
+      bool stopLater = false;
+      if (deferredStart_ == index) {
+        deferredStart_ = -1;
+      } else if (serial() && itemCommandQueued(81, index)) {
+        deferredStop_ = index;
+        stopLater = true;
+      } else if (serial() && !pushItemCommand(83, index, procedure)) {
+        return;
+      }
+      timer1_->setEnabled(stopLater);
       for (QPushButton* b : f.btCmd) b->setEnabled(true);
       button->setText(kStartCaption);
       calibrating_ = -1;
@@ -288,18 +345,37 @@ void ConditioningBoard::btReadRT_Click(int16_t index) {
   });
 }
 
-void ConditioningBoard::Timer1_Timer() { pushPoll(82, boardProcedure("Timer1_Timer")); }
+void ConditioningBoard::Timer1_Timer() {
+  const QString procedure = boardProcedure("Timer1_Timer");
+  if (deferredStop_ >= 0) {
+    // The stop waits for its own start to have gone out.
+    if (context_.link.commandQueued(81)) return;
+    if (!pushItemCommand(83, deferredStop_, procedure)) return;
+    deferredStop_ = -1;
+    if (deferredStart_ < 0 && calibrating_ < 0) timer1_->setEnabled(false);
+    return;
+  }
+  if (deferredStart_ >= 0) {
+    // Nothing calibrates on the board before its start has gone out.
+    if (context_.link.commandQueued(83)) return;
+    if (pushItemCommand(81, deferredStart_, procedure)) deferredStart_ = -1;
+    return;
+  }
+  // The read belongs to the calibration running now; only one is ever queued
+  // or awaited, so one note carries its item to the reply.
+  if (pushPoll(82, procedure)) pollItem_ = {calibrating_, calibrationRun_};
+}
 
 void ConditioningBoard::Timer2_Timer() { pushPoll(86, boardProcedure("Timer2_Timer")); }
 
 void ConditioningBoard::OnReadAdjust(const QByteArray& frame) {
   if (!serial()) return;
-  // Only the calibration that ran when the request went out, and only while
-  // it still runs: a value of another item never lands in this one's box.
-  if (calibrating_ < 0 || handout_.calibrationRun != calibrationRun_) return;
-  const auto text = runningValueText(calibrating_, frame);
+  // Only the calibration the read was queued for, and only while it still
+  // runs: a value of another item never lands in this one's box.
+  if (pollItem_.item < 0 || pollItem_.item != calibrating_ || pollItem_.run != calibrationRun_) return;
+  const auto text = runningValueText(pollItem_.item, frame);
   if (!text) return showUnreadable();
-  QLineEdit* box = controlAt(loaded().txtAdjust, calibrating_);
+  QLineEdit* box = controlAt(loaded().txtAdjust, pollItem_.item);
   if (box->text() != *text) box->setText(*text);
 }
 
@@ -396,7 +472,8 @@ void ConditioningBoard::afterWrite(Transport /*transport*/, int16_t /*operation*
   writeSent_ = true;
 }
 
-void ConditioningBoard::readReply(Transport transport, int16_t operation, const QByteArray& reply) {
+void ConditioningBoard::readReply(Transport transport, int16_t operation, const QByteArray& reply,
+                                  const NetRequestWords&) {
   if (transport != Transport::Serial) return;
   switch (operation) {
     case 82: OnReadAdjust(reply); break;

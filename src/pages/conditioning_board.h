@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -26,7 +27,8 @@ namespace qlnf {
 // The window's controls, by their names on the page.
 class Form_ELAdjust : public QWidget {
  public:
-  explicit Form_ELAdjust(QWidget* owner);
+  // A window of its own: disabling the main window leaves it as it is.
+  Form_ELAdjust();
 
   QList<QLineEdit*> txtAdjust;    // 0..53
   QList<QPushButton*> btCmd;      // 0..53, "启动" / "停并写"
@@ -72,7 +74,7 @@ class ConditioningBoard : public BlockPage {
   // ---- block-page seam
   std::optional<QByteArray> writeBlock(Transport transport, int16_t operation) override;
   void afterWrite(Transport transport, int16_t operation) override;
-  void readReply(Transport transport, int16_t operation, const QByteArray& reply) override;
+  void readReply(Transport transport, int16_t operation, const QByteArray& reply, const NetRequestWords&) override;
 
   // ---- the window
   void show();                      // loads it first when needed
@@ -98,12 +100,23 @@ class ConditioningBoard : public BlockPage {
   const QString& exportFolder() const { return exportFolder_; }
 
  private:
-  // What the page told the latest request it gave an index to: which
-  // calibration and which watch ran then.
+  // What the page told the latest present-value request: which watch ran
+  // then.
   struct Handout {
-    int calibrationRun = -1;
     int watchRun = -1;
     int16_t watched = -1;
+  };
+  // The item a queued start or stop belongs to, by the stack slot it waits
+  // in: the stack runs the last pushed first, so by the time a command runs
+  // the operator may have clicked another item.
+  struct QueuedItem {
+    int16_t command = 0;
+    int16_t item = 0;
+  };
+  // The calibration a running-value read was queued for (item -1: none).
+  struct PollItem {
+    int16_t item = -1;
+    int run = -1;
   };
 
   Form_ELAdjust& loaded();  // the window, loaded (hidden) when it is not
@@ -112,8 +125,15 @@ class ConditioningBoard : public BlockPage {
   bool serial() const;
   bool boardDevice() const;
   // A poll pushes its read only when that read is neither queued nor awaited.
-  void pushPoll(int16_t command, const QString& procedure);
+  bool pushPoll(int16_t command, const QString& procedure);
   bool push(int16_t command, const QString& procedure);
+  // Pushes a start or stop of `item`, noting the item under its slot.
+  bool pushItemCommand(int16_t command, int16_t item, const QString& procedure);
+  // The item of the start or stop the sequencer is running now; the last
+  // clicked one when the page did not queue it.
+  int16_t runningItemCommand();
+  // Whether the page's `command` for `item` still waits on the stack.
+  bool itemCommandQueued(int16_t command, int16_t item) const;
   void showUnreadable();
   // Asks for the file, then writes `contents` into it; true once written.
   bool exportFile(const QString& procedure, const QString& serialNo, const std::function<QByteArray()>& contents);
@@ -129,6 +149,14 @@ class ConditioningBoard : public BlockPage {
   int calibrationRun_ = 0;
   int watchRun_ = 0;
   Handout handout_;
+  std::map<int, QueuedItem> queuedItems_;
+  PollItem pollItem_;
+  // A start clicked while the stop of the item before was still queued: it
+  // is pushed once that stop has gone out (-1: none).
+  int16_t deferredStart_ = -1;
+  // A stop clicked while its own start was still queued: it is pushed once
+  // that start has gone out, so the board is not left calibrating (-1: none).
+  int16_t deferredStop_ = -1;
   bool writeSent_ = true;
   WriteTemporary exportWriter_;
   QString exportFolder_;

@@ -121,7 +121,7 @@ class ControlPage : public BlockPageWindow {
     return block;
   }
 
-  void readReply(Transport transport, int16_t, const QByteArray& reply) override {
+  void readReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
     trapErrors(QStringLiteral("OnReadCtrl(Form_Ctrl)"), [&] {
       const auto block = replyBlock(transport, reply, 7 + kControlBlockLength, kControlBlockLength);
       if (!block) return;

@@ -62,7 +62,7 @@ class ForwardingPage : public BlockPageWindow {
     return block;
   }
 
-  void readReply(Transport transport, int16_t, const QByteArray& reply) override {
+  void readReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
     trapErrors(QStringLiteral("OnReadResend(Form_Resend)"), [&] {
       const auto block = tableOf(transport, reply);
       if (!block) return;

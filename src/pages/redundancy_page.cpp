@@ -41,7 +41,7 @@ class RedundancyPage : public BlockPageWindow {
     return block;
   }
 
-  void readReply(Transport transport, int16_t, const QByteArray& reply) override {
+  void readReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
     trapErrors(QStringLiteral("OnReadRongyu(Form_Rongyu)"), [&] {
       const auto block = replyBlock(transport, reply, 7 + kRedundancyBlockLength, kRedundancyBlockLength);
       if (!block) return;

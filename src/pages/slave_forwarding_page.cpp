@@ -42,7 +42,7 @@ class SlaveForwardingPage : public BlockPageWindow {
     return block;
   }
 
-  void readReply(Transport transport, int16_t, const QByteArray& reply) override {
+  void readReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
     trapErrors(QStringLiteral("OnReadSlave(Form_Resend_Slave)"), [&] {
       const auto block = replyBlock(transport, reply, 7 + kForwardingMapLength, kForwardingMapLength);
       if (!block) return;

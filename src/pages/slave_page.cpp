@@ -1,5 +1,7 @@
 #include "pages/slave_page.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,7 +19,8 @@
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/page_port.h"
+#include "pages/block_page_window.h"
 #include "platform/platform.h"
 
 namespace qlnf {
@@ -40,6 +43,7 @@ const QString kDistributeProcedure = QStringLiteral("DistributeSlaveInfo(Form1)"
 SlaveInfoForm::SlaveInfoForm(WindowContext& context)
     : QWidget(nullptr), ctx_(context), settle_(context.platform.createTimer()) {
   setWindowTitle(QStringLiteral("从设备基本信息"));
+  setPageWindowAttributes(*this);
   CheckTimer = context.platform.createTimer();
   CheckTimer->setInterval(5000);
   CheckTimer->onTick = [this] { CheckTimer_Timer(); };
@@ -165,21 +169,22 @@ void SlaveInfoForm::settleTimer_Timer() {
     settle_->setEnabled(false);
     return;
   }
-  const LinkState& s = ctx_.link.state();
   if (ctx_.transport.serial) {
     // The last read is out and its reply is in or timed out.
-    if (!ctx_.link.commandQueued(kSerialSlaveRead) && s.PendingReplyCode != kSerialSlaveRead) endReading();
+    if (!ctx_.link.commandQueued(kSerialSlaveRead) && ctx_.link.pendingReplyCode() != kSerialSlaveRead) endReading();
   } else if (!ctx_.link.commandQueued(kNetworkSlaveRead)) {
     // The network reads wait for nothing: the last one's reply gets a tick.
     if (++quietSettleTicks_ > 1) endReading();
   }
 }
 
-void SlaveInfoForm::readReply(Transport transport, int16_t, const QByteArray& reply) {
+void SlaveInfoForm::readReply(Transport transport, int16_t, const QByteArray& reply,
+                              const NetRequestWords& answered) {
   trapErrors(kDistributeProcedure, [&] {
     const bool serial = transport == Transport::Serial;
     if (serial ? reply.size() != kSlaveSerialReplyLength : reply.size() < kSlaveDatagramLength) {
       appendErrorLog(QStringLiteral("从设备信息应答长度为%1字节，未使用").arg(reply.size()), kDistributeProcedure);
+      ctx_.setStatus(replyTooShortText());
       return;
     }
     // A serial reply after its time-out answers a read nobody waits for.
@@ -189,8 +194,10 @@ void SlaveInfoForm::readReply(Transport transport, int16_t, const QByteArray& re
     }
     CheckTimer->setEnabled(false);
     CheckTimer->setInterval(0);
-    const LinkState& s = ctx_.link.state();
-    const int32_t index = serial ? s.RequestIndex - 1 : s.LastReadWords.index;
+    // Serial reads wait for their reply, so the latest one is answered; the
+    // network reads go out one per tick without waiting, and a reply names
+    // its request only through the words the link kept for its number.
+    const int32_t index = serial ? ctx_.link.requestIndex() - 1 : answered.index;
     if (!reading_) {
       appendErrorLog(QStringLiteral("从设备页未在读取，应答未使用"), kDistributeProcedure);
       return;
@@ -205,7 +212,18 @@ void SlaveInfoForm::readReply(Transport transport, int16_t, const QByteArray& re
       fillRow(*row, *record);
     }
     const int32_t sequenceRow = serial ? index : index - kNetworkSlaveIndexBase;
-    if (sequenceRow >= lastReadRow_) endReading();
+    if (serial) {
+      if (sequenceRow >= lastReadRow_) endReading();
+      return;
+    }
+    // The last row's reply makes the page usable; replies of earlier rows
+    // that come after it still fill their rows until every row is in or
+    // the sequence has settled.
+    if (std::all_of(filled_.begin(), filled_.end(), [](bool filled) { return filled; })) {
+      endReading();
+    } else if (sequenceRow >= lastReadRow_) {
+      setEnabled(true);
+    }
   });
 }
 

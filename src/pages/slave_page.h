@@ -69,7 +69,8 @@ class SlaveInfoForm : public QWidget, public BlockPage {
   // ---- BlockPage
   std::optional<QByteArray> writeBlock(Transport transport, int16_t operation) override;
   void afterWrite(Transport transport, int16_t operation) override;
-  void readReply(Transport transport, int16_t operation, const QByteArray& reply) override;
+  void readReply(Transport transport, int16_t operation, const QByteArray& reply,
+                 const NetRequestWords& answered) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -43,7 +43,7 @@ class SmPage : public BlockPageWindow {
     return block;
   }
 
-  void readReply(Transport transport, int16_t, const QByteArray& reply) override {
+  void readReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
     trapErrors(QStringLiteral("OnReadSM(Form_SM)"), [&] {
       const auto block = replyBlock(transport, reply, 7 + kSmBlockLength, kSmBlockLength);
       if (!block) return;

@@ -17,7 +17,8 @@
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "link/device_link.h"
+#include "link/page_port.h"
+#include "pages/block_page_window.h"
 #include "pages/zigbee_page_rules.h"
 #include "platform/platform.h"
 
@@ -99,6 +100,7 @@ void ZigbeeAdvanceParam::closeEvent(QCloseEvent* event) {
 ZigBee::ZigBee(WindowContext& context) : QWidget(nullptr), ctx_(context) {
   setWindowTitle(QStringLiteral("ZigBee参数配置"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setPageWindowAttributes(*this);
   runAdvanceDialog = [](ZigbeeAdvanceParam& dialog) { dialog.exec(); };
 
   auto* frame = new QGroupBox(QStringLiteral("ZigBee参数"));
@@ -353,7 +355,7 @@ void ZigBee::ShowZigbeeParam() {
   });
 }
 
-void ZigBee::readReply(Transport, int16_t operation, const QByteArray&) {
+void ZigBee::readReply(Transport, int16_t operation, const QByteArray&, const NetRequestWords&) {
   if (operation == kSerialZigbeeRead || operation == kNetworkZigbeeRead) ShowZigbeeParam();
 }
 

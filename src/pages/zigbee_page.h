@@ -75,7 +75,7 @@ class ZigBee : public QWidget, public BlockPage {
 
   // ---- BlockPage
   std::optional<QByteArray> writeBlock(Transport transport, int16_t operation) override;
-  void readReply(Transport transport, int16_t operation, const QByteArray& reply) override;
+  void readReply(Transport transport, int16_t operation, const QByteArray& reply, const NetRequestWords&) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -12,6 +12,10 @@ bool writeAll(QIODevice& out, const QByteArray& bytes) { return out.write(bytes)
 
 AtomicWrite failed(const QString& error) { return {AtomicWriteResult::Failed, error}; }
 
+constexpr QFileDevice::Permissions kSharedFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                                            QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
 AtomicWrite replaceFile(const QString& path, const QByteArray& bytes, const WriteTemporary& write) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
@@ -37,6 +41,12 @@ AtomicWrite keepFile(const QString& path, const QByteArray& bytes, const WriteTe
     return failed(file.errorString());
   }
   file.setAutoRemove(false);
+  // A temporary file is the owner's alone (an unnamed one takes no mode
+  // before it has its name); the record it became is read by the other
+  // benches. The record is whole either way, so a refused mode only goes
+  // to the caller's log.
+  if (!QFile::setPermissions(path, kSharedFilePermissions))
+    return {AtomicWriteResult::Written, QStringLiteral("权限未能设置: ") + path};
   return {AtomicWriteResult::Written, {}};
 }
 

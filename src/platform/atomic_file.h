@@ -2,7 +2,8 @@
 // Files that are either wholly written or not touched: the bytes go into a
 // temporary file beside the target, which takes the target's name only once
 // every byte is in. A failed write leaves an old file byte for byte as it
-// was, and no temporary file behind.
+// was, and no temporary file behind. A new file is readable by everyone,
+// as the other benches sharing its folder need.
 #include <QByteArray>
 #include <QString>
 #include <functional>

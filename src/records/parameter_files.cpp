@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
+#include <algorithm>
 
 #include "common/aq_station_state.h"
 #include "common/codec.h"
@@ -35,8 +36,12 @@ namespace {
 
 const QString kMirrorFilter = QStringLiteral("镜像文件txt (*.txt)");
 
+// Far above the largest mirror file (about 10 KB) and the most records a
+// text may hold, far below what would hold the window.
+constexpr qint64 kMaxMirrorFileBytes = 4 * 1024 * 1024;
+
 // A file dialog the operator closed without a name ends its command.
-TrappedError dialogCancelled() { return {32755, QStringLiteral("选定“取消”")}; }
+TrappedError dialogCancelled() { return {32755, QStringLiteral("选定了“取消”")}; }
 
 template <std::size_t N>
 void copyTexts(std::array<QString, N>& out, const QList<QLineEdit*>& boxes, int offset = 0) {
@@ -229,24 +234,49 @@ bool ParameterFiles::importMirrorFile() {
       s_.dialogs.messageOk(applicationTitle(), QStringLiteral("镜像文件不能为空"));
       return;
     }
-    if (!QFileInfo(path).isFile()) {
+    const QFileInfo info(path);
+    if (!info.isFile()) {
       s_.dialogs.messageOk(applicationTitle(), QStringLiteral("该镜像文件不存在"));
+      return;
+    }
+    // Sized before it is read: a mirror file is about 10 KB, and a huge one
+    // would hold the window while it is read and cut.
+    const QString tooLarge = QStringLiteral("镜像文件过大（超过4 MB），没有导入: ") + path;
+    if (info.size() > kMaxMirrorFileBytes) {
+      s_.dialogs.messageOk(applicationTitle(), tooLarge);
+      return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw TrappedError(53, file.errorString());
+    const QByteArray bytes = file.read(kMaxMirrorFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) throw TrappedError(57, file.errorString());
+    if (bytes.size() > kMaxMirrorFileBytes) {  // it grew since it was sized
+      s_.dialogs.messageOk(applicationTitle(), tooLarge);
+      return;
+    }
+    const SplitResult split = splitParameterText(fromAnsi(bytes));
+    if (split.end == SplitEnd::TooManyRecords) throw TrappedError::subscript();
+    // A text with no record this window takes (an empty file, one without
+    // "|", one re-saved in another encoding) is no import: the window and
+    // the MAC option stay as they were.
+    const bool takesSome = std::any_of(split.records.begin(), split.records.end(),
+                                       [&](const ParameterRecord& r) { return takesKey(r.key, KeySource::MirrorFile); });
+    if (!takesSome) {
+      if (split.end == SplitEnd::EmptyKey)
+        appendErrorLog(TrappedError::invalidCall().description(), QStringLiteral("ReadTxt_Click(Form1)"));
+      s_.dialogs.messageOk(applicationTitle(), QStringLiteral("镜像文件中没有可导入的参数，没有导入任何参数。"));
       return;
     }
     // A later MAC write sends the file's address instead of building one.
     f_.ophandornot[0]->setChecked(true);
     f_.ophandornot[1]->setChecked(false);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw TrappedError(53, file.errorString());
-    const QString text = fromAnsi(file.readAll());
-    if (file.error() != QFileDevice::NoError) throw TrappedError(57, file.errorString());
     aqStation_.MirrorLoaded = -1;
-    const SplitResult split = splitParameterText(text);
     bool accepted = true;
+    beginBatch();
     for (const ParameterRecord& r : split.records)
-      accepted = ApplyParameter(r.key, r.value, KeySource::MirrorFile) && accepted;
+      accepted = applyOne(r.key, r.value, KeySource::MirrorFile) != RecordOutcome::Rejected && accepted;
+    endBatch();
     if (split.end == SplitEnd::EmptyKey) throw TrappedError::invalidCall();
-    if (split.end == SplitEnd::TooManyRecords) throw TrappedError::subscript();
     complete = accepted;
   });
   return complete;

@@ -70,11 +70,22 @@ class ParameterFiles {
   void setSaveWriter(WriteTemporary write) { saveWriter_ = std::move(write); }
 
  private:
+  enum class RecordOutcome { Applied, Ignored, Rejected };
+
   // The import; false when nothing or not everything was applied.
   bool importMirrorFile();
   // The save's questions 1 to 8; false when the save must end.
   bool saveChecksPass(const ParameterSnapshot& s);
-  void applyRecord(const QString& key, const QString& value, KeySource source);
+  // Whether a record of `key` from `source` sets anything on this device.
+  bool takesKey(const QString& key, KeySource source) const;
+  // Throws for a value that cannot be taken.
+  RecordOutcome applyRecord(const QString& key, const QString& value, KeySource source);
+  // A record with the error path: a box (only the first of a text's), a log line.
+  RecordOutcome applyOne(const QString& key, const QString& value, KeySource source);
+  // Between the two, only the first rejected record gets its own box; the
+  // end counts the others in one.
+  void beginBatch();
+  void endBatch();
 
   MainWindowControls& f_;
   const PanelServices& s_;
@@ -82,6 +93,11 @@ class ParameterFiles {
   ProductionRecordFactory records_;
   ParameterFileCalls calls_;
   WriteTemporary saveWriter_;
+  struct Batch {
+    bool active = false;
+    bool boxShown = false;
+    int unshown = 0;  // rejections only logged
+  } batch_;
 };
 
 }  // namespace qlnf

@@ -136,13 +136,9 @@ void paintEnable(QPushButton* button, bool on, const QString& caption = {}) {
 
 // ---- targets
 
-void onlyFromCommandLine(KeyContext& c, const QString& key, QString& target, const QString& value) {
-  if (c.source != KeySource::CommandLine) {
-    appendErrorLog(QStringLiteral("生产参数只取自命令行，已忽略: ") + key, kApplyProcedure);
-    return;
-  }
-  target = value;
-}
+// The order's keys steer the production run and the upload gate, so only
+// the command line sets them (applyRecord refuses them from other texts).
+void onlyFromCommandLine(KeyContext&, const QString&, QString& target, const QString& value) { target = value; }
 
 // Targets that only put the value somewhere.
 template <class Control>
@@ -172,9 +168,8 @@ const QHash<QString, KeyRule>& fixedKeys() {
       {QStringLiteral("部门编号"),
        {0, 0, KeyNeeds::Nothing,
         [](KeyContext& c, int, const QString& v) {
-          const QString department =
-              c.source == KeySource::CommandLine ? QString::number(toInt16(strictNumber(v))) : QString();
-          onlyFromCommandLine(c, QStringLiteral("部门编号"), c.production.DepartmentNumber, department);
+          onlyFromCommandLine(c, QStringLiteral("部门编号"), c.production.DepartmentNumber,
+                              QString::number(toInt16(strictNumber(v))));
         }}},
       {QStringLiteral("Bin文件名称"),
        {0, 0, KeyNeeds::Nothing,
@@ -194,12 +189,24 @@ const QHash<QString, KeyRule>& fixedKeys() {
       {QStringLiteral("设备序列号"),
        {0, 0, KeyNeeds::Nothing,
         [](KeyContext& c, int, const QString& v) {
+          // The number's decoder fills the series box: a series the text
+          // gave that way is meant for the device, as one the operator typed.
+          const bool seriesGiven = c.f.txtSeries->isModified();
+          const QString series = c.f.txtSeries->text();
           c.f.lblNUM->setText(v);
+          if (seriesGiven || c.f.txtSeries->text() != series) c.f.txtSeries->setModified(true);
           // The device number of the production run is the order's own.
           if (c.source == KeySource::CommandLine) c.production.DeviceNumber = v;
         }}},
       {QStringLiteral("硬件版号"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txthardwarenum)}},
-      {QStringLiteral("序列号"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txtSeries)}},
+      {QStringLiteral("序列号"),
+       {0, 0, KeyNeeds::Nothing,
+        [](KeyContext& c, int, const QString& v) {
+          // A series from a text is given, not the device's own: the write
+          // sends it.
+          c.f.txtSeries->setText(v);
+          c.f.txtSeries->setModified(true);
+        }}},
       {QStringLiteral("版本号"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::lblVersion)}},
       {QStringLiteral("模块地址"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txtModuleAddr)}},
       {QStringLiteral("内部版本号"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txtInnerVersion)}},
@@ -384,35 +391,116 @@ bool applyVerification(KeyContext& c, const NumberedKey& key, const QString& val
 
 }  // namespace
 
-void ParameterFiles::applyRecord(const QString& key, const QString& value, KeySource source) {
+namespace {
+
+// What a key names: its rule and number, or a verification point.
+struct KeyMatch {
+  const KeyRule* rule = nullptr;
+  int n = 0;
+  std::optional<NumberedKey> verification;
+};
+
+KeyMatch matchKey(const QString& key) {
+  if (const auto fixed = fixedKeys().constFind(key); fixed != fixedKeys().constEnd()) return {&*fixed, 0, {}};
+  std::optional<NumberedKey> numbered = parseNumberedKey(key);
+  if (!numbered) return {};
+  if (const auto rule = numberedKeys().constFind(numbered->tail); rule != numberedKeys().constEnd())
+    return {&*rule, numbered->n, {}};
+  return {nullptr, 0, std::move(numbered)};
+}
+
+bool isVerificationTail(const QString& tail) {
+  for (const QString& own : mirrorVerifyKeyTails()) {
+    QString aiSpelling = own;
+    aiSpelling.replace(QStringLiteral("AQ"), QStringLiteral("AI"));
+    if (tail == own || tail == aiSpelling) return true;
+  }
+  return false;
+}
+
+// The production keys that a source other than the command line may not set.
+bool commandLineOnly(const QString& key) {
+  static const QStringList keys = {QStringLiteral("员工编号"), QStringLiteral("部门编号"), QStringLiteral("Bin文件名称"),
+                                   QStringLiteral("Bin版本号"), QStringLiteral("Boot版本号")};
+  return keys.contains(key);
+}
+
+// A value longer than any box takes is not a parameter; a box or a log line
+// quotes no more than this much of one.
+constexpr qsizetype kMaxValueLength = 1000;
+constexpr qsizetype kQuotedValueLength = 100;
+
+QString quotedValue(const QString& value) {
+  return value.size() <= kQuotedValueLength ? value : value.first(kQuotedValueLength) + QStringLiteral("…");
+}
+
+}  // namespace
+
+ParameterFiles::RecordOutcome ParameterFiles::applyRecord(const QString& key, const QString& value,
+                                                          KeySource source) {
+  if (!takesKey(key, source)) {
+    // A production key from another source is still logged as ignored.
+    if (commandLineOnly(key) && source != KeySource::CommandLine)
+      appendErrorLog(QStringLiteral("生产参数只取自命令行，已忽略: ") + key, kApplyProcedure);
+    return RecordOutcome::Ignored;
+  }
+  if (value.size() > kMaxValueLength) throw TrappedError::invalidPropertyValue();
   KeyContext c{f_, s_.device, s_.production, aqStation_, calls_, source};
-  if (const auto fixed = fixedKeys().constFind(key); fixed != fixedKeys().constEnd()) {
-    if (ruleApplies(*fixed, c, 0)) fixed->target(c, 0, value);
-    return;
-  }
-  const std::optional<NumberedKey> numbered = parseNumberedKey(key);
-  if (!numbered) return;
-  if (const auto rule = numberedKeys().constFind(numbered->tail); rule != numberedKeys().constEnd()) {
-    if (ruleApplies(*rule, c, numbered->n)) rule->target(c, numbered->n, value);
-    return;
-  }
-  applyVerification(c, *numbered, value);
+  const KeyMatch match = matchKey(key);
+  if (match.rule) match.rule->target(c, match.n, value);
+  else applyVerification(c, *match.verification, value);
+  return RecordOutcome::Applied;
+}
+
+bool ParameterFiles::takesKey(const QString& key, KeySource source) const {
+  KeyContext c{f_, s_.device, s_.production, aqStation_, calls_, source};
+  const KeyMatch match = matchKey(key);
+  if (match.rule) return ruleApplies(*match.rule, c, match.n) && (source == KeySource::CommandLine || !commandLineOnly(key));
+  return match.verification && match.verification->n <= s_.device.AqMaxIndex &&
+         isVerificationTail(match.verification->tail);
+}
+
+ParameterFiles::RecordOutcome ParameterFiles::applyOne(const QString& key, const QString& value, KeySource source) {
+  RecordOutcome outcome = RecordOutcome::Rejected;
+  runTrapped([&] { outcome = applyRecord(key, value, source); },
+             [&](int, const QString& description) {
+               const QString message =
+                   QStringLiteral("传入参数有错误: ") + key + QStringLiteral(" 和 ") + quotedValue(value);
+               // One box per text: a text of many bad records would
+               // otherwise hold the operator at each of them.
+               if (batch_.active && batch_.boxShown) {
+                 ++batch_.unshown;
+                 appendErrorLog(description + QStringLiteral(" ") + message, kApplyProcedure);
+                 return;
+               }
+               batch_.boxShown = batch_.active;
+               s_.dialogs.messageOk(applicationTitle(), message);
+               appendErrorLog(description, kApplyProcedure);
+             });
+  return outcome;
 }
 
 bool ParameterFiles::ApplyParameter(const QString& key, const QString& value, KeySource source) {
-  return runTrapped([&] { applyRecord(key, value, source); },
-                    [&](int, const QString& description) {
-                      s_.dialogs.messageOk(applicationTitle(),
-                                           QStringLiteral("传入参数有错误: ") + key + QStringLiteral(" 和 ") + value);
-                      appendErrorLog(description, kApplyProcedure);
-                    });
+  return applyOne(key, value, source) != RecordOutcome::Rejected;
+}
+
+void ParameterFiles::beginBatch() { batch_ = {true, false, 0}; }
+
+void ParameterFiles::endBatch() {
+  const int unshown = batch_.unshown;
+  batch_ = {};
+  if (unshown > 0)
+    s_.dialogs.messageOk(applicationTitle(),
+                         QStringLiteral("另有 %1 条参数有错误，没有逐条提示，已记入错误日志。").arg(unshown));
 }
 
 bool ParameterFiles::applyText(const QString& text, KeySource source) {
   bool applied = splitParameterText(text).end == SplitEnd::Complete;
+  beginBatch();
   AnalysisParam(text, [&](const QString& key, const QString& value) {
     applied = ApplyParameter(key, value, source) && applied;
   });
+  endBatch();
   return applied;
 }
 

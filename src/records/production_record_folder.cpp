@@ -14,11 +14,33 @@ namespace qlnf {
 FolderProductionRecords::FolderProductionRecords(QString folder, WriteTemporary write)
     : folder_(std::move(folder)), write_(std::move(write)) {}
 
+namespace {
+
+// Names a Windows share gives to devices, whatever extension follows them.
+bool reservedOnWindowsShares(const QString& name) {
+  const QString base = name.section(QLatin1Char('.'), 0, 0).toUpper();
+  static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("NUL"), QStringLiteral("AUX"),
+                                      QStringLiteral("PRN")};
+  if (devices.contains(base)) return true;
+  return base.size() == 4 && (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT"))) &&
+         base[3] >= QLatin1Char('1') && base[3] <= QLatin1Char('9');
+}
+
+// An empty serial-number box reaches the upload as "0": every such device
+// would share one record.
+bool usableDeviceNumber(const QString& number) {
+  return usableRecordName(number) && number != QStringLiteral("0");
+}
+
+}  // namespace
+
+// The folder may sit on a Windows share that other benches also use.
 bool usableRecordName(const QString& name) {
   if (name.isEmpty() || name.contains(QLatin1String(".."))) return false;
   for (QChar c : name)
-    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) return false;
-  return true;
+    if (QStringView(u"/\\<>:\"|?*").contains(c) || c.category() == QChar::Other_Control) return false;
+  if (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' '))) return false;
+  return !reservedOnWindowsShares(name);
 }
 
 int FolderProductionRecords::SaveParameters(QString& parameterText) {
@@ -31,7 +53,7 @@ int FolderProductionRecords::SaveParameters(QString& parameterText) {
       break;
     }
   }
-  if (!found || !usableRecordName(deviceNumber)) return 0;
+  if (!found || !usableDeviceNumber(deviceNumber)) return 0;
   const QDir folder(folder_);
   if (!folder.mkpath(QStringLiteral("uploads"))) return 0;
   const QString path = folder.filePath(QStringLiteral("uploads/") + deviceNumber + QStringLiteral(".txt"));
@@ -63,7 +85,7 @@ constexpr qint64 kParameterFileLimit = 1024 * 1024;
 }  // namespace
 
 bool FolderProductionRecords::TransferDeviceParameter(QString& deviceNumber, QString& parameterText) {
-  if (!usableRecordName(deviceNumber)) return false;
+  if (!usableDeviceNumber(deviceNumber)) return false;
   const auto bytes =
       readRecordFile(QDir(folder_).filePath(QStringLiteral("params/") + deviceNumber + QStringLiteral(".txt")),
                      kParameterFileLimit);

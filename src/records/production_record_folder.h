@@ -16,9 +16,11 @@ class FolderProductionRecords : public ProductionRecordService {
   // `write` replaces how the bytes reach the temporary file (tests).
   explicit FolderProductionRecords(QString folder, WriteTemporary write = {});
   // 1 stored, 2 a file of that device number is there already, 0 when the
-  // text names no usable device number ("设备编号") or the write failed.
+  // text names no usable device number ("设备编号"; "0" is what an empty
+  // serial-number box becomes) or the write failed.
   int SaveParameters(QString& parameterText) override;
-  // False for a name that cannot name a file or a file that is not there.
+  // False for a name that cannot name a file, for "0", or a file that is
+  // not there.
   bool TransferDeviceParameter(QString& deviceNumber, QString& parameterText) override;
   // False also when the digest file is missing or names another digest, and
   // for an image beyond what one download carries.
@@ -38,8 +40,10 @@ QString productionRecordFolder();
 // exist. Fits ProductionRecordFactory.
 std::unique_ptr<ProductionRecordService> openProductionRecordFolder();
 
-// A device number that can name a file: not empty, no path separator, no
-// "..", no control character.
+// A name that can name a file on any bench's share: not empty, no path
+// separator, no "..", no control character, none of < > : " | ? *, no
+// trailing dot or blank, and not a device name of Windows (CON, NUL, AUX,
+// PRN, COM1-9, LPT1-9, with or without an extension).
 bool usableRecordName(const QString& name);
 
 }  // namespace qlnf

@@ -3,6 +3,7 @@
 // calibration or a verification ends when a step fails.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "aqstation/station.h"
@@ -18,6 +19,7 @@ namespace qlnf::test {
 namespace {
 
 using aq::Button;
+using aq::idleCaption;
 using aq::Row;
 
 const QString kMeterM = QStringLiteral("127.0.0.5");
@@ -97,6 +99,45 @@ class StationTest : public ::testing::Test, public ProgramStates {
     answerSerial(39, 55);
   }
 
+  // The pending reading answered by the meter of its kind, every channel at
+  // `count` (channels above maxIndex are ignored by the station).
+  void reading(bool voltage, int16_t count) {
+    FakeUdpSocket& m = voltage ? meterV() : meterM();
+    m.deliver(meterReply(m, 0x4C, {count, count, count, count, count, count, count, count}),
+              voltage ? kMeterV : kMeterM, 11000);
+  }
+  void reading(bool voltage, const std::array<int16_t, 8>& counts) {
+    FakeUdpSocket& m = voltage ? meterV() : meterM();
+    m.deliver(meterReply(m, 0x4C, counts), voltage ? kMeterV : kMeterM, 11000);
+  }
+  // Runs the current or voltage verification just started: each point's
+  // write acknowledged (or left to its time-out when `lost` says so), its
+  // five readings at `counts(point)`.
+  void runVerification(bool voltage, const std::function<int16_t(int)>& counts,
+                       const std::function<bool(int)>& lost = [](int) { return false; }) {
+    for (int point = 2; point >= 0; --point) {
+      tick();
+      if (lost(point)) {
+        expire();
+      } else {
+        answerSerial(16, 39);
+      }
+      for (int r = 0; r < 5; ++r) {
+        tick();
+        reading(voltage, counts(point));
+      }
+    }
+  }
+  // The modes of the zero/full frames written from `from` on.
+  std::vector<int> zeroFullModes(qsizetype from) const {
+    std::vector<int> modes;
+    for (qsizetype i = from; i < parts.Comm1->written.size(); ++i)
+      if (u8(parts.Comm1->written[i], 2) == 34) modes.push_back(u8(parts.Comm1->written[i], 3));
+    return modes;
+  }
+  bool enabled(Button b) const { return station->display.enabled[static_cast<size_t>(b)]; }
+  const QString& caption(Button b) const { return station->display.captions[static_cast<size_t>(b)]; }
+
   FakePlatform platform;
   FakeLinkHost host;
   TransportChoice choice;
@@ -170,10 +211,12 @@ TEST_F(StationTest, ButtonsQueueTheirTasksInRunningOrder) {
   station->click(Button::AutoAdjustM);
   EXPECT_EQ(runOrder(), (std::vector<int>{34, 10, 10, 10, 34, 10, 10, 10, 34, 34, 5}));
   aqStation.AqTaskStackTop = 0;
+  station->AutoManual_Click(0);  // the run ends before the next is taken
   aqStation.SerialMode = 0;
   station->click(Button::AutoAdjustM);
   EXPECT_EQ(runOrder(), (std::vector<int>{18, 10, 10, 10, 18, 10, 10, 10, 18, 18, 5}));
   aqStation.AqTaskStackTop = 0;
+  station->AutoManual_Click(0);
 
   station->click(Button::AutoCheck);
   EXPECT_EQ(runOrder(), (std::vector<int>{2, 10, 10, 10, 10, 10, 2, 10, 10, 10, 10, 10, 2, 10, 10, 10, 10, 10}));
@@ -464,6 +507,473 @@ TEST_F(StationTest, ANonNumericResultTurnsRedIsLoggedOnceAndTheCheckGoesOn) {
   EXPECT_EQ(station->display.shade(Row::AQ_M_10, 0), aq::Shade::Red);
   EXPECT_EQ(station->display.shade(Row::AQ_M_20, 0), aq::Shade::White);
   EXPECT_EQ(logCount(QStringLiteral("CheckMVDQ(Form_AQ)")), 1);
+}
+
+TEST_F(StationTest, StepsThatCouldNotBeSentFailTheirRunAndChangeNothing) {
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+
+  // The port goes away at the start of a voltage verification: its writes
+  // never leave, while the meter still reads whatever the outputs do.
+  setUp(Button::SetVStyle);
+  aqStation.AqVerify20V[0] = QStringLiteral("19.990");
+  aqStation.AqVerify0V[0] = QStringLiteral("0.010");
+  station->click(Button::SetVAutoCheck);
+  parts.Comm1->lose();
+  const qsizetype frames = parts.Comm1->written.size();
+  runVerification(true, [](int) { return int16_t(7000); }, [](int) { return true; });
+  EXPECT_EQ(parts.Comm1->written.size(), frames);
+  EXPECT_EQ(text(), QStringLiteral("自动验证失败"));
+  EXPECT_EQ(aqStation.AqVerify20V[0], QStringLiteral("19.990"));
+  EXPECT_EQ(aqStation.AqVerify0V[0], QStringLiteral("0.010"));
+  EXPECT_TRUE(station->display.row(Row::AQ_V_20, 0).isEmpty());
+  EXPECT_TRUE(enabled(Button::SetVAutoCheck));
+
+  // A calibration on the lost port: no zero or full values are written and
+  // the run ends failed, not on a bare time-out.
+  aqStation.AqType = 1;
+  aqStation.AqCalibratedKind = 1;
+  station->click(Button::AutoAdjustM);
+  for (int point = 0; point < 2; ++point) {
+    tick();
+    expire();
+    for (int r = 0; r < 3; ++r) {
+      tick();
+      reading(false, int16_t(point == 0 ? 2550 : 7650));
+    }
+  }
+  tick();  // the zero values: not even built
+  tick();  // the full values
+  tick();  // the read-back
+  expire();
+  EXPECT_EQ(parts.Comm1->written.size(), frames);
+  EXPECT_EQ(text(), QStringLiteral("自动校准失败"));
+  EXPECT_EQ(aqStation.AqAutoCalibrating, 0);
+  EXPECT_EQ(aqStation.AqTaskStackTop, 0);
+}
+
+TEST_F(StationTest, ClosingMidRunEndsTheRunAndTheNextOpeningStartsClean) {
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  setUp(Button::SetMA);
+  station->click(Button::AutoAdjustM);
+  for (int point = 0; point < 2; ++point) {
+    tick();
+    answerSerial(34, 72);
+    for (int r = 0; r < 3; ++r) {
+      tick();
+      reading(false, int16_t(point == 0 ? 2550 : 7650));
+    }
+  }
+  tick();  // the zero values, acknowledged
+  answerSerial(34, 72);
+  const qsizetype boxes = platform.fakeDialogs().texts().size();
+  station->close();
+  ASSERT_EQ(platform.fakeDialogs().texts().size(), boxes + 1);
+  EXPECT_EQ(platform.fakeDialogs().texts().back(), QStringLiteral("AQ零点已写入、满度未写入，请重新校准"));
+  EXPECT_EQ(logCount(QStringLiteral("AQ零点已写入、满度未写入，请重新校准")), 1);
+  EXPECT_EQ(logCount(QStringLiteral("自动校准失败")), 1);
+  EXPECT_EQ(aqStation.AqAutoCalibrating, 0);
+  EXPECT_TRUE(aqStation.AqFullMeasured[0].isEmpty());
+
+  // The next opening reads the types and the table, and nothing of the run.
+  openStation();
+  EXPECT_EQ(runOrder(), (std::vector<int>{3, 5}));
+  const qsizetype from = parts.Comm1->written.size();
+  tick();
+  answerSerial(39, 55);
+  tick();
+  answerSerial(35, 134);
+  for (int i = 0; i < 3; ++i) tick();
+  EXPECT_EQ(parts.Comm1->written.size(), from + 2);
+  EXPECT_TRUE(zeroFullModes(from).empty());
+
+  // A verification closed half way: its tasks and readings go, its saved
+  // results stay, and no box is shown.
+  aqStation.AqVerify20mA[1] = QStringLiteral("20.001");
+  station->click(Button::AutoCheck);
+  tick();
+  answerSerial(16, 39);
+  tick();
+  reading(false, int16_t(10000));
+  station->close();
+  EXPECT_EQ(platform.fakeDialogs().texts().size(), boxes + 1);
+  EXPECT_EQ(logCount(QStringLiteral("自动验证失败")), 1);
+  EXPECT_EQ(aqStation.AqVerify20mA[1], QStringLiteral("20.001"));
+  openStation();
+  EXPECT_EQ(runOrder(), (std::vector<int>{3, 5}));
+  EXPECT_TRUE(enabled(Button::AutoCheck));
+
+  // Closing with no run going says nothing.
+  station->close();
+  EXPECT_EQ(platform.fakeDialogs().texts().size(), boxes + 1);
+  EXPECT_EQ(logCount(QStringLiteral("Form_Unload")), 3);
+}
+
+// Switching to manual cuts a run short like a close does: the run fails,
+// nothing of it is sent afterwards, and a half-written calibration says so.
+TEST_F(StationTest, SwitchingTheModeMidRunEndsTheRunAndSendsNothingMoreOfIt) {
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  setUp(Button::SetMA);
+  station->click(Button::AutoAdjustM);
+  for (int point = 0; point < 2; ++point) {
+    tick();
+    answerSerial(34, 72);
+    for (int r = 0; r < 3; ++r) {
+      tick();
+      reading(false, int16_t(point == 0 ? 2550 : 7650));
+    }
+  }
+  tick();  // the zero values, acknowledged
+  answerSerial(34, 72);
+  const qsizetype boxes = platform.fakeDialogs().texts().size();
+  station->AutoManual_Click(1);
+  EXPECT_EQ(station->display.Text1, QStringLiteral("自动校准失败"));
+  ASSERT_EQ(platform.fakeDialogs().texts().size(), boxes + 1);
+  EXPECT_EQ(platform.fakeDialogs().texts().back(), QStringLiteral("AQ零点已写入、满度未写入，请重新校准"));
+  EXPECT_EQ(logCount(QStringLiteral("自动校准失败：校准中切换了手动/自动")), 1);
+  EXPECT_EQ(aqStation.AqAutoCalibrating, 0);
+  EXPECT_TRUE(runOrder().empty());
+  const qsizetype from = parts.Comm1->written.size();
+  for (int i = 0; i < 5; ++i) tick();
+  EXPECT_EQ(parts.Comm1->written.size(), from);
+
+  // A verification: it fails, its saved results stay, no box.
+  station->AutoManual_Click(0);
+  aqStation.AqVerify20mA[1] = QStringLiteral("20.001");
+  station->click(Button::AutoCheck);
+  tick();
+  answerSerial(16, 39);
+  tick();
+  reading(false, int16_t(10000));
+  station->AutoManual_Click(1);
+  EXPECT_EQ(station->display.Text1, QStringLiteral("自动验证失败"));
+  EXPECT_EQ(logCount(QStringLiteral("自动验证失败：验证中切换了手动/自动")), 1);
+  EXPECT_EQ(platform.fakeDialogs().texts().size(), boxes + 1);
+  EXPECT_EQ(aqStation.AqVerify20mA[1], QStringLiteral("20.001"));
+  EXPECT_TRUE(runOrder().empty());
+
+  // Switching with no run going only stops, as before.
+  station->AutoManual_Click(0);
+  EXPECT_EQ(station->display.Text1, QStringLiteral("已停止"));
+}
+
+TEST_F(StationTest, RunButtonsPressedDuringARunAreRefusedAndReadingsKeepTheRunsKind) {
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  setUp(Button::SetVStyle);
+  aqStation.AqVerify0mA[0] = QStringLiteral("0.001");
+  station->click(Button::SetVAutoCheck);
+  tick();
+  answerSerial(16, 39);
+  tick();
+  reading(true, int16_t(10000));
+  const std::vector<int> queued = runOrder();
+  const qsizetype questions = platform.fakeDialogs().texts().size();
+  for (Button b : {Button::SetMA, Button::SetVStyle, Button::SetDQStyle, Button::AutoAdjustV, Button::AutoAdjustM,
+                   Button::AutoCheck, Button::SetVAutoCheck, Button::DQAutoCheck}) {
+    station->click(b);
+    EXPECT_EQ(text(), QStringLiteral("自动校准或验证进行中，请稍候")) << aq::buttonName(b);
+  }
+  EXPECT_EQ(platform.fakeDialogs().texts().size(), questions);
+  EXPECT_EQ(runOrder(), queued);
+  EXPECT_EQ(aqStation.AqType, 2);
+  EXPECT_EQ(aqStation.AqVerifyKind, 2);
+
+  // The rest of the run: readings filed under voltage only.
+  for (int r = 1; r < 5; ++r) {
+    tick();
+    reading(true, int16_t(10000));
+  }
+  for (int point = 1; point >= 0; --point) {
+    tick();
+    answerSerial(16, 39);
+    for (int r = 0; r < 5; ++r) {
+      tick();
+      reading(true, int16_t(point * 5000));
+    }
+  }
+  EXPECT_EQ(text(), QStringLiteral("自动验证成功"));
+  EXPECT_EQ(aqStation.AqVerify0V[0], QStringLiteral("0.000"));
+  EXPECT_EQ(aqStation.AqVerify20V[3], QStringLiteral("20.000"));
+  EXPECT_EQ(aqStation.AqVerify0mA[0], QStringLiteral("0.001"));
+  EXPECT_TRUE(station->display.row(Row::AQ_M_0, 0).isEmpty());
+
+  // With the run over the set-up is taken again.
+  station->click(Button::SetMA);
+  EXPECT_EQ(platform.fakeDialogs().texts().size(), questions + 1);
+}
+
+TEST_F(StationTest, DqVerificationSwitchesHighThenLowAndFailsAPointWithAFailedWrite) {
+  struct Case {
+    const char* what;
+    int lostTask;  // the high point's write left to its time-out: 11, 12 or 0
+    int16_t high;  // counts of the readings
+    QString text;
+    QString savedHigh;
+  };
+  const Case cases[] = {
+      {"all good", 0, 10500, QStringLiteral("自动验证成功"), QStringLiteral("21.000")},
+      {"the DQ write lost", 11, 10500, QStringLiteral("自动验证失败"), QStringLiteral("old")},
+      {"the AQ-to-DQ write lost", 12, 10500, QStringLiteral("自动验证失败"), QStringLiteral("old")},
+      {"high level out of range", 0, 12000, QStringLiteral("自动验证失败"), QStringLiteral("24.000")},
+  };
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  setUp(Button::SetDQStyle);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    aqStation.AqVerifyDqHigh[0] = QStringLiteral("old");
+    station->display.row(Row::AQ_F_0, 0).clear();
+    station->click(Button::DQAutoCheck);
+    EXPECT_EQ(runOrder(), (std::vector<int>{11, 12, 10, 10, 10, 10, 10, 11, 12, 10, 10, 10, 10, 10}));
+    const qsizetype from = parts.Comm1->written.size();
+    for (int point = 1; point >= 0; --point) {
+      for (int code : {11, 12}) {
+        tick();
+        if (point == 1 && code == c.lostTask) {
+          expire();
+        } else {
+          answerSerial(code == 11 ? 14 : 41, code == 11 ? 13 : 9);
+        }
+      }
+      for (int r = 0; r < 5; ++r) {
+        tick();
+        reading(true, int16_t(point == 1 ? c.high : -1000));
+        if (point == 0 || c.lostTask == 0)
+          EXPECT_EQ(station->display.outputs[0], point == 1 ? QStringLiteral("10") : QStringLiteral("0"));
+      }
+    }
+    std::vector<std::pair<int, int>> writes;  // code and byte
+    for (qsizetype i = from; i < parts.Comm1->written.size(); ++i)
+      writes.push_back({u8(parts.Comm1->written[i], 2), u8(parts.Comm1->written[i], 3)});
+    EXPECT_EQ(writes, (std::vector<std::pair<int, int>>{{14, 0xFF}, {41, 0xFF}, {14, 0}, {41, 0}}));
+    EXPECT_EQ(text(), c.text);
+    EXPECT_EQ(aqStation.AqVerifyDqHigh[0], c.savedHigh);
+    EXPECT_EQ(station->display.row(Row::AQ_T_0, 3), QStringLiteral("-2.000"));
+    EXPECT_EQ(station->display.row(Row::AQ_F_0, 0).isEmpty(), c.lostTask != 0);
+    if (c.lostTask == 0) {
+      EXPECT_EQ(station->display.shade(Row::AQ_F_0, 0), c.high == 10500 ? aq::Shade::White : aq::Shade::Red);
+      EXPECT_EQ(aqStation.AqVerifyDqLow[2], QStringLiteral("-2.000"));
+    }
+    EXPECT_TRUE(enabled(Button::DQAutoCheck));
+  }
+}
+
+TEST_F(StationTest, AChannelOutOfRangeFailsCalibrationWithoutWritesAndVerificationWithItsReadingsSaved) {
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  setUp(Button::SetMA);
+  // Channel 2 at 60 % gain: 3.000 mA at zero, 9.300 at full, 14.400 at most.
+  auto counts = [](int16_t good, int16_t weak) { return std::array<int16_t, 8>{good, good, weak, good}; };
+  station->click(Button::AutoAdjustM);
+  const qsizetype from = parts.Comm1->written.size();
+  for (int point = 0; point < 2; ++point) {
+    tick();
+    answerSerial(34, 72);
+    for (int r = 0; r < 3; ++r) {
+      tick();
+      reading(false, point == 0 ? counts(2550, 1500) : counts(7650, 4650));
+    }
+  }
+  tick();
+  tick();
+  tick();
+  answerSerial(35, 134);
+  EXPECT_EQ(zeroFullModes(from), (std::vector<int>{0, 1}));
+  EXPECT_EQ(text(), QStringLiteral("自动校准失败"));
+  EXPECT_EQ(logCount(QStringLiteral("第2通道的零点读数3.000超出范围")), 1);
+
+  aqStation.AqVerify20mA[0] = QStringLiteral("old");
+  station->click(Button::AutoCheck);
+  for (int point = 2; point >= 0; --point) {
+    tick();
+    answerSerial(16, 39);
+    for (int r = 0; r < 5; ++r) {
+      tick();
+      const int16_t c = static_cast<int16_t>(point * 5000);
+      reading(false, counts(c, point == 2 ? 7200 : c));
+    }
+  }
+  EXPECT_EQ(text(), QStringLiteral("自动验证失败"));
+  EXPECT_TRUE(enabled(Button::AutoCheck));
+  EXPECT_EQ(station->display.row(Row::AQ_M_20, 2), QStringLiteral("14.400"));
+  EXPECT_EQ(station->display.shade(Row::AQ_M_20, 2), aq::Shade::Red);
+  EXPECT_EQ(aqStation.AqVerify20mA[2], QStringLiteral("14.400"));
+  EXPECT_EQ(aqStation.AqVerify20mA[0], QStringLiteral("20.000"));
+}
+
+TEST_F(StationTest, ManualAdjustmentOutputsItsPointAndShowsEveryReadingUntilStopped) {
+  struct Case {
+    Button button, setUp;
+    int mode;
+    Row row;
+    bool voltage;
+    int16_t count;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Button::ManualAdjustM, Button::SetMA, 0, Row::AQZ_M, false, 2550, "5.100"},
+      {Button::ManualAdjustMF, Button::SetMA, 1, Row::AQF_M, false, 7650, "15.300"},
+      {Button::ManualAdjustV, Button::SetVStyle, 0, Row::AQZ_V, true, 3000, "6.000"},
+      {Button::ManualAdjustVF, Button::SetVStyle, 1, Row::AQF_V, true, -3, "-0.006"},
+  };
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  station->AutoManual_Click(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(aq::buttonName(c.button));
+    if (aqStation.AqType != (c.voltage ? 2 : 1)) setUp(c.setUp);
+    station->click(c.button);
+    EXPECT_EQ(caption(c.button), QStringLiteral("停止"));
+    EXPECT_EQ(runOrder(), (std::vector<int>{34, 10}));
+    tick();
+    EXPECT_EQ(lastCode(), 34);
+    EXPECT_EQ(u8(lastPayload(), 0), c.mode);
+    answerSerial(34, 72);
+    for (int r = 0; r < 2; ++r) {
+      tick();
+      reading(c.voltage, c.count);
+      EXPECT_EQ(runOrder(), (std::vector<int>{10}));  // each reading queues the next
+    }
+    EXPECT_EQ(station->display.row(c.row, 3), QString::fromLatin1(c.text));
+    EXPECT_TRUE(station->display.outputs[0].isEmpty());
+    EXPECT_TRUE(aqStation.AqVerify0mA[0].isEmpty() && aqStation.AqVerify0V[0].isEmpty());
+
+    station->click(c.button);
+    EXPECT_EQ(caption(c.button), idleCaption(c.button));
+    EXPECT_EQ(text(), QStringLiteral("已停止"));
+    EXPECT_EQ(runOrder(), (std::vector<int>{2, 10}));
+    tick();
+    EXPECT_EQ(lastCode(), 16);
+    EXPECT_EQ(lastPayload(), QByteArray(32, '\0'));
+    answerSerial(16, 39);
+    tick();
+    reading(c.voltage, int16_t(1));  // after the stop: ignored, nothing queued
+    EXPECT_EQ(station->display.row(c.row, 3), QString::fromLatin1(c.text));
+    EXPECT_EQ(aqStation.AqTaskStackTop, 0);
+  }
+}
+
+TEST_F(StationTest, ManualChecksDriveTheirPointAndFileEveryReadingInTheirRow) {
+  struct Case {
+    Button button, setUp;
+    int point;
+    Row row;
+    AqVerifyTexts AqStationState::*saved;
+    int16_t count;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Button::ManualCheckM, Button::SetMA, 0, Row::AQ_M_0, &AqStationState::AqVerify0mA, 5, "0.010"},
+      {Button::ManualCheck10mA, Button::SetMA, 1, Row::AQ_M_10, &AqStationState::AqVerify10mA, 5001, "10.002"},
+      {Button::ManualCheck20mA, Button::SetMA, 2, Row::AQ_M_20, &AqStationState::AqVerify20mA, 10000, "20.000"},
+      {Button::ManualCheckV, Button::SetVStyle, 0, Row::AQ_V_5, &AqStationState::AqVerify0V, -5, "-0.010"},
+      {Button::ManualCheck10V, Button::SetVStyle, 1, Row::AQ_V_10, &AqStationState::AqVerify10V, 4999, "9.998"},
+      {Button::ManualCheck20V, Button::SetVStyle, 2, Row::AQ_V_20, &AqStationState::AqVerify20V, 10010, "20.020"},
+      {Button::ManualCheckDQ, Button::SetDQStyle, 0, Row::AQ_T_0, &AqStationState::AqVerifyDqLow, -1000, "-2.000"},
+      {Button::ManualCheckDQF, Button::SetDQStyle, 1, Row::AQ_F_0, &AqStationState::AqVerifyDqHigh, 10500, "21.000"},
+  };
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  station->AutoManual_Click(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(aq::buttonName(c.button));
+    const bool dq = c.setUp == Button::SetDQStyle;
+    const int kind = c.setUp == Button::SetMA ? 1 : c.setUp == Button::SetVStyle ? 2 : 3;
+    if (aqStation.AqType != kind) setUp(c.setUp);
+    station->click(c.button);
+    EXPECT_EQ(runOrder(), dq ? (std::vector<int>{11, 12, 10}) : (std::vector<int>{2, 10}));
+    tick();
+    if (dq) {
+      EXPECT_EQ(lastCode(), 14);
+      EXPECT_EQ(u8(lastPayload(), 0), c.point == 1 ? 0xFF : 0x00);
+      answerSerial(14, 13);
+      tick();
+      EXPECT_EQ(lastCode(), 41);
+      answerSerial(41, 9);
+    } else {
+      EXPECT_EQ(lastCode(), 16);
+      EXPECT_EQ(i16(lastPayload(), 6), c.point * 10000);
+      EXPECT_EQ(i16(lastPayload(), 8), 0);  // channel 4 does not exist
+      answerSerial(16, 39);
+    }
+    tick();
+    reading(kind != 1, c.count);
+    EXPECT_EQ(runOrder(), (std::vector<int>{10}));
+    EXPECT_EQ(station->display.row(c.row, 2), QString::fromLatin1(c.text));
+    EXPECT_EQ((aqStation.*c.saved)[2], QString::fromLatin1(c.text));
+    EXPECT_EQ(station->display.outputs[2], QString::number(c.point * 10));
+
+    station->click(c.button);
+    EXPECT_EQ(runOrder(), c.button == Button::ManualCheckDQF ? (std::vector<int>{11, 12, 2, 10})
+                                                             : (std::vector<int>{2, 10}));
+    aqStation.AqTaskStackTop = 0;
+  }
+  // A check of the wrong kind only says so.
+  station->click(Button::ManualCheck10mA);
+  EXPECT_EQ(platform.fakeDialogs().texts().back(), QStringLiteral("请先设置电流型!"));
+  EXPECT_EQ(caption(Button::ManualCheck10mA), QStringLiteral("验证10"));
+  EXPECT_EQ(aqStation.AqTaskStackTop, 0);
+}
+
+TEST_F(StationTest, AnEmptyStackAfterATimeOutGivesTheVerifyButtonsBackInAutomaticModeOnly) {
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  for (Button b : {Button::AutoCheck, Button::SetVAutoCheck, Button::DQAutoCheck})
+    station->display.enabled[static_cast<size_t>(b)] = false;
+  station->display.row(Row::AQ_M_20, 0) = QStringLiteral("19.000");
+  tick();  // no time-out shown: nothing
+  EXPECT_FALSE(enabled(Button::AutoCheck));
+  EXPECT_EQ(station->display.shade(Row::AQ_M_20, 0), aq::Shade::Default);
+  expire();
+  EXPECT_EQ(text(), QStringLiteral("通讯超时"));
+  tick();
+  for (Button b : {Button::AutoCheck, Button::SetVAutoCheck, Button::DQAutoCheck}) EXPECT_TRUE(enabled(b));
+  EXPECT_EQ(station->display.shade(Row::AQ_M_20, 0), aq::Shade::Red);
+
+  station->AutoManual_Click(1);
+  station->display.row(Row::AQ_M_10, 0) = QStringLiteral("10.000");
+  station->Timer2_Timer();
+  tick();
+  EXPECT_FALSE(enabled(Button::AutoCheck));
+  EXPECT_EQ(station->display.shade(Row::AQ_M_10, 0), aq::Shade::Default);
+}
+
+TEST_F(StationTest, SavedResultsAreShownAtTheFirstOpeningAfterAMirrorImportOnly) {
+  struct Shown {
+    AqVerifyTexts AqStationState::*saved;
+    Row row;
+    int channel;
+    const char* text;
+  };
+  const Shown shown[] = {
+      {&AqStationState::AqVerify0mA, Row::AQ_M_0, 0, "0.002"},
+      {&AqStationState::AqVerify10mA, Row::AQ_M_10, 1, "10.010"},
+      {&AqStationState::AqVerify20mA, Row::AQ_M_20, 3, "19.990"},
+      {&AqStationState::AqVerify0V, Row::AQ_V_5, 2, "0.050"},
+      {&AqStationState::AqVerify10V, Row::AQ_V_10, 0, "9.950"},
+      {&AqStationState::AqVerify20V, Row::AQ_V_20, 1, "20.020"},
+      {&AqStationState::AqVerifyDqLow, Row::AQ_T_0, 3, "-2.100"},
+      {&AqStationState::AqVerifyDqHigh, Row::AQ_F_0, 0, "21.500"},
+  };
+  for (const Shown& s : shown) (aqStation.*s.saved)[static_cast<size_t>(s.channel)] = QString::fromLatin1(s.text);
+  aqStation.AqVerify20mA[4] = QStringLiteral("20.000");  // a channel the device does not have
+  aqStation.MirrorLoaded = -1;
+  openStation();
+  for (const Shown& s : shown)
+    EXPECT_EQ(station->display.row(s.row, s.channel), QString::fromLatin1(s.text)) << s.text;
+  EXPECT_TRUE(station->display.row(Row::AQ_M_0, 1).isEmpty());
+  EXPECT_TRUE(station->display.row(Row::AQ_M_20, 4).isEmpty());
+  EXPECT_EQ(aqStation.MirrorLoaded, 0);
+
+  station->close();
+  openStation();
+  for (const Shown& s : shown) {
+    EXPECT_TRUE(station->display.row(s.row, s.channel).isEmpty()) << s.text;
+    EXPECT_EQ((aqStation.*s.saved)[static_cast<size_t>(s.channel)], QString::fromLatin1(s.text));
+  }
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   form.show();
   QApplication::processEvents();
 
-  run(app, form.link().window, replies, 0, "steady device");
-  run(app, form.link().window, replies, 1000, "input and live values changing every 1000 replies");
+  run(app, form.link().window(), replies, 0, "steady device");
+  run(app, form.link().window(), replies, 1000, "input and live values changing every 1000 replies");
   return 0;
 }

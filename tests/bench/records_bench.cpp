@@ -150,5 +150,37 @@ int main(int argc, char** argv) {
   std::printf("window round trip byte-identical: %s\n", same ? "yes" : "NO");
   report("window AnalysisParam: 32,768 records applied", 5,
          [&] { files.applyText(text, KeySource::MirrorFile); });
-  return applied > 0 && same ? 0 : 1;
+
+  // Files that must not hold the window: a 50 MB one is refused by its
+  // size, a 1 MB value and 200 bad records are rejected with two boxes.
+  auto writeBytes = [](const QString& to, const QByteArray& bytes) {
+    QFile out(to);
+    out.open(QIODevice::WriteOnly);
+    out.write(bytes);
+  };
+  const QString huge = dir.filePath(QStringLiteral("huge.txt"));
+  {
+    QFile out(huge);
+    out.open(QIODevice::WriteOnly);
+    out.resize(50LL * 1024 * 1024);
+  }
+  test::FakeDialogs& dialogs = platform.fakeDialogs();
+  window.form().txtISOAddr->setText(huge);
+  report("window import refuses a 50 MB file", 20, [&] { files.ReadTxtAndDown_Click(); });
+  const QString longValue = dir.filePath(QStringLiteral("long-value.txt"));
+  writeBytes(longValue, toAnsi(QStringLiteral("版本号€") + QString(1024 * 1024, QLatin1Char('7')) +
+                               QStringLiteral("|\r\n")));
+  window.form().txtISOAddr->setText(longValue);
+  report("window import rejects a 1 MB value", 20, [&] { files.ReadTxtAndDown_Click(); });
+  QString badRecords;
+  for (int i = 0; i < 200; ++i) badRecords += QStringLiteral("IP地址€%1|\r\n").arg(i);
+  const QString bad = dir.filePath(QStringLiteral("bad-records.txt"));
+  writeBytes(bad, toAnsi(badRecords));
+  window.form().txtISOAddr->setText(bad);
+  dialogs.transcript.clear();
+  files.ReadTxtAndDown_Click();
+  const size_t boxesShown = dialogs.transcript.size();
+  std::printf("200 rejected records: %zu boxes\n", boxesShown);
+  report("window import of 200 rejected records", 20, [&] { files.ReadTxtAndDown_Click(); });
+  return applied > 0 && same && boxesShown == 3 ? 0 : 1;
 }

@@ -119,7 +119,7 @@ TEST_F(AiCommandsTest, AWriteItsBoxesCannotMakeSendsNothingAndEndsByItsTimeOut) 
          InternalCalibrationBoxes b;
          b.txt_LeiCkeck.fill(QStringLiteral("0"));
          b.txt_LeiCkeck[2] = QStringLiteral("40000");
-         t.link->window.provide<InternalCalibrationBoxes>([b] { return b; });
+         t.link->window().provide<InternalCalibrationBoxes>([b] { return b; });
        },
        "2号内部校准值超出范围!", nullptr},
       {"engineering value empty", 12,
@@ -127,7 +127,7 @@ TEST_F(AiCommandsTest, AWriteItsBoxesCannotMakeSendsNothingAndEndsByItsTimeOut) 
          EngineeringBoxes b;
          b.prjTxt.fill(QStringLiteral("1"));
          b.prjTxt[3] = QString();
-         t.link->window.provide<EngineeringBoxes>([b] { return b; });
+         t.link->window().provide<EngineeringBoxes>([b] { return b; });
        },
        "3号工程校准值错误!", nullptr},
       {"limit 40000", 51,
@@ -136,14 +136,14 @@ TEST_F(AiCommandsTest, AWriteItsBoxesCannotMakeSendsNothingAndEndsByItsTimeOut) 
          b.txt_AIUp.fill(QStringLiteral("1"));
          b.txt_AIDown.fill(QStringLiteral("1"));
          b.txt_AIUp[5] = QStringLiteral("40000");
-         t.link->window.provide<AlarmLimitBoxes>([b] { return b; });
+         t.link->window().provide<AlarmLimitBoxes>([b] { return b; });
        },
        nullptr, "WriteAIAlarm(Form1)"},
       {"zero point of letters", 6,
        [](LinkTest& t) {
          AiPointBoxes b;
          b.zero.fill(QStringLiteral("abc"));
-         t.link->window.provide<AiPointBoxes>([b] { return b; });
+         t.link->window().provide<AiPointBoxes>([b] { return b; });
        },
        nullptr, "SetZero(Form1)"},
       {"full points without a window", 7, [](LinkTest&) {}, nullptr, "SetFull(Form1)"},

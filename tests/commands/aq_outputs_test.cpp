@@ -37,7 +37,7 @@ class AqZeroFullWrite : public LinkTest {
     LinkTest::SetUp();
     device.AqMaxIndex = 2;
     panel = panelOfThreeTypes();
-    link->window.provide<AqPanelValues>([this] { return panel; });
+    link->window().provide<AqPanelValues>([this] { return panel; });
   }
 
   // One serial step from the top: the block sent (empty: nothing), then the

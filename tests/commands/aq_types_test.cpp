@@ -12,7 +12,7 @@ class AqTypeBlocks : public LinkTest {
   void SetUp() override {
     LinkTest::SetUp();
     // The type write's acknowledgement lays the panel out from its lists.
-    link->window.provide<AqPanelValues>([] { return AqPanelValues{}; });
+    link->window().provide<AqPanelValues>([] { return AqPanelValues{}; });
   }
 };
 
@@ -22,7 +22,7 @@ TEST_F(AqTypeBlocks, WritesSendTheirTablesOnBothTransports) {
     std::function<void(DeviceState&)> arrange;
     int16_t serialCommand;
     const char* serialPayload;
-    std::optional<QByteArray> (*network)(DeviceLink&);
+    std::optional<QByteArray> (*network)(OperationContext&);
     const char* networkBlock;
   };
   const Case cases[] = {

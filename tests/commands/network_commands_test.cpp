@@ -49,7 +49,7 @@ std::function<void(NetworkLinkTest&)> page(PageId id, const char* block) {
 // channels outside the set hold what no builder may read.
 std::function<void(NetworkLinkTest&)> pointBoxes() {
   return [](NetworkLinkTest& t) {
-    t.link->window.provide<AiPointBoxes>([] {
+    t.link->window().provide<AiPointBoxes>([] {
       AiPointBoxes b;
       b.zero.fill(QStringLiteral("x"));
       b.full.fill(QStringLiteral("x"));
@@ -66,7 +66,7 @@ std::function<void(NetworkLinkTest&)> pointBoxes() {
 // 20 May 2024 10:30:15, a Sunday chosen in the list.
 std::function<void(NetworkLinkTest&)> clockPickers() {
   return [](NetworkLinkTest& t) {
-    t.link->window.provide<ClockPickers>([] { return ClockPickers{QDate(2024, 5, 20), QTime(10, 30, 15), 6}; });
+    t.link->window().provide<ClockPickers>([] { return ClockPickers{QDate(2024, 5, 20), QTime(10, 30, 15), 6}; });
   };
 }
 
@@ -127,7 +127,7 @@ const std::vector<Row>& rows() {
       {181, R, 10003, 21, 0, nullptr, 1000, u"正在读取内部AI参数校准值", AI},
       // Writes
       {4, W, 10003, 4, 0, nullptr, 10000, u"正在写入系统参数，请等待", N,
-       [](NetworkLinkTest& t) { t.link->window.provide<SysParamWindow>([] { return plainWindow(); }); },
+       [](NetworkLinkTest& t) { t.link->window().provide<SysParamWindow>([] { return plainWindow(); }); },
        [](NetworkLinkTest& t) {
          EXPECT_EQ(t.lastDatagram().size(), 18 + 84);  // the short record for this firmware
          EXPECT_EQ(t.watchdog().interval(), 10000);
@@ -150,7 +150,7 @@ const std::vector<Row>& rows() {
        5000, u"正在写入满度数据，请等待", AI, pointBoxes()},
       {9, W, 10003, 8, 0, "F6 FF F7 FF F8 FF F9 FF FA FF FB FF FC FF FD FF 00 00 00 00 00 00", 1000, u"写工程校准值", AI,
        [](NetworkLinkTest& t) {
-         t.link->window.provide<EngineeringBoxes>([] {
+         t.link->window().provide<EngineeringBoxes>([] {
            EngineeringBoxes b;
            for (int i = 0; i < 16; ++i) b.prjTxt[i] = QString::number(i - 10);
            return b;
@@ -182,7 +182,7 @@ const std::vector<Row>& rows() {
        2000, u"输出或写入AQ零点满度信息", AQ,
        [](NetworkLinkTest& t) {
          t.linkState().RequestIndex = 1;
-         t.link->window.provide<AqPanelValues>([] {
+         t.link->window().provide<AqPanelValues>([] {
            AqPanelValues p;
            p.ComboType2 = {kAqVoltage, kAqSwitching, kAqCurrent, kAqNoType, -1, -1, -1, -1};
            p.txt_AQV[0] = QStringLiteral("10");
@@ -203,7 +203,7 @@ const std::vector<Row>& rows() {
        }},
       {26, W, 10003, 19, 0, "00 1A FF 00 01 02", 2000, u"正在写MAC地址", N,
        [](NetworkLinkTest& t) {
-         t.link->window.provide<MacBoxes>([] {
+         t.link->window().provide<MacBoxes>([] {
            return MacBoxes{{QStringLiteral("0"), QStringLiteral("1A"), QStringLiteral("ff"), QString(),
                             QStringLiteral("1"), QStringLiteral("2")}};
          });
@@ -251,7 +251,7 @@ const std::vector<Row>& rows() {
       {49, W, 10003, 25, 0, "01", 3000, u"正在启动下位机运行或停止状态", N,
        [](NetworkLinkTest& t) {
          t.linkState().RequestIndex = 3;
-         t.link->window.provide<RunButtonState>([] { return RunButtonState{true}; });
+         t.link->window().provide<RunButtonState>([] { return RunButtonState{true}; });
        },
        [](NetworkLinkTest& t) { EXPECT_EQ(t.device.RunStopSent, 1); }},
       // Limits of channels 0..7; index 0 whatever was left.
@@ -261,7 +261,7 @@ const std::vector<Row>& rows() {
        3000, u"正在写AI上下限报警值", AI,
        [](NetworkLinkTest& t) {
          t.linkState().RequestIndex = 4;
-         t.link->window.provide<AlarmLimitBoxes>([] {
+         t.link->window().provide<AlarmLimitBoxes>([] {
            AlarmLimitBoxes b;
            for (int i = 0; i < 13; ++i) {
              b.txt_AIUp[i] = QString::number(10 + i);
@@ -284,7 +284,7 @@ const std::vector<Row>& rows() {
       {74, W, 15000, 0, 0, "05 06", 10000, u"正在写入冗余信息", N, page(PageId::Redundancy, "05 06")},
       {76, W, 14000, 7, 0, "C0 A8 01 01 FF FF FF 00", 3000, u"正在写入网关信息", N,
        [](NetworkLinkTest& t) {
-         t.link->window.provide<GatewayBoxes>([] {
+         t.link->window().provide<GatewayBoxes>([] {
            GatewayBoxes b;
            b.txtGate = {QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("1"), QStringLiteral("1")};
            b.txtSubNet = {QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("0")};
@@ -297,7 +297,7 @@ const std::vector<Row>& rows() {
       {102, W, 10010, 1, 0, nullptr, 5000, u"", N,
        [](NetworkLinkTest& t) {
          t.device.IdentityWriteBlock = QByteArray(82, '\x77');
-         t.link->window.provide<IdentityTexts>(
+         t.link->window().provide<IdentityTexts>(
              [] { return IdentityTexts{QStringLiteral("ID-1"), QStringLiteral("abc")}; });
        },
        [](NetworkLinkTest& t) {
@@ -331,7 +331,7 @@ const std::vector<Row>& rows() {
       // Channels 0..7: the block's room.
       {180, W, 10003, 27, 0, "64 00 65 00 66 00 67 00 68 00 69 00 6A 00 C0 E0", 1000, u"正在写入内部AI参数校准值", AI,
        [](NetworkLinkTest& t) {
-         t.link->window.provide<InternalCalibrationBoxes>([] {
+         t.link->window().provide<InternalCalibrationBoxes>([] {
            InternalCalibrationBoxes b;
            for (int i = 0; i < 13; ++i) b.txt_LeiCkeck[i] = QString::number(100 + i);
            b.txt_LeiCkeck[7] = QStringLiteral("-8000");
@@ -440,7 +440,7 @@ TEST_F(NetworkCommandTable, SystemParameterRecordFollowsTypeAndTheVersionTheTick
   };
   const Case cases[] = {{3, 0x2553, 84},  {3, 0x2554, 232}, {3, 0x1FFF, 232},
                         {3, 0x1106, 84},  {3, 0x2000, 84},  {0x21, 0x0100, 232}};
-  link->window.provide<SysParamWindow>([] { return plainWindow(); });
+  link->window().provide<SysParamWindow>([] { return plainWindow(); });
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.type << " " << c.version);
     device.SysInfo.DeviceTypeCode = c.type;
@@ -651,12 +651,12 @@ TEST_F(NetworkLinkTest, CalibrationWritesBeyondTheirBlockSendWhatFitsAndNameTheR
   device.AiMaxIndex = 11;
   device.ExtraAiStart = 13;
   device.ExtraAiCount = 3;
-  link->window.provide<EngineeringBoxes>([] {
+  link->window().provide<EngineeringBoxes>([] {
     EngineeringBoxes b;
     for (int i = 0; i < 16; ++i) b.prjTxt[i] = QString::number(i + 1);
     return b;
   });
-  link->window.provide<InternalCalibrationBoxes>([] {
+  link->window().provide<InternalCalibrationBoxes>([] {
     InternalCalibrationBoxes b;
     for (int i = 0; i < 13; ++i) b.txt_LeiCkeck[i] = QString::number(i + 1);
     return b;
@@ -692,7 +692,7 @@ TEST_F(NetworkLinkTest, CalibrationWritesBeyondTheirBlockSendWhatFitsAndNameTheR
 // The user block: every reply to the read is appended to the device's file
 // as it comes; only the time-out ends the step.
 TEST_F(NetworkLinkTest, UserBlockRepliesAreAppendedUntilTheTimeOut) {
-  link->window.provide<IdentityTexts>([] { return IdentityTexts{QStringLiteral("DEV-9"), QString()}; });
+  link->window().provide<IdentityTexts>([] { return IdentityTexts{QStringLiteral("DEV-9"), QString()}; });
   QFile::remove(QStringLiteral("DEV-9.DAT"));
   push({0});
   tick();
@@ -714,7 +714,7 @@ TEST_F(NetworkLinkTest, UserBlockRepliesAreAppendedUntilTheTimeOut) {
 // block, which the write then sends back; a write without a fresh block
 // sends nothing and says why.
 TEST_F(NetworkLinkTest, TheIdentityWriteSendsTheBlockItsFlaggedReadBrought) {
-  link->window.provide<IdentityTexts>([] { return IdentityTexts{QStringLiteral("ID-2"), QStringLiteral("tag")}; });
+  link->window().provide<IdentityTexts>([] { return IdentityTexts{QStringLiteral("ID-2"), QStringLiteral("tag")}; });
   device.PdTagToPayload = -1;
   push({102, 101});
   tick();
@@ -757,7 +757,7 @@ TEST_F(NetworkLinkTest, AWriteThatCannotBeBuiltSendsNothing) {
   const Case cases[] = {
       {6,
        [](NetworkLinkTest& t) {
-         t.link->window.provide<AiPointBoxes>([] {
+         t.link->window().provide<AiPointBoxes>([] {
            AiPointBoxes b;
            b.zero.fill(QStringLiteral("1"));
            b.zero[3] = QStringLiteral("abc");
@@ -767,7 +767,7 @@ TEST_F(NetworkLinkTest, AWriteThatCannotBeBuiltSendsNothing) {
        "StoreZeroPoint(Form1)", false},
       {180,
        [](NetworkLinkTest& t) {
-         t.link->window.provide<InternalCalibrationBoxes>([] {
+         t.link->window().provide<InternalCalibrationBoxes>([] {
            InternalCalibrationBoxes b;
            b.txt_LeiCkeck.fill(QStringLiteral("1"));
            b.txt_LeiCkeck[2] = QStringLiteral("40000");
@@ -777,12 +777,12 @@ TEST_F(NetworkLinkTest, AWriteThatCannotBeBuiltSendsNothing) {
        nullptr, true},
       {26,
        [](NetworkLinkTest& t) {
-         t.link->window.provide<MacBoxes>([] { return MacBoxes{{QStringLiteral("1FF")}}; });
+         t.link->window().provide<MacBoxes>([] { return MacBoxes{{QStringLiteral("1FF")}}; });
        },
        "WriteMAC(Form1)", false},
       {76,
        [](NetworkLinkTest& t) {
-         t.link->window.provide<GatewayBoxes>([] {
+         t.link->window().provide<GatewayBoxes>([] {
            GatewayBoxes b;
            b.txtGate.fill(QStringLiteral("1"));
            b.txtSubNet.fill(QStringLiteral("256"));
@@ -799,7 +799,7 @@ TEST_F(NetworkLinkTest, AWriteThatCannotBeBuiltSendsNothing) {
       {102,
        [](NetworkLinkTest& t) {
          t.device.IdentityWriteBlock = QByteArray(82, '\0');
-         t.link->window.provide<IdentityTexts>([] { return IdentityTexts{QString(), QString(17, QChar(0x4E2D))}; });
+         t.link->window().provide<IdentityTexts>([] { return IdentityTexts{QString(), QString(17, QChar(0x4E2D))}; });
        },
        nullptr, true},
   };
@@ -829,7 +829,7 @@ namespace qlnf::test {
 // zero values, the second the full-scale values with the index fixed when
 // the first ran, whatever ran in between (here "读零满", which leaves index 0).
 TEST_F(NetworkLinkTest, TheTwoPassZeroFullWriteSendsZeroThenFullScale) {
-  link->window.provide<AqPanelValues>([] {
+  link->window().provide<AqPanelValues>([] {
     AqPanelValues p;
     p.ComboType2 = {kAqVoltage, kAqCurrent, kAqSwitching, kAqVoltage, -1, -1, -1, -1};
     p.txt_AQV.fill(QStringLiteral("1"));

@@ -23,7 +23,7 @@ class NetworkHardening : public NetworkLinkTest {
  public:
   void SetUp() override {
     NetworkLinkTest::SetUp();
-    link->clockMs = [this] { return nowMs; };
+    link->setClockMs([this] { return nowMs; });
   }
   FakeUdpSocket& discovery() { return *platform.udpSockets.at(1); }
   void announce(const std::array<uint8_t, 4>& ip, uint16_t port = 5000) {
@@ -67,16 +67,16 @@ TEST_F(NetworkHardening, TheDeviceListHoldsAtMost256AndRefusesTheRestWithOneLine
   link->stop();
   link->startNetwork();
   QDateTime now = QDateTime(QDate(2026, 1, 1), QTime(8, 0, 0));
-  link->clockNow = [&] { return now; };
+  link->setClockNow([&] { return now; });
   for (int k = 0; k < 5000; ++k) announce({127, 0, static_cast<uint8_t>(1 + k / 250), static_cast<uint8_t>(1 + k % 250)});
-  EXPECT_EQ(link->DeviceList.size(), DeviceLink::kMaxListedDevices);
+  EXPECT_EQ(link->deviceList().size(), DeviceLink::kMaxListedDevices);
   EXPECT_EQ(host.devicesShown.size(), DeviceLink::kMaxListedDevices);
   EXPECT_EQ(logCount(QStringLiteral("设备列表已满")), 1);  // the first refusal; the rest counted
 
   // A listed device is still heard; the summary comes with the device check.
   now = now.addSecs(6);
   announce({127, 0, 1, 1}, 5001);
-  EXPECT_EQ(link->DeviceList.front().Port, 5001);
+  EXPECT_EQ(link->deviceList().front().Port, 5001);
   nowMs += 60000;
   EXPECT_TRUE(link->ageDeviceList());
   EXPECT_EQ(logCount(QStringLiteral("设备列表已满，已忽略 4743 个数据报")), 1);
@@ -84,10 +84,10 @@ TEST_F(NetworkHardening, TheDeviceListHoldsAtMost256AndRefusesTheRestWithOneLine
   // Once the silent ones age out, others can be listed.
   now = now.addSecs(6);
   EXPECT_TRUE(link->ageDeviceList());
-  EXPECT_EQ(link->DeviceList.size(), 1);
+  EXPECT_EQ(link->deviceList().size(), 1);
   announce({127, 0, 30, 1});
-  EXPECT_EQ(link->DeviceList.size(), 2);
-  EXPECT_EQ(deviceAddressText(link->DeviceList.back().Ip), QStringLiteral("127.0.30.1"));
+  EXPECT_EQ(link->deviceList().size(), 2);
+  EXPECT_EQ(deviceAddressText(link->deviceList().back().Ip), QStringLiteral("127.0.30.1"));
 }
 
 TEST_F(NetworkHardening, ASlowReplyIsHandledOnItsOwnRequestsWordsForThreeSeconds) {

@@ -47,7 +47,7 @@ TEST_F(NetworkReceiverTest, OnlyTheLatestReplyOfItsKindIsHandled) {
       {"an empty datagram", 0, 0x4C, 0, false, nullptr, true},
   };
   qint64 nowMs = 0;
-  link->clockMs = [&] { return nowMs; };
+  link->setClockMs([&] { return nowMs; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     removeLogs();
@@ -274,7 +274,7 @@ class NetworkDispatchTable : public NetworkLinkTest {
   // moment it is.
   template <class T>
   void count(const char* name) {
-    link->window.display<T>([this, name](const T&) {
+    link->window().display<T>([this, name](const T&) {
       ++shown[name];
       statusWhenShown[name] = status();
     });
@@ -302,7 +302,7 @@ class NetworkDispatchTable : public NetworkLinkTest {
   // The AQ panel of a device with channels 0..3: voltage, current,
   // switching, voltage.
   void provideAqPanel() {
-    link->window.provide<AqPanelValues>([] {
+    link->window().provide<AqPanelValues>([] {
       AqPanelValues p;
       p.ComboType2 = {kAqVoltage, kAqCurrent, kAqSwitching, kAqVoltage, -1, -1, -1, -1};
       p.cmdDQ3Enabled = {false, false, true, false};
@@ -511,7 +511,7 @@ TEST_F(NetworkDispatchTable, RepliesThatQueueTheReadsTheyNeed) {
 TEST_F(NetworkDispatchTable, ClockAndWeekdayRepliesAsTheListsAndPickersTakeThem) {
   std::vector<ClockShown> clocks;
   std::vector<QString> statuses;
-  link->window.display<ClockShown>([&](const ClockShown& c) {
+  link->window().display<ClockShown>([&](const ClockShown& c) {
     clocks.push_back(c);
     statuses.push_back(status());
   });
@@ -592,7 +592,7 @@ TEST_F(NetworkDispatchTable, AShortFixedRecordChangesNothing) {
 // clears the flag, shows nothing and is logged.
 TEST_F(NetworkDispatchTable, IdentityReadShowsOrKeepsTheBlockForTheWrite) {
   std::vector<IdentityShown> identities;
-  link->window.display<IdentityShown>([&](const IdentityShown& i) { identities.push_back(i); });
+  link->window().display<IdentityShown>([&](const IdentityShown& i) { identities.push_back(i); });
   QByteArray block = QByteArray("0H193202405201234") + QByteArray(15, '0') + QByteArray("HOL8A00") + QByteArray(25, ' ');
   block += QByteArray(18, '\x42');
 

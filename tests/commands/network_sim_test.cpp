@@ -6,6 +6,7 @@
 #include "platform/qt_udp_socket.h"
 #include "sim/simulator.h"
 #include "support/wait.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 
@@ -51,7 +52,7 @@ class NetworkSimTest : public ::testing::Test, public ProgramStates {
     sim.stop();
   }
 
-  LinkState& linkState() { return link->state(); }
+  LinkState& linkState() { return LinkTestAccess::state(*link); }
   FakeTimer& timer1() { return *parts.Timer1; }
   FakeTimer& timer2() { return *parts.Timer2; }
 
@@ -136,7 +137,7 @@ TEST_F(NetworkSimTest, RepliesTheLinkMustNotTrustEndLikeALostOne) {
   // The ZigBee read waits for its 34-byte block. A stale number names the
   // request before, which is answered only while recent: it is made old.
   qint64 nowMs = 0;
-  link->clockMs = [&] { return nowMs; };
+  link->setClockMs([&] { return nowMs; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nowMs += 3001;

@@ -15,10 +15,10 @@ TEST_F(ReadRequestTest, MeasurementPollAlternatesWithTheIoRead) {
   };
   for (const Case& c : {Case{0, 9, 39}, Case{1, 8, 71}, Case{2, 12, 71}}) {
     device.MeasurementKind = c.kind;
-    link->send(*ReadData(linkState(), device.MeasurementKind));
+    link->send(*ReadData(*link, device.MeasurementKind));
     EXPECT_EQ(lastWritten(), serialFrame(c.code));
     EXPECT_EQ(port->receiveThreshold(), c.reply);
-    link->send(*ReadData(linkState(), device.MeasurementKind));
+    link->send(*ReadData(*link, device.MeasurementKind));
     EXPECT_EQ(lastWritten(), serialFrame(13));
     EXPECT_EQ(port->receiveThreshold(), 69);
   }

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +19,8 @@
 #include "connection/main_window.h"
 #include "e2e/sim_window_fixture.h"
 #include "sim/meter.h"
+#include "support/log_files.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 namespace {
@@ -88,7 +91,7 @@ class AqStation : public SimWindowTest {
 
   Form1& startSerial() {
     Form1& f = window();
-    f.link().state().PollInterval = 50;
+    LinkTestAccess::state(f.link()).PollInterval = 50;
     f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
     f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ170")));
     f.StartRun->click();
@@ -118,6 +121,48 @@ class AqStation : public SimWindowTest {
 
   bool textIs(Form_AQ& s, const char16_t* text, int ms = 15000) {
     return waitUntil([&] { return s.Text1->text() == QString::fromUtf16(text); }, ms);
+  }
+
+  // Runs the station until `done`; a wait that no answer ends within 300 ms
+  // (the meters and the device answer in a few) is ended by the station's
+  // time-out handler, as if its time had run out.
+  bool runExpiring(const std::function<bool()>& done, int ms = 40000) {
+    Timer* sequencer = platform.timersMade.at(stationTimersAt);
+    Timer* timeout = platform.timersMade.at(stationTimersAt + 1);
+    QElapsedTimer total, waiting;
+    total.start();
+    bool wasWaiting = false;
+    while (!done()) {
+      if (total.elapsed() > ms) return false;
+      sim::pumpUntil([] { return false; }, 20);
+      const bool isWaiting = timeout->isEnabled() && !sequencer->isEnabled();
+      if (isWaiting && !wasWaiting) waiting.start();
+      wasWaiting = isWaiting;
+      if (isWaiting && waiting.elapsed() > 300) {
+        timeout->onTick();
+        wasWaiting = false;
+      }
+    }
+    return true;
+  }
+  // Opens the station on the started window, its start-up reads done.
+  Form_AQ& openReady() {
+    stationTimersAt = platform.timersMade.size();
+    Form_AQ& s = openStation();
+    EXPECT_TRUE(textIs(s, u"读AQ零点满度成功", 5000)) << qPrintable(s.Text1->text());
+    return s;
+  }
+  // A set-up button, its question answered and its three steps done.
+  void setUp(Form_AQ& s, Button b) {
+    s.button(b)->click();
+    EXPECT_TRUE(textIs(s, u"等待换跳线帽...")) << qPrintable(s.Text1->text());
+  }
+  bool verified(Form_AQ& s, Button b) {
+    return runExpiring([&] { return s.button(b)->isEnabled(); });
+  }
+  template <class F>
+  auto model(F&& f) {
+    return sim.withModel(std::forward<F>(f));
   }
 
   std::unique_ptr<sim::Meter> meterM, meterV;
@@ -169,7 +214,8 @@ TEST_F(AqStation, FourCurrentChannelsAreSetUpCalibratedAndVerifiedOverTheLine) {
   s.button(Button::AutoCheck)->click();
   EXPECT_FALSE(s.button(Button::AutoCheck)->isEnabled());
   ASSERT_TRUE(waitUntil([&] { return s.button(Button::AutoCheck)->isEnabled(); }, 30000));
-  EXPECT_EQ(s.Text1->text(), QStringLiteral("自动验证成功"));
+  // Its readings are the device's record, but the device did not pass.
+  EXPECT_EQ(s.Text1->text(), QStringLiteral("自动验证失败"));
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(s.AQ_M_20[k]->text(), QStringLiteral("20.000")) << k;
     EXPECT_EQ(s.AQ_M_10[k]->text(), QStringLiteral("10.000")) << k;
@@ -211,6 +257,225 @@ TEST_F(AqStation, ALostAcknowledgementOfTheZeroOutputFailsTheCalibrationAndWrite
   EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.channels.aqCurrentZero[0]; }), 4000);
 }
 
+TEST_F(AqStation, FourVoltageChannelsAreCalibratedAndVerifiedOverTheLine) {
+  sim.withModel([](sim::DeviceModel& m) {
+    for (int k = 0; k < 4; ++k) m.aqFixture.response[k] = {5.5, 16.5};
+  });
+  startMeters(QStringLiteral("127.0.0.61"), QStringLiteral("127.0.0.62"));
+  startSerial();
+  Form_AQ& s = openReady();
+  setUp(s, Button::SetVStyle);
+  EXPECT_EQ(meterV->fixtureBytes(), (std::vector<uint8_t>{0}));
+
+  s.button(Button::AutoAdjustV)->click();
+  ASSERT_TRUE(textIs(s, u"自动校准成功", 20000)) << qPrintable(s.Text1->text());
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.aqZeroFullModes; }), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqVoltageZero[3]; }), 5500);
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqVoltageFull[0]; }), 16500);
+  EXPECT_EQ(s.AQZ_V[1]->text(), QStringLiteral("5.500"));
+  EXPECT_EQ(backColor(s.AQF_V[1]), QColor(255, 255, 255));
+
+  s.button(Button::SetVAutoCheck)->click();
+  ASSERT_TRUE(verified(s, Button::SetVAutoCheck));
+  EXPECT_EQ(s.Text1->text(), QStringLiteral("自动验证成功"));
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(aqStation.AqVerify20V[k], QStringLiteral("20.000")) << k;
+    EXPECT_EQ(aqStation.AqVerify10V[k], QStringLiteral("10.000")) << k;
+    EXPECT_EQ(aqStation.AqVerify0V[k], QStringLiteral("0.000")) << k;
+  }
+  EXPECT_EQ(s.AQ_V_5[2]->text(), QStringLiteral("0.000"));
+  EXPECT_TRUE(meterM->requests().empty());
+}
+
+TEST_F(AqStation, AChannelThatCannotReachItsRangeFailsCalibrationAndVerification) {
+  // Channel 2 at 60 % gain: 3.000 mA at zero, 9.300 at full, 14.400 at most.
+  sim.withModel([](sim::DeviceModel& m) {
+    m.aqFixture.response[2] = {3.0, 9.3, 14.4};
+    m.channels.aqTypes = {1, 1, 1, 1, 0, 0, 0, 0};
+    // Calibrated earlier as well as it goes.
+    for (int k = 0; k < 4; ++k) {
+      m.channels.aqCurrentZero[k] = k == 2 ? 3000 : 5100;
+      m.channels.aqCurrentFull[k] = k == 2 ? 9300 : 15300;
+    }
+  });
+  startMeters(QStringLiteral("127.0.0.63"), QStringLiteral("127.0.0.64"));
+  startSerial();
+  Form_AQ& s = openReady();
+  setUp(s, Button::SetMA);
+
+  s.button(Button::AutoAdjustM)->click();
+  ASSERT_TRUE(textIs(s, u"自动校准失败", 20000)) << qPrintable(s.Text1->text());
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.aqZeroFullModes; }), (std::vector<int>{0, 1}));
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqCurrentZero[0]; }), 5100);
+  EXPECT_EQ(logCount(QStringLiteral("第2通道的零点读数3.000超出范围")), 1);
+
+  s.button(Button::AutoCheck)->click();
+  ASSERT_TRUE(verified(s, Button::AutoCheck));
+  EXPECT_EQ(s.Text1->text(), QStringLiteral("自动验证失败"));
+  EXPECT_EQ(s.AQ_M_20[2]->text(), QStringLiteral("14.400"));
+  EXPECT_EQ(backColor(s.AQ_M_20[2]), QColor(255, 0, 0));
+  EXPECT_EQ(backColor(s.AQ_M_20[0]), QColor(255, 255, 255));
+  EXPECT_EQ(aqStation.AqVerify20mA[2], QStringLiteral("14.400"));
+  EXPECT_EQ(aqStation.AqVerify10mA[0], QStringLiteral("10.000"));
+}
+
+TEST_F(AqStation, ADeviceThatGoesSilentOrAwayMidVerificationFailsItAndKeepsTheSavedResults) {
+  sim.withModel([](sim::DeviceModel& m) {
+    for (int k = 0; k < 4; ++k) m.aqFixture.response[k] = {5.5, 16.5};
+    m.channels.aqVoltageZero.fill(5500);
+    m.channels.aqVoltageFull.fill(16500);
+  });
+  startMeters(QStringLiteral("127.0.0.65"), QStringLiteral("127.0.0.66"));
+  startSerial();
+  Form_AQ& s = openReady();
+  setUp(s, Button::SetVStyle);
+  for (int k = 0; k < 4; ++k) {
+    aqStation.AqVerify20V[k] = QStringLiteral("19.990");
+    aqStation.AqVerify0V[k] = QStringLiteral("0.010");
+  }
+
+  // Silent from its first write on: the outputs stay where they were.
+  sim.goSilent();
+  s.button(Button::SetVAutoCheck)->click();
+  ASSERT_TRUE(verified(s, Button::SetVAutoCheck));
+  EXPECT_EQ(s.Text1->text(), QStringLiteral("自动验证失败"));
+  EXPECT_EQ(aqStation.AqVerify20V[0], QStringLiteral("19.990"));
+  EXPECT_EQ(aqStation.AqVerify0V[3], QStringLiteral("0.010"));
+  EXPECT_TRUE(s.AQ_V_20[0]->text().isEmpty());
+
+  // Back again: a good device still verifies.
+  sim.goSilent(false);
+  s.button(Button::SetVAutoCheck)->click();
+  ASSERT_TRUE(verified(s, Button::SetVAutoCheck));
+  EXPECT_EQ(s.Text1->text(), QStringLiteral("自动验证成功"));
+  EXPECT_EQ(aqStation.AqVerify20V[0], QStringLiteral("20.000"));
+  for (int k = 0; k < 4; ++k) aqStation.AqVerify20V[k] = QStringLiteral("19.990");
+
+  // The port goes away after the first point was written.
+  const size_t from = sim.requestCount();
+  s.button(Button::SetVAutoCheck)->click();
+  ASSERT_TRUE(sim.waitFor([&](const auto& log) { return log.size() > from && log.back().code == 16; }, 5000));
+  sim.stop();
+  const size_t framesOut = sim.requestCount();
+  ASSERT_TRUE(verified(s, Button::SetVAutoCheck));
+  EXPECT_EQ(sim.requestCount(), framesOut);
+  EXPECT_EQ(s.Text1->text(), QStringLiteral("自动验证失败"));
+  EXPECT_EQ(aqStation.AqVerify20V[0], QStringLiteral("19.990"));
+  EXPECT_EQ(aqStation.AqVerify0V[0], QStringLiteral("0.000"));  // from the good run
+}
+
+TEST_F(AqStation, ClosingAfterTheZeroWriteWarnsAndTheNextOpeningRunsNothingOfTheRun) {
+  startMeters(QStringLiteral("127.0.0.67"), QStringLiteral("127.0.0.68"));
+  Form1& f = startSerial();
+  Form_AQ& s = openReady();
+  setUp(s, Button::SetMA);
+  s.button(Button::AutoAdjustM)->click();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return model([](sim::DeviceModel& m) { return m.aqZeroFullModes.size(); }) == 3 &&
+               s.Text1->text() == QStringLiteral("写AQ零点满度成功");
+      },
+      20000));
+  s.close();
+  EXPECT_TRUE(answers.texts.contains(QStringLiteral("AQ零点已写入、满度未写入，请重新校准")));
+  EXPECT_EQ(logCount(QStringLiteral("AQ零点已写入、满度未写入，请重新校准")), 1);
+  EXPECT_TRUE(f.isEnabled());
+
+  const size_t from = sim.requestCount();
+  Form_AQ& again = openReady();
+  sim::pumpUntil([] { return false; }, 1500);
+  QList<int> codes = stationCodes(sim, from);
+  while (!codes.isEmpty() && codes.front() != 39) codes.removeFirst();  // a poll still in flight
+  EXPECT_EQ(codes, (QList<int>{39, 35}));
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.aqZeroFullModes; }), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(aqStation.AqTaskStackTop, 0);
+  again.close();
+}
+
+TEST_F(AqStation, WriteZeroFullSendsTheAdjustedValuesAndRefusesWhatCannotBeWritten) {
+  startMeters(QStringLiteral("127.0.0.69"), QStringLiteral("127.0.0.70"));
+  startSerial();
+  // The start-up read of the table gets no answer: the value boxes stay empty.
+  sim.faultForCode(35, {sim::FaultKind::Drop}, 1);
+  stationTimersAt = platform.timersMade.size();
+  Form_AQ& s = openStation();
+  ASSERT_TRUE(runExpiring([&] { return s.Text1->text() == QStringLiteral("通讯超时"); }));
+  s.AutoManual[1]->click();
+  setUp(s, Button::SetVStyle);
+  s.button(Button::WriteTFV)->click();
+  EXPECT_EQ(answers.texts.back(), QStringLiteral("第0通道的零点值为空，未写入！"));
+
+  // Voltage: the zero and full points adjusted by hand, then written.
+  for (Button b : {Button::ManualAdjustV, Button::ManualAdjustVF}) {
+    s.button(b)->click();
+    QLineEdit* box = b == Button::ManualAdjustV ? s.AQZ_V[2] : s.AQF_V[2];
+    ASSERT_TRUE(waitUntil([&] { return !box->text().isEmpty(); }, 10000));
+    s.button(b)->click();
+  }
+  EXPECT_EQ(s.AQZ_V[2]->text(), QStringLiteral("4.900"));
+  EXPECT_EQ(s.AQF_V[0]->text(), QStringLiteral("15.300"));
+  ASSERT_TRUE(runExpiring([&] { return aqStation.AqTaskStackTop == 0; }));
+  model([](sim::DeviceModel& m) {
+    m.aqZeroFullModes.clear();
+    return 0;
+  });
+  s.button(Button::WriteTFV)->click();
+  ASSERT_TRUE(runExpiring([&] { return model([](sim::DeviceModel& m) { return m.aqZeroFullModes.size(); }) == 2; }));
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.aqZeroFullModes; }), (std::vector<int>{2, 3}));
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqVoltageZero[2]; }), 4900);
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqVoltageFull[0]; }), 15300);
+  ASSERT_TRUE(textIs(s, u"写AQ零点满度成功"));
+
+  // Current: the two writes of the adjusted values, then the table read back.
+  setUp(s, Button::SetMA);
+  // "写零满" needs both rows filled at the press.
+  s.button(Button::ManualAdjustM)->click();
+  ASSERT_TRUE(waitUntil([&] { return !s.AQZ_M[3]->text().isEmpty(); }, 10000));
+  s.button(Button::ManualAdjustM)->click();
+  s.button(Button::WriteTFM)->click();
+  EXPECT_EQ(answers.texts.back(), QStringLiteral("第0通道的满度值为空，未写入！"));
+  s.button(Button::ManualAdjustMF)->click();
+  ASSERT_TRUE(waitUntil([&] { return !s.AQF_M[3]->text().isEmpty(); }, 10000));
+  s.button(Button::ManualAdjustMF)->click();
+  ASSERT_TRUE(runExpiring([&] { return aqStation.AqTaskStackTop == 0; }));
+  model([](sim::DeviceModel& m) {
+    m.aqZeroFullModes.clear();
+    return 0;
+  });
+  size_t from = sim.requestCount();
+  s.button(Button::WriteTFM)->click();
+  ASSERT_TRUE(runExpiring([&] { return s.Text1->text() == QStringLiteral("读AQ零点满度成功"); }));
+  EXPECT_EQ(stationCodes(sim, from), (QList<int>{34, 34, 35}));
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.aqZeroFullModes; }), (std::vector<int>{2, 3}));
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqCurrentZero[2]; }), 4900);
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqCurrentFull[1]; }), 15300);
+  EXPECT_EQ(s.AQF_M[1]->text(), QStringLiteral("15.300"));
+
+  // The wrong type only says so.
+  from = sim.requestCount();
+  s.button(Button::WriteTFV)->click();
+  EXPECT_EQ(answers.texts.back(), QStringLiteral("请先设置电压型!"));
+  sim::pumpUntil([] { return false; }, 700);
+  EXPECT_TRUE(stationCodes(sim, from).isEmpty());
+}
+
+TEST_F(AqStation, TheMainWindowUnloadingEndsARunningVerificationAndGivesTheDeviceBack) {
+  startMeters(QStringLiteral("127.0.0.71"), QStringLiteral("127.0.0.72"));
+  Form1& f = startSerial();
+  Form_AQ& s = openReady();
+  setUp(s, Button::SetMA);
+  aqStation.AqVerify20mA[0] = QStringLiteral("19.990");
+  s.button(Button::AutoCheck)->click();
+  ASSERT_TRUE(waitUntil([&] { return !s.AQ_M_20[0]->text().isEmpty(); }, 10000));
+  f.Form_Unload();
+  EXPECT_EQ(aqStation.AqStationOpen, 0);
+  EXPECT_FALSE(s.isVisible());
+  EXPECT_TRUE(f.isEnabled());
+  EXPECT_EQ(aqStation.AqTaskStackTop, 0);
+  EXPECT_EQ(aqStation.AqVerify20mA[0], QStringLiteral("19.990"));
+  EXPECT_EQ(logCount(QStringLiteral("自动验证失败")), 1);
+}
+
 // The same device reached over the network.
 class AqStationNetwork : public ::testing::Test, public ProgramStates {
  protected:
@@ -241,7 +506,7 @@ class AqStationNetwork : public ::testing::Test, public ProgramStates {
 TEST_F(AqStationNetwork, OneCalibrationOverTheNetwork) {
   Form1& f = form.build(platform, *this);
   f.show();
-  f.link().state().PollInterval = 50;
+  LinkTestAccess::state(f.link()).PollInterval = 50;
   f.optComm[1]->click();
   f.StartRun->click();
   sim.announceEvery(1000, kListen, 12000);

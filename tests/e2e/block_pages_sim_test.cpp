@@ -11,8 +11,14 @@
 #include <QRadioButton>
 
 #include "common/bytes.h"
+#include "connection/main_window.h"
+#include "pages/conditioning_board.h"
+#include "pages/slave_page.h"
+#include "pages/zigbee_page.h"
+#include "sim/device_model_board.h"
 #include "common/window_registry.h"
 #include "e2e/net_sim_window_fixture.h"
+#include "e2e/pages/page_windows.h"
 #include "e2e/sim_window_fixture.h"
 #include "support/log_files.h"
 
@@ -119,11 +125,8 @@ const char* blockPageFormName(WindowId id) {
   }
 }
 
-// The page windows are children of the main window.
-QWidget* blockPageWindow(Form1& f, const char* name) {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  return f.findChild<QWidget*>(QLatin1String(name));
-}
+// The page windows are windows of their own, not the main window's children.
+QWidget* blockPageWindow(Form1&, const char* name) { return pageWindow(name); }
 template <class T>
 T* blockPageControl(Form1& f, const char* form, const char* name) {
   QWidget* w = blockPageWindow(f, form);
@@ -194,13 +197,94 @@ TEST_F(BlockPagesSerial, EachPageReadsWritesAndReadsBackItsBlock) {
   }
 }
 
+// Each page as the main window opens it: its button ("控制", "转发", "SM",
+// "冗余", "电力监控", the slave view's "查看从设备") or its handler (the ZigBee
+// page) is clicked on a type-23 device with a board, the page's own read
+// reaches the device and its reply is shown in the page. Every page is a
+// window of its own: disabling the main window, as the AQ station does,
+// leaves it usable.
+class PageButtonsSerial : public SimWindowTest {
+ protected:
+  void SetUp() override {
+    SimWindowTest::SetUp();
+    removeLogs();
+    sim::DeviceModel& m = sim.model();
+    m.sysInfo.deviceType = 23;
+    m.identifyAs(105, 2, "WBN8000");
+    for (const BlockPageCase& c : blockPageCases()) m.serialStore[c.readCode] = c.seed;
+    board = sim::addConditioningBoard(m);
+    for (int i = 0; i < 30; ++i) board->standards[i] = static_cast<float>(i) + 0.25f;
+    startDevice();
+  }
+  std::shared_ptr<sim::ConditioningBoard> board;
+};
+
+TEST_F(PageButtonsSerial, EachPageButtonOpensItsPageWithItsOwnRead) {
+  Form1& f = startOn(QStringLiteral("WBN8000"));
+  ASSERT_TRUE(waitUntil([&] { return device.SysInfo.DeviceTypeCode == 23; }, 10000));
+  MainWindow& main = form.root();
+  const auto entryWindow = [&](WindowId id) { return main.windows()[id].window.get(); };
+  auto* boardPage = static_cast<ConditioningBoard*>(entryWindow(WindowId::ConditioningBoard));
+  auto* slaves = static_cast<SlaveInfoForm*>(entryWindow(WindowId::SlavePage));
+  auto* zigbee = static_cast<ZigBee*>(entryWindow(WindowId::ZigBeePage));
+  const auto boxText = [&](const char* form, const char* box) {
+    auto* b = blockPageControl<QLineEdit>(f, form, box);
+    return b ? b->text() : QString();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> click;
+    int readCode;
+    std::function<QWidget*()> window;
+    std::function<bool()> shown;
+  };
+  const Case cases[] = {
+      {"控制", [&] { f.bt_Ctrl->click(); }, 75, [] { return pageWindow("Form_Ctrl"); },
+       [&] { return boxText("Form_Ctrl", "txt_delayTime") == QStringLiteral("5"); }},
+      {"转发", [&] { f.bt_Resend->click(); }, 68, [] { return pageWindow("Form_Resend"); },
+       [&] { return boxText("Form_Resend", "txt_portS(1)") == QStringLiteral("-25536"); }},
+      {"SM", [&] { f.bt_SM->click(); }, 73, [] { return pageWindow("Form_SM"); },
+       [&] { return !boxText("Form_SM", "txt_sm(127)").isEmpty(); }},
+      {"冗余", [&] { f.bt_Rongyu->click(); }, 70, [] { return pageWindow("Form_Rongyu"); },
+       [&] { return boxText("Form_Rongyu", "txt_switchTime(2)") == QStringLiteral("40"); }},
+      {"电力监控", [&] { f.bt_ElBoardAdjust->click(); }, 88, [&]() -> QWidget* { return boardPage->form(); },
+       [&] { return boardPage->form() && boardPage->form()->txtBD[29]->text() == QStringLiteral("29.25"); }},
+      {"查看从设备", [&] { f.btSlaveShow->click(); }, 32, [&]() -> QWidget* { return slaves; },
+       [&] { return slaves->isEnabled() && slaves->txtAddr[15]->text() == QStringLiteral("16"); }},
+      {"ZigBee", [&] { main.pageButtons().ShowZigBeeForm(); }, 57, [&]() -> QWidget* { return zigbee; },
+       [&] { return zigbee->Text_DNO->text() == QStringLiteral("4660"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t before = sim.requestCount();
+    c.click();
+    EXPECT_TRUE(sim.waitFor(
+        [&](const auto& log) {
+          return std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(before, log.size())), log.end(),
+                             [&](const sim::LoggedRequest& r) { return r.ok() && r.code == c.readCode; });
+        },
+        10000));
+    EXPECT_TRUE(waitUntil(c.shown, 10000));
+    QWidget* w = c.window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_EQ(w->parentWidget(), nullptr);
+    f.setEnabled(false);
+    EXPECT_TRUE(w->isEnabled());
+    f.setEnabled(true);
+  }
+  EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('|')));
+}
+
 // Over the network: the device announces itself on loopback, is picked, and
 // the control, SM and redundancy pages read and write their blocks by its
 // services (the SM area by service 107).
 class BlockPagesNetwork : public NetSimWindowTest {
  protected:
   // A loopback address of this test's own.
-  BlockPagesNetwork() : NetSimWindowTest(QStringLiteral("127.0.0.47")) {}
+  explicit BlockPagesNetwork(QString listenAddress = QStringLiteral("127.0.0.47"))
+      : NetSimWindowTest(std::move(listenAddress)) {}
   void SetUp() override {
     sim::DeviceModel& m = sim.model();
     m.sysInfo.deviceType = 0x20;
@@ -215,6 +299,40 @@ class BlockPagesNetwork : public NetSimWindowTest {
     });
   }
 };
+
+// The forwarding table and, opened from its page, the slave forwarding map:
+// read, edit, write and read back by services 14000/4, 6 and 3, 5; then a
+// device that answers a read with too short a block leaves the boxes as they
+// were and the status line says so.
+class ForwardingPagesNetwork : public BlockPagesNetwork {
+ protected:
+  ForwardingPagesNetwork() : BlockPagesNetwork(QStringLiteral("127.0.0.48")) {}
+};
+
+TEST_F(ForwardingPagesNetwork, ForwardingAndTheSlaveMapReadWriteReadBackAndRefuseAShortBlock) {
+  Form1& f = pickDevice();
+  StatusTrail trail(f.Text2);
+  for (const BlockPageCase& c : blockPageCases()) {
+    if (c.entry != WindowId::ForwardingPage) continue;
+    const auto key = std::make_pair(c.service, c.readKey);
+    openEditWriteAndReadBack(
+        f, c, [&] { return sim.withModel([&](sim::DeviceModel& m) { return m.netStore[key]; }); });
+
+    SCOPED_TRACE(c.name);
+    const uint16_t service = c.service, item = c.readKey;
+    const int shortLength = c.readCode == 68 ? 8 + 24 : 63;  // the count names two entries
+    sim.withModel([&](sim::DeviceModel& m) {
+      m.setNetHandler(sim::kReadKind, service, item, [shortLength](sim::DeviceModel&, const sim::NetRequest&) {
+        return std::optional<sim::DeviceModel::NetAnswer>(
+            sim::DeviceModel::NetAnswer{sim::kSuccess, QByteArray::fromHex("0200").leftJustified(shortLength, '\0')});
+      });
+    });
+    trail.texts.clear();
+    blockPageControl<QPushButton>(f, c.form, c.readButton)->click();
+    EXPECT_TRUE(waitUntil([&] { return trail.texts.contains(QStringLiteral("回复数据不完整，未显示")); }, 8000));
+    EXPECT_EQ(blockPageControl<QLineEdit>(f, c.form, c.box)->text(), QString::fromUtf8(c.edit));
+  }
+}
 
 TEST_F(BlockPagesNetwork, ControlSmAndRedundancyReadWriteAndReadBack) {
   Form1& f = pickDevice();

@@ -118,15 +118,101 @@ TEST_F(BoardPage, ARunningValueReachesOnlyTheCalibrationItsRequestWentOutIn) {
   EXPECT_EQ(f.txtAdjust[31]->text(), QString());
 
   // A read that goes out once item 7 runs is shown there.
-  tick();  // 81 for item 7
+  tick();  // the stop of item 31 first
+  reply(83, QByteArray(1, 32));
+  calibrationPoll().fire();
+  tick();  // then the start of item 7
   reply(81, QByteArray(1, 8));
-  tick();  // 83 of the stop before
-  reply(83, QByteArray(1, 8));
   calibrationPoll().fire();
   tick();
   ASSERT_EQ(sentCode(), 82);
   reply(82, QByteArray("\x10\x00\x00\0\0\0", 6));
   EXPECT_EQ(f.txtAdjust[7]->text(), QStringLiteral("16"));
+}
+
+// The board calibrates one item at a time and stores an item only on its
+// stop: a stop and the next start clicked before the sequencer runs either
+// go out in the order clicked, each with the item of its own click.
+TEST_F(BoardPage, AStopAndTheNextStartGoOutInTheirOrderWithTheirOwnItems) {
+  struct Case {
+    const char* what;
+    bool stopSentFirst;  // the stop already went out before the start click
+  };
+  for (const Case& c : {Case{"both queued", false}, Case{"stop awaiting its reply", true}}) {
+    SCOPED_TRACE(c.what);
+    Form_ELAdjust& f = open();
+    f.btCmd[2]->click();
+    tick();
+    ASSERT_EQ(sentPayload(), QByteArray(1, 3));
+    reply(81, QByteArray(1, 3));
+
+    port->written.clear();
+    f.btCmd[2]->click();  // "停并写"
+    if (c.stopSentFirst) tick();
+    f.btCmd[9]->click();  // "启动"
+    EXPECT_EQ(f.btCmd[9]->text(), QStringLiteral("停并写"));
+    EXPECT_EQ(page->m_nCulIndex, 9);
+    if (!c.stopSentFirst) tick();
+    EXPECT_EQ(sentCode(), 83);
+    EXPECT_EQ(sentPayload(), QByteArray(1, 3));
+    reply(83, QByteArray(1, 3));
+    // A start held back is pushed by the calibration poll.
+    if (!c.stopSentFirst) calibrationPoll().fire();
+    tick();
+    EXPECT_EQ(sentCode(), 81);
+    EXPECT_EQ(sentPayload(), QByteArray(1, 10));
+    reply(81, QByteArray(1, 10));
+    // The running value is item 9's.
+    calibrationPoll().fire();
+    tick();
+    ASSERT_EQ(sentCode(), 82);
+    reply(82, QByteArray("\x10\x00\x00\0\0\0", 6));
+    EXPECT_EQ(f.txtAdjust[9]->text(), QStringLiteral("16"));
+    EXPECT_EQ(f.txtAdjust[2]->text(), QString());
+
+    // Stopped before its start went out: nothing is sent for it.
+    f.btCmd[9]->click();
+    f.btCmd[4]->click();
+    f.btCmd[4]->click();
+    EXPECT_EQ(f.btCmd[4]->text(), QStringLiteral("启动"));
+    EXPECT_TRUE(f.btCmd[20]->isEnabled());
+    tick();
+    EXPECT_EQ(sentPayload(), QByteArray(1, 10));
+    reply(83, QByteArray(1, 10));
+    EXPECT_FALSE(calibrationPoll().isEnabled());
+    EXPECT_EQ(queued(81), 0);
+    EXPECT_EQ(linkState().CommandStackTop, 0);
+    entry().unload();
+  }
+}
+
+// A stop clicked while its own start still waits on the stack would run
+// first and leave the board calibrating: it goes out after the start, also
+// when the window is closed in between.
+TEST_F(BoardPage, AStopClickedBeforeItsStartWentOutFollowsTheStart) {
+  for (const bool closeBetween : {false, true}) {
+    SCOPED_TRACE(closeBetween ? "window closed before the stop went out" : "window open");
+    Form_ELAdjust& f = open();
+    port->written.clear();
+    f.btCmd[4]->click();  // "启动", not sent yet
+    f.btCmd[4]->click();  // "停并写"
+    EXPECT_EQ(f.btCmd[4]->text(), QStringLiteral("启动"));
+    EXPECT_EQ(queued(83), 0);
+    if (closeBetween) entry().unload();
+    tick();
+    EXPECT_EQ(sentCode(), 81);
+    EXPECT_EQ(sentPayload(), QByteArray(1, 5));
+    reply(81, QByteArray(1, 5));
+    ASSERT_TRUE(calibrationPoll().isEnabled());
+    calibrationPoll().fire();
+    tick();
+    EXPECT_EQ(sentCode(), 83);
+    EXPECT_EQ(sentPayload(), QByteArray(1, 5));
+    reply(83, QByteArray(1, 5));
+    EXPECT_FALSE(calibrationPoll().isEnabled());
+    EXPECT_EQ(linkState().CommandStackTop, 0);
+    if (!closeBetween) entry().unload();
+  }
 }
 
 TEST_F(BoardPage, APresentValueReachesOnlyTheWatchItsRequestCarried) {

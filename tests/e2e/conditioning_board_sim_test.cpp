@@ -70,6 +70,22 @@ TEST_F(BoardSim, ItemFiveIsCalibratedAndStoredByTheBoard) {
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('|')));
 }
 
+// "停并写" on one item and "启动" on another before the sequencer runs
+// either: the board stores the stopped item and calibrates the started one.
+TEST_F(BoardSim, AStopThenAnotherStartStoresTheStoppedItem) {
+  Form_ELAdjust& p = open();
+  const auto calibrating = [&] { return sim.withModel([&](sim::DeviceModel&) { return board->calibrating; }); };
+  p.btCmd[2]->click();
+  ASSERT_TRUE(waitUntil([&] { return calibrating() == 2; }));
+  const int32_t running2 = sim.withModel([&](sim::DeviceModel&) { return board->running[2]; });
+  p.btCmd[2]->click();
+  p.btCmd[9]->click();
+  EXPECT_TRUE(waitUntil([&] { return calibrating() == 9; }));
+  EXPECT_EQ(sim.withModel([&](sim::DeviceModel&) { return board->items[2]; }), running2);
+  EXPECT_EQ(received(83), QList<QByteArray>{QByteArray(1, 3)});
+  EXPECT_EQ(received(81), (QList<QByteArray>{QByteArray(1, 3), QByteArray(1, 10)}));
+}
+
 TEST_F(BoardSim, ReadAllThenWriteAllReturnsTheSameTable) {
   Form_ELAdjust& p = open();
   p.btReadAll->click();

@@ -18,6 +18,7 @@
 #include "e2e/sim_window_fixture.h"
 #include "support/log_files.h"
 #include "support/indicator_colours.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 namespace {
@@ -47,7 +48,7 @@ class IoIdentityRoad : public SimWindowTest {
   // "通信开始" on COM1; true once the start-up reads have reached the poll.
   bool startCommunication() {
     window();
-    form->link().state().PollInterval = 20;
+    LinkTestAccess::state(form->link()).PollInterval = 20;
     form->ComPort->setCurrentIndex(form->ComPort->findText(QStringLiteral("COM1")));
     form->StartRun->click();
     return sim.waitFor([](const auto& log) { return std::count_if(log.begin(), log.end(), [](const auto& r) {

@@ -21,6 +21,7 @@
 #include "support/log_files.h"
 #include "support/program_states.h"
 #include "support/wait.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 
@@ -49,7 +50,7 @@ class NetSimWindowTest : public ::testing::Test, public ProgramStates {
   Form1& pickDevice(const std::function<bool(const RequestLog&)>& started) {
     Form1& f = form.build(platform, *this);
     f.show();
-    f.link().state().PollInterval = 50;
+    LinkTestAccess::state(f.link()).PollInterval = 50;
     f.optComm[1]->click();
     f.StartRun->click();
     sim.announceEvery(1000, listenAddress_, 12000);

@@ -34,6 +34,7 @@
 #include "e2e/test_window.h"
 #include "support/wait.h"
 #include "support/indicator_colours.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 namespace {
@@ -126,7 +127,7 @@ class NetworkConnection : public ::testing::Test, public ProgramStates {
   Form1& pickDevice() {
     Form1& f = form.build(platform, *this);
     f.show();
-    f.link().state().PollInterval = 50;
+    LinkTestAccess::state(f.link()).PollInterval = 50;
     f.optComm[1]->click();
     f.StartRun->click();
     sim.announceEvery(1000, listenAddress, 12000);
@@ -177,10 +178,10 @@ class NetworkConnection : public ::testing::Test, public ProgramStates {
 
 TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent) {
   Form1& f = form.build(platform, *this);
-  f.link().clockNow = [this] { return now; };
+  f.link().setClockNow([this] { return now; });
   f.show();
   // A quicker poll than the 300 ms of start-up keeps the test short.
-  f.link().state().PollInterval = 50;
+  LinkTestAccess::state(f.link()).PollInterval = 50;
 
   f.optComm[1]->click();
   f.StartRun->click();
@@ -236,12 +237,12 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
   // the AQ station calls it.
   f.cmdPause_Click();
   const auto everyRequestAnswered = [&] {
-    return f.link().state().NetReplyCounter == static_cast<int32_t>(sim.requestCount());
+    return LinkTestAccess::state(f.link()).NetReplyCounter == static_cast<int32_t>(sim.requestCount());
   };
   EXPECT_TRUE(waitUntil(everyRequestAnswered));
   pumpFor(100);
   EXPECT_TRUE(waitUntil(everyRequestAnswered));
-  const int32_t replies = f.link().state().NetReplyCounter;
+  const int32_t replies = LinkTestAccess::state(f.link()).NetReplyCounter;
   const size_t requestsWhilePaused = sim.requestCount();
   pumpFor(300);
   EXPECT_EQ(sim.requestCount(), requestsWhilePaused);
@@ -253,13 +254,13 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
   ASSERT_TRUE(foreign.sendDatagramRaw(forged, listenAddress, 12000));
   QByteArray reply(12 + 102, '\0');
   put8(reply, 0, 0x4C);
-  put16(reply, 6, static_cast<uint16_t>(f.link().state().ReadSequenceNumber));
+  put16(reply, 6, static_cast<uint16_t>(LinkTestAccess::state(f.link()).ReadSequenceNumber));
   ASSERT_TRUE(foreign.sendDatagramRaw(reply, listenAddress, sim.udpPort()));
   ASSERT_TRUE(waitUntil([&] { return logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")) == 1; }));
   ASSERT_TRUE(waitUntil([&] { return logCount(QStringLiteral("wsckdevicequery_DataArrival(Form1)")) == 1; }));
   EXPECT_EQ(f.cmbDevice->count(), 1);
-  EXPECT_EQ(f.link().DeviceList[0].Port, sim.udpPort());
-  EXPECT_EQ(f.link().state().NetReplyCounter, replies);
+  EXPECT_EQ(f.link().deviceList()[0].Port, sim.udpPort());
+  EXPECT_EQ(LinkTestAccess::state(f.link()).NetReplyCounter, replies);
   EXPECT_EQ(device.ModelName, QStringLiteral("HOL8A00"));
   f.cmdPause_Click();
 
@@ -280,7 +281,7 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
   EXPECT_FALSE(f.cmbDevice->isVisible());
   EXPECT_FALSE(linkSequencer().isEnabled());
   EXPECT_FALSE(f.timCheckDevice->isEnabled());
-  EXPECT_EQ(f.link().state().CommandStackTop, 0);
+  EXPECT_EQ(LinkTestAccess::state(f.link()).CommandStackTop, 0);
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('|')));
 }
 
@@ -377,7 +378,7 @@ TEST_F(NetworkConnection, ThePickedDeviceFillsTheWindowAndThePollFollowsIt) {
   EXPECT_EQ(f.txt_LeiCkeck[0]->text(), QStringLiteral("100"));
   EXPECT_EQ(f.txt_LeiCkeck[8]->text(), QStringLiteral("108"));
   EXPECT_EQ(f.txt_LeiCkeck[6]->text(), QString());
-  EXPECT_EQ(f.link().state().TimeoutCounter, 0);
+  EXPECT_EQ(LinkTestAccess::state(f.link()).TimeoutCounter, 0);
   EXPECT_EQ(logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")), 0);
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('|')));
 }
@@ -467,7 +468,7 @@ TEST_F(NetworkConnection, WritesOfEveryAreaReachTheDeviceAndReadBack) {
   // The block shown is the one read after the write.
   EXPECT_TRUE(waitUntil([&] { return device.PdTagBlock.mid(32, 6) == toAnsi(QStringLiteral("新标签")); }));
   EXPECT_EQ(f.txtPD_Tag->text().trimmed(), QStringLiteral("新标签"));
-  EXPECT_EQ(f.link().state().TimeoutCounter, 0);
+  EXPECT_EQ(LinkTestAccess::state(f.link()).TimeoutCounter, 0);
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('|')));
 }
 

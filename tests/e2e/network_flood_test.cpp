@@ -33,6 +33,7 @@
 #include "support/program_states.h"
 #include "e2e/test_window.h"
 #include "support/wait.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 namespace {
@@ -116,7 +117,7 @@ class NetworkFlood : public ::testing::Test, public ProgramStates {
   Form1& pickDevice(int pollMs) {
     Form1& f = form.build(platform, *this);
     f.show();
-    f.link().state().PollInterval = static_cast<int16_t>(pollMs);
+    LinkTestAccess::state(f.link()).PollInterval = static_cast<int16_t>(pollMs);
     f.optComm[1]->click();
     f.StartRun->click();
     sim.sendAnnouncement(listenAddress, 12000);
@@ -201,7 +202,7 @@ TEST_F(NetworkFlood, AnnouncementsFromThousandsOfAddressesCapTheListAndThePollGo
   pumpFor(300);
   const qint64 floodMs = t.elapsed();
   EXPECT_EQ(f.cmbDevice->count(), DeviceLink::kMaxListedDevices);
-  EXPECT_EQ(f.link().DeviceList.size(), DeviceLink::kMaxListedDevices);
+  EXPECT_EQ(f.link().deviceList().size(), DeviceLink::kMaxListedDevices);
   // The poll of the picked device went on through the flood.
   const auto times = pollTimes(sim, from);
   ASSERT_GE(times.size(), 3u) << floodMs << " ms";
@@ -214,7 +215,7 @@ TEST_F(NetworkFlood, AnnouncementsFromThousandsOfAddressesCapTheListAndThePollGo
 
 TEST_F(NetworkFlood, ALateTickNeverBringsTheNextPollRequestCloser) {
   Form1& f = pickDevice(50);
-  f.link().state().PollInterval = 300;  // the start-up went quickly; the poll at its usual pace
+  LinkTestAccess::state(f.link()).PollInterval = 300;  // the start-up went quickly; the poll at its usual pace
   // A quick device check and announcements beside the poll; now and then
   // the event loop is held 180 ms.
   f.timCheckDevice->setInterval(200);
@@ -269,7 +270,7 @@ TEST_F(NetworkFlood, ADeviceAnswering400MsLateIsShown) {
 TEST_F(NetworkFlood, AReplyAfterTheLastDeviceAgedOutLeavesTheStatus) {
   QDateTime now(QDate(2024, 5, 20), QTime(12, 0, 0));
   Form1& f = pickDevice(50);
-  f.link().clockNow = [&] { return now; };
+  f.link().setClockNow([&] { return now; });
   sim.sendAnnouncement(listenAddress, 12000);
   pumpFor(50);
   // The poll's replies now come 300 ms late: one is on its way when the

@@ -18,6 +18,7 @@
 #include "e2e/sim_window_fixture.h"
 #include "support/indicator_colours.h"
 #include "support/log_files.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 namespace {
@@ -50,7 +51,7 @@ class OperatorBench : public SimWindowTest {
     EXPECT_TRUE(waitUntil(
         [&] {
           return backColor(f.cmdDQ3[2]) == kOn && f.txt_AQM[9]->text() == QStringLiteral("19.999") &&
-                 f.link().state().CommandStackTop == 0;
+                 LinkTestAccess::state(f.link()).CommandStackTop == 0;
         },
         10000));
     return f;
@@ -82,7 +83,7 @@ class OperatorBench : public SimWindowTest {
     QStringList seen;
     for (const int c : workFrom(from)) seen << QString::number(c);
     ADD_FAILURE() << "requests: " << qPrintable(seen.join(QLatin1Char(','))) << " status: " << qPrintable(form->Text2->text())
-                  << " top: " << form->link().state().CommandStackTop << " boxes: " << qPrintable(boxes.join('|')) << " log: " << qPrintable(logText().right(600));
+                  << " top: " << LinkTestAccess::state(form->link()).CommandStackTop << " boxes: " << qPrintable(boxes.join('|')) << " log: " << qPrintable(logText().right(600));
     return false;
   }
   template <class T, class Read>

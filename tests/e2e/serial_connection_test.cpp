@@ -13,6 +13,7 @@
 
 #include "common/bytes.h"
 #include "e2e/sim_window_fixture.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(SerialConnection, StartUpReadsInOrderDeviceShownAndModuleAddressWrittenAn
   Form1& f = window();
   // A quicker poll than the 300 ms of start-up keeps the test short; the
   // order of the requests does not depend on it.
-  f.link().state().PollInterval = 20;
+  LinkTestAccess::state(f.link()).PollInterval = 20;
 
   // The operator's choices.
   const int com1 = f.ComPort->findText(QStringLiteral("COM1"));

@@ -14,6 +14,7 @@
 #include "e2e/sim_window_fixture.h"
 #include "support/log_files.h"
 #include "support/operator_input.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 namespace {
@@ -52,7 +53,7 @@ class SerialFaults : public SimWindowTest {
 
   Form1& start() {
     Form1& f = window();
-    f.link().state().PollInterval = 20;
+    LinkTestAccess::state(f.link()).PollInterval = 20;
     f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
     f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ100")));
     f.StartRun->click();
@@ -74,7 +75,7 @@ class SerialFaults : public SimWindowTest {
         },
         10000));
     // The read-back is shown before anything else is sent.
-    EXPECT_TRUE(waitUntil([&] { return f.link().state().PendingReplyCode != 1; }));
+    EXPECT_TRUE(waitUntil([&] { return LinkTestAccess::state(f.link()).PendingReplyCode != 1; }));
     return sim.withModel([](sim::DeviceModel& m) { return m.sysInfo.serialNumber; });
   }
 

@@ -16,6 +16,7 @@
 #include "support/program_states.h"
 #include "e2e/test_window.h"
 #include "support/wait.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 
@@ -54,7 +55,7 @@ class SimWindowTest : public ::testing::Test, public ProgramStates {
   // the caller waits for what it needs.
   Form1& startOn(const QString& model) {
     Form1& f = window();
-    f.link().state().PollInterval = 20;
+    LinkTestAccess::state(f.link()).PollInterval = 20;
     const int com1 = f.ComPort->findText(QStringLiteral("COM1"));
     EXPECT_GE(com1, 0);
     f.ComPort->setCurrentIndex(com1);
@@ -78,7 +79,7 @@ class SimWindowTest : public ::testing::Test, public ProgramStates {
   Form1& connectWq100() {
     Form1& f = startOn(QStringLiteral("WQ100"));
     EXPECT_TRUE(waitUntil(
-        [&] { return f.lblNUM->text() == QStringLiteral("144202405202345") && f.link().state().CommandStackTop == 0; },
+        [&] { return f.lblNUM->text() == QStringLiteral("144202405202345") && LinkTestAccess::state(f.link()).CommandStackTop == 0; },
         10000));
     return f;
   }

@@ -16,6 +16,7 @@
 #include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 
@@ -37,7 +38,7 @@ class LinkTest : public ::testing::Test, public ProgramStates {
     timer1().setEnabled(true);
   }
 
-  LinkState& linkState() { return link->state(); }
+  LinkState& linkState() { return LinkTestAccess::state(*link); }
   FakeTimer& timer1() { return *parts.Timer1; }
   FakeTimer& timer2() { return *parts.Timer2; }
   FakeTimer& watchdog() { return *parts.timMscon; }

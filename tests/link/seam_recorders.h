@@ -19,6 +19,7 @@ class RecordingPage : public BlockPage {
     Transport transport;
     int16_t operation;
     QByteArray bytes;  // a read's reply
+    NetRequestWords answered{};  // the request a network read's reply answers
     bool operator==(const Call&) const = default;
   };
 
@@ -35,8 +36,9 @@ class RecordingPage : public BlockPage {
   }
   void afterWrite(Transport transport, int16_t operation) override { afterWrites.push_back({transport, operation, {}}); }
   bool moreToWrite(int16_t operation) override { return more && more(operation); }
-  void readReply(Transport transport, int16_t operation, const QByteArray& reply) override {
-    reads.push_back({transport, operation, reply});
+  void readReply(Transport transport, int16_t operation, const QByteArray& reply,
+                 const NetRequestWords& answered) override {
+    reads.push_back({transport, operation, reply, answered});
   }
 };
 

@@ -176,8 +176,8 @@ DeviceOperation raisingRow() {
   DeviceOperation row;
   row.number = kRaisingCommand;
   row.waitMs = 1000;
-  row.build = [](DeviceLink& link) -> std::optional<SerialRequest> {
-    return serialRead(static_cast<uint8_t>(link.window.get<RaisingValue>().code), 7);
+  row.build = [](OperationContext& link) -> std::optional<SerialRequest> {
+    return serialRead(static_cast<uint8_t>(link.window().get<RaisingValue>().code), 7);
   };
   return row;
 }
@@ -189,7 +189,7 @@ DeviceOperation raisingRow() {
 TEST_F(SequencerTest, ErrorInsideATickIsLoggedShownAndRetried) {
   push({kRaisingCommand});
   bool fails = true;
-  link->window.provide<RaisingValue>([&] {
+  link->window().provide<RaisingValue>([&] {
     if (fails) throw TrappedError::typeMismatch();
     return RaisingValue{55};
   });

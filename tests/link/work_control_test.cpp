@@ -28,7 +28,7 @@ class WorkControlTest : public LinkTest {
     port->close();
     timer1().setEnabled(false);
     host.port = QStringLiteral("COM3");
-    link->clockNow = [this] { return now; };
+    link->setClockNow([this] { return now; });
   }
   LinkControl& control() { return *link; }
   FakeUdpSocket& requests() { return *parts.wsckR_W; }
@@ -98,8 +98,8 @@ TEST_F(WorkControlTest, NetworkStartListensWaitsForAPickAndStopClosesBothSockets
   control().stop();
   EXPECT_FALSE(discovery().isBound());
   EXPECT_FALSE(requests().isBound());
-  ASSERT_EQ(link->DeviceList.size(), 1);
-  EXPECT_EQ(link->DeviceList[0].Ip, Ip{});
+  ASSERT_EQ(link->deviceList().size(), 1);
+  EXPECT_EQ(link->deviceList()[0].Ip, Ip{});
   EXPECT_FALSE(timer1().isEnabled());
 }
 
@@ -117,14 +117,14 @@ TEST_F(WorkControlTest, TheWindowHearsEachDeviceListedOnceAndEachDeviceAgedOffIn
   now = now.addSecs(6);  // 11 s since .2 and .4, 6 s since .3
   EXPECT_TRUE(link->ageDeviceList());
   EXPECT_EQ(host.devicesShown, QStringList{QStringLiteral("127.0.0.3")});
-  EXPECT_EQ(link->DeviceList.size(), 1);
-  EXPECT_EQ(link->DeviceList[0].Port, 5001);
+  EXPECT_EQ(link->deviceList().size(), 1);
+  EXPECT_EQ(link->deviceList()[0].Port, 5001);
 
   now = now.addSecs(5);
   EXPECT_TRUE(link->ageDeviceList());
   EXPECT_TRUE(host.devicesShown.isEmpty());
-  ASSERT_EQ(link->DeviceList.size(), 1);
-  EXPECT_EQ(link->DeviceList[0].Ip, Ip{});
+  ASSERT_EQ(link->deviceList().size(), 1);
+  EXPECT_EQ(link->deviceList()[0].Ip, Ip{});
   EXPECT_FALSE(link->ageDeviceList());  // nothing listed: nothing to age
 }
 

@@ -15,7 +15,7 @@ class PageLinkTest : public NetworkLinkTest {
  public:
   void SetUp() override {
     NetworkLinkTest::SetUp();
-    context = std::make_unique<WindowContext>(WindowContext{*link, platform, device, production, aqStation, choice,
+    context = std::make_unique<WindowContext>(WindowContext{*link, *link, *link, platform, device, production, aqStation, choice,
                                                             [this](const QString& text) { host.setStatus(text); },
                                                             nullptr, [] {}});
   }

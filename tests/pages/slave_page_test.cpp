@@ -203,18 +203,61 @@ TEST_F(SlavePageTest, NetworkRepliesFillTheRowsTheirIndexesName) {
   page->settleTimer_Timer();
   EXPECT_TRUE(page->isEnabled());
 
-  // A reply for a filled row, a short one, one out of range: logged, dropped.
+  // A reply for a filled row, a short one, one out of range: logged, dropped;
+  // the short one also says so in the status line.
   removeLogs();
   openPage();
   networkRead(99);
   EXPECT_EQ(page->txtAddr[0]->text(), QStringLiteral("40"));
   tick();
   readReply(record(1, 98).left(11));
+  EXPECT_EQ(status(), QStringLiteral("回复数据不完整，未显示"));
   linkState().LastReadWords.index = 300;
   readReply(record(1, 97));
   EXPECT_EQ(page->txtAddr[14]->text(), QString());
-  EXPECT_EQ(logCount(QStringLiteral("DistributeSlaveInfo(Form1)")), 2);
-  EXPECT_EQ(logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")), 1);
+  EXPECT_EQ(logCount(QStringLiteral("DistributeSlaveInfo(Form1)")), 3);
+  EXPECT_EQ(logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")), 0);
+}
+
+// The network reads go out one per tick without waiting: a device that
+// answers late answers after later reads, and after the poll's, have left.
+// Each reply carries the number of its own request and fills that request's
+// row, whatever the order.
+TEST_F(SlavePageTest, LateNetworkRepliesFillTheRowsOfTheirOwnRequests) {
+  linkState().CommandStack[0] = kNetworkPoll;
+  openPage();
+  std::vector<QByteArray> reads;
+  for (int k = 0; k < 16; ++k) {
+    tick();
+    reads.push_back(lastDatagram());
+    ASSERT_EQ(u16(reads.back(), 14), 256 + k);
+  }
+  tick();  // the poll's own read
+  ASSERT_NE(linkState().LastReadWords.item, 14);
+  const auto answer = [&](int k, int address) {
+    QByteArray d = replyDatagram(0x4C, 0, record(k, address));
+    d.replace(6, 2, reads[static_cast<size_t>(k)].mid(6, 2));
+    deliver(d);
+  };
+  // Pairs swapped, so the last row's reply comes before the one of the row
+  // before it; row 15 is the sixteenth, after the poll's read.
+  for (int k = 0; k < 16; k += 2) {
+    answer(k + 1, 60 + k + 1);
+    if (k + 1 == 15) EXPECT_TRUE(page->isEnabled()) << "the last row's reply makes the page usable";
+    answer(k, 60 + k);
+  }
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(page->txtAddr[k]->text(), QString::number(60 + k)) << k;
+  EXPECT_TRUE(page->isEnabled());
+  EXPECT_FALSE(page->reading());
+  EXPECT_EQ(logCount(QStringLiteral("DistributeSlaveInfo(Form1)")), 0);
+
+  // "写入" of row 1 writes row 1's own record under its own index.
+  socket().sent.clear();
+  page->txtScanNo[1]->setText(QStringLiteral("9"));
+  page->Command1_Click();
+  tick();
+  ASSERT_EQ(networkWrittenRows(), std::vector<int>{1});
+  EXPECT_EQ(u8(lastDatagram(), 18 + 4), 61);
 }
 
 TEST_F(SlavePageTest, TheWatchdogLeavesThePageWithItsMessage) {

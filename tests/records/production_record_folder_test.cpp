@@ -58,6 +58,16 @@ TEST(ProductionRecordFolder, StoresAnUploadOnceInCodePage936ThenAnswersTwo) {
   EXPECT_EQ(uploads(dir), QStringList{QStringLiteral("WQ10012030500123.txt")});
 }
 
+TEST(ProductionRecordFolder, AnUploadIsReadableByTheOtherBenches) {
+  QTemporaryDir dir;
+  FolderProductionRecords records(dir.path());
+  QString text = uploadFor(u("N7"));
+  ASSERT_EQ(records.SaveParameters(text), 1);
+  const QFileInfo stored(dir.filePath(QStringLiteral("uploads/N7.txt")));
+  EXPECT_TRUE(stored.permissions().testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ReadGroup | QFileDevice::ReadOther));
+}
+
 TEST(ProductionRecordFolder, AFailedWriteAnswersZeroAndLeavesNothing) {
   QTemporaryDir dir;
   FolderProductionRecords records(dir.path(), [](QIODevice& out, const QByteArray& bytes) {
@@ -78,7 +88,12 @@ TEST(ProductionRecordFolder, AFailedWriteAnswersZeroAndLeavesNothing) {
 }
 
 TEST(ProductionRecordFolder, RefusesDeviceNumbersThatCannotNameAFile) {
-  for (const char* name : {"a/b", "a\\b", "..", "a..b", "x\ty", "x\x7Fy", "/etc/passwd"}) {
+  for (const char* name : {"a/b", "a\\b", "..", "a..b", "x\ty", "x\x7Fy", "/etc/passwd",
+                           // what an empty serial-number box becomes: every such device would share it
+                           "0",
+                           // names a Windows share cannot hold
+                           "CON", "nul", "Aux.txt", "PRN.1", "COM1", "com9.log", "LPT5", "a<b", "a>b", "a:b",
+                           "a\"b", "a?b", "a*b", "N1."}) {
     SCOPED_TRACE(name);
     QTemporaryDir dir;
     FolderProductionRecords records(dir.path());
@@ -90,7 +105,22 @@ TEST(ProductionRecordFolder, RefusesDeviceNumbersThatCannotNameAFile) {
   FolderProductionRecords records(dir.path());
   QString noNumber = u("员工编号€S01|\r\n");
   EXPECT_EQ(records.SaveParameters(noNumber), 0);
+  // "|" and a trailing blank cannot come through an upload text's value.
+  EXPECT_FALSE(usableRecordName(u("a|b")));
+  EXPECT_FALSE(usableRecordName(u("N1 ")));
   EXPECT_TRUE(usableRecordName(u("WQ-1 2.3_设备")));
+  for (const char* name : {"COM10", "COM0", "CONSOLE", "LPT", "00", "N0", " N1"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(usableRecordName(u(name)));
+  }
+  // Nor does a final-tuning text come for "0".
+  QString zero = u("0"), text;
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("params")));
+  QFile params(dir.filePath(QStringLiteral("params/0.txt")));
+  ASSERT_TRUE(params.open(QIODevice::WriteOnly));
+  params.write("x\x80" "1|");
+  params.close();
+  EXPECT_FALSE(records.TransferDeviceParameter(zero, text));
 }
 
 TEST(ProductionRecordFolder, IsCreatedOnlyOverAnExistingFolder) {

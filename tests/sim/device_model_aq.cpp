@@ -4,10 +4,10 @@
 
 namespace qlnf::sim {
 
-double aqOutput(const DeviceModel& m, int channel) {
-  const auto j = static_cast<size_t>(channel);
+namespace {
+
+double unlimitedOutput(const DeviceModel& m, size_t j) {
   const uint8_t type = m.channels.aqTypes[j];
-  if (type == 2) return (m.channels.aqDqBits >> channel) & 1 ? m.aqFixture.dqHigh : m.aqFixture.dqLow;
   const AqResponse& r = m.aqFixture.response[j];
   switch (m.aqFixture.drive[j]) {
     case AqFixture::Drive::Zero: return r.atZero;
@@ -19,6 +19,16 @@ double aqOutput(const DeviceModel& m, int channel) {
   if (full == zero) return r.atZero;
   const double position = (m.channels.aqValues[j] / 1000.0 - zero) / (full - zero);
   return r.atZero + position * (r.atFull - r.atZero);
+}
+
+}  // namespace
+
+double aqOutput(const DeviceModel& m, int channel) {
+  const auto j = static_cast<size_t>(channel);
+  if (m.channels.aqTypes[j] == 2) return (m.channels.aqDqBits >> channel) & 1 ? m.aqFixture.dqHigh : m.aqFixture.dqLow;
+  const double out = unlimitedOutput(m, j);
+  const double ceiling = m.aqFixture.response[j].ceiling;
+  return ceiling > 0 && out > ceiling ? ceiling : out;
 }
 
 }  // namespace qlnf::sim

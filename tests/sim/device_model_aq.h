@@ -15,6 +15,9 @@ class DeviceModel;
 struct AqResponse {
   double atZero = 0;  // mA or V at the raw zero point
   double atFull = 0;  // at the raw full point
+  // The most the channel can put out, whatever it is told (a channel with
+  // too little gain to reach its range); 0: no limit.
+  double ceiling = 0;
 };
 
 struct AqFixture {

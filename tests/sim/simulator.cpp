@@ -565,7 +565,7 @@ void Simulator::handleFrame(const QByteArray& frame, Clock::time_point now) {
     r.verdict = Verdict::BadCrc;
 
   std::optional<QByteArray> payload;
-  if (r.ok()) {
+  if (r.ok() && !silent_) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!serialLengths(r.code) && !model_.hasSerialHandler(r.code)) {
       r.verdict = Verdict::UnknownCode;
@@ -613,7 +613,7 @@ void Simulator::readUdp() {
     r.net = *request;
     r.code = request->kind;
     r.payload = request->payload;
-    {
+    if (!silent_) {
       std::lock_guard<std::mutex> lock(mutex_);
       std::optional<DeviceModel::NetAnswer> answer;
       try {

@@ -129,6 +129,9 @@ class Simulator {
   // request) but does not acknowledge it, on either transport.
   void dropBlockAck(int block);
   void clearFaults();
+  // A device that goes silent: requests on either transport are still
+  // logged but neither acted on nor answered, until it speaks again.
+  void goSilent(bool silent = true) { silent_ = silent; }
 
   // ---- announcements (91 bytes, first byte 4) from the device's socket.
   bool sendAnnouncement(const QString& host = QStringLiteral("127.0.0.1"), quint16 port = 12000);
@@ -202,6 +205,7 @@ class Simulator {
   static constexpr int kLineDrainMs = 1000;
   bool lineDrains() const;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> silent_{false};
   std::atomic<qint64> serialWritten_{0};
 
   int master_ = -1, slave_ = -1, udp_ = -1, wakeRead_ = -1, wakeWrite_ = -1;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "common/window_registry.h"
+#include "e2e/pages/page_windows.h"
 #include "e2e/window/serial_window_fixture.h"
 
 namespace qlnf::test {
@@ -24,10 +25,7 @@ class BlockPageTest : public SerialWindowTest {
     entry.show();
   }
   // A page window by its form name; null while not loaded.
-  QWidget* page(const char* name) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return form->findChild<QWidget*>(QLatin1String(name));
-  }
+  QWidget* page(const char* name) { return pageWindow(name); }
   template <class T>
   T* control(const char* pageName, const QString& name) {
     QWidget* w = page(pageName);

@@ -6,6 +6,7 @@
 
 #include "common/bytes.h"
 #include "common/window_registry.h"
+#include "e2e/pages/page_windows.h"
 #include "e2e/window/network_window_fixture.h"
 
 namespace qlnf::test {
@@ -35,7 +36,7 @@ class BlockPagesNetworkTest : public NetworkWindowTest {
     put16(d, 6, u16(request, 6));
     readWrite().deliver(d + data, address(kBlockDevice), 5000);
   }
-  QWidget* page(const char* name) { return form->findChild<QWidget*>(QLatin1String(name)); }
+  QWidget* page(const char* name) { return pageWindow(name); }
   QString status() const { return form->Text2->text(); }
 };
 

@@ -15,29 +15,16 @@
 #include "common/bytes.h"
 #include "connection/main_window.h"
 #include "e2e/net_sim_window_fixture.h"
+#include "e2e/pages/page_windows.h"
 #include "e2e/sim_window_fixture.h"
 #include "pages/slave_page.h"
 #include "pages/zigbee_page.h"
 #include "support/log_files.h"
 #include "support/operator_input.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 namespace {
-
-// Every text the status line showed, in order: the sequencer clears it on
-// its next tick.
-class StatusTrail {
- public:
-  explicit StatusTrail(QLineEdit* line)
-      : connection_(QObject::connect(line, &QLineEdit::textChanged, line, [this](const QString& t) { texts << t; })) {}
-  ~StatusTrail() { QObject::disconnect(connection_); }
-  StatusTrail(const StatusTrail&) = delete;
-  StatusTrail& operator=(const StatusTrail&) = delete;
-  QStringList texts;
-
- private:
-  QMetaObject::Connection connection_;
-};
 
 // What "查看从设备" does with the page's entry: the reads queued, the
 // watchdog armed, "写入" off, the page shown and disabled.
@@ -74,7 +61,7 @@ class PagesOverSerial : public SimWindowTest {
   }
   Form1& connect() {
     Form1& f = window();
-    f.link().state().PollInterval = 20;
+    LinkTestAccess::state(f.link()).PollInterval = 20;
     f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
     f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ100")));
     f.StartRun->click();
@@ -183,7 +170,10 @@ TEST_F(PagesOverSerial, ZigBeeParametersAreShownWrittenAndReadBackAndTheLinkTest
 
 class PagesOverNetwork : public NetSimWindowTest {
  protected:
-  PagesOverNetwork() : NetSimWindowTest(QStringLiteral("127.0.0.41")) {}
+  // Each test listens on a loopback address of its own: the tests run side
+  // by side, each with its port 12000.
+  explicit PagesOverNetwork(QString listenAddress = QStringLiteral("127.0.0.41"))
+      : NetSimWindowTest(std::move(listenAddress)) {}
   void SetUp() override {
     sim.model().sysInfo.deviceType = 0x20;
     sim.model().identifyAs(193, 2, "HOL8A00");
@@ -198,6 +188,38 @@ class PagesOverNetwork : public NetSimWindowTest {
   }
   const WindowEntry& entry(WindowId id) { return form.root().windows()[id]; }
 };
+
+// A device slow to answer some slave reads answers them after later reads,
+// and the last one after the poll's own read, have left: each record still
+// fills the row of its own request. A record cut short fills nothing and
+// the status line says so.
+class SlaveRowsOverNetwork : public PagesOverNetwork {
+ protected:
+  SlaveRowsOverNetwork() : PagesOverNetwork(QStringLiteral("127.0.0.42")) {}
+};
+
+TEST_F(SlaveRowsOverNetwork, LateSlaveRecordsFillTheirOwnRowsAndAShortOneIsNamed) {
+  Form1& f = pickDevice();
+  StatusTrail trail(f.Text2);
+  sim.faultForNet(sim::kReadKind, 10003, 14, {sim::FaultKind::Delay, 400}, 1, 0);
+  sim.faultForNet(sim::kReadKind, 10003, 14, {sim::FaultKind::Delay, 250}, 1, 14);
+  sim.faultForNet(sim::kReadKind, 10003, 14, {sim::FaultKind::Delay, 300}, 1, 15);
+  auto& slaves = *static_cast<SlaveInfoForm*>(entry(WindowId::SlavePage).window.get());
+  openSlavePage(f, entry(WindowId::SlavePage), 16);
+  ASSERT_TRUE(waitUntil([&] { return slaves.isEnabled() && !slaves.reading(); }, 10000));
+  for (int row = 0; row < 16; ++row) EXPECT_EQ(slaves.txtAddr[row]->text(), QString::number(row + 1)) << row;
+
+  slaves.Command2->click();
+  sim.clearFaults();
+  sim.faultForNet(sim::kReadKind, 10003, 14, {sim::FaultKind::Truncate, 0, 12 + 11}, 1, 4);
+  trail.texts.clear();
+  openSlavePage(f, entry(WindowId::SlavePage), 16);
+  ASSERT_TRUE(waitUntil([&] { return slaves.isEnabled() && !slaves.reading(); }, 10000));
+  EXPECT_TRUE(trail.texts.contains(QStringLiteral("回复数据不完整，未显示")));
+  EXPECT_EQ(slaves.txtAddr[4]->text(), QString());
+  EXPECT_FALSE(slaves.txtAddr[4]->isEnabled());
+  EXPECT_EQ(slaves.txtAddr[5]->text(), QStringLiteral("6"));
+}
 
 TEST_F(PagesOverNetwork, BothPagesReadWriteAndReadBack) {
   Form1& f = pickDevice();

@@ -10,6 +10,7 @@
 #include "e2e/sim_window_fixture.h"
 #include "records/mirror_content.h"
 #include "records/parameter_files.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(MirrorDownload, AFileGoesIntoTheDeviceAndAReadAllShowsItsValues) {
   const size_t before = sim.requestCount();
   f.ReadTxtAndDown->click();
   EXPECT_EQ(device.SuppressAqDqChange, -1);
-  ASSERT_TRUE(waitUntil([&] { return f.link().state().CommandStackTop == 0; }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return LinkTestAccess::state(f.link()).CommandStackTop == 0; }, 15000));
   // A poll in flight may come first. Then the sensor types (the download's
   // own push), the write script's pushes (the MAC from the file, since the
   // import chose the manual MAC; the sensor types; the parameters) and the
@@ -79,10 +80,99 @@ TEST_F(MirrorDownload, AMissingFileSendsNothing) {
   Form1& f = connect();
   f.txtISOAddr->setText(dir.filePath(QStringLiteral("none.txt")));
   f.ReadTxtAndDown->click();
-  EXPECT_EQ(f.link().state().CommandStackTop, 0);
+  EXPECT_EQ(LinkTestAccess::state(f.link()).CommandStackTop, 0);
   EXPECT_EQ(device.SuppressAqDqChange, 0);
   EXPECT_EQ(boxes, (QStringList{QString::fromUtf8("该镜像文件不存在"),
                                 QString::fromUtf8("镜像文件未能导入并写入，没有下载任何参数。")}));
+}
+
+TEST_F(MirrorDownload, TheFilesSeriesNumberReplacesTheDevicesOwn) {
+  Form1& f = connect();
+  // Another device's file: its series, not this device's 2345, is written.
+  ParameterSnapshot set = files().snapshot();
+  set.series = QStringLiteral("1234");
+  const QString path = dir.filePath(QStringLiteral("other.txt"));
+  {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(mirrorFileBytes(set).bytes);
+  }
+  f.txtISOAddr->setText(path);
+  f.ReadTxtAndDown->click();
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return LinkTestAccess::state(f.link()).CommandStackTop == 0 &&
+               sim.withModel([](sim::DeviceModel& m) { return m.sysInfo.serialNumber; }) == 1234;
+      },
+      15000));
+  EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(u'|'));
+}
+
+// A HOL5AAQ: eight AQ channels, voltage and current ones.
+class AqMirrorDownload : public SimWindowTest {
+ protected:
+  void SetUp() override {
+    SimWindowTest::SetUp();
+    sim::DeviceModel& m = sim.model();
+    m.sysInfo.deviceType = 38;
+    m.identifyAs(154, 2, "HOL5AAQ");
+    m.channels.aqTypes = {0, 1, 2, 0, 1, 2, 2, 0};
+    for (int i = 0; i < 8; ++i) {
+      m.channels.aqVoltageZero[i] = static_cast<int16_t>(10 * i);
+      m.channels.aqVoltageFull[i] = static_cast<int16_t>(10000 + i);
+      m.channels.aqCurrentZero[i] = static_cast<int16_t>(4000 + i);
+      m.channels.aqCurrentFull[i] = static_cast<int16_t>(20000 - i);
+      m.sysInfo.aqCalibration[i] = static_cast<int16_t>(11 + i);
+    }
+    startDevice();
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(AqMirrorDownload, TheFilesAqValuesArriveInTheDevice) {
+  Form1& f = startOn(QStringLiteral("HOL5AAQ"));
+  // Until the start-up's reads have all been answered and the poll runs: a
+  // zero/full read answered after the import would show the device's values
+  // again before they are written.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const QList<int> codes = codesFrom();
+        return f.txt_AQM[9]->text() == QStringLiteral("19.999") && LinkTestAccess::state(f.link()).CommandStackTop == 0 &&
+               codes.size() > 2 && codes.lastIndexOf(13) > codes.lastIndexOf(35);
+      },
+      10000));
+  ParameterSnapshot set = form.root().parameterFiles().snapshot();
+  set.aqEngineering[2] = QStringLiteral("33");
+  set.aqVoltage[0] = QStringLiteral("0.25");
+  set.aqVoltage[8] = QStringLiteral("9.5");
+  set.aqCurrent[1] = QStringLiteral("4.2");
+  set.aqCurrent[9] = QStringLiteral("19.8");
+  set.aqType[3] = QString::fromUtf8("电流输出");
+  const MirrorFileBytes file = mirrorFileBytes(set);
+  ASSERT_FALSE(file.refused()) << qPrintable(file.refusedKey);
+  const QString path = dir.filePath(QStringLiteral("aq.txt"));
+  {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file.bytes);
+  }
+  f.txtISOAddr->setText(path);
+  const size_t before = sim.requestCount();
+  f.ReadTxtAndDown->click();
+  auto arrived = [&] {
+    return sim.withModel([](sim::DeviceModel& m) {
+      const sim::ChannelData& c = m.channels;
+      return m.sysInfo.aqCalibration[2] == 33 && c.aqVoltageZero[0] == 250 && c.aqVoltageFull[0] == 9500 &&
+             c.aqCurrentZero[1] == 4200 && c.aqCurrentFull[1] == 19800 && c.aqTypes[3] == 1;
+    });
+  };
+  EXPECT_TRUE(waitUntil([&] { return LinkTestAccess::state(f.link()).CommandStackTop == 0 && arrived(); }, 15000));
+  // The engineering calibration, the zero and the full-scale pass, the types.
+  const QList<int> sent = codesFrom(before);
+  const qsizetype first = sent.indexOf(10);
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(sent.mid(first, 4), (QList<int>{10, 34, 34, 38}));
+  EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(u'|'));
 }
 
 }  // namespace

@@ -65,6 +65,25 @@ TEST_F(OrderTextTest, AQuotedOrderLosesOnlyItsFirstRecord) {
   EXPECT_EQ(production.OrderBinVersion, QStringLiteral("2589"));
 }
 
+TEST_F(OrderTextTest, OnlyBlanksMakeTheCommandLineEmpty) {
+  const struct {
+    QByteArray commandLine;
+    bool starts;
+  } cases[] = {
+      {QByteArray("  \t "), true},
+      {QByteArray("\r\n"), true},
+      {QByteArray("\t"), true},
+      {QByteArray("    "), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.commandLine.toHex().toStdString());
+    Form1& f = open(c.commandLine);
+    EXPECT_EQ(f.Time2Start->isRunning(), c.starts);
+    fake(f.Time2Start).fire();
+    EXPECT_EQ(f.cmdStop->isEnabled(), c.starts);
+  }
+}
+
 }  // namespace
 
 }  // namespace qlnf::test

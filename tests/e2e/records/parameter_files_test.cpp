@@ -404,6 +404,160 @@ TEST_F(ParameterFilesTest, ImportAndDownloadQueuesNothingWhenTheImportFails) {
   }
 }
 
+TEST_F(ParameterFilesTest, AFileThatGivesNoRecordImportsAndDownloadsNothing) {
+  readyToSave();
+  const QString good = path("good.txt");
+  ASSERT_TRUE(savedTo(good));
+  // The saved file as an editor re-saves it in UTF-8: no byte 0x80 is left
+  // between key and value.
+  const QByteArray utf8 = fromAnsi(bytesOfFile(good)).toUtf8();
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"empty", QByteArray()},
+      {"no bar", toAnsi(mirrorText("模块地址€5\r\n序列号€77\r\n"))},
+      {"utf-8", utf8},
+      {"unknown keys only", toAnsi(mirrorText("不认识€1|\r\n~\r\n9号串口波特率€9600bps|\r\n"))},
+      {"production keys only", toAnsi(mirrorText("员工编号€A7|\r\nBin版本号€2589|\r\n"))},
+  };
+  const QString nothingImported = mirrorText("镜像文件中没有可导入的参数，没有导入任何参数。");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = path(c.name);
+    putFileBytes(file, c.bytes);
+    form->txtISOAddr->setText(file);
+    form->ophandornot[1]->setChecked(true);
+    form->txtModuleAddr->setText(QStringLiteral("3"));
+    aqStation.MirrorLoaded = 0;
+
+    dialogs().transcript.clear();
+    files().ReadTxt_Click();
+    EXPECT_EQ(boxes(), QStringList{nothingImported});
+    EXPECT_EQ(aqStation.MirrorLoaded, 0);
+    EXPECT_TRUE(form->ophandornot[1]->isChecked());
+    EXPECT_EQ(form->txtModuleAddr->text(), QStringLiteral("3"));
+
+    linkState().CommandStackTop = 0;
+    dialogs().transcript.clear();
+    files().ReadTxtAndDown_Click();
+    EXPECT_EQ(linkState().CommandStackTop, 0);
+    EXPECT_EQ(device.SuppressAqDqChange, 0);
+    EXPECT_EQ(boxes(), (QStringList{nothingImported, mirrorText("镜像文件未能导入并写入，没有下载任何参数。")}));
+  }
+}
+
+TEST_F(ParameterFilesTest, AnImportStoppedByAnEmptyKeyKeepsWhatCameBeforeAndDownloadsNothing) {
+  readyToSave();
+  const QString file = path("stopped.txt");
+  putFileBytes(file, toAnsi(mirrorText("模块地址€9|\r\n~\r\n €1|\r\nDI防抖时间€44|\r\n")));
+  form->txtISOAddr->setText(file);
+  form->txtDIPrevent->setText(QStringLiteral("10"));
+  linkState().CommandStackTop = 0;
+  files().ReadTxtAndDown_Click();
+  EXPECT_EQ(form->txtModuleAddr->text(), QStringLiteral("9"));
+  EXPECT_EQ(form->txtDIPrevent->text(), QStringLiteral("10"));
+  EXPECT_EQ(aqStation.MirrorLoaded, -1);
+  EXPECT_EQ(logCount(QStringLiteral("ReadTxt_Click(Form1)")), 1);
+  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(boxes(), QStringList{mirrorText("镜像文件未能导入并写入，没有下载任何参数。")});
+}
+
+TEST_F(ParameterFilesTest, ASeriesNumberFromAnyTextCountsAsGivenAndTheDevicesOwnDoesNot) {
+  connectDevice(53, 3);
+  Form1& f = *form;
+  const struct {
+    const char* key;
+    const char* value;
+    KeySource source;
+    const char* series;
+  } cases[] = {
+      {"序列号", "1234", KeySource::MirrorFile, "1234"},
+      {"序列号", "1234", KeySource::FinalTuning, "1234"},
+      {"设备序列号", "053202405201234", KeySource::MirrorFile, "1234"},
+      {"设备序列号", "053202405201234", KeySource::FinalTuning, "1234"},
+      {"设备序列号", "053202405201234", KeySource::CommandLine, "1234"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    // As the device's read fills it: the device's own number, not given.
+    f.lblNUM->clear();
+    f.txtSeries->setText(QStringLiteral("5678"));
+    ASSERT_FALSE(f.txtSeries->isModified());
+    EXPECT_TRUE(apply(c.key, c.value, c.source));
+    EXPECT_EQ(f.txtSeries->text(), mirrorText(c.series));
+    EXPECT_TRUE(f.txtSeries->isModified());
+  }
+  // A number too short for the decoder leaves the series box as it was.
+  f.txtSeries->setText(QStringLiteral("5678"));
+  EXPECT_TRUE(apply("设备序列号", "N1"));
+  EXPECT_FALSE(f.txtSeries->isModified());
+}
+
+TEST_F(ParameterFilesTest, HugeFilesAndLongValuesAreRefusedAndBadRecordsShowOneBoxEach) {
+  readyToSave();
+  // Sized before it is read: a file above 4 MB is refused by name.
+  const QString huge = path("huge.txt");
+  {
+    QFile out(huge);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(out.resize(4 * 1024 * 1024 + 1));
+  }
+  form->txtISOAddr->setText(huge);
+  linkState().CommandStackTop = 0;
+  files().ReadTxtAndDown_Click();
+  EXPECT_EQ(boxes(), (QStringList{mirrorText("镜像文件过大（超过4 MB），没有导入: ") + huge,
+                                  mirrorText("镜像文件未能导入并写入，没有下载任何参数。")}));
+  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(aqStation.MirrorLoaded, 0);
+
+  // A value longer than 1,000 characters is a rejected record; the box
+  // quotes its first 100. Three more bad records are logged and counted.
+  const QString longValue(1001, QLatin1Char('7'));
+  const QString text = mirrorText("模块地址€5|\r\n版本号€") + longValue + mirrorText("|\r\n") +
+                       mirrorText("硬件版号€") + QString(1000, QLatin1Char('8')) + mirrorText("|\r\n") +
+                       mirrorText("IP地址€1|\r\nMAC地址€2|\r\n0号串口检验位€x|\r\n");
+  const QString bad = path("bad.txt");
+  putFileBytes(bad, toAnsi(text));
+  form->txtISOAddr->setText(bad);
+  form->lblVersion->setText(QStringLiteral("V1"));
+  dialogs().transcript.clear();
+  files().ReadTxtAndDown_Click();
+  EXPECT_EQ(boxes(), (QStringList{mirrorText("传入参数有错误: 版本号 和 ") + QString(100, QLatin1Char('7')) +
+                                      mirrorText("…"),
+                                  mirrorText("另有 3 条参数有错误，没有逐条提示，已记入错误日志。"),
+                                  mirrorText("镜像文件未能导入并写入，没有下载任何参数。")}));
+  EXPECT_EQ(form->lblVersion->text(), QStringLiteral("V1"));
+  EXPECT_EQ(form->txthardwarenum->text(), QString(1000, QLatin1Char('8')));
+  EXPECT_EQ(form->txtModuleAddr->text(), QStringLiteral("5"));
+  EXPECT_EQ(logCount(QStringLiteral("ApplyParameter(Form1)")), 4);
+  EXPECT_EQ(logCount(mirrorText("传入参数有错误: 0号串口检验位 和 x")), 1);
+  EXPECT_EQ(linkState().CommandStackTop, 0);
+
+  // Outside a text, each bad record has its own box, its value quoted.
+  dialogs().transcript.clear();
+  EXPECT_FALSE(apply("版本号", QString(5000, QLatin1Char('9')).toUtf8().constData()));
+  EXPECT_FALSE(apply("IP地址", "1"));
+  ASSERT_EQ(boxes().size(), 2);
+  EXPECT_EQ(boxes()[0].size(), mirrorText("传入参数有错误: 版本号 和 ").size() + 101);
+}
+
+TEST_F(ParameterFilesTest, BrowsePutsTheChosenPathInTheBoxAndACancelIsLogged) {
+  readyToSave();
+  const QString chosen = path("chosen.txt");
+  dialogs().fileNames.push_back(chosen);
+  files().cmdRead_Click();
+  EXPECT_EQ(form->txtISOAddr->text(), chosen);
+  ASSERT_EQ(dialogs().transcript.size(), 1u);
+  EXPECT_EQ(dialogs().transcript[0].kind, QStringLiteral("open"));
+  EXPECT_EQ(dialogs().transcript[0].text, mirrorText("镜像文件txt (*.txt)"));
+  EXPECT_FALSE(QFile::exists(chosen));  // only named, not read or made
+
+  files().cmdRead_Click();
+  EXPECT_EQ(form->txtISOAddr->text(), chosen);
+  EXPECT_EQ(logCount(mirrorText("选定了“取消”")), 1);
+}
+
 // ---- upload
 
 TEST_F(ParameterFilesTest, UploadAnswersAreShownAndEachTextStartsEmpty) {
@@ -430,11 +584,20 @@ TEST_F(ParameterFilesTest, UploadAnswersAreShownAndEachTextStartsEmpty) {
   EXPECT_EQ(boxes(), (QStringList{mirrorText("上传参数权限不够"), mirrorText("参数上传失败！")}));
   EXPECT_EQ(records.uploads.size(), 4);
 
-  records.refuseCreation = true;
+  // Without an order text the department is empty, which is no number.
+  production.DepartmentNumber.clear();
   dialogs().transcript.clear();
   files().Cmd_TransPara_Click();
   EXPECT_EQ(boxes(), QStringList{mirrorText("上传参数异常")});
   EXPECT_EQ(logCount(QStringLiteral("Cmd_TransPara_Click(Form1)")), 1);
+  EXPECT_EQ(records.uploads.size(), 4);
+  production.DepartmentNumber = QStringLiteral("10");
+
+  records.refuseCreation = true;
+  dialogs().transcript.clear();
+  files().Cmd_TransPara_Click();
+  EXPECT_EQ(boxes(), QStringList{mirrorText("上传参数异常")});
+  EXPECT_EQ(logCount(QStringLiteral("Cmd_TransPara_Click(Form1)")), 2);
   EXPECT_TRUE(production.UploadParameterText.isEmpty());
   setPcClock({});
 }

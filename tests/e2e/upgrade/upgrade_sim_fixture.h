@@ -18,6 +18,7 @@
 #include "support/log_files.h"
 #include "support/program_states.h"
 #include "support/wait.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 
@@ -59,7 +60,7 @@ class UpgradeSimTest : public ::testing::Test, public ProgramStates {
     qunsetenv("QLNF_RECORDS_DIR");
   }
 
-  LinkState& linkState() { return form->link().state(); }
+  LinkState& linkState() { return LinkTestAccess::state(form->link()); }
   FakeTimer& timer1() { return *parts.Timer1; }
   FakeTimer& timer2() { return *parts.Timer2; }
 

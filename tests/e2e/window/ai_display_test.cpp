@@ -441,7 +441,7 @@ TEST_F(AiDisplayTest, AShortDatagramIsLoggedByItsDecoderAndChangesNothing) {
   device.DiMaxIndex = device.DqMaxIndex = 7;
   device.AqMaxIndex = 3;
   const struct {
-    void (*decode)(DeviceLink&, const QByteArray&);
+    void (*decode)(OperationContext&, const QByteArray&);
     const char* procedure;
     int needed;  // data bytes the decoder reads on this device
   } decoders[] = {
@@ -562,7 +562,7 @@ IoStateDisplay ioState(bool input0) {
 // text did not change keeps its palette and its text as they were (the
 // operator's cursor in a box stays put); a change is shown at once.
 TEST_F(AiDisplayTest, ARepeatedIoStateLeavesUnchangedControlsAlone) {
-  const WindowPort& window = link().window;
+  const WindowPort& window = link().window();
   window.show(ioState(false));
   const qint64 output0 = form->ComdIO[0]->palette().cacheKey();
   const qint64 input0 = form->ComdIO[8]->palette().cacheKey();
@@ -590,7 +590,7 @@ TEST_F(AiDisplayTest, ARepeatedIoStateLeavesUnchangedControlsAlone) {
 // now and then.
 TEST_F(AiDisplayTest, TenToTheFiveIoRepliesGrowTheHeapByLessThanOneMegabyte) {
   form->show();
-  const WindowPort& window = link().window;
+  const WindowPort& window = link().window();
   const auto showReply = [&](long n) {
     const bool phase = (n / 10000) % 2 == 1;
     if (n % 2 == 0) {

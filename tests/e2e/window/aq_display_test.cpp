@@ -11,6 +11,7 @@
 #include "e2e/window/serial_window_fixture.h"
 #include "connection/window_lists.h"
 #include "support/indicator_colours.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 
@@ -61,7 +62,7 @@ class AqDisplayTest : public SerialWindowTest {
   }
   QList<int16_t> pushed(int16_t from) const {
     QList<int16_t> commands;
-    for (int s = from; s <= form->link().state().CommandStackTop; ++s) commands << form->link().state().CommandStack[s];
+    for (int s = from; s <= LinkTestAccess::state(form->link()).CommandStackTop; ++s) commands << LinkTestAccess::state(form->link()).CommandStack[s];
     return commands;
   }
   QString unit(int box) const { return form->lbl_unit0[box]->text(); }

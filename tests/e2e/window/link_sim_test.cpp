@@ -7,6 +7,7 @@
 #include "platform/qt_serial_port.h"
 #include "sim/simulator.h"
 #include "support/wait.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 
@@ -52,7 +53,7 @@ class LinkSimTest : public ::testing::Test, public ProgramStates {
     qunsetenv("QLNF_COM1");
   }
 
-  LinkState& linkState() { return form->link().state(); }
+  LinkState& linkState() { return LinkTestAccess::state(form->link()); }
   FakeTimer& timer1() { return *parts.Timer1; }
   FakeTimer& timer2() { return *parts.Timer2; }
   QString status() const { return form->Text2->text(); }

@@ -18,7 +18,7 @@ class NetworkWindowTest : public WindowTest {
   void SetUp() override {
     removeLogs();
     Form1& f = open();
-    f.link().clockNow = [this] { return now; };
+    f.link().setClockNow([this] { return now; });
     f.optComm[1]->setChecked(true);
     f.StartRun_Click();
   }

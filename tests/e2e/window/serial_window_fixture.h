@@ -22,6 +22,7 @@
 #include "support/log_files.h"
 #include "support/program_states.h"
 #include "e2e/test_window.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 
@@ -52,7 +53,7 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
   virtual ProductionRecordFactory recordFactory() { return {}; }
 
   DeviceLink& link() { return form->link(); }
-  LinkState& linkState() { return form->link().state(); }
+  LinkState& linkState() { return LinkTestAccess::state(form->link()); }
   FakeTimer& fake(const std::unique_ptr<Timer>& t) { return static_cast<FakeTimer&>(*t); }
   FakeTimer& timer1() { return *parts.Timer1; }
   FakeTimer& timer2() { return *parts.Timer2; }

@@ -9,6 +9,7 @@
 #include "link/link_helpers.h"
 #include "link/serial_frame.h"
 #include "window_fixture.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 namespace {
@@ -193,15 +194,15 @@ TEST_F(StartTest, NetworkStartListensOnPort12000AndWaitsForTheOperatorsChoice) {
   f.optComm[1]->setChecked(true);
   DeviceListEntry heard;
   heard.Ip = {127, 0, 0, 2};
-  f.link().DeviceList.append(heard);
+  LinkTestAccess::deviceList(f.link()).append(heard);
   linkState().CommandStackTop = 3;
   f.StartRun_Click();
   EXPECT_TRUE(parts.wsckDeviceQuery->isBound());
   EXPECT_EQ(parts.wsckDeviceQuery->localPort(), 12000);
   EXPECT_TRUE(parts.wsckDeviceQuery->sent.isEmpty());
   EXPECT_EQ(f.Text2->text(), QStringLiteral("正在查询设备，请稍候"));
-  ASSERT_EQ(f.link().DeviceList.size(), 1);
-  EXPECT_EQ(f.link().DeviceList[0].Ip, (std::array<uint8_t, 4>{}));
+  ASSERT_EQ(f.link().deviceList().size(), 1);
+  EXPECT_EQ(f.link().deviceList()[0].Ip, (std::array<uint8_t, 4>{}));
   EXPECT_FALSE(parts.Timer1->isEnabled());
   EXPECT_EQ(linkState().CommandStackTop, 3);  // the stack waits for the device the operator picks
   // The type lists are ready for the first device's type reply.

@@ -7,6 +7,7 @@
 
 #include "common/backcolor.h"
 #include "window_fixture.h"
+#include "link/link_test_access.h"
 
 namespace qlnf::test {
 namespace {
@@ -100,11 +101,11 @@ TEST_F(StopPause, StopOverTheNetworkClosesBothSocketsAndEmptiesTheDeviceList) {
   f.optComm[1]->setChecked(true);
   ASSERT_TRUE(parts.wsckDeviceQuery->bind(12000));
   ASSERT_TRUE(parts.wsckR_W->bind(5000));
-  f.link().DeviceList.clear();
+  LinkTestAccess::deviceList(f.link()).clear();
   for (uint8_t last : {20, 21, 22}) {
     DeviceListEntry heard;
     heard.Ip = {192, 168, 0, last};
-    f.link().DeviceList.append(heard);
+    LinkTestAccess::deviceList(f.link()).append(heard);
   }
   f.cmbDevice->addItems({QStringLiteral("192.168.0.20"), QStringLiteral("192.168.0.21"), QStringLiteral("192.168.0.22")});
   f.cmbDevice->setVisible(true);
@@ -112,8 +113,8 @@ TEST_F(StopPause, StopOverTheNetworkClosesBothSocketsAndEmptiesTheDeviceList) {
   f.cmdStop_Click();
   EXPECT_FALSE(parts.wsckDeviceQuery->isBound());
   EXPECT_FALSE(parts.wsckR_W->isBound());
-  ASSERT_EQ(f.link().DeviceList.size(), 1);
-  EXPECT_EQ(f.link().DeviceList[0].Ip, (std::array<uint8_t, 4>{0, 0, 0, 0}));
+  ASSERT_EQ(f.link().deviceList().size(), 1);
+  EXPECT_EQ(f.link().deviceList()[0].Ip, (std::array<uint8_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(f.cmbDevice->count(), 0);
   EXPECT_FALSE(shown(f.cmbDevice));
   EXPECT_FALSE(shown(f.ComPort));  // the network choice stays

@@ -4,6 +4,7 @@
 #include <QComboBox>
 
 #include "commands/upgrade_operations.h"
+#include "common/transport_choice.h"
 
 #include "e2e/window/serial_window_fixture.h"
 
@@ -66,12 +67,27 @@ TEST_F(UpgradeTest, ScriptQueuesStartSizeAndOneStepPerBlock) {
   }
 }
 
-TEST_F(UpgradeTest, ImageTooLargeForTheStackIsRefused) {
+TEST_F(UpgradeTest, ImageTooLargeForTheStackIsRefusedInTheSystemLog) {
+  removeLogs();
   linkState().CommandStackTop = 2;
   production.ImageBlockCount = 9999;
   SetUpdateCmd(link());
   EXPECT_EQ(linkState().CommandStackTop, 2);
-  EXPECT_TRUE(logText().contains(QStringLiteral("SetUpdateCmd(Form1)")));
+  EXPECT_TRUE(logText(kSystemLog).contains(QStringLiteral("SetUpdateCmd(Form1)")));
+  EXPECT_FALSE(logText().contains(QStringLiteral("SetUpdateCmd(Form1)")));
+}
+
+TEST_F(UpgradeTest, WithNeitherTransportChosenTheStackStaysAsItWas) {
+  form->transport().serial = false;
+  form->transport().network = false;
+  linkState().CommandStackTop = 2;
+  linkState().CommandStack[1] = 13;
+  linkState().CommandStack[2] = 1;
+  production.ImageBlockIndex = 5;
+  load(3);
+  EXPECT_EQ(linkState().CommandStackTop, 2);
+  EXPECT_EQ(linkState().CommandStack[2], 1);
+  EXPECT_EQ(production.ImageBlockIndex, 0);
 }
 
 TEST_F(UpgradeTest, WholeDownloadGoesInOrderAtTheUpgradeSpeed) {

@@ -1,0 +1,48 @@
+#pragma once
+// What an auxiliary page may ask of the device link: to lend its blocks and
+// read its replies (attach, detach), to queue its commands and see whether
+// they still wait, the request index of its rows, and the window port its
+// values go through. The link's ports, timers and the rest of its state stay
+// its own.
+#include <QString>
+#include <cstdint>
+
+#include "link/block_page.h"
+#include "link/net_request_words.h"
+#include "link/window_port.h"
+
+namespace qlnf {
+
+class PagePort {
+ public:
+  virtual ~PagePort() = default;
+
+  // One page per id; attaching another replaces it. The link does not own
+  // it: a page detaches before it goes.
+  virtual void attachPage(PageId id, BlockPage* page) = 0;
+  virtual void detachPage(PageId id) = 0;
+
+  virtual bool pushCommand(int16_t command, const QString& procedure) = 0;
+  bool pushCommand(int16_t command) { return pushCommand(command, QStringLiteral("PushCommand(Form1)")); }
+  // True when `command` waits on the stack above the poll slot.
+  virtual bool commandQueued(int16_t command) const = 0;
+  // The stack as the sequencer will run it, last pushed first: its top slot
+  // and the command in a slot (1 .. top; 0 is the poll).
+  virtual int16_t commandStackTop() const = 0;
+  virtual int16_t commandAt(int slot) const = 0;
+  // The serial function code whose reply the link awaits (-1: none).
+  virtual int pendingReplyCode() const = 0;
+  // Ends the step that waits (a page write that sent nothing).
+  virtual void completeStep() = 0;
+  // The serial reply being handled answers the request in flight.
+  virtual bool replyExpected() const = 0;
+
+  virtual int32_t requestIndex() const = 0;
+  virtual void setRequestIndex(int32_t index) = 0;
+  // What the latest network read carried.
+  virtual NetRequestWords lastReadWords() const = 0;
+
+  virtual WindowPort& window() = 0;
+};
+
+}  // namespace qlnf

@@ -1,0 +1,77 @@
+// The production run as the order text on the real command line starts it,
+// against the simulated device: the order names the device and its
+// versions; the main program is downloaded, the defaults restored, and the
+// final-tuning text of the order's device number is written, its series
+// number included, in place of the new device's own.
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/codec.h"
+#include "e2e/upgrade/upgrade_sim_fixture.h"
+#include "records/upgrade_image.h"
+
+namespace qlnf::test {
+
+namespace {
+
+QByteArray orderRecords(std::initializer_list<std::pair<const char*, const char*>> records) {
+  QByteArray line;
+  for (const auto& [key, value] : records)
+    line += toAnsi(QString::fromUtf8(key)) + '\x80' + toAnsi(QString::fromUtf8(value)) + '|';
+  return line;
+}
+
+class OrderChainSimTest : public UpgradeSimTest {
+ public:
+  // The window again, started as the production line starts the program.
+  void restartWith(const QByteArray& commandLine) {
+    form.reset();
+    const FakePlatform::Mark before = platform.mark();
+    form.build(platform, *this, commandLine);
+    parts = platform.linkPartsAfter(before);
+    QObject::connect(form->Text2, &QLineEdit::textChanged, form->Text2,
+                     [this](const QString& text) { statuses << text; });
+  }
+};
+
+TEST_F(OrderChainSimTest, AnOrderOnTheCommandLineWritesTheFinalTuningSeriesIntoTheNewDevice) {
+  QByteArray main(700, '\0');
+  for (qsizetype i = 0; i < main.size(); ++i) main[i] = static_cast<char>((i * 7 + 5) & 0xFF);
+  writeFile(QDir(records.path()).filePath(QStringLiteral("bins/main.bin")), main);
+  writeFile(QDir(records.path()).filePath(QStringLiteral("bins/main.bin.sha256")), sha256Hex(main).toLatin1());
+  writeFile(QDir(records.path()).filePath(QStringLiteral("params/144202405206789.txt")),
+            toAnsi(QString::fromUtf8("设备序列号€144202405206789|\r\n模块地址€77|\r\n")));
+  sim.withModel([](sim::DeviceModel& m) {
+    m.sysInfo.firmwareVersion = 0x2589;
+    m.sysInfo.bootVersion = 0x21;
+    m.sysInfo.serialNumber = 2345;
+  });
+
+  // The boot loader matches; the main program does not.
+  restartWith(orderRecords({{"员工编号", "A7"},
+                            {"部门编号", "10"},
+                            {"Bin文件名称", "main.bin"},
+                            {"Bin版本号", "V2600"},
+                            {"Boot版本号", "2.1"},
+                            {"设备序列号", "144202405206789"}}));
+  EXPECT_EQ(production.DeviceNumber, QStringLiteral("144202405206789"));
+  EXPECT_TRUE(form->lblNUM->text().isEmpty());
+  ASSERT_TRUE(form->Time2Start->isRunning());
+  static_cast<FakeTimer&>(*form->Time2Start).fire();
+  ASSERT_TRUE(stepUntil([&] { return !device.SysInfo.MainVersionText.isEmpty() && linkState().CommandStackTop == 0; }));
+  ASSERT_EQ(device.SysInfo.MainVersionText, QStringLiteral("2589"));
+
+  form->cmd_DownOrderInfo->click();
+  auto written = [&] {
+    return sim.withModel([](sim::DeviceModel& m) {
+      return m.sysInfo.moduleAddress == 77 && m.sysInfo.serialNumber == 6789;
+    });
+  };
+  EXPECT_TRUE(stepUntil(written, 300)) << qPrintable(statuses.join(u'|'));
+  EXPECT_EQ(production.UpgradeState, 0);
+  EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.sysInfo.serialNumber; }), 6789);
+}
+
+}  // namespace
+
+}  // namespace qlnf::test
