@@ -134,32 +134,15 @@ void Station::close() {
 
 // ------------------------------------------------------------------ the task stack
 
-bool Station::push(int16_t task, uint8_t tag, const QString& procedure) {
-  if (s_.AqTaskStackTop >= AqStationState::kAqTaskSlots - 1) {
-    appendErrorLog(TrappedError::subscript().description(), procedure);
-    return false;
-  }
-  ++s_.AqTaskStackTop;
-  s_.AqTaskStack[static_cast<size_t>(s_.AqTaskStackTop)] = task;
-  s_.AqTaskTag[static_cast<size_t>(s_.AqTaskStackTop)] = tag;
-  return true;
+namespace {
+QString taskRefused(int16_t) { return TrappedError::subscript().description(); }
+}  // namespace
+
+TaskStack Station::tasks() {
+  return TaskStack(s_.AqTaskStack, s_.AqTaskStackTop, &taskRefused, s_.AqTaskTag);
 }
 
-void Station::dropQueued(uint8_t tag) {
-  int kept = 0;
-  for (int i = 1; i <= s_.AqTaskStackTop; ++i) {
-    const auto from = static_cast<size_t>(i);
-    if (s_.AqTaskTag[from] == tag) continue;
-    ++kept;
-    s_.AqTaskStack[static_cast<size_t>(kept)] = s_.AqTaskStack[from];
-    s_.AqTaskTag[static_cast<size_t>(kept)] = s_.AqTaskTag[from];
-  }
-  for (int i = kept + 1; i <= s_.AqTaskStackTop; ++i) {
-    s_.AqTaskStack[static_cast<size_t>(i)] = 0;
-    s_.AqTaskTag[static_cast<size_t>(i)] = kTagNone;
-  }
-  s_.AqTaskStackTop = static_cast<int16_t>(kept);
-}
+bool Station::push(int16_t task, uint8_t tag, const QString& procedure) { return tasks().push(task, procedure, tag); }
 
 void Station::abandonRun(const QString& how, const QString& procedure) {
   // A run does not outlive its window or its mode: what is left of it would
@@ -167,7 +150,7 @@ void Station::abandonRun(const QString& how, const QString& procedure) {
   // values no calibration step asked for.
   if (calibration_.active) {
     const bool halfWritten = calibration_.zeroWritten && !calibration_.fullWritten;
-    dropQueued(kTagCalibration);
+    tasks().dropTagged(kTagCalibration);
     calibration_ = {};
     s_.AqAutoCalibrating = 0;
     s_.AqCalibrationState = 0;
@@ -182,18 +165,12 @@ void Station::abandonRun(const QString& how, const QString& procedure) {
     }
   }
   if (verification_.active) {
-    dropQueued(kTagVerification);
+    tasks().dropTagged(kTagVerification);
     verification_ = {};
     for (Button b : kVerifyButtons) display.enabled[at(b)] = true;
     setText(QStringLiteral("自动验证失败"));
     appendErrorLog(QStringLiteral("自动验证失败：验证中") + how, procedure);
   }
-}
-
-bool Station::tagQueued(uint8_t tag) const {
-  for (int i = 1; i <= s_.AqTaskStackTop; ++i)
-    if (s_.AqTaskTag[static_cast<size_t>(i)] == tag) return true;
-  return false;
 }
 
 }  // namespace qlnf::aq

@@ -13,6 +13,7 @@
 
 #include "aqstation/station_requests.h"
 #include "link/reply_taker.h"
+#include "link/task_stack.h"
 
 namespace qlnf {
 
@@ -126,6 +127,27 @@ class Station : public ReplyTaker {
     std::array<std::array<QString, 8>, 3> texts;  // by point
   };
 
+  // One task of the stack (station_sequencer.cpp). A builder sends the task's
+  // request and says whether the task then waits for its reply (or its
+  // time-out); a reply that only ends its task carries `doneText`.
+  struct TaskRow {
+    using Builder = bool (*)(Station&, const TaskRow&, uint8_t tag);
+    int16_t task = 0;
+    const char16_t* text = nullptr;
+    const char16_t* networkText = nullptr;  // when it differs from `text`
+    bool countsDown = false;                // an output moves the automatic step on
+    Builder serial = nullptr, network = nullptr;
+    int serialWaitMs = 0, networkWaitMs = 0;
+    // The reply awaited: the serial function code, the network item.
+    uint8_t serialCode = 0;
+    int32_t item = -1;
+    const char16_t* doneText = nullptr;
+    void (*onReply)(Station&, const QByteArray& reply, bool serial) = nullptr;
+  };
+  static const TaskRow* taskRow(int16_t task);
+  // The device's reply to the pending task, by that task's row.
+  void taskReplied(const QByteArray& reply, bool serial);
+
   int maxIndex() const;
   bool serialMode() const;
   void setText(const QString& text);
@@ -138,7 +160,8 @@ class Station : public ReplyTaker {
   void sendDeviceWrite(int32_t item, int32_t index, const QByteArray& block, int16_t code, uint8_t tag, int mode = -1);
   void readAI(uint8_t tag);
   void fixtureWrite(uint8_t tag);
-  void writeOutAQ(bool serial, int16_t code, uint8_t tag);
+  // False when a calibration's write is skipped (nothing sent, no wait).
+  bool writeOutAQ(bool serial, int16_t code, uint8_t tag);
   AqVerifyTexts zeroFullSlots(uint8_t mode) const;
   // The pending task ended: by its reply (`ok` = success) or its time-out.
   void finish(bool ok, bool byReply);
@@ -152,8 +175,8 @@ class Station : public ReplyTaker {
   // The first channel whose captured zero or full reading lies outside its
   // range, as a text for the log; empty when all are inside.
   QString capturedOutOfRange() const;
-  bool tagQueued(uint8_t tag) const;
-  void dropQueued(uint8_t tag);
+  // The task stack over the station's state.
+  TaskStack tasks();
   bool runActive() const { return calibration_.active || verification_.active; }
   // A calibration or verification still running when the window closes.
   // Ends a running calibration or verification as failed (its queued tasks
@@ -167,6 +190,8 @@ class Station : public ReplyTaker {
   void autoVerify(int kind);
   void manualAdjust(Button b, int kind, int point);
   void manualCheck(Button b, int kind, int point);
+  // What both manual buttons do first; true when `b` starts its work.
+  bool startManual(Button b, int kind);
   void setButtons(bool manual);
   void meterReply(const QByteArray& datagram, bool voltage);
 

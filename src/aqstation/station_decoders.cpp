@@ -1,5 +1,4 @@
-// The station's decoders, its own request datagrams, the reply acceptance
-// and the range check.
+// The station's decoders, the reply acceptance and the range check.
 #include "aqstation/station_requests.h"
 
 #include "common/bytes.h"
@@ -38,40 +37,6 @@ std::optional<std::array<int16_t, 8>> decodeMeterCounts(const QByteArray& datagr
 
 QString countText(int16_t count) { return QString::number(count * 2 / 1000.0, 'f', 3); }
 QString thousandthsText(int16_t value) { return QString::number(value / 1000.0, 'f', 3); }
-
-int32_t nextSequence(int32_t& counter) {
-  counter = counter >= 65535 ? 0 : counter + 1;
-  return counter;
-}
-
-namespace {
-
-void putStationWords(QByteArray& d, const NetRequestWords& w) {
-  put16(d, 10, static_cast<uint16_t>(w.service & 0xFFFF));
-  put16(d, 12, static_cast<uint16_t>(w.item & 0xFFFF));
-  put16(d, 14, static_cast<uint16_t>(w.index & 0xFFFF));
-}
-
-}  // namespace
-
-QByteArray netReadRequest(uint16_t sequence, const NetRequestWords& words) {
-  QByteArray d(16, '\0');
-  put8(d, 0, kReadKindByte);
-  put16(d, 4, 16);
-  put16(d, 6, sequence);
-  putStationWords(d, words);
-  return d;
-}
-
-QByteArray netWriteRequest(uint16_t sequence, const NetRequestWords& words, const QByteArray& block) {
-  QByteArray d(18, '\0');
-  put8(d, 0, kWriteKindByte);
-  put16(d, 4, static_cast<uint16_t>(18 + block.size()));
-  put16(d, 6, sequence);
-  putStationWords(d, words);
-  d.append(block);
-  return d;
-}
 
 Acceptance acceptReply(const QByteArray& datagram, const PendingNet& pending) {
   if (pending.kind == 0 || datagram.size() < 8) return Acceptance::Dropped;

@@ -14,24 +14,31 @@ namespace qlnf::aq {
 
 using namespace parts;
 
+// A manual button whose caption shows "停止" stops its work and brings the
+// outputs back to zero instead of starting again.
+bool Station::startManual(Button b, int kind) {
+  if (s_.AqType != kind) {
+    platform_.dialogs().messageOk(applicationTitle(), typeMessage(kind));
+    return false;
+  }
+  const bool running = display.captions[at(b)] != idleCaption(b);
+  StopReadAI();
+  if (running) {
+    CheckMVDQ();
+    WriteZero();
+    return false;
+  }
+  display.captions[at(b)] = QStringLiteral("停止");
+  s_.AqStop = 0;
+  return true;
+}
+
 void Station::manualAdjust(Button b, int kind, int point) {
-  trapErrors(QStringLiteral("ShowSysInfo(Form_AQ::%1_Click)").arg(QLatin1String(buttonName(b))), [&] {
-    if (s_.AqType != kind) {
-      platform_.dialogs().messageOk(applicationTitle(), typeMessage(kind));
-      return;
-    }
-    if (display.captions[at(b)] != idleCaption(b)) {
-      StopReadAI();
-      CheckMVDQ();
-      WriteZero();
-      return;
-    }
-    StopReadAI();
-    display.captions[at(b)] = QStringLiteral("停止");
-    s_.AqStop = 0;
-    push(kTaskReadMeter, kTagNone, QStringLiteral("ShowSysInfo(Form_AQ::%1_Click)").arg(QLatin1String(buttonName(b))));
-    push(serialMode() ? kTaskZeroFullSerial : kTaskZeroFullNet, kTagNone,
-         QStringLiteral("ShowSysInfo(Form_AQ::%1_Click)").arg(QLatin1String(buttonName(b))));
+  const QString procedure = QStringLiteral("ShowSysInfo(Form_AQ::%1_Click)").arg(QLatin1String(buttonName(b)));
+  trapErrors(procedure, [&] {
+    if (!startManual(b, kind)) return;
+    push(kTaskReadMeter, kTagNone, procedure);
+    push(serialMode() ? kTaskZeroFullSerial : kTaskZeroFullNet, kTagNone, procedure);
     s_.AqAdjustPoint = static_cast<int16_t>(point);
     s_.AqCalibratedKind = static_cast<int16_t>(kind);
     s_.AqManualAdjusting = -1;
@@ -41,19 +48,7 @@ void Station::manualAdjust(Button b, int kind, int point) {
 void Station::manualCheck(Button b, int kind, int point) {
   const QString procedure = QStringLiteral("ShowSysInfo(Form_AQ::%1_Click)").arg(QLatin1String(buttonName(b)));
   trapErrors(procedure, [&] {
-    if (s_.AqType != kind) {
-      platform_.dialogs().messageOk(applicationTitle(), typeMessage(kind));
-      return;
-    }
-    if (display.captions[at(b)] != idleCaption(b)) {
-      StopReadAI();
-      CheckMVDQ();
-      WriteZero();
-      return;
-    }
-    StopReadAI();
-    display.captions[at(b)] = QStringLiteral("停止");
-    s_.AqStop = 0;
+    if (!startManual(b, kind)) return;
     push(kTaskReadMeter, kTagNone, procedure);
     if (kind == 3) {
       push(kTaskAqToDq, kTagNone, procedure);

@@ -46,7 +46,7 @@ void Station::afterTask(const Pending& task, bool ok) {
     }
     if (!ok) verification_.failed = true;
     // The run's last task ended without completing it.
-    if (verification_.active && !tagQueued(kTagVerification)) endVerification(false);
+    if (verification_.active && !tasks().tagQueued(kTagVerification)) endVerification(false);
   }
 }
 
@@ -67,16 +67,7 @@ void Station::takeSerialReply(const QByteArray& frame) {
       appendErrorLog(QStringLiteral("应答长度错误：%1").arg(frame.size()), fromCommProcedure());
       return;
     }
-    switch (pending_.serialCode) {
-      case 14: setText(QStringLiteral("写DQ成功")); finish(true, true); break;
-      case 16: setText(QStringLiteral("写AQ成功")); finish(true, true); break;
-      case 34: zeroFullAcknowledged(pending_, true); break;
-      case 35: showZeroFull(frame, true); break;
-      case 38: setText(QStringLiteral("写AQ通道类型成功")); finish(true, true); break;
-      case 39: showTypes(frame, true); break;
-      case 41: setText(QStringLiteral("写AQ转DQ状态信息成功")); finish(true, true); break;
-      default: break;
-    }
+    taskReplied(frame, true);
   });
   notify();
 }
@@ -155,16 +146,7 @@ void Station::takeDatagram(const QByteArray& datagram) {
       finish(false, true);
       return;
     }
-    switch (pending_.words.item) {
-      case kItemDq: setText(QStringLiteral("写DQ成功")); finish(true, true); break;
-      case kItemZeroFullTable: showZeroFull(datagram, false); break;
-      case kItemOutputs: setText(QStringLiteral("写AQ成功")); finish(true, true); break;
-      case kItemTypes: showTypes(datagram, false); break;
-      case kItemZeroFull: zeroFullAcknowledged(pending_, false); break;
-      case kItemWriteTypes: setText(QStringLiteral("写AQ通道类型成功")); finish(true, true); break;
-      case kItemAqToDq: setText(QStringLiteral("写AQ转DQ状态信息成功")); finish(true, true); break;
-      default: break;
-    }
+    taskReplied(datagram, false);
   });
   notify();
 }

@@ -32,8 +32,8 @@ enum Task : int16_t {
 // What a task in the stack belongs to (AqTaskTag).
 enum TaskTag : uint8_t { kTagNone = 0, kTagFixture = 1, kTagCalibration = 2, kTagVerification = 3 };
 
-constexpr uint8_t kReadKindByte = 0x0C;   // a read request, and its reply
-constexpr uint8_t kWriteKindByte = 0x0D;  // a write request, and its reply
+constexpr uint8_t kReadKindByte = kNetReadKind;    // a read request, and its reply
+constexpr uint8_t kWriteKindByte = kNetWriteKind;  // a write request, and its reply
 constexpr int32_t kDeviceService = 10003;
 constexpr int32_t kMeterService = 110;
 constexpr uint16_t kMeterPort = 11000;
@@ -109,14 +109,6 @@ std::optional<std::array<int16_t, 8>> decodeMeterCounts(const QByteArray& datagr
 QString countText(int16_t count);
 // A stored thousandth as the same text (5000 -> 5.000).
 QString thousandthsText(int16_t value);
-
-// ---- requests the station sends on its own sockets
-// The next number of a request counter: 1 to 65535, then 0 again.
-int32_t nextSequence(int32_t& counter);
-// A 16-byte read request and an 18-byte-header write request of the
-// read/write service (the meters speak the device's protocol).
-QByteArray netReadRequest(uint16_t sequence, const NetRequestWords& words);
-QByteArray netWriteRequest(uint16_t sequence, const NetRequestWords& words, const QByteArray& block);
 
 // ---- reply acceptance
 struct PendingNet {

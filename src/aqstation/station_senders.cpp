@@ -8,6 +8,7 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
+#include "link/net_datagram.h"
 #include "link/station_port.h"
 #include "platform/platform.h"
 
@@ -39,7 +40,7 @@ void Station::readAI(uint8_t tag) {
   trapErrors(QStringLiteral("ReadAI(Form_AQ)"), [&] {
     const uint16_t sequence = static_cast<uint16_t>(link_.takeReadSequence());
     const NetRequestWords words{kMeterService, 0, 0};
-    const QByteArray request = netReadRequest(sequence, words);
+    const QByteArray request = netReadDatagram(sequence, words);
     UdpSocket* socket = nullptr;
     Peer peer = Peer::None;
     if (s_.AqType == 1 && (s_.AqVerifyKind == 1 || s_.AqCalibratedKind == 1)) {
@@ -60,7 +61,7 @@ void Station::fixtureWrite(uint8_t tag) {
   trapErrors(QStringLiteral("WriteCmd(Form_AQ)"), [&] {
     const uint16_t sequence = static_cast<uint16_t>(link_.takeWriteSequence());
     const NetRequestWords words{kDeviceService, kItemDq, 0};
-    if (!SocketV->send(netWriteRequest(sequence, words, QByteArray(1, static_cast<char>(s_.DqByte)))))
+    if (!SocketV->send(netWriteDatagram(sequence, words, QByteArray(1, static_cast<char>(s_.DqByte)))))
       throw TrappedError(SocketV->errorNumber(), SocketV->errorText());
     pending_ = {Peer::VoltageMeter, kTaskDq, tag, 0, {0x0D, sequence}, words, -1};
   });
@@ -95,7 +96,7 @@ QString Station::capturedOutOfRange() const {
   return {};
 }
 
-void Station::writeOutAQ(bool serial, int16_t code, uint8_t tag) {
+bool Station::writeOutAQ(bool serial, int16_t code, uint8_t tag) {
   const bool calibrating = s_.AqAutoCalibrating != 0;
   const int stateBefore = s_.AqCalibrationState;
   bool skip = false;
@@ -128,7 +129,7 @@ void Station::writeOutAQ(bool serial, int16_t code, uint8_t tag) {
     }
     pending_.mode = mode;
   });
-  if (!skip) wait(2000);
+  return !skip;
 }
 
 }  // namespace qlnf::aq

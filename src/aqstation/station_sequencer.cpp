@@ -1,5 +1,8 @@
-// The station's sequencer: one task of the top slot per tick, in the
-// serial or the network form, and the reply time-out.
+// The station's sequencer: one task of the top slot per tick, and the
+// station's tasks, one row each: what the operator reads while it runs, what
+// it sends on each transport and how long it then waits, the reply it awaits
+// and what that reply does. A task without a builder for the transport in
+// use does nothing there.
 #include "aqstation/station.h"
 
 #include "aqstation/station_parts.h"
@@ -16,16 +19,21 @@ namespace qlnf::aq {
 using namespace parts;
 
 void Station::Timer1_Timer() {
+  // Each tick counts the interval from itself, as the link's does: a tick
+  // the event loop made late must not make the next one early.
+  if (Timer1 && Timer1->isEnabled()) {
+    Timer1->setEnabled(false);
+    Timer1->setEnabled(true);
+  }
   trapErrors(tickProcedure(), [&] {
     link_.clearTimeoutMode();
-    const auto top = static_cast<size_t>(s_.AqTaskStackTop);
-    const int16_t code = s_.AqTaskStack[top];
-    const uint8_t tag = s_.AqTaskTag[top];
+    TaskStack stack = tasks();
+    const int16_t code = stack.topTask();
+    const uint8_t tag = stack.topTag();
     // The tick pops before the task runs, so that a task's own end (a
     // builder that sends nothing) already sees the stack without it.
-    if (top != 0) {
-      s_.AqTaskTag[top] = kTagNone;
-      --s_.AqTaskStackTop;
+    if (stack.top() != 0) {
+      stack.pop();
       runTask(code, tag);
     } else if (display.Text1 == QStringLiteral("通讯超时") && s_.AqAutoOption == -1) {
       for (Button b : kVerifyButtons) display.enabled[at(b)] = true;
@@ -46,121 +54,170 @@ void Station::countdown() {
   if (s_.AqAutoOption != 0 && s_.AqVerifyStep > 0) --s_.AqVerifyStep;
 }
 
+// ------------------------------------------------------------------ the tasks
+
+const Station::TaskRow* Station::taskRow(int16_t task) {
+  using S = Station;
+  static const TaskRow rows[] = {
+      {.task = kTaskOutputs,
+       .text = u"正在写入AQ数据，请等待",
+       .countsDown = true,
+       .serial = [](S& st, const TaskRow& row, uint8_t tag) {
+         trapErrors(QStringLiteral("WriteAO(Form_AQ)"), [&] {
+           if (auto frame = outputValuesFrame(outputPoint(st.s_), st.maxIndex())) st.sendSerial(*frame, row.task, tag);
+         });
+         return true;
+       },
+       .network = [](S& st, const TaskRow& row, uint8_t tag) {
+         // Only the point in use counts; a point out of range sends nothing.
+         if (auto block = outputValuesBlock(outputPoint(st.s_), st.maxIndex())) {
+           st.sendDeviceWrite(row.item, 0, *block, row.task, tag);
+         } else {
+           appendErrorLog(TrappedError::overflow().description(), QStringLiteral("StoreAQ(Form_AQ)"));
+         }
+         return true;
+       },
+       .serialWaitMs = 5000, .networkWaitMs = 5000,
+       .serialCode = 16, .item = kItemOutputs,
+       .doneText = u"写AQ成功"},
+      {.task = kTaskReadTypes,
+       .text = u"正在读AQ通道类型",
+       .serial = [](S& st, const TaskRow& row, uint8_t tag) {
+         st.sendSerial(typesReadFrame(), row.task, tag);
+         return true;
+       },
+       .network = [](S& st, const TaskRow& row, uint8_t tag) {
+         st.sendDeviceRead(row.item, 0, row.task, tag);
+         return true;
+       },
+       .serialWaitMs = 1000, .networkWaitMs = 0,
+       .serialCode = 39, .item = kItemTypes,
+       .onReply = [](S& st, const QByteArray& reply, bool serial) { st.showTypes(reply, serial); }},
+      {.task = kTaskWriteTypes,
+       .text = u"正在写AQ通道类型",
+       .serial = [](S& st, const TaskRow& row, uint8_t tag) {
+         trapErrors(QStringLiteral("WriteAQType(Form_AQ)"),
+                    [&] { st.sendSerial(typesFrame(st.s_.AqTypes, st.maxIndex()), row.task, tag); });
+         return true;
+       },
+       .network = [](S& st, const TaskRow& row, uint8_t tag) {
+         trapErrors(QStringLiteral("WriteAQType(Form_AQ)"), [&] {
+           st.sendDeviceWrite(row.item, st.s_.AqModeWord, typesBlock(st.s_.AqTypes, st.maxIndex()), row.task, tag);
+         });
+         return true;
+       },
+       .serialWaitMs = 5000, .networkWaitMs = 5000,
+       .serialCode = 38, .item = kItemWriteTypes,
+       .doneText = u"写AQ通道类型成功"},
+      {.task = kTaskReadZeroFull,
+       .text = u"正在读AQ零点满度信息",
+       .networkText = u"读取AQ零点满度信息",
+       .serial = [](S& st, const TaskRow& row, uint8_t tag) {
+         st.sendSerial(zeroFullReadFrame(), row.task, tag);
+         return true;
+       },
+       .network = [](S& st, const TaskRow& row, uint8_t tag) {
+         st.sendDeviceRead(row.item, st.s_.AqModeWord, row.task, tag);
+         // A calibration's read-back decides its outcome: it waits on both
+         // transports.
+         return tag == kTagCalibration;
+       },
+       .serialWaitMs = 1000, .networkWaitMs = 1000,
+       .serialCode = 35, .item = kItemZeroFullTable,
+       .onReply = [](S& st, const QByteArray& reply, bool serial) { st.showZeroFull(reply, serial); }},
+      {.task = kTaskReadMeter,
+       .text = u"正在读AI数据，请等待",
+       .networkText = u"正在读测试设备AI数据，请等待",
+       // The meters answer on their own sockets (meterReply).
+       .serial = [](S& st, const TaskRow&, uint8_t tag) {
+         st.readAI(tag);
+         return true;
+       },
+       .network = [](S& st, const TaskRow&, uint8_t tag) {
+         st.readAI(tag);
+         return true;
+       },
+       .serialWaitMs = 2000, .networkWaitMs = 2000},
+      {.task = kTaskDq,
+       .text = u"正在写入DQ数据，请等待",
+       .countsDown = true,
+       .serial = [](S& st, const TaskRow& row, uint8_t tag) {
+         st.s_.DqByte = dqByteFor(st.s_);
+         st.sendSerial(dqFrame(st.s_.DqByte), row.task, tag);
+         return true;
+       },
+       // A set-up's own DQ task carries the fixture byte to the voltage
+       // meter, on either transport.
+       .network = [](S& st, const TaskRow& row, uint8_t tag) {
+         if (tag == kTagFixture) {
+           st.fixtureWrite(tag);
+         } else {
+           st.s_.DqByte = dqByteFor(st.s_);
+           st.sendDeviceWrite(row.item, 0, QByteArray(1, static_cast<char>(st.s_.DqByte)), row.task, tag);
+         }
+         return true;
+       },
+       .serialWaitMs = 5000, .networkWaitMs = 5000,
+       .serialCode = 14, .item = kItemDq,
+       .doneText = u"写DQ成功"},
+      {.task = kTaskAqToDq,
+       .text = u"正在写AQ转DQ状态信息",
+       .serial = [](S& st, const TaskRow& row, uint8_t tag) {
+         st.sendSerial(aqToDqFrame(st.s_.DqByte), row.task, tag);
+         return true;
+       },
+       .network = [](S& st, const TaskRow& row, uint8_t tag) {
+         st.sendDeviceWrite(row.item, 0, QByteArray(1, static_cast<char>(st.s_.DqByte)), row.task, tag);
+         return true;
+       },
+       .serialWaitMs = 4000, .networkWaitMs = 3000,
+       .serialCode = 41, .item = kItemAqToDq,
+       .doneText = u"写AQ转DQ状态信息成功"},
+      {.task = kTaskZeroFullSerial,
+       .text = u"输出或写入AQ零点满度信息",
+       .serial = [](S& st, const TaskRow& row, uint8_t tag) { return st.writeOutAQ(true, row.task, tag); },
+       .serialWaitMs = 2000,
+       .serialCode = 34,
+       .onReply = [](S& st, const QByteArray&, bool serial) { st.zeroFullAcknowledged(st.pending_, serial); }},
+      {.task = kTaskZeroFullNet,
+       .text = u"输出或写入AQ零点满度信息",
+       .network = [](S& st, const TaskRow& row, uint8_t tag) { return st.writeOutAQ(false, row.task, tag); },
+       .networkWaitMs = 2000,
+       .item = kItemZeroFull,
+       .onReply = [](S& st, const QByteArray&, bool serial) { st.zeroFullAcknowledged(st.pending_, serial); }},
+  };
+  for (const TaskRow& row : rows)
+    if (row.task == task) return &row;
+  return nullptr;
+}
+
 void Station::runTask(int16_t code, uint8_t tag) {
-  const bool fixture = tag == kTagFixture && code == kTaskDq;
   // The task is the pending one before anything is sent: one that cannot be
   // sent ends by its time-out as a failed step of its run.
   pending_ = {};
   pending_.task = code;
   pending_.tag = tag;
-  if (serialMode() && !fixture) {
-    switch (code) {
-      case kTaskOutputs:
-        countdown();
-        setText(QStringLiteral("正在写入AQ数据，请等待"));
-        trapErrors(QStringLiteral("WriteAO(Form_AQ)"), [&] {
-          if (auto frame = outputValuesFrame(outputPoint(s_), maxIndex())) sendSerial(*frame, code, tag);
-        });
-        wait(5000);
-        return;
-      case kTaskReadTypes:
-        setText(QStringLiteral("正在读AQ通道类型"));
-        sendSerial(typesReadFrame(), code, tag);
-        wait(1000);
-        return;
-      case kTaskWriteTypes:
-        setText(QStringLiteral("正在写AQ通道类型"));
-        trapErrors(QStringLiteral("WriteAQType(Form_AQ)"),
-                   [&] { sendSerial(typesFrame(s_.AqTypes, maxIndex()), code, tag); });
-        wait(5000);
-        return;
-      case kTaskReadZeroFull:
-        setText(QStringLiteral("正在读AQ零点满度信息"));
-        sendSerial(zeroFullReadFrame(), code, tag);
-        wait(1000);
-        return;
-      case kTaskReadMeter:
-        setText(QStringLiteral("正在读AI数据，请等待"));
-        readAI(tag);
-        wait(2000);
-        return;
-      case kTaskDq:
-        countdown();
-        setText(QStringLiteral("正在写入DQ数据，请等待"));
-        s_.DqByte = dqByteFor(s_);
-        sendSerial(dqFrame(s_.DqByte), code, tag);
-        wait(5000);
-        return;
-      case kTaskAqToDq:
-        setText(QStringLiteral("正在写AQ转DQ状态信息"));
-        sendSerial(aqToDqFrame(s_.DqByte), code, tag);
-        wait(4000);
-        return;
-      case kTaskZeroFullSerial:
-        setText(QStringLiteral("输出或写入AQ零点满度信息"));
-        writeOutAQ(true, code, tag);
-        return;
-      default:
-        return;
-    }
+  const TaskRow* row = taskRow(code);
+  if (!row) return;
+  const bool serial = serialMode() && !(tag == kTagFixture && code == kTaskDq);
+  const TaskRow::Builder build = serial ? row->serial : row->network;
+  if (!build) return;
+  if (row->countsDown) countdown();
+  setText(QString::fromUtf16(!serial && row->networkText ? row->networkText : row->text));
+  const bool waits = build(*this, *row, tag);
+  const int ms = serial ? row->serialWaitMs : row->networkWaitMs;
+  if (waits && ms > 0) wait(ms);
+}
+
+void Station::taskReplied(const QByteArray& reply, bool serial) {
+  const TaskRow* row = taskRow(pending_.task);
+  if (!row || (serial ? row->serialCode != pending_.serialCode : row->item != pending_.words.item)) return;
+  if (row->onReply) {
+    row->onReply(*this, reply, serial);
+    return;
   }
-  switch (code) {
-    case kTaskOutputs:
-      countdown();
-      setText(QStringLiteral("正在写入AQ数据，请等待"));
-      // Only the point in use counts; a point out of range sends nothing.
-      if (auto block = outputValuesBlock(outputPoint(s_), maxIndex())) {
-        sendDeviceWrite(kItemOutputs, 0, *block, code, tag);
-      } else {
-        appendErrorLog(TrappedError::overflow().description(), QStringLiteral("StoreAQ(Form_AQ)"));
-      }
-      wait(5000);
-      return;
-    case kTaskReadTypes:
-      setText(QStringLiteral("正在读AQ通道类型"));
-      sendDeviceRead(kItemTypes, 0, code, tag);
-      return;
-    case kTaskWriteTypes:
-      setText(QStringLiteral("正在写AQ通道类型"));
-      trapErrors(QStringLiteral("WriteAQType(Form_AQ)"),
-                 [&] { sendDeviceWrite(kItemWriteTypes, s_.AqModeWord, typesBlock(s_.AqTypes, maxIndex()), code, tag); });
-      wait(5000);
-      return;
-    case kTaskReadZeroFull:
-      setText(QStringLiteral("读取AQ零点满度信息"));
-      sendDeviceRead(kItemZeroFullTable, s_.AqModeWord, code, tag);
-      // A calibration's read-back decides its outcome: it waits on both
-      // transports.
-      if (tag == kTagCalibration) wait(1000);
-      return;
-    case kTaskReadMeter:
-      setText(QStringLiteral("正在读测试设备AI数据，请等待"));
-      readAI(tag);
-      wait(2000);
-      return;
-    case kTaskDq:
-      countdown();
-      setText(QStringLiteral("正在写入DQ数据，请等待"));
-      if (fixture) {
-        fixtureWrite(tag);
-      } else {
-        s_.DqByte = dqByteFor(s_);
-        sendDeviceWrite(kItemDq, 0, QByteArray(1, static_cast<char>(s_.DqByte)), code, tag);
-      }
-      wait(5000);
-      return;
-    case kTaskAqToDq:
-      setText(QStringLiteral("正在写AQ转DQ状态信息"));
-      sendDeviceWrite(kItemAqToDq, 0, QByteArray(1, static_cast<char>(s_.DqByte)), code, tag);
-      wait(3000);
-      return;
-    case kTaskZeroFullNet:
-      setText(QStringLiteral("输出或写入AQ零点满度信息"));
-      writeOutAQ(false, code, tag);
-      return;
-    default:
-      return;
-  }
+  setText(QString::fromUtf16(row->doneText));
+  finish(true, true);
 }
 
 }  // namespace qlnf::aq

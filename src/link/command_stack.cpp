@@ -1,6 +1,4 @@
 // The push, replace and empty protocol of the command stack.
-#include <algorithm>
-
 #include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/trap.h"
@@ -10,6 +8,12 @@ namespace qlnf {
 
 namespace {
 const QString kStackFull = QStringLiteral("命令栈已满，命令未加入");
+
+QString commandRefused(int16_t command) { return kStackFull + QStringLiteral("(%1)").arg(command); }
+}  // namespace
+
+TaskStack DeviceLink::commandStack() {
+  return TaskStack(state_.CommandStack, state_.CommandStackTop, &commandRefused);
 }
 
 // A two-pass AQ zero/full write lives in the stack it was queued on: with
@@ -21,22 +25,14 @@ void DeviceLink::dropQueuedPairs() {
 }
 
 bool DeviceLink::pushCommand(int16_t command, const QString& procedure) {
-  if (state_.CommandStackTop < 0 || state_.CommandStackTop >= kCommandStackSlots - 1) {
-    appendErrorLog(kStackFull + QStringLiteral("(%1)").arg(command), procedure);
-    return false;
-  }
-  ++state_.CommandStackTop;
-  state_.CommandStack[state_.CommandStackTop] = command;
-  return true;
+  return commandStack().push(command, procedure);
 }
 
 bool DeviceLink::replaceCommandStack(std::span<const int16_t> slots, const QString& procedure) {
-  if (slots.empty() || slots.size() > static_cast<size_t>(kCommandStackSlots)) {
+  if (!commandStack().replace(slots)) {
     appendErrorLog(kStackFull, procedure);
     return false;
   }
-  std::copy(slots.begin(), slots.end(), state_.CommandStack.begin());
-  state_.CommandStackTop = static_cast<int16_t>(slots.size() - 1);
   dropQueuedPairs();
   return true;
 }
@@ -45,25 +41,14 @@ bool DeviceLink::replaceCommandStack(std::initializer_list<int16_t> slots, const
   return replaceCommandStack(std::span<const int16_t>(slots.begin(), slots.size()), procedure);
 }
 
-bool DeviceLink::commandQueued(int16_t command) const {
-  const int top = std::min<int>(state_.CommandStackTop, kCommandStackSlots - 1);
-  for (int slot = 1; slot <= top; ++slot)
-    if (state_.CommandStack[static_cast<size_t>(slot)] == command) return true;
-  return false;
-}
+bool DeviceLink::commandQueued(int16_t command) const { return commandStack().queued(command); }
 
-int16_t DeviceLink::commandAt(int slot) const {
-  if (slot < 0 || slot >= kCommandStackSlots) throw TrappedError::subscript();
-  return state_.CommandStack[static_cast<size_t>(slot)];
-}
+int16_t DeviceLink::commandAt(int slot) const { return commandStack().at(slot); }
 
-void DeviceLink::setCommandAt(int slot, int16_t command) {
-  if (slot < 0 || slot >= kCommandStackSlots) throw TrappedError::subscript();
-  state_.CommandStack[static_cast<size_t>(slot)] = command;
-}
+void DeviceLink::setCommandAt(int slot, int16_t command) { commandStack().set(slot, command); }
 
 void DeviceLink::emptyCommandStack() {
-  state_.CommandStackTop = 0;
+  commandStack().empty();
   dropQueuedPairs();
 }
 

@@ -32,6 +32,7 @@
 #include "link/operation_context.h"
 #include "link/page_port.h"
 #include "link/station_port.h"
+#include "link/task_stack.h"
 #include "link/reply_taker.h"
 #include "link/window_port.h"
 #include "platform/platform.h"
@@ -335,6 +336,9 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void leavePlainPoll();
   // Loading or emptying the stack ends what was queued on it.
   void dropQueuedPairs();
+  // The command stack over the state's slots; a const link only queries it.
+  TaskStack commandStack();
+  TaskStack commandStack() const { return const_cast<DeviceLink*>(this)->commandStack(); }
 
   Platform& platform_;
   LinkHost& host_;

@@ -24,16 +24,14 @@ void DeviceLink::Timer1_Timer() {
         const uint16_t firmwareVersion = device_.SysInfo.FirmwareVersion;
         setStatus(QString());
         state_.TimeoutMode = 0;
-        const int16_t top = state_.CommandStackTop;
-        if (top < 0 || top >= kCommandStackSlots) throw TrappedError::subscript();
-        number = state_.CommandStack[top];
+        number = commandStack().topTask();
         bool lowerTop = true;
         if (transport_.serial) {
           if (!runSerialCommand(number)) setStatus(QStringLiteral("无此功能号"));
         } else if (transport_.network) {
           lowerTop = runNetworkCommand(number, firmwareVersion);
         }
-        if (lowerTop && state_.CommandStackTop != 0) --state_.CommandStackTop;
+        if (lowerTop) commandStack().pop();
       },
       [&](int, const QString& description) {
         appendErrorLog(description, QStringLiteral("Timer1_Timer(Form1)"));

@@ -59,13 +59,6 @@ TEST(StationRequests, EveryBuilderOnBothTransports) {
   EXPECT_EQ(typesReadFrame(), (SerialRequest{39, {}, 55}));
   EXPECT_EQ(zeroFullReadFrame(), (SerialRequest{35, {}, 134}));
 
-  // The station's own datagrams.
-  EXPECT_EQ(netReadRequest(7, {110, 0, 0}).toHex(' '), "0c 00 00 00 10 00 07 00 00 00 6e 00 00 00 00 00");
-  EXPECT_EQ(netWriteRequest(65535, {10003, 14, 0}, QByteArray(1, '\1')).toHex(' '),
-            "0d 00 00 00 13 00 ff ff 00 00 13 27 0e 00 00 00 00 00 01");
-  int32_t counter = 65535;
-  EXPECT_EQ(nextSequence(counter), 0);
-  EXPECT_EQ(nextSequence(counter), 1);
 }
 
 TEST(StationRequests, ZeroFullModeWordAndValues) {

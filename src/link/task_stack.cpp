@@ -1,0 +1,92 @@
+// The protocol of a task stack: push-or-log, pop, queries and the drop of a
+// run's tasks.
+#include "link/task_stack.h"
+
+#include <algorithm>
+
+#include "common/errorlog.h"
+#include "common/trap.h"
+
+namespace qlnf {
+
+bool TaskStack::full() const { return *top_ < 0 || *top_ >= static_cast<int>(slots_.size()) - 1; }
+
+bool TaskStack::push(int16_t task, const QString& procedure, uint8_t tag) {
+  if (full()) {
+    appendErrorLog(refusal_(task), procedure);
+    return false;
+  }
+  ++*top_;
+  const auto slot = static_cast<size_t>(*top_);
+  slots_[slot] = task;
+  if (!tags_.empty()) tags_[slot] = tag;
+  return true;
+}
+
+int16_t TaskStack::topTask() const { return at(*top_); }
+
+uint8_t TaskStack::topTag() const {
+  if (tags_.empty()) return 0;
+  if (*top_ < 0 || *top_ >= static_cast<int>(tags_.size())) throw TrappedError::subscript();
+  return tags_[static_cast<size_t>(*top_)];
+}
+
+void TaskStack::pop() {
+  if (*top_ <= 0) return;
+  if (!tags_.empty() && *top_ < static_cast<int>(tags_.size())) tags_[static_cast<size_t>(*top_)] = 0;
+  --*top_;
+}
+
+bool TaskStack::replace(std::span<const int16_t> tasks) {
+  if (tasks.empty() || tasks.size() > slots_.size()) return false;
+  std::copy(tasks.begin(), tasks.end(), slots_.begin());
+  *top_ = static_cast<int16_t>(tasks.size() - 1);
+  return true;
+}
+
+int16_t TaskStack::at(int slot) const {
+  if (slot < 0 || slot >= static_cast<int>(slots_.size())) throw TrappedError::subscript();
+  return slots_[static_cast<size_t>(slot)];
+}
+
+void TaskStack::set(int slot, int16_t task) {
+  if (slot < 0 || slot >= static_cast<int>(slots_.size())) throw TrappedError::subscript();
+  slots_[static_cast<size_t>(slot)] = task;
+}
+
+int TaskStack::queuedTop() const { return std::min<int>(*top_, static_cast<int>(slots_.size()) - 1); }
+
+bool TaskStack::queued(int16_t task) const {
+  const int top = queuedTop();
+  for (int slot = 1; slot <= top; ++slot)
+    if (slots_[static_cast<size_t>(slot)] == task) return true;
+  return false;
+}
+
+bool TaskStack::tagQueued(uint8_t tag) const {
+  if (tags_.empty()) return false;
+  const int top = queuedTop();
+  for (int slot = 1; slot <= top; ++slot)
+    if (tags_[static_cast<size_t>(slot)] == tag) return true;
+  return false;
+}
+
+void TaskStack::dropTagged(uint8_t tag) {
+  if (tags_.empty()) return;
+  const int top = queuedTop();
+  int kept = 0;
+  for (int slot = 1; slot <= top; ++slot) {
+    const auto from = static_cast<size_t>(slot);
+    if (tags_[from] == tag) continue;
+    ++kept;
+    slots_[static_cast<size_t>(kept)] = slots_[from];
+    tags_[static_cast<size_t>(kept)] = tags_[from];
+  }
+  for (int slot = kept + 1; slot <= top; ++slot) {
+    slots_[static_cast<size_t>(slot)] = 0;
+    tags_[static_cast<size_t>(slot)] = 0;
+  }
+  *top_ = static_cast<int16_t>(kept);
+}
+
+}  // namespace qlnf

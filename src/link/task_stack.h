@@ -1,0 +1,58 @@
+#pragma once
+// A stack of task numbers in numbered slots, with a tag per slot where the
+// owner keeps tags: the link's command stack and the AQ station's task stack
+// are two of these. Slot 0 is the bottom (the link keeps its cyclic poll
+// there, the station never writes it) and `top` the highest slot in use.
+// The slots stay in the state that owns them, under that state's own field
+// names; this is the one place their protocol lives.
+#include <QString>
+#include <cstdint>
+#include <span>
+
+namespace qlnf {
+
+class TaskStack {
+ public:
+  // The log text of a push that found the stack full.
+  using RefusalText = QString (*)(int16_t task);
+
+  TaskStack(std::span<int16_t> slots, int16_t& top, RefusalText refusal, std::span<uint8_t> tags = {})
+      : slots_(slots), top_(&top), refusal_(refusal), tags_(tags) {}
+
+  int16_t top() const { return *top_; }
+  // No push fits (a top outside the slots counts as full).
+  bool full() const;
+  // `task` (and its tag) in the slot above the top; when full, the refusal
+  // is logged under `procedure` and nothing changes.
+  bool push(int16_t task, const QString& procedure, uint8_t tag = 0);
+  // The task and tag in the top slot; TrappedError (subscript) when the top
+  // lies outside the slots.
+  int16_t topTask() const;
+  uint8_t topTag() const;
+  // The top comes down one slot and that slot's tag is cleared; slot 0 stays.
+  void pop();
+  // Slots from 0 on become `tasks`, the top their last; false (nothing
+  // changes) when they do not fit or there are none.
+  bool replace(std::span<const int16_t> tasks);
+  // Down to slot 0; what the slots held stays until overwritten.
+  void empty() { *top_ = 0; }
+  // One slot by number; TrappedError (subscript) outside the slots.
+  int16_t at(int slot) const;
+  void set(int slot, int16_t task);
+  // Whether a slot from 1 to the top holds this task, or a task with this tag.
+  bool queued(int16_t task) const;
+  bool tagQueued(uint8_t tag) const;
+  // The tasks with this tag leave the stack; the others keep their order
+  // and come down, and the slots freed are cleared.
+  void dropTagged(uint8_t tag);
+
+ private:
+  int queuedTop() const;
+
+  std::span<int16_t> slots_;
+  int16_t* top_;
+  RefusalText refusal_;
+  std::span<uint8_t> tags_;
+};
+
+}  // namespace qlnf

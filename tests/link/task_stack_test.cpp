@@ -1,0 +1,116 @@
+// The stack protocol both the link's command stack and the station's task
+// stack run on, over small slot arrays so that the edges are reachable.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "common/trap.h"
+#include "link/task_stack.h"
+#include "support/log_files.h"
+
+namespace qlnf {
+namespace {
+
+QString refusedWithNumber(int16_t task) { return QStringLiteral("栈满(%1)").arg(task); }
+
+struct SmallStack {
+  std::array<int16_t, 5> slots{};
+  std::array<uint8_t, 5> tags{};
+  int16_t top = 0;
+  TaskStack stack() { return TaskStack(slots, top, &refusedWithNumber, tags); }
+  std::vector<int16_t> queued() const { return {slots.begin() + 1, slots.begin() + 1 + top}; }
+};
+
+TEST(TaskStack, PushesUpToTheLastSlotThenRefusesAndLogsWithoutChanging) {
+  test::removeLogs();
+  SmallStack s;
+  for (int16_t task : {7, 8, 9, 10}) EXPECT_TRUE(s.stack().push(task, QStringLiteral("Filler"), 2));
+  EXPECT_TRUE(s.stack().full());
+  EXPECT_FALSE(s.stack().push(11, QStringLiteral("Overflow(Test)"), 3));
+  EXPECT_EQ(s.top, 4);
+  EXPECT_EQ(s.queued(), (std::vector<int16_t>{7, 8, 9, 10}));
+  EXPECT_EQ(s.tags[4], 2);
+  EXPECT_EQ(test::logCount(QStringLiteral("栈满(11)")), 1);
+  EXPECT_EQ(test::logCount(QStringLiteral("Overflow(Test)")), 1);
+  // A top outside the slots takes no push either.
+  s.top = -1;
+  EXPECT_TRUE(s.stack().full());
+  EXPECT_FALSE(s.stack().push(12, QStringLiteral("Overflow(Test)")));
+  EXPECT_EQ(s.top, -1);
+}
+
+TEST(TaskStack, PopClearsTheTagAndNeverLeavesSlotZero) {
+  SmallStack s;
+  s.slots[0] = 100;
+  s.stack().push(5, QStringLiteral("P"), 3);
+  EXPECT_EQ(s.stack().topTask(), 5);
+  EXPECT_EQ(s.stack().topTag(), 3);
+  s.stack().pop();
+  EXPECT_EQ(s.top, 0);
+  EXPECT_EQ(s.tags[1], 0);
+  EXPECT_EQ(s.stack().topTask(), 100);
+  s.stack().pop();
+  EXPECT_EQ(s.top, 0);
+  // A stack without tags reads tag 0 and pops all the same.
+  std::array<int16_t, 3> plain{1, 2, 3};
+  int16_t top = 2;
+  TaskStack untagged(plain, top, &refusedWithNumber);
+  EXPECT_EQ(untagged.topTag(), 0);
+  untagged.pop();
+  EXPECT_EQ(top, 1);
+  EXPECT_FALSE(untagged.tagQueued(0));
+}
+
+TEST(TaskStack, QueriesLookAtSlotsOneToTheTopAndTrapOutsideTheSlots) {
+  SmallStack s;
+  s.slots = {9, 4, 6, 8, 1};
+  s.tags = {3, 0, 2, 0, 3};
+  s.top = 3;
+  struct Case {
+    int16_t task;
+    bool queued;
+  };
+  // Slot 0 is the bottom, not a queued task; slot 4 lies above the top.
+  for (const Case& c : {Case{9, false}, Case{4, true}, Case{8, true}, Case{1, false}})
+    EXPECT_EQ(s.stack().queued(c.task), c.queued) << c.task;
+  EXPECT_TRUE(s.stack().tagQueued(2));
+  EXPECT_FALSE(s.stack().tagQueued(3));
+  // A top past the slots is read as the last slot.
+  s.top = 40;
+  EXPECT_TRUE(s.stack().queued(1));
+  EXPECT_THROW(s.stack().topTask(), TrappedError);
+  EXPECT_THROW(s.stack().at(5), TrappedError);
+  EXPECT_THROW(s.stack().set(-1, 0), TrappedError);
+  s.stack().set(4, 2);
+  EXPECT_EQ(s.stack().at(4), 2);
+}
+
+TEST(TaskStack, DropByTagKeepsTheOthersInOrderAndClearsTheFreedSlots) {
+  SmallStack s;
+  s.slots = {100, 1, 2, 3, 4};
+  s.tags = {0, 2, 3, 2, 0};
+  s.top = 4;
+  s.stack().dropTagged(2);
+  EXPECT_EQ(s.top, 2);
+  EXPECT_EQ(s.slots, (std::array<int16_t, 5>{100, 2, 4, 0, 0}));
+  EXPECT_EQ(s.tags, (std::array<uint8_t, 5>{0, 3, 0, 0, 0}));
+}
+
+TEST(TaskStack, ReplaceFillsFromSlotZeroOnlyWhenItFits) {
+  SmallStack s;
+  const std::array<int16_t, 3> three{100, 5, 6};
+  EXPECT_TRUE(s.stack().replace(three));
+  EXPECT_EQ(s.top, 2);
+  EXPECT_EQ(s.slots[0], 100);
+  const std::array<int16_t, 6> six{};
+  EXPECT_FALSE(s.stack().replace(six));
+  EXPECT_FALSE(s.stack().replace({}));
+  EXPECT_EQ(s.top, 2);
+  s.stack().empty();
+  EXPECT_EQ(s.top, 0);
+  EXPECT_EQ(s.slots[2], 6);
+}
+
+}  // namespace
+}  // namespace qlnf
