@@ -11,6 +11,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/production_records.h"
+#include "records/parameter_key_table.h"
 #include "records/parameter_snapshot.h"
 
 namespace qlnf {
@@ -78,8 +79,14 @@ class ParameterFiles {
   bool saveChecksPass(const ParameterSnapshot& s);
   // Whether a record of `key` from `source` sets anything on this device.
   bool takesKey(const QString& key, KeySource source) const;
+  bool takesKey(const KeyMatch& match, KeySource source) const;
   // Throws for a value that cannot be taken.
   RecordOutcome applyRecord(const QString& key, const QString& value, KeySource source);
+  // The fields a read filled, in its order, on the controls and the shared
+  // state, with the change handling each control's own click would run.
+  // Throws for a list value its list does not hold or a date the picker
+  // does not take; the fields put before that stay.
+  void putOnControls(const ParameterRead& read, KeySource source);
   // A record with the error path: a box (only the first of a text's), a log line.
   RecordOutcome applyOne(const QString& key, const QString& value, KeySource source);
   // Between the two, only the first rejected record gets its own box; the

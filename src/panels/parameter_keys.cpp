@@ -1,32 +1,28 @@
-// The key application: one record of a parameter text put where its key
-// belongs. Fixed keys and numbered keys ("3路AI通道类型": number, then a tail)
-// are looked up in two tables; each entry names the numbers it takes, the
-// configuration it needs and what it sets. A value that cannot be taken
-// stops the record with the operator's message and a log line; what the
-// record set before that stays.
+// The key application: one record of a parameter text read through its
+// key's row into a snapshot, then the fields it filled put on the window
+// with the change handling the operator's own click would run. A value that
+// cannot be taken stops the record with the operator's message and a log
+// line; what the record set before that stays.
 #include <QComboBox>
 #include <QDateEdit>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <functional>
-#include <optional>
 
 #include "commands/text_to_code.h"
 #include "common/aq_station_state.h"
 #include "common/backcolor.h"
 #include "common/device_state.h"
 #include "common/errorlog.h"
-#include "common/numbers.h"
 #include "common/production_state.h"
 #include "common/trap.h"
 #include "controls/main_window_controls.h"
 #include "panels/panel_services.h"
 #include "platform/dialogs.h"
-#include "records/mirror_content.h"
 #include "records/mirror_line.h"
+#include "records/parameter_key_table.h"
 #include "panels/parameter_files.h"
 
 namespace qlnf {
@@ -44,31 +40,6 @@ struct KeyContext {
   const ParameterFileCalls& calls;
   KeySource source;
 };
-
-using KeyTarget = std::function<void(KeyContext&, int n, const QString& value)>;
-
-enum class KeyNeeds { Nothing, PortN, AiChannels };
-
-struct KeyRule {
-  int first = 0, last = 0;  // the numbers a numbered key takes
-  KeyNeeds needs = KeyNeeds::Nothing;
-  KeyTarget target;
-};
-
-// "12路AI实时值" -> {12, "路AI实时值"}: decimal digits without sign or
-// leading zero, then a tail. Anything else is no numbered key.
-struct NumberedKey {
-  int n;
-  QString tail;
-};
-
-std::optional<NumberedKey> parseNumberedKey(const QString& key) {
-  qsizetype digits = 0;
-  while (digits < key.size() && key[digits] >= QLatin1Char('0') && key[digits] <= QLatin1Char('9')) ++digits;
-  if (digits == 0 || digits == key.size() || digits > 2) return std::nullopt;
-  if (digits > 1 && key[0] == QLatin1Char('0')) return std::nullopt;
-  return NumberedKey{key.first(digits).toInt(), key.sliced(digits)};
-}
 
 // ---- conversions
 
@@ -106,26 +77,8 @@ void choose(QComboBox* box, int position, const std::function<void()>& sameAgain
   }
 }
 
-int32_t whole32(const QString& value) { return toInt32(strictNumber(value)); }
-
-// Whole decimal parts joined by '-' ("2012-3-5", "9-5-30").
-std::array<int, 3> dashedNumbers(const QString& value) {
-  const QStringList parts = value.split(QLatin1Char('-'));
-  if (parts.size() != 3) throw TrappedError::typeMismatch();
-  std::array<int, 3> out{};
-  for (int i = 0; i < 3; ++i) {
-    bool ok = false;
-    out[i] = parts[i].toInt(&ok);
-    if (!ok || parts[i].startsWith(QLatin1Char('+')) || parts[i].startsWith(QLatin1Char('-')))
-      throw TrappedError::typeMismatch();
-  }
-  return out;
-}
-
-void splitInto(const QList<QLineEdit*>& boxes, const QString& value, QChar separator) {
-  const QStringList parts = trimBlanks(value).toString().split(separator);
-  for (int i = 0; i < boxes.size() && i < parts.size(); ++i) boxes[i]->setText(parts[i]);
-  if (parts.size() < boxes.size()) throw TrappedError::subscript();
+void chooseText(QComboBox* box, const QString& value, const std::function<void()>& sameAgain = {}) {
+  choose(box, listPosition({box}, value), sameAgain);
 }
 
 void paintEnable(QPushButton* button, bool on, const QString& caption = {}) {
@@ -134,295 +87,153 @@ void paintEnable(QPushButton* button, bool on, const QString& caption = {}) {
   if (!caption.isNull()) button->setText(caption);
 }
 
-// ---- targets
-
-// The order's keys steer the production run and the upload gate, so only
-// the command line sets them (applyRecord refuses them from other texts).
-void onlyFromCommandLine(KeyContext&, const QString&, QString& target, const QString& value) { target = value; }
-
-// Targets that only put the value somewhere.
-template <class Frame, class Control>
-KeyTarget textOf(Control* Frame::*control) {
-  return [control](KeyContext& c, int, const QString& v) { (c.f.*control)->setText(v); };
-}
-KeyTarget textAt(QList<QLineEdit*> MainWindowControls::*boxes, int offset = 0) {
-  return [boxes, offset](KeyContext& c, int n, const QString& v) { (c.f.*boxes)[offset + n]->setText(v); };
-}
-KeyTarget listAt(QList<QComboBox*> MainWindowControls::*lists) {
-  return [lists](KeyContext& c, int n, const QString& v) {
-    QComboBox* box = (c.f.*lists)[n];
-    choose(box, listPosition({box}, v));
-  };
-}
-KeyTarget aiTable(std::array<int32_t, 16> AiTables::*table) {
-  return [table](KeyContext& c, int n, const QString& v) { (c.device.*table)[n] = whole32(v); };
-}
-
-const QHash<QString, KeyRule>& fixedKeys() {
-  static const QHash<QString, KeyRule> table = {
-      {QStringLiteral("员工编号"),
-       {0, 0, KeyNeeds::Nothing,
-        [](KeyContext& c, int, const QString& v) {
-          onlyFromCommandLine(c, QStringLiteral("员工编号"), c.production.StaffNumber, v);
-        }}},
-      {QStringLiteral("部门编号"),
-       {0, 0, KeyNeeds::Nothing,
-        [](KeyContext& c, int, const QString& v) {
-          onlyFromCommandLine(c, QStringLiteral("部门编号"), c.production.DepartmentNumber,
-                              QString::number(toInt16(strictNumber(v))));
-        }}},
-      {QStringLiteral("Bin文件名称"),
-       {0, 0, KeyNeeds::Nothing,
-        [](KeyContext& c, int, const QString& v) {
-          onlyFromCommandLine(c, QStringLiteral("Bin文件名称"), c.production.BinFileName, v);
-        }}},
-      {QStringLiteral("Bin版本号"),
-       {0, 0, KeyNeeds::Nothing,
-        [](KeyContext& c, int, const QString& v) {
-          onlyFromCommandLine(c, QStringLiteral("Bin版本号"), c.production.OrderBinVersion, v);
-        }}},
-      {QStringLiteral("Boot版本号"),
-       {0, 0, KeyNeeds::Nothing,
-        [](KeyContext& c, int, const QString& v) {
-          onlyFromCommandLine(c, QStringLiteral("Boot版本号"), c.production.OrderBootVersion, v);
-        }}},
-      {QStringLiteral("设备序列号"),
-       {0, 0, KeyNeeds::Nothing,
-        [](KeyContext& c, int, const QString& v) {
-          // The number's decoder fills the series box: a series the text
-          // gave that way is meant for the device, as one the operator typed.
-          const bool seriesGiven = c.f.txtSeries->isModified();
-          const QString series = c.f.txtSeries->text();
-          c.f.lblNUM->setText(v);
-          if (seriesGiven || c.f.txtSeries->text() != series) c.f.txtSeries->setModified(true);
-          // The device number of the production run is the order's own.
-          if (c.source == KeySource::CommandLine) c.production.DeviceNumber = v;
-        }}},
-      {QStringLiteral("硬件版号"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txthardwarenum)}},
-      {QStringLiteral("序列号"),
-       {0, 0, KeyNeeds::Nothing,
-        [](KeyContext& c, int, const QString& v) {
-          // A series from a text is given, not the device's own: the write
-          // sends it.
-          c.f.txtSeries->setText(v);
-          c.f.txtSeries->setModified(true);
-        }}},
-      {QStringLiteral("版本号"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::lblVersion)}},
-      {QStringLiteral("模块地址"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txtModuleAddr)}},
-      {QStringLiteral("内部版本号"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txtInnerVersion)}},
-      {QStringLiteral("硬地址"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txt_HardAddr)}},
-      {QStringLiteral("DeviceID号"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txtDevID)}},
-      {QStringLiteral("PD_Tag标识"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txtPD_Tag)}},
-      {QStringLiteral("IP地址"),
-       {0, 0, KeyNeeds::Nothing,
-        [](KeyContext& c, int, const QString& v) { splitInto(c.f.txtIp, v, QLatin1Char('.')); }}},
-      {QStringLiteral("MAC地址"),
-       {0, 0, KeyNeeds::Nothing,
-        [](KeyContext& c, int, const QString& v) { splitInto(c.f.txt_MAC, v, QLatin1Char('-')); }}},
-      {QStringLiteral("IO保护值"),
-       {0, 0, KeyNeeds::Nothing,
-        [](KeyContext& c, int, const QString& v) {
-          const bool on = v == QStringLiteral("1");
-          c.device.IoProtection = on ? 1 : 0;
-          paintEnable(c.f.Cmd_Wtite_Temprature, !on);
-        }}},
-      {QStringLiteral("电池电压"), {0, 0, KeyNeeds::AiChannels, textOf(&MainWindowControls::txtCellPressure)}},
-      {QStringLiteral("STB宽度"), {0, 0, KeyNeeds::AiChannels, textOf(&MainWindowControls::txtPallTime)}},
-      {QStringLiteral("温度补偿"),
-       {0, 0, KeyNeeds::AiChannels,
-        [](KeyContext& c, int, const QString& v) { choose(c.f.ComboCold, listPosition({c.f.ComboCold}, v)); }}},
-      {QStringLiteral("滤波方式"),
-       {0, 0, KeyNeeds::AiChannels,
-        [](KeyContext& c, int, const QString& v) {
-          choose(c.f.ComboADFilter, listPosition({c.f.ComboADFilter}, v), c.calls.ComboADFilter_Click);
-        }}},
-      {QStringLiteral("转换速率"),
-       {0, 0, KeyNeeds::AiChannels,
-        [](KeyContext& c, int, const QString& v) {
-          // The file carries whichever rate list was shown; a rate is the
-          // same position in both.
-          const int position = listPosition({c.f.ComboADRate, c.f.ComboADRate1}, v);
-          choose(c.f.ComboADRate, position);
-          choose(c.f.ComboADRate1, position);
-        }}},
-      {QStringLiteral("DI防抖时间"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::txtDIPrevent)}},
-      {QStringLiteral("生产时间 年月日"),
-       {0, 0, KeyNeeds::Nothing,
-        [](KeyContext& c, int, const QString& v) {
-          const auto [y, m, d] = dashedNumbers(v);
-          const QDate date(y, m, d);
-          if (!date.isValid() || date < c.f.datePicker->minimumDate() || date > c.f.datePicker->maximumDate())
-            throw TrappedError::invalidPropertyValue();
-          c.f.datePicker->setDate(date);
-        }}},
-      {QStringLiteral("生产时间 时分秒"),
-       {0, 0, KeyNeeds::Nothing,
-        [](KeyContext& c, int, const QString& v) {
-          const auto [h, m, s] = dashedNumbers(v);
-          const QTime time(h, m, s);
-          if (!time.isValid()) throw TrappedError::invalidPropertyValue();
-          c.f.timePicker->setTime(time);
-        }}},
-      {QStringLiteral("UDP端口"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::uPortTxt)}},
-      {QStringLiteral("从设备最大错误次数"), {0, 0, KeyNeeds::Nothing, textAt(&MainWindowControls::txtSubErr)}},
-      {QStringLiteral("从设备通讯时间间隔"), {0, 0, KeyNeeds::Nothing, textAt(&MainWindowControls::txtSubcommIntv)}},
-      {QStringLiteral("从设备最大等待时间"), {0, 0, KeyNeeds::Nothing, textAt(&MainWindowControls::txtSubWaitTime)}},
-      {QStringLiteral("从设备自恢复扫描控制字"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::ScanCtrl)}},
-      {QStringLiteral("从设备自恢复扫描时间间隔"), {0, 0, KeyNeeds::Nothing, textOf(&MainWindowControls::ScanInterval)}},
-      {QStringLiteral("AI零点满度基准值"),
-       {0, 0, KeyNeeds::Nothing,
-        [](KeyContext& c, int, const QString& v) { c.device.SysInfo.AiZeroFullReference = whole32(v); }}},
-  };
-  return table;
-}
-
-const QHash<QString, KeyRule>& numberedKeys() {
-  static const QHash<QString, KeyRule> table = {
-      {QStringLiteral("段IP地址"), {0, 3, KeyNeeds::Nothing, textAt(&MainWindowControls::txtIp)}},
-      {QStringLiteral("段MAC地址"), {0, 5, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_MAC)}},
-      {QStringLiteral("号串口检验位"), {0, 2, KeyNeeds::PortN, listAt(&MainWindowControls::Combo6)}},
-      {QStringLiteral("号串口数据位"), {0, 2, KeyNeeds::PortN, listAt(&MainWindowControls::Combo7)}},
-      {QStringLiteral("号串口停止位"), {0, 2, KeyNeeds::PortN, listAt(&MainWindowControls::Combo8)}},
-      {QStringLiteral("号串口波特率"),
-       {0, 2, KeyNeeds::PortN,
-        [](KeyContext& c, int n, const QString& v) {
-          const auto& again = c.calls.Combo9_Click;
-          choose(c.f.Combo9[n], listPosition({c.f.Combo9[n]}, v), [&again, n] {
-            if (again) again(static_cast<int16_t>(n));
-          });
-        }}},
-      {QStringLiteral("号串口通讯协议"), {0, 2, KeyNeeds::PortN, listAt(&MainWindowControls::Combo10)}},
-      {QStringLiteral("号串口主从模式"), {0, 2, KeyNeeds::PortN, listAt(&MainWindowControls::ComboMS)}},
-      {QStringLiteral("号串口错误数"), {0, 2, KeyNeeds::PortN, textAt(&MainWindowControls::txtSubErr)}},
-      {QStringLiteral("号串口通讯间隔"), {0, 2, KeyNeeds::PortN, textAt(&MainWindowControls::txtSubcommIntv)}},
-      {QStringLiteral("号串口等待时间"), {0, 2, KeyNeeds::PortN, textAt(&MainWindowControls::txtSubWaitTime)}},
-      {QStringLiteral("号串口数据包间隔"), {0, 2, KeyNeeds::PortN, textAt(&MainWindowControls::txt_RSDataTime)}},
-      {QStringLiteral("路AI工程校准值"), {0, 15, KeyNeeds::Nothing, textAt(&MainWindowControls::prjTxt)}},
-      {QStringLiteral("路AI内部校准值"), {0, 12, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_LeiCkeck)}},
-      {QStringLiteral("路AI实时值"), {0, 15, KeyNeeds::Nothing, textAt(&MainWindowControls::ChnlDis)}},
-      {QStringLiteral("路AI通道零点"),
-       {0, 15, KeyNeeds::Nothing,
-        [](KeyContext& c, int n, const QString& v) {
-          c.f.ChnlDis[16 + n]->setText(v);
-          c.device.CurrentZero[n] = c.device.VoltageZero[n] = whole32(v);
-        }}},
-      {QStringLiteral("路AI通道满度"),
-       {0, 15, KeyNeeds::Nothing,
-        [](KeyContext& c, int n, const QString& v) {
-          c.f.ChnlDis[32 + n]->setText(v);
-          c.device.CurrentFull[n] = c.device.VoltageFull[n] = whole32(v);
-        }}},
-      {QStringLiteral("路AI通道PT100型零点"), {0, 1, KeyNeeds::Nothing, aiTable(&AiTables::VoltageZero)}},
-      {QStringLiteral("路AI通道0~5V型零点"), {0, 12, KeyNeeds::Nothing, aiTable(&AiTables::VoltageZero)}},
-      {QStringLiteral("路AI通道PT100型满度"), {0, 1, KeyNeeds::Nothing, aiTable(&AiTables::VoltageFull)}},
-      {QStringLiteral("路AI通道0~5V型满度"), {0, 12, KeyNeeds::Nothing, aiTable(&AiTables::VoltageFull)}},
-      {QStringLiteral("路AI通道0~10V型零点"), {0, 12, KeyNeeds::Nothing, aiTable(&AiTables::VoltageZero)}},
-      {QStringLiteral("路AI通道0~10V型满度"), {0, 12, KeyNeeds::Nothing, aiTable(&AiTables::VoltageFull)}},
-      {QStringLiteral("路AI通道0~20mA型零点"), {0, 12, KeyNeeds::Nothing, aiTable(&AiTables::CurrentZero)}},
-      {QStringLiteral("路AI通道0~20mA型满度"), {0, 12, KeyNeeds::Nothing, aiTable(&AiTables::CurrentFull)}},
-      {QStringLiteral("路AI通道类型"),
-       {0, 15, KeyNeeds::Nothing,
-        [](KeyContext& c, int n, const QString& v) {
-          QComboBox* box = c.f.ChnlSensor[n];
-          const int position = listPosition({box}, v);
-          if (position < 0) return;
-          const auto& again = c.calls.ChnlSensor_Click;
-          auto sameAgain = [&again, n] {
-            if (again) again(static_cast<int16_t>(n));
-          };
-          // The last kinds are reached from the first entry, as the device
-          // tool always did; their change handling then runs once more.
-          if (position > 23) choose(box, 0, sameAgain);
-          choose(box, position, sameAgain);
-        }}},
-      {QStringLiteral("路AI上限报警值"), {0, 12, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_AIUp)}},
-      {QStringLiteral("路AI下限报警值"), {0, 12, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_AIDown)}},
-      {QStringLiteral("号AQ通道类型"),
-       {0, 7, KeyNeeds::Nothing,
-        [](KeyContext& c, int n, const QString& v) {
-          choose(c.f.ComboType2[n], listPosition({c.f.ComboType2[n]}, v));
-        }}},
-      {QStringLiteral("号AQ通道零点的电流值"), {0, 7, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_AQM)}},
-      {QStringLiteral("号AQ通道满度的电流值"), {0, 7, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_AQM, 8)}},
-      {QStringLiteral("号AQ通道零点的电压值"), {0, 7, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_AQV)}},
-      {QStringLiteral("号AQ通道满度的电压值"), {0, 7, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_AQV, 8)}},
-      {QStringLiteral("号AQ通道工程校准值"), {0, 7, KeyNeeds::Nothing, textAt(&MainWindowControls::txt_AQjust)}},
-      {QStringLiteral("路AI通道是否有效"),
-       {0, 15, KeyNeeds::Nothing,
-        [](KeyContext& c, int n, const QString& v) {
-          const bool on = v != QStringLiteral("Disabled");
-          c.device.SysInfo.ChannelEnable[n] = on ? 1 : 0;
-          paintEnable(c.f.cmdChnlEnable[n], on, on ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
-        }}},
-  };
-  return table;
-}
-
-bool ruleApplies(const KeyRule& rule, const KeyContext& c, int n) {
-  if (n < rule.first || n > rule.last) return false;
-  switch (rule.needs) {
-    case KeyNeeds::Nothing: return true;
-    case KeyNeeds::PortN: return c.device.SysInfo.SerialPortCount > n;
-    case KeyNeeds::AiChannels: return c.device.AiMaxIndex >= 0;
-  }
-  return false;
-}
-
 // The station's saved results, in the order of the key tails.
 std::array<AqVerifyTexts*, 8> verifyArrays(AqStationState& a) {
   return {&a.AqVerify0mA, &a.AqVerify10mA, &a.AqVerify20mA, &a.AqVerify0V,
           &a.AqVerify10V, &a.AqVerify20V, &a.AqVerifyDqLow, &a.AqVerifyDqHigh};
 }
 
-// A verification key, also in its "AI" spelling, of a channel the device has.
-bool applyVerification(KeyContext& c, const NumberedKey& key, const QString& value) {
-  if (key.n > c.device.AqMaxIndex) return false;
-  const auto& tails = mirrorVerifyKeyTails();
-  for (size_t point = 0; point < tails.size(); ++point) {
-    QString aiSpelling = tails[point];
-    aiSpelling.replace(QStringLiteral("AQ"), QStringLiteral("AI"));
-    if (key.tail == tails[point] || key.tail == aiSpelling) {
-      (*verifyArrays(c.aqStation)[point])[key.n] = value;
-      return true;
+// One field of a read on the window: its control, the shared state, and
+// the change handling the operator's own click would run. Throws for a list
+// value the list does not hold, or a date the picker does not take.
+void putField(KeyContext& c, const ParameterSnapshot& v, const OrderKeys& order, KeySlot slot) {
+  MainWindowControls& f = c.f;
+  const int n = slot.index;
+  auto handlerWith = [](const std::function<void(int16_t)>& handler, int n) {
+    return [&handler, n] {
+      if (handler) handler(static_cast<int16_t>(n));
+    };
+  };
+  switch (slot.field) {
+    case KeyField::SerialNumber: {
+      // The number's decoder fills the series box: a series the text gave
+      // that way is meant for the device, as one the operator typed.
+      const bool seriesGiven = f.txtSeries->isModified();
+      const QString series = f.txtSeries->text();
+      f.lblNUM->setText(v.serialNumber);
+      if (seriesGiven || f.txtSeries->text() != series) f.txtSeries->setModified(true);
+      // The device number of the production run is the order's own.
+      if (c.source == KeySource::CommandLine) c.production.DeviceNumber = v.serialNumber;
+      return;
     }
+    case KeyField::Series:
+      // A series from a text is given, not the device's own: the write sends it.
+      f.txtSeries->setText(v.series);
+      f.txtSeries->setModified(true);
+      return;
+    case KeyField::HardwareNumber: f.txthardwarenum->setText(v.hardwareNumber); return;
+    case KeyField::Version: f.lblVersion->setText(v.version); return;
+    case KeyField::ModuleAddress: f.txtModuleAddr->setText(v.moduleAddress); return;
+    case KeyField::HardAddress: f.txt_HardAddr->setText(v.hardAddress); return;
+    case KeyField::InnerVersion: f.txtInnerVersion->setText(v.innerVersion); return;
+    case KeyField::DeviceId: f.txtDevID->setText(v.deviceId); return;
+    case KeyField::PdTag: f.txtPD_Tag->setText(v.pdTag); return;
+    case KeyField::Ip: f.txtIp[n]->setText(v.ip[n]); return;
+    case KeyField::Mac: f.txt_MAC[n]->setText(v.mac[n]); return;
+
+    case KeyField::PortParity: chooseText(f.Combo6[n], v.ports[n].parity); return;
+    case KeyField::PortDataBits: chooseText(f.Combo7[n], v.ports[n].dataBits); return;
+    case KeyField::PortStopBits: chooseText(f.Combo8[n], v.ports[n].stopBits); return;
+    case KeyField::PortBaudRate: chooseText(f.Combo9[n], v.ports[n].baudRate, handlerWith(c.calls.Combo9_Click, n)); return;
+    case KeyField::PortProtocol: chooseText(f.Combo10[n], v.ports[n].protocol); return;
+    case KeyField::PortMasterSlave: chooseText(f.ComboMS[n], v.ports[n].masterSlave); return;
+    case KeyField::PortErrorCount: f.txtSubErr[n]->setText(v.ports[n].errorCount); return;
+    case KeyField::PortCommInterval: f.txtSubcommIntv[n]->setText(v.ports[n].commInterval); return;
+    case KeyField::PortWaitTime: f.txtSubWaitTime[n]->setText(v.ports[n].waitTime); return;
+    case KeyField::PortPacketInterval: f.txt_RSDataTime[n]->setText(v.ports[n].packetInterval); return;
+
+    case KeyField::BatteryVoltage: f.txtCellPressure->setText(v.batteryVoltage); return;
+    case KeyField::StbWidth: f.txtPallTime->setText(v.stbWidth); return;
+    case KeyField::ColdJunction: chooseText(f.ComboCold, v.coldJunction); return;
+    case KeyField::AdFilter: chooseText(f.ComboADFilter, v.adFilter, c.calls.ComboADFilter_Click); return;
+    case KeyField::ConversionRate: {
+      // The file carries whichever rate list was shown; a rate is the same
+      // position in both.
+      const int position = listPosition({f.ComboADRate, f.ComboADRate1}, v.conversionRate.value_or(QString()));
+      choose(f.ComboADRate, position);
+      choose(f.ComboADRate1, position);
+      return;
+    }
+    case KeyField::DiDebounce: f.txtDIPrevent->setText(v.diDebounce); return;
+    case KeyField::IoProtection:
+      c.device.IoProtection = v.ioProtection;
+      paintEnable(f.Cmd_Wtite_Temprature, v.ioProtection == 0);
+      return;
+    case KeyField::ProductionDate:
+      if (v.productionDate < f.datePicker->minimumDate() || v.productionDate > f.datePicker->maximumDate())
+        throw TrappedError::invalidPropertyValue();
+      f.datePicker->setDate(v.productionDate);
+      return;
+    case KeyField::ProductionTime: f.timePicker->setTime(v.productionTime); return;
+    case KeyField::UdpPort: f.uPortTxt->setText(v.udpPort); return;
+    case KeyField::ScanControl: f.ScanCtrl->setText(v.scanControl); return;
+    case KeyField::ScanInterval: f.ScanInterval->setText(v.scanInterval); return;
+
+    case KeyField::AiEngineering: f.prjTxt[n]->setText(v.aiEngineering[n]); return;
+    case KeyField::AiInternal: f.txt_LeiCkeck[n]->setText(v.aiInternal[n]); return;
+    case KeyField::AiLive: f.ChnlDis[n]->setText(v.aiLive[n]); return;
+    case KeyField::AiZero: f.ChnlDis[16 + n]->setText(v.aiZero[n]); return;
+    case KeyField::AiFull: f.ChnlDis[32 + n]->setText(v.aiFull[n]); return;
+    case KeyField::AiZeroBothKinds:
+      c.device.CurrentZero[n] = v.currentZero[n];
+      c.device.VoltageZero[n] = v.voltageZero[n];
+      return;
+    case KeyField::AiFullBothKinds:
+      c.device.CurrentFull[n] = v.currentFull[n];
+      c.device.VoltageFull[n] = v.voltageFull[n];
+      return;
+    case KeyField::VoltageZero: c.device.VoltageZero[n] = v.voltageZero[n]; return;
+    case KeyField::VoltageFull: c.device.VoltageFull[n] = v.voltageFull[n]; return;
+    case KeyField::CurrentZero: c.device.CurrentZero[n] = v.currentZero[n]; return;
+    case KeyField::CurrentFull: c.device.CurrentFull[n] = v.currentFull[n]; return;
+    case KeyField::AiZeroFullReference: c.device.SysInfo.AiZeroFullReference = v.aiZeroFullReference; return;
+    case KeyField::Sensor: {
+      QComboBox* box = f.ChnlSensor[n];
+      const int position = listPosition({box}, v.sensor[n].text);
+      if (position < 0) return;
+      const auto sameAgain = handlerWith(c.calls.ChnlSensor_Click, n);
+      // The last kinds are reached from the first entry, as the device tool
+      // always did; their change handling then runs once more.
+      if (position > 23) choose(box, 0, sameAgain);
+      choose(box, position, sameAgain);
+      return;
+    }
+    case KeyField::AiEnabled: {
+      const bool on = v.aiEnabled[n] != QStringLiteral("Disabled");
+      c.device.SysInfo.ChannelEnable[n] = on ? 1 : 0;
+      paintEnable(f.cmdChnlEnable[n], on, v.aiEnabled[n]);
+      return;
+    }
+    case KeyField::AiUpperAlarm: f.txt_AIUp[n]->setText(v.aiUpperAlarm[n]); return;
+    case KeyField::AiLowerAlarm: f.txt_AIDown[n]->setText(v.aiLowerAlarm[n]); return;
+
+    case KeyField::AqType: chooseText(f.ComboType2[n], v.aqType[n]); return;
+    case KeyField::AqCurrent: f.txt_AQM[n]->setText(v.aqCurrent[n]); return;
+    case KeyField::AqVoltage: f.txt_AQV[n]->setText(v.aqVoltage[n]); return;
+    case KeyField::AqEngineering: f.txt_AQjust[n]->setText(v.aqEngineering[n]); return;
+    case KeyField::AqVerify0mA:
+    case KeyField::AqVerify10mA:
+    case KeyField::AqVerify20mA:
+    case KeyField::AqVerify0V:
+    case KeyField::AqVerify10V:
+    case KeyField::AqVerify20V:
+    case KeyField::AqVerifyDqLow:
+    case KeyField::AqVerifyDqHigh: {
+      const int point = static_cast<int>(slot.field) - static_cast<int>(KeyField::AqVerify0mA);
+      (*verifyArrays(c.aqStation)[point])[n] = v.aqVerify[point][n];
+      return;
+    }
+
+    case KeyField::StaffNumber: c.production.StaffNumber = order.staffNumber; return;
+    case KeyField::DepartmentNumber: c.production.DepartmentNumber = order.departmentNumber; return;
+    case KeyField::BinFileName: c.production.BinFileName = order.binFileName; return;
+    case KeyField::BinVersion: c.production.OrderBinVersion = order.binVersion; return;
+    case KeyField::BootVersion: c.production.OrderBootVersion = order.bootVersion; return;
   }
-  return false;
 }
 
-}  // namespace
-
-namespace {
-
-// What a key names: its rule and number, or a verification point.
-struct KeyMatch {
-  const KeyRule* rule = nullptr;
-  int n = 0;
-  std::optional<NumberedKey> verification;
-};
-
-KeyMatch matchKey(const QString& key) {
-  if (const auto fixed = fixedKeys().constFind(key); fixed != fixedKeys().constEnd()) return {&*fixed, 0, {}};
-  std::optional<NumberedKey> numbered = parseNumberedKey(key);
-  if (!numbered) return {};
-  if (const auto rule = numberedKeys().constFind(numbered->tail); rule != numberedKeys().constEnd())
-    return {&*rule, numbered->n, {}};
-  return {nullptr, 0, std::move(numbered)};
-}
-
-bool isVerificationTail(const QString& tail) {
-  for (const QString& own : mirrorVerifyKeyTails()) {
-    QString aiSpelling = own;
-    aiSpelling.replace(QStringLiteral("AQ"), QStringLiteral("AI"));
-    if (tail == own || tail == aiSpelling) return true;
-  }
-  return false;
-}
-
-// The production keys that a source other than the command line may not set.
-bool commandLineOnly(const QString& key) {
-  static const QStringList keys = {QStringLiteral("员工编号"), QStringLiteral("部门编号"), QStringLiteral("Bin文件名称"),
-                                   QStringLiteral("Bin版本号"), QStringLiteral("Boot版本号")};
-  return keys.contains(key);
+KeyDevice keyDevice(const DeviceState& device) {
+  return {device.SysInfo.SerialPortCount, device.AiMaxIndex, device.AqMaxIndex};
 }
 
 // A value longer than any box takes is not a parameter; a box or a log line
@@ -438,26 +249,32 @@ QString quotedValue(const QString& value) {
 
 ParameterFiles::RecordOutcome ParameterFiles::applyRecord(const QString& key, const QString& value,
                                                           KeySource source) {
-  if (!takesKey(key, source)) {
+  const KeyMatch match = matchParameterKey(key);
+  if (!takesKey(match, source)) {
     // A production key from another source is still logged as ignored.
-    if (commandLineOnly(key) && source != KeySource::CommandLine)
+    if (match.row && match.row->commandLineOnly && source != KeySource::CommandLine)
       appendErrorLog(QStringLiteral("生产参数只取自命令行，已忽略: ") + key, kApplyProcedure);
     return RecordOutcome::Ignored;
   }
   if (value.size() > kMaxValueLength) throw TrappedError::invalidPropertyValue();
-  KeyContext c{f_, s_.device, s_.production, aqStation_, calls_, source};
-  const KeyMatch match = matchKey(key);
-  if (match.rule) match.rule->target(c, match.n, value);
-  else applyVerification(c, *match.verification, value);
+  const ParameterRead read = readParameterKey(match, value);
+  // What the record read before a refusal still reaches the window.
+  putOnControls(read, source);
+  if (read.refusal) throw *read.refusal;
   return RecordOutcome::Applied;
 }
 
-bool ParameterFiles::takesKey(const QString& key, KeySource source) const {
+void ParameterFiles::putOnControls(const ParameterRead& read, KeySource source) {
   KeyContext c{f_, s_.device, s_.production, aqStation_, calls_, source};
-  const KeyMatch match = matchKey(key);
-  if (match.rule) return ruleApplies(*match.rule, c, match.n) && (source == KeySource::CommandLine || !commandLineOnly(key));
-  return match.verification && match.verification->n <= s_.device.AqMaxIndex &&
-         isVerificationTail(match.verification->tail);
+  for (const KeySlot& slot : read.filled) putField(c, read.values, read.order, slot);
+}
+
+bool ParameterFiles::takesKey(const KeyMatch& match, KeySource source) const {
+  return keyTaken(match, keyDevice(s_.device)) && (source == KeySource::CommandLine || !match.row->commandLineOnly);
+}
+
+bool ParameterFiles::takesKey(const QString& key, KeySource source) const {
+  return takesKey(matchParameterKey(key), source);
 }
 
 ParameterFiles::RecordOutcome ParameterFiles::applyOne(const QString& key, const QString& value, KeySource source) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/codec.h"
+#include "records/parameter_key_table.h"
 
 namespace qlnf {
 
@@ -11,18 +12,20 @@ namespace {
 
 const QString kGroup = QStringLiteral("换行符");
 
-// "2012-3-5", "9-5-30": no leading zeros, as the key application reads them.
-QString dashed(int a, int b, int c) { return QStringLiteral("%1-%2-%3").arg(a).arg(b).arg(c); }
-
+// Every line's value comes from its key's row, so a key is written as it is
+// read back.
 class Lines {
  public:
-  explicit Lines(std::vector<ParameterRecord>& out) : out_(out) {}
-  void add(const QString& key, const QString& value) { out_.push_back({key, value}); }
-  void add(int n, const QString& tail, const QString& value) { add(QString::number(n) + tail, value); }
+  Lines(std::vector<ParameterRecord>& out, const ParameterSnapshot& s) : out_(out), s_(s) {}
+  void add(const QString& key) { out_.push_back({key, parameterKeyRow(key).write(s_, 0)}); }
+  void add(int n, const QString& tail) {
+    out_.push_back({QString::number(n) + tail, parameterKeyRow(tail).write(s_, n)});
+  }
   void group() { out_.push_back({kGroup, QString()}); }
 
  private:
   std::vector<ParameterRecord>& out_;
+  const ParameterSnapshot& s_;
 };
 
 }  // namespace
@@ -48,54 +51,51 @@ bool mixedKindsPresent(const ParameterSnapshot& s) {
 std::vector<ParameterRecord> mirrorFileLines(const ParameterSnapshot& s) {
   std::vector<ParameterRecord> out;
   out.reserve(640);
-  Lines l(out);
+  Lines l(out, s);
 
-  l.add(QStringLiteral("设备序列号"), s.serialNumber);
-  l.add(QStringLiteral("硬件版号"), s.hardwareNumber);
-  l.add(QStringLiteral("序列号"), s.series);
-  l.add(QStringLiteral("版本号"), s.version);
-  l.add(QStringLiteral("模块地址"), s.moduleAddress);
-  l.add(QStringLiteral("硬地址"), s.hardAddress);
-  l.add(QStringLiteral("内部版本号"), s.innerVersion);
-  l.add(QStringLiteral("DeviceID号"), s.deviceId);
-  l.add(QStringLiteral("PD_Tag标识"), s.pdTag);
+  l.add(QStringLiteral("设备序列号"));
+  l.add(QStringLiteral("硬件版号"));
+  l.add(QStringLiteral("序列号"));
+  l.add(QStringLiteral("版本号"));
+  l.add(QStringLiteral("模块地址"));
+  l.add(QStringLiteral("硬地址"));
+  l.add(QStringLiteral("内部版本号"));
+  l.add(QStringLiteral("DeviceID号"));
+  l.add(QStringLiteral("PD_Tag标识"));
   l.group();
-  for (int n = 0; n < 4; ++n) l.add(n, QStringLiteral("段IP地址"), s.ip[n]);
+  for (int n = 0; n < 4; ++n) l.add(n, QStringLiteral("段IP地址"));
   l.group();
-  for (int n = 0; n < 6; ++n) l.add(n, QStringLiteral("段MAC地址"), s.mac[n]);
+  for (int n = 0; n < 6; ++n) l.add(n, QStringLiteral("段MAC地址"));
   l.group();
 
   for (int p = 0; p < std::clamp(s.serialPortCount, 0, 3); ++p) {
-    const PortParameters& port = s.ports[p];
-    l.add(p, QStringLiteral("号串口检验位"), port.parity);
-    l.add(p, QStringLiteral("号串口数据位"), port.dataBits);
-    l.add(p, QStringLiteral("号串口停止位"), port.stopBits);
-    l.add(p, QStringLiteral("号串口波特率"), port.baudRate);
-    l.add(p, QStringLiteral("号串口通讯协议"), port.protocol);
-    l.add(p, QStringLiteral("号串口主从模式"), port.masterSlave);
-    l.add(p, QStringLiteral("号串口错误数"), port.errorCount);
-    l.add(p, QStringLiteral("号串口通讯间隔"), port.commInterval);
-    l.add(p, QStringLiteral("号串口等待时间"), port.waitTime);
-    l.add(p, QStringLiteral("号串口数据包间隔"), port.packetInterval);
+    l.add(p, QStringLiteral("号串口检验位"));
+    l.add(p, QStringLiteral("号串口数据位"));
+    l.add(p, QStringLiteral("号串口停止位"));
+    l.add(p, QStringLiteral("号串口波特率"));
+    l.add(p, QStringLiteral("号串口通讯协议"));
+    l.add(p, QStringLiteral("号串口主从模式"));
+    l.add(p, QStringLiteral("号串口错误数"));
+    l.add(p, QStringLiteral("号串口通讯间隔"));
+    l.add(p, QStringLiteral("号串口等待时间"));
+    l.add(p, QStringLiteral("号串口数据包间隔"));
     l.group();
   }
 
-  l.add(QStringLiteral("电池电压"), s.batteryVoltage);
-  l.add(QStringLiteral("STB宽度"), s.stbWidth);
-  l.add(QStringLiteral("温度补偿"), s.coldJunction);
-  l.add(QStringLiteral("IO保护值"), QString::number(s.ioProtection));
-  l.add(QStringLiteral("滤波方式"), s.adFilter);
-  if (s.conversionRate) l.add(QStringLiteral("转换速率"), *s.conversionRate);
-  l.add(QStringLiteral("DI防抖时间"), s.diDebounce);
+  l.add(QStringLiteral("电池电压"));
+  l.add(QStringLiteral("STB宽度"));
+  l.add(QStringLiteral("温度补偿"));
+  l.add(QStringLiteral("IO保护值"));
+  l.add(QStringLiteral("滤波方式"));
+  if (s.conversionRate) l.add(QStringLiteral("转换速率"));
+  l.add(QStringLiteral("DI防抖时间"));
   l.group();
-  const QDate& d = s.productionDate;
-  const QTime& t = s.productionTime;
-  l.add(QStringLiteral("生产时间 年月日"), dashed(d.year(), d.month(), d.day()));
-  l.add(QStringLiteral("生产时间 时分秒"), dashed(t.hour(), t.minute(), t.second()));
+  l.add(QStringLiteral("生产时间 年月日"));
+  l.add(QStringLiteral("生产时间 时分秒"));
   l.group();
-  l.add(QStringLiteral("UDP端口"), s.udpPort);
-  l.add(QStringLiteral("从设备自恢复扫描控制字"), s.scanControl);
-  l.add(QStringLiteral("从设备自恢复扫描时间间隔"), s.scanInterval);
+  l.add(QStringLiteral("UDP端口"));
+  l.add(QStringLiteral("从设备自恢复扫描控制字"));
+  l.add(QStringLiteral("从设备自恢复扫描时间间隔"));
   l.group();
 
   if (s.aiMaxIndex >= 0) {
@@ -105,55 +105,48 @@ std::vector<ParameterRecord> mirrorFileLines(const ParameterSnapshot& s) {
         if (s.inChannelSet(n)) line(n);
       l.group();
     };
-    aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI工程校准值"), s.aiEngineering[n]); });
-    aiGroup(12, [&](int n) { l.add(n, QStringLiteral("路AI内部校准值"), s.aiInternal[n]); });
-    aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI实时值"), trimBlanks(s.aiLive[n]).toString()); });
-    aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI通道零点"), s.aiZero[n]); });
-    aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI通道满度"), s.aiFull[n]); });
+    aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI工程校准值")); });
+    aiGroup(12, [&](int n) { l.add(n, QStringLiteral("路AI内部校准值")); });
+    aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI实时值")); });
+    aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI通道零点")); });
+    aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI通道满度")); });
     if (mixedKindsPresent(s)) {
+      // A PT100 channel's voltage table goes under its own kind's name.
       auto byKind = [&](int n, const char* pt100, const char* other) {
-        return QString::number(n) +
-               (s.sensor[n].text == QStringLiteral("PT100") ? QString::fromUtf8(pt100) : QString::fromUtf8(other));
+        return s.sensor[n].text == QStringLiteral("PT100") ? QString::fromUtf8(pt100) : QString::fromUtf8(other);
       };
-      aiGroup(15, [&](int n) {
-        l.add(byKind(n, "路AI通道PT100型零点", "路AI通道0~5V型零点"), QString::number(s.voltageZero[n]));
-      });
-      aiGroup(15, [&](int n) {
-        l.add(byKind(n, "路AI通道PT100型满度", "路AI通道0~5V型满度"), QString::number(s.voltageFull[n]));
-      });
+      aiGroup(15, [&](int n) { l.add(n, byKind(n, "路AI通道PT100型零点", "路AI通道0~5V型零点")); });
+      aiGroup(15, [&](int n) { l.add(n, byKind(n, "路AI通道PT100型满度", "路AI通道0~5V型满度")); });
       if (s.deviceTypeCode != 23) {
-        aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI通道0~10V型零点"), QString::number(s.voltageZero[n])); });
-        aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI通道0~10V型满度"), QString::number(s.voltageFull[n])); });
-        aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI通道0~20mA型零点"), QString::number(s.currentZero[n])); });
-        aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI通道0~20mA型满度"), QString::number(s.currentFull[n])); });
+        aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI通道0~10V型零点")); });
+        aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI通道0~10V型满度")); });
+        aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI通道0~20mA型零点")); });
+        aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI通道0~20mA型满度")); });
       }
-      l.add(QStringLiteral("AI零点满度基准值"), QString::number(s.aiZeroFullReference));
+      l.add(QStringLiteral("AI零点满度基准值"));
       l.group();
     }
-    aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI通道类型"), s.sensor[n].text); });
-    aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI通道是否有效"), s.aiEnabled[n]); });
-    aiGroup(12, [&](int n) { l.add(n, QStringLiteral("路AI上限报警值"), s.aiUpperAlarm[n]); });
-    aiGroup(12, [&](int n) { l.add(n, QStringLiteral("路AI下限报警值"), s.aiLowerAlarm[n]); });
+    aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI通道类型")); });
+    aiGroup(15, [&](int n) { l.add(n, QStringLiteral("路AI通道是否有效")); });
+    aiGroup(12, [&](int n) { l.add(n, QStringLiteral("路AI上限报警值")); });
+    aiGroup(12, [&](int n) { l.add(n, QStringLiteral("路AI下限报警值")); });
   }
 
   if (s.aqMaxIndex >= 0) {
     const int last = std::min(s.aqMaxIndex, 7);
-    auto aqGroup = [&](const char* tail, auto&& value) {
-      for (int n = 0; n <= last; ++n) l.add(n, QString::fromUtf8(tail), value(n));
+    auto aqGroup = [&](const char* tail) {
+      const QString key = QString::fromUtf8(tail);
+      for (int n = 0; n <= last; ++n) l.add(n, key);
       l.group();
     };
-    aqGroup("号AQ通道类型", [&](int n) { return s.aqType[n]; });
-    aqGroup("号AQ通道零点的电流值", [&](int n) { return s.aqCurrent[n]; });
-    aqGroup("号AQ通道满度的电流值", [&](int n) { return s.aqCurrent[8 + n]; });
-    aqGroup("号AQ通道零点的电压值", [&](int n) { return s.aqVoltage[n]; });
-    aqGroup("号AQ通道满度的电压值", [&](int n) { return s.aqVoltage[8 + n]; });
-    aqGroup("号AQ通道工程校准值", [&](int n) { return s.aqEngineering[n]; });
+    for (const char* tail : {"号AQ通道类型", "号AQ通道零点的电流值", "号AQ通道满度的电流值", "号AQ通道零点的电压值",
+                             "号AQ通道满度的电压值", "号AQ通道工程校准值"})
+      aqGroup(tail);
     for (int point = 0; point < 8; ++point) {
       bool wrote = false;
       for (int n = 0; n <= last; ++n) {
-        const QString& result = s.aqVerify[point][n];
-        if (result.isEmpty()) continue;
-        l.add(n, mirrorVerifyKeyTails()[point], result);
+        if (s.aqVerify[point][n].isEmpty()) continue;
+        l.add(n, mirrorVerifyKeyTails()[point]);
         wrote = true;
       }
       if (wrote) l.group();
