@@ -29,11 +29,11 @@
 #include "link/link_control.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
-#include "link/upgrade_step.h"
 #include "link/operation_context.h"
 #include "link/page_port.h"
 #include "link/station_port.h"
 #include "link/reply_taker.h"
+#include "link/upgrade_step.h"
 #include "link/window_port.h"
 #include "platform/platform.h"
 
