@@ -2,7 +2,7 @@
 // The main window: its handlers, named control_Event, are plain methods, so
 // tests call a tick or a reply directly instead of waiting on the clock.
 // The controls live in MainWindowControls; the device link in DeviceLink,
-// which reaches the window through LinkHost (implemented here) and the
+// which reaches the window through LinkHost's faces (implemented here) and the
 // values and displays registered in connection/window_link.cpp. The
 // composition root (connection/main_window.h) builds the window, its link
 // and the operator panels, and wires them together.
@@ -25,7 +25,9 @@
 
 #include "common/transport_choice.h"
 #include "controls/main_window_controls.h"
-#include "link/link_host.h"
+#include "link/device_list_display.h"
+#include "link/link_progress.h"
+#include "link/link_status.h"
 #include "platform/platform.h"
 
 class QKeyEvent;
@@ -39,20 +41,21 @@ struct DeviceState;
 struct ProductionState;
 struct TransportChoice;
 
-// The operator panels' procedures that the window's keys and the production
-// run's next step run; the composition root fills them.
-struct OperatorPanelCalls {
+// The operator panels' procedures that the window's keys and its start-up
+// run; the composition root fills them.
+struct WindowPanelCalls {
   std::function<void()> ZFChange, cmdLeft_Click, cmdRight_Click, cmdZFSave_Click, cmdSetZero_Click, cmdSetFull_Click,
       cmdZFCancel_Click;
   std::function<void()> cmdSetPara_Click;
-  std::function<void()> Cmd_SetDefault_Click;
-  // The production run's steps after a download or a restore of defaults.
-  std::function<void()> DownBoot, DownBin, DownParaAndOrder;
   // Applies the order text of the command line, record by record.
   std::function<void(const QString& orderText)> applyOrderText;
 };
 
-class Form1 : public QWidget, public MainWindowControls, public LinkHost {
+class Form1 : public QWidget,
+              public MainWindowControls,
+              public LinkStatus,
+              public LinkProgress,
+              public DeviceListDisplay {
   Q_OBJECT
 
  public:
@@ -152,9 +155,9 @@ class Form1 : public QWidget, public MainWindowControls, public LinkHost {
   void SendCommand();
 
   // ---- operator panels
-  OperatorPanelCalls panels;
+  WindowPanelCalls panels;
 
-  // ---- LinkHost
+  // ---- what the link shows here (LinkHost's faces)
   QString chosenPort() const override;
   void setStatus(const QString& text) override;
   void showReplyCount(int32_t count) override;
@@ -167,7 +170,6 @@ class Form1 : public QWidget, public MainWindowControls, public LinkHost {
   void startProgress(int16_t maximum, int16_t timed) override { StartProgress(maximum, timed); }
   void stepProgress(int16_t step) override { StepProgress(step); }
   void endProgress() override;
-  void continueUpgrade(UpgradeStep next) override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

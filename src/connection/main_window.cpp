@@ -87,7 +87,8 @@ void onSelected(Form1& f, QRadioButton* option, Handler handler) {
 MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState& production,
                        AqStationState& aqStation, const QByteArray& commandLine, ProductionRecordFactory records)
     : form_(std::make_unique<Form1>(platform, device, production, aqStation, transport_, windows_, commandLine)),
-      link_(std::make_unique<DeviceLink>(platform, *form_, transport_, device, production, aqStation)),
+      link_(std::make_unique<DeviceLink>(platform, LinkHost{*form_, *form_, *form_}, transport_, device, production,
+                                         aqStation)),
       services_{*link_,
                 device,
                 production,
@@ -136,7 +137,9 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                       .Command3_Click = [this] { sensor_.Command3_Click(); },
                       .bt_WriteAQType_Click = [this] { aqType_.bt_WriteAQType_Click(); },
                       .bt_AQAdjust_Click = [this] { aqOutput_.bt_AQAdjust_Click(); },
-                      .Cmd_LeiCheck_Click = [this] { deviceTest_.Cmd_LeiCheck_Click(); }}) {
+                      .Cmd_LeiCheck_Click = [this] { deviceTest_.Cmd_LeiCheck_Click(); }},
+                     {.restartCommunication = [form = form_.get()] { form->StartRun_Click(); },
+                      .restoreDefaults = [this] { restore_.Cmd_SetDefault_Click(); }}) {
   // The pages and the AQ station enter windows_ here, one line each:
   //   windows_.add(WindowId::..., makeXxx(windowContext_));
   // the slave page also hands the page buttons its control.
@@ -151,12 +154,17 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
   pageButtons_.setSlavePage(slavePage.control);
   windows_.add(WindowId::ZigBeePage, makeZigBeePage(windowContext_));
   connectPanels();
+  link_->attachUpgradeSteps(&productionRun_);
   form_->attachLink(*link_);
   // The load event follows the construction of the window and its link.
   form_->Form_Load();
 }
 
-MainWindow::~MainWindow() { windows_.clear(); }
+MainWindow::~MainWindow() {
+  windows_.clear();
+  // The production run goes before the link does.
+  link_->detachUpgradeSteps();
+}
 
 void MainWindow::connectPanels() {
   Form1& f = *form_;
@@ -275,8 +283,8 @@ void MainWindow::connectPanels() {
   onClick(f, f.ReadTxtAndDown, [&files] { files.ReadTxtAndDown_Click(); });
   onClick(f, f.Cmd_TransPara, [&files] { files.Cmd_TransPara_Click(); });
 
-  // ---- what the window's keys and the production run call
-  OperatorPanelCalls& calls = f.panels;
+  // ---- what the window's keys and its start-up call
+  WindowPanelCalls& calls = f.panels;
   calls.ZFChange = [&zeroFull] { zeroFull.ZFChange(); };
   calls.cmdLeft_Click = [&zeroFull] { zeroFull.cmdLeft_Click(); };
   calls.cmdRight_Click = [&zeroFull] { zeroFull.cmdRight_Click(); };
@@ -285,7 +293,7 @@ void MainWindow::connectPanels() {
   calls.cmdSetFull_Click = [&zeroFull] { zeroFull.cmdSetFull_Click(); };
   calls.cmdZFCancel_Click = [&zeroFull] { zeroFull.cmdZFCancel_Click(); };
   calls.cmdSetPara_Click = [&parameter] { parameter.cmdSetPara_Click(); };
-  calls.Cmd_SetDefault_Click = [&restore] { restore.Cmd_SetDefault_Click(); };
+  calls.applyOrderText = [&files](const QString& text) { files.applyText(text, KeySource::CommandLine); };
 
   // ---- firmware upgrade and production run
   ProductionRun& run = productionRun_;
@@ -293,10 +301,6 @@ void MainWindow::connectPanels() {
   onClick(f, f.bt_Updata, [&run] { run.bt_Updata_Click(); });
   onClick(f, f.cmd_DownOrderInfo, [&run] { run.cmd_DownOrderInfo_Click(); });
   onClick(f, f.cmd_DownOAPara, [&run] { run.cmd_DownOAPara_Click(); });
-  calls.DownBoot = [&run] { run.DownBoot(); };
-  calls.DownBin = [&run] { run.DownBin(); };
-  calls.DownParaAndOrder = [&run] { run.DownParaAndOrder(); };
-  calls.applyOrderText = [&files](const QString& text) { files.applyText(text, KeySource::CommandLine); };
 }
 
 }  // namespace qlnf

@@ -71,7 +71,7 @@ class MainWindow {
 
  private:
   // The panels' controls connected to their handlers, and the panel
-  // procedures the window's keys and the production run call.
+  // procedures the window's keys and its start-up call.
   void connectPanels();
 
   TransportChoice transport_;

@@ -1,4 +1,4 @@
-// The main window's side of the device link: what LinkHost asks of it, the
+// The main window's side of the device link: what LinkHost's faces ask of it, the
 // window values the link's operations take, and the displays of what their
 // decoders return. Every connection between the window and the operations
 // is made here.
@@ -80,26 +80,6 @@ void Form1::endProgress() {
   ProgressBar->setValue(0);
   ProgressBar->hide();
   lb_ProgProc->hide();
-}
-
-void Form1::continueUpgrade(UpgradeStep next) {
-  switch (next) {
-    case UpgradeStep::RestartCommunication:
-      StartRun_Click();
-      break;
-    case UpgradeStep::RestoreDefaults:
-      panels.Cmd_SetDefault_Click();
-      break;
-    case UpgradeStep::DownloadParameters:
-      if (panels.DownParaAndOrder) panels.DownParaAndOrder();
-      break;
-    case UpgradeStep::DownloadMainProgram:
-      if (panels.DownBin) panels.DownBin();
-      break;
-    case UpgradeStep::DownloadBootLoader:
-      if (panels.DownBoot) panels.DownBoot();
-      break;
-  }
 }
 
 }  // namespace qlnf

@@ -7,7 +7,7 @@
 
 namespace qlnf {
 
-DeviceLink::DeviceLink(Platform& platform, LinkHost& host, const TransportChoice& transport, DeviceState& device,
+DeviceLink::DeviceLink(Platform& platform, LinkHost host, const TransportChoice& transport, DeviceState& device,
                        ProductionState& production, AqStationState& aqStation)
     : platform_(platform),
       host_(host),

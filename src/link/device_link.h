@@ -3,7 +3,7 @@
 // socket the devices announce themselves on, the sequencer and its timers,
 // the command stack, the sender and the serial receiver. It runs the
 // operations of the catalogue (device_operation.h) and reaches the window it
-// works for only through LinkHost and its WindowPort, so the AQ station and
+// works for only through LinkHost's faces and its WindowPort, so the AQ station and
 // the pages can talk to the device through it as the main window does. Its
 // port, sockets, timers and state are its own: each caller gets a narrow
 // face of it (LinkControl to start, stop and pace the work, OperationContext
@@ -34,6 +34,7 @@
 #include "link/station_port.h"
 #include "link/task_stack.h"
 #include "link/reply_taker.h"
+#include "link/upgrade_step.h"
 #include "link/window_port.h"
 #include "platform/platform.h"
 
@@ -47,7 +48,7 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
  public:
   // `transport` is the operator's choice of communication and pause, which
   // the window writes and the link only reads.
-  DeviceLink(Platform& platform, LinkHost& host, const TransportChoice& transport, DeviceState& device,
+  DeviceLink(Platform& platform, LinkHost host, const TransportChoice& transport, DeviceState& device,
              ProductionState& production, AqStationState& aqStation);
   ~DeviceLink() override;
   DeviceLink(const DeviceLink&) = delete;
@@ -69,7 +70,6 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   const DeviceState& device() const override { return device_; }
   ProductionState& production() override { return production_; }
   AqStationState& aqStation() { return aqStation_; }
-  LinkHost& host() { return host_; }
   const TransportChoice& transport() const override { return transport_; }
   Dialogs& dialogs() override { return platform_.dialogs(); }
   WindowPort& window() override { return window_; }
@@ -249,7 +249,14 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   // sequencer stops; "停止通信" and a new start take it from there.
   void Comm1_OnLost();
 
-  void setStatus(const QString& text) override { host_.setStatus(text); }
+  void setStatus(const QString& text) override { host_.status.setStatus(text); }
+
+  // ---------------------------------------------------------------- the step after a download
+  // Who takes the step that follows a finished download or a restore of
+  // defaults (the production run). None attached: nothing follows. The link
+  // does not own it.
+  void attachUpgradeSteps(UpgradeStepTaker* taker) { upgradeSteps_ = taker; }
+  void detachUpgradeSteps() { upgradeSteps_ = nullptr; }
 
   // ---------------------------------------------------------------- pages and the AQ station
   // A page lends its write blocks and reads its replies through the rows
@@ -289,9 +296,11 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   const LinkState& state() const { return state_; }
 
   // ---- what only the rows ask (OperationContext)
-  void startProgress(int16_t maximum, int16_t timed) override { host_.startProgress(maximum, timed); }
-  void stepProgress(int16_t step) override { host_.stepProgress(step); }
-  void continueUpgrade(UpgradeStep next) override { host_.continueUpgrade(next); }
+  void startProgress(int16_t maximum, int16_t timed) override { host_.progress.startProgress(maximum, timed); }
+  void stepProgress(int16_t step) override { host_.progress.stepProgress(step); }
+  void continueUpgrade(UpgradeStep next) override {
+    if (upgradeSteps_) upgradeSteps_->continueUpgrade(next);
+  }
   int32_t requestIndex() const override { return state_.RequestIndex; }
   void selectRead(int32_t service, int32_t item, int32_t index) override;
   void setOperationName(const QString& name) override { state_.OperationName = name; }
@@ -341,7 +350,8 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   TaskStack commandStack() const { return const_cast<DeviceLink*>(this)->commandStack(); }
 
   Platform& platform_;
-  LinkHost& host_;
+  LinkHost host_;
+  UpgradeStepTaker* upgradeSteps_ = nullptr;
   const TransportChoice& transport_;
   DeviceState& device_;
   ProductionState& production_;

@@ -10,7 +10,7 @@
 // at most kMaxListedDevices are listed: an index by address keeps hearing
 // and ageing cheap however many announce. Ages are counted in whole seconds
 // of one clock (clockNow), which tests set. The window keeps its device list in step through
-// LinkHost.
+// the link's DeviceListDisplay.
 #include <algorithm>
 
 #include "common/bytes.h"
@@ -138,7 +138,7 @@ void DeviceLink::wsckDeviceQuery_DataArrival(const QByteArray& datagram, const Q
         DeviceList.append(entry);
       deviceIndex_.insert(addressKey(ip), DeviceList.size() - 1);
     }
-    host_.deviceHeard(address, listedNow);
+    host_.devices.deviceHeard(address, listedNow);
   });
 }
 
@@ -155,11 +155,11 @@ bool DeviceLink::ageDeviceList() {
     }
     if (DeviceList.size() == 1) {
       DeviceList = {DeviceListEntry{}};
-      host_.lastDeviceDropped();
+      host_.devices.lastDeviceDropped();
       break;
     }
     DeviceList.removeAt(i);
-    host_.deviceDropped(static_cast<int>(i));
+    host_.devices.deviceDropped(static_cast<int>(i));
   }
   reindexDeviceList();
   return true;

@@ -75,7 +75,7 @@ void DeviceLink::wsckR_W_DataArrival(const QByteArray& datagram, const QString& 
     state_.NetReceiveBuffer = datagram;
     if (state_.NetReplyCounter == std::numeric_limits<int32_t>::max()) throw TrappedError::overflow();
     ++state_.NetReplyCounter;
-    host_.showReplyCount(state_.NetReplyCounter);
+    host_.status.showReplyCount(state_.NetReplyCounter);
     timMscon->setEnabled(false);
 
     if (device_.AqMaxIndex >= 0 && (replyTaker_ || aqStation_.AqStationOpen != 0)) {
@@ -130,11 +130,11 @@ void DeviceLink::dispatchNetworkReply(NetKind kind, const NetRequestWords& words
 }
 
 void DeviceLink::finishNetworkUpgrade() {
-  host_.endProgress();
+  host_.progress.endProgress();
   leavePlainPoll();
   Timer1->setInterval(state_.PollInterval);
-  host_.stopDeviceCheck();
-  host_.restartDeviceCheck(7000);
+  host_.devices.stopDeviceCheck();
+  host_.devices.restartDeviceCheck(7000);
   dialogs().messageOk(applicationTitle(), QStringLiteral("升级成功！"));
 }
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "link/device_operation.h"
-#include "link/link_host.h"
+#include "link/upgrade_step.h"
 #include "link/window_port.h"
 
 namespace qlnf {

@@ -73,7 +73,7 @@ bool DeviceLink::sendStationFrame(const SerialRequest& request) {
 void DeviceLink::OpenComPort(const QString& settings) {
   if (Comm1->isOpen()) Comm1->close();
   int16_t number = 0;
-  const QString chosen = host_.chosenPort();
+  const QString chosen = host_.status.chosenPort();
   if (chosen.isEmpty()) {
     number = static_cast<int16_t>(state_.ComPortIndex + 1);
   } else {

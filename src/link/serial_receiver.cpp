@@ -26,7 +26,7 @@ void DeviceLink::Comm1_OnComm() {
   state_.ReplyCompleted = false;
   trapErrors(QStringLiteral("comm1_OnComm(Form1)"), [&] {
     ++state_.SerialReplyCounter;
-    host_.showReplyCount(state_.SerialReplyCounter);
+    host_.status.showReplyCount(state_.SerialReplyCounter);
     timMscon->setEnabled(false);
     state_.FrameBuffer = Comm1->readAll();
     const qsizetype n = state_.FrameBuffer.size();
@@ -80,7 +80,7 @@ void DeviceLink::runReplyHandler(const DeviceOperation& row) {
 
 bool DeviceLink::acknowledgeUpgradeBlock() {
   ++production_.ImageBlockIndex;
-  host_.stepProgress(1);
+  host_.progress.stepProgress(1);
   return production_.ImageBlockIndex >= production_.ImageBlockCount;
 }
 
@@ -90,29 +90,29 @@ void DeviceLink::leavePlainPoll() {
 }
 
 void DeviceLink::finishUpgrade() {
-  host_.endProgress();
+  host_.progress.endProgress();
   leavePlainPoll();
   Timer1->setInterval(state_.PollInterval);
   Comm1->setSettings(QStringLiteral("9600,N,8,1"));
   switch (production_.UpgradeState) {
     case 0:
       setStatus(QStringLiteral("升级下位机成功"));
-      host_.continueUpgrade(UpgradeStep::RestartCommunication);
+      continueUpgrade(UpgradeStep::RestartCommunication);
       break;
     case 2:
       setStatus(QStringLiteral("升级下位机成功"));
       dialogs().messageOk(applicationTitle(), QStringLiteral("等待下位机初始化结束"));
       production_.UpgradeState = 5;
-      host_.continueUpgrade(UpgradeStep::RestoreDefaults);
+      continueUpgrade(UpgradeStep::RestoreDefaults);
       break;
     case 3:
       setStatus(QStringLiteral("升级Boot成功"));
       dialogs().messageOk(applicationTitle(), QStringLiteral("请为设备重新上电，重新上完电后再点我！"));
-      host_.continueUpgrade(UpgradeStep::DownloadMainProgram);
+      continueUpgrade(UpgradeStep::DownloadMainProgram);
       break;
     case 4:
       setStatus(QStringLiteral("升级IAP成功"));
-      host_.continueUpgrade(UpgradeStep::DownloadBootLoader);
+      continueUpgrade(UpgradeStep::DownloadBootLoader);
       break;
     default:
       break;

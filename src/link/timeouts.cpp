@@ -42,7 +42,7 @@ void DeviceLink::failUpgrade() {
   leavePlainPoll();
   Timer1->setInterval(state_.PollInterval);
   if (transport_.serial) Comm1->setSettings(QStringLiteral("9600,N,8,1"));
-  host_.endProgress();
+  host_.progress.endProgress();
   setStatus(QStringLiteral("系统升级失败"));
   appendErrorLog(QStringLiteral("系统升级失败：设备连续三次没有确认"), QStringLiteral("Timer2_Timer(Form1)"),
                  LogFile::System);
@@ -55,13 +55,13 @@ void DeviceLink::timMscon_Timer() {
   trapErrors(QStringLiteral("timMscon_Timer(Form1)"), [&] {
     timMscon->setEnabled(false);
     ++state_.TimeoutCounter;
-    host_.showTimeoutCount(state_.TimeoutCounter);
+    host_.status.showTimeoutCount(state_.TimeoutCounter);
     if (transport_.serial) Comm1->clearInput();
   });
 }
 
 bool DeviceLink::Sleeping(int32_t time_long) {
-  host_.stopDeviceCheck();
+  host_.devices.stopDeviceCheck();
   Timer1->setEnabled(false);
   Sleep_Timer->setInterval(time_long);
   Sleep_Timer->setEnabled(true);
@@ -69,10 +69,10 @@ bool DeviceLink::Sleeping(int32_t time_long) {
 }
 
 void DeviceLink::Sleep_Timer_Timer() {
-  host_.stopDeviceCheck();
+  host_.devices.stopDeviceCheck();
   completeStep();
   Sleep_Timer->setEnabled(false);
-  host_.restartDeviceCheck(5000);
+  host_.devices.restartDeviceCheck(5000);
 }
 
 }  // namespace qlnf

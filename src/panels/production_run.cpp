@@ -31,6 +31,26 @@ const QString& finalTuningMissingText() {
 
 void ProductionRun::setStatus(const QString& text) { f_.Text2->setText(text); }
 
+void ProductionRun::continueUpgrade(UpgradeStep next) {
+  switch (next) {
+    case UpgradeStep::RestartCommunication:
+      if (steps_.restartCommunication) steps_.restartCommunication();
+      break;
+    case UpgradeStep::RestoreDefaults:
+      if (steps_.restoreDefaults) steps_.restoreDefaults();
+      break;
+    case UpgradeStep::DownloadParameters:
+      DownParaAndOrder();
+      break;
+    case UpgradeStep::DownloadMainProgram:
+      DownBin();
+      break;
+    case UpgradeStep::DownloadBootLoader:
+      DownBoot();
+      break;
+  }
+}
+
 void ProductionRun::tell(const QString& text) { dialogs_.messageOk(applicationTitle(), text); }
 
 void ProductionRun::stopChain(const QString& status, const QString& message) {

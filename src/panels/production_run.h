@@ -4,12 +4,13 @@
 // compares the device's versions with the order's and, as needed, downloads
 // the IAP loader and the boot loader from the firmware folder and the main
 // program from the production-record service, then has the defaults
-// restored and the final-tuning parameters written. The serial receiver
-// drives the chain from one download's end to the next (DownBoot, DownBin,
-// DownParaAndOrder); the buttons start it.
+// restored and the final-tuning parameters written. The link hands it the
+// step that follows each download's end (continueUpgrade: DownBoot, DownBin,
+// DownParaAndOrder); the buttons start the chain.
 #include <QString>
 #include <functional>
 
+#include "link/upgrade_step.h"
 #include "platform/production_records.h"
 
 namespace qlnf {
@@ -36,12 +37,18 @@ struct ParameterDownloadCalls {
   std::function<void()> Cmd_LeiCheck_Click;    // internal AI calibration
 };
 
-class ProductionRun {
+// The two steps after a download that are not the production run's own.
+struct UpgradeStepCalls {
+  std::function<void()> restartCommunication;  // a manual upgrade is in: the window's "通信开始"
+  std::function<void()> restoreDefaults;       // the main program is in: the restore panel's defaults
+};
+
+class ProductionRun : public UpgradeStepTaker {
  public:
   // `firmwareFolder`: where "IAP.bin" and the boot images lie.
   ProductionRun(MainWindowControls& controls, DeviceLink& link, DeviceState& device, ProductionState& production,
                 Dialogs& dialogs, const TransportChoice& transport, ProductionRecordFactory records,
-                QString firmwareFolder, ParameterDownloadCalls calls)
+                QString firmwareFolder, ParameterDownloadCalls calls, UpgradeStepCalls steps = {})
       : f_(controls),
         link_(link),
         device_(device),
@@ -50,7 +57,8 @@ class ProductionRun {
         transport_(transport),
         records_(std::move(records)),
         firmwareFolder_(std::move(firmwareFolder)),
-        calls_(std::move(calls)) {}
+        calls_(std::move(calls)),
+        steps_(std::move(steps)) {}
 
   ParameterDownloadCalls& calls() { return calls_; }
 
@@ -73,6 +81,9 @@ class ProductionRun {
   void DownParaAndOrder();
   void DownOrder();
 
+  // The step that follows a finished download or a restore of defaults.
+  void continueUpgrade(UpgradeStep next) override;
+
  private:
   void setStatus(const QString& text);
   void tell(const QString& text);
@@ -92,6 +103,7 @@ class ProductionRun {
   ProductionRecordFactory records_;
   QString firmwareFolder_;
   ParameterDownloadCalls calls_;
+  UpgradeStepCalls steps_;
   QString loadedDigest_;  // SHA-256 of the image last cut into blocks
 };
 

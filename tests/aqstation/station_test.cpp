@@ -31,7 +31,8 @@ class StationTest : public ::testing::Test, public ProgramStates {
     removeLogs();
     choice = {.serial = true};
     const FakePlatform::Mark before = platform.mark();
-    link = std::make_unique<DeviceLink>(platform, host, choice, device, production, aqStation);
+    link = std::make_unique<DeviceLink>(platform, host.faces(), choice, device, production, aqStation);
+    link->attachUpgradeSteps(&host);
     parts = platform.linkPartsAfter(before);
     parts.Comm1->setPortNumber(1);
     parts.Comm1->open();

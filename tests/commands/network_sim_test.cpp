@@ -37,7 +37,8 @@ class NetworkSimTest : public ::testing::Test, public ProgramStates {
     ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
     choice = {.network = true};
     const FakePlatform::Mark before = platform.mark();
-    link = std::make_unique<DeviceLink>(platform, host, choice, device, production, aqStation);
+    link = std::make_unique<DeviceLink>(platform, host.faces(), choice, device, production, aqStation);
+    link->attachUpgradeSteps(&host);
     parts = platform.linkPartsAfter(before);
     UdpSocket& requests = *platform.made.at(0);
     requests.setRemote(sim.udpAddress(), sim.udpPort());

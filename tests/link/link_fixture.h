@@ -26,7 +26,8 @@ class LinkTest : public ::testing::Test, public ProgramStates {
     removeLogs();
     choice = {.serial = true};
     const FakePlatform::Mark before = platform.mark();
-    link = std::make_unique<DeviceLink>(platform, host, choice, device, production, aqStation);
+    link = std::make_unique<DeviceLink>(platform, host.faces(), choice, device, production, aqStation);
+    link->attachUpgradeSteps(&host);
     parts = platform.linkPartsAfter(before);
     port = parts.Comm1;
     port->setPortNumber(1);

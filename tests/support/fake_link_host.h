@@ -7,11 +7,16 @@
 #include <QStringList>
 
 #include "link/link_host.h"
+#include "link/upgrade_step.h"
 
 namespace qlnf::test {
 
-class FakeLinkHost : public LinkHost {
+class FakeLinkHost : public LinkStatus, public LinkProgress, public DeviceListDisplay, public UpgradeStepTaker {
  public:
+  // The faces a link is built with; the upgrade step is attached to the link
+  // apart (DeviceLink::attachUpgradeSteps).
+  LinkHost faces() { return {*this, *this, *this}; }
+
   QString chosenPort() const override { return port; }
   void setStatus(const QString& text) override {
     status = text;

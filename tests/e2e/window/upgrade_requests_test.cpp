@@ -5,6 +5,7 @@
 
 #include "commands/upgrade_operations.h"
 #include "common/transport_choice.h"
+#include "link/upgrade_step.h"
 
 #include "e2e/window/serial_window_fixture.h"
 
@@ -17,6 +18,35 @@ QByteArray image(int blocks) {
   for (int i = 0; i < img.size(); ++i) img[i] = static_cast<char>((i * 31 + i / 512) & 0xFF);
   return img;
 }
+
+// Stands in for the production run's own steps while it is attached to the
+// link: a call set here takes the step in its place; every other step goes
+// on to the production run.
+class StepsInPlaceOfTheRun : public UpgradeStepTaker {
+ public:
+  StepsInPlaceOfTheRun(DeviceLink& link, UpgradeStepTaker& run) : link_(link), run_(run) {
+    link_.attachUpgradeSteps(this);
+  }
+  ~StepsInPlaceOfTheRun() override { link_.attachUpgradeSteps(&run_); }
+
+  void continueUpgrade(UpgradeStep next) override {
+    const std::function<void()>& call = next == UpgradeStep::DownloadBootLoader    ? DownBoot
+                                        : next == UpgradeStep::DownloadMainProgram ? DownBin
+                                        : next == UpgradeStep::DownloadParameters  ? DownParaAndOrder
+                                                                                   : none_;
+    if (call)
+      call();
+    else
+      run_.continueUpgrade(next);
+  }
+
+  std::function<void()> DownBoot, DownBin, DownParaAndOrder;
+
+ private:
+  DeviceLink& link_;
+  UpgradeStepTaker& run_;
+  const std::function<void()> none_;
+};
 
 }  // namespace
 
@@ -241,8 +271,9 @@ TEST_F(UpgradeTest, EndOfDownloadFollowsUpgradeState) {
   // What the production run does next is its own tests' concern: here the
   // link only hands over to the step that follows.
   QStringList handedOver;
-  form->panels.DownBoot = [&] { handedOver << QStringLiteral("DownBoot"); };
-  form->panels.DownBin = [&] { handedOver << QStringLiteral("DownBin"); };
+  StepsInPlaceOfTheRun steps(link(), form.root().productionRun());
+  steps.DownBoot = [&] { handedOver << QStringLiteral("DownBoot"); };
+  steps.DownBin = [&] { handedOver << QStringLiteral("DownBin"); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
     handedOver.clear();
@@ -280,7 +311,8 @@ TEST_F(UpgradeTest, AcknowledgementNobodyWaitsForChangesNothing) {
 
 TEST_F(UpgradeTest, RestoreDefaultsReplyMovesTheProductionRunOn) {
   int parameterDownloads = 0;
-  form->panels.DownParaAndOrder = [&] { ++parameterDownloads; };
+  StepsInPlaceOfTheRun steps(link(), form.root().productionRun());
+  steps.DownParaAndOrder = [&] { ++parameterDownloads; };
   for (int16_t state : {5, 0}) {
     SCOPED_TRACE(state);
     parameterDownloads = 0;
