@@ -123,9 +123,11 @@ class AqStation : public SimWindowTest {
     return waitUntil([&] { return s.Text1->text() == QString::fromUtf16(text); }, ms);
   }
 
-  // Runs the station until `done`; a wait that no answer ends within 300 ms
-  // (the meters and the device answer in a few) is ended by the station's
-  // time-out handler, as if its time had run out.
+  // Runs the station until `done`; a wait that no answer ends within
+  // `expireMs` is ended by the station's time-out handler, as if its time
+  // had run out. The meters and the device answer in a few ms, but a busy
+  // machine can hold an answer far longer: a test sets a short `expireMs`
+  // only while nothing is to answer (a silent or unplugged device).
   bool runExpiring(const std::function<bool()>& done, int ms = 40000) {
     Timer* sequencer = platform.timersMade.at(stationTimersAt);
     Timer* timeout = platform.timersMade.at(stationTimersAt + 1);
@@ -138,7 +140,7 @@ class AqStation : public SimWindowTest {
       const bool isWaiting = timeout->isEnabled() && !sequencer->isEnabled();
       if (isWaiting && !wasWaiting) waiting.start();
       wasWaiting = isWaiting;
-      if (isWaiting && waiting.elapsed() > 300) {
+      if (isWaiting && waiting.elapsed() > expireMs) {
         timeout->onTick();
         wasWaiting = false;
       }
@@ -165,6 +167,7 @@ class AqStation : public SimWindowTest {
     return sim.withModel(std::forward<F>(f));
   }
 
+  int expireMs = 3000;
   std::unique_ptr<sim::Meter> meterM, meterV;
   StationBoxAnswers answers;
   size_t stationTimersAt = 0;
@@ -336,6 +339,7 @@ TEST_F(AqStation, ADeviceThatGoesSilentOrAwayMidVerificationFailsItAndKeepsTheSa
 
   // Silent from its first write on: the outputs stay where they were.
   sim.goSilent();
+  expireMs = 300;
   s.button(Button::SetVAutoCheck)->click();
   ASSERT_TRUE(verified(s, Button::SetVAutoCheck));
   EXPECT_EQ(s.Text1->text(), QStringLiteral("自动验证失败"));
@@ -345,6 +349,7 @@ TEST_F(AqStation, ADeviceThatGoesSilentOrAwayMidVerificationFailsItAndKeepsTheSa
 
   // Back again: a good device still verifies.
   sim.goSilent(false);
+  expireMs = 3000;
   s.button(Button::SetVAutoCheck)->click();
   ASSERT_TRUE(verified(s, Button::SetVAutoCheck));
   EXPECT_EQ(s.Text1->text(), QStringLiteral("自动验证成功"));
@@ -356,6 +361,7 @@ TEST_F(AqStation, ADeviceThatGoesSilentOrAwayMidVerificationFailsItAndKeepsTheSa
   s.button(Button::SetVAutoCheck)->click();
   ASSERT_TRUE(sim.waitFor([&](const auto& log) { return log.size() > from && log.back().code == 16; }, 5000));
   sim.stop();
+  expireMs = 300;
   const size_t framesOut = sim.requestCount();
   ASSERT_TRUE(verified(s, Button::SetVAutoCheck));
   EXPECT_EQ(sim.requestCount(), framesOut);
