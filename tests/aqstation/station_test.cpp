@@ -742,8 +742,9 @@ TEST_F(StationTest, DqVerificationSwitchesHighThenLowAndFailsAPointWithAFailedWr
       for (int r = 0; r < 5; ++r) {
         tick();
         reading(true, int16_t(point == 1 ? c.high : -1000));
-        if (point == 0 || c.lostTask == 0)
+        if (point == 0 || c.lostTask == 0) {
           EXPECT_EQ(station->display.outputs[0], point == 1 ? QStringLiteral("10") : QStringLiteral("0"));
+        }
       }
     }
     std::vector<std::pair<int, int>> writes;  // code and byte

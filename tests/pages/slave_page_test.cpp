@@ -243,7 +243,9 @@ TEST_F(SlavePageTest, LateNetworkRepliesFillTheRowsOfTheirOwnRequests) {
   // before it; row 15 is the sixteenth, after the poll's read.
   for (int k = 0; k < 16; k += 2) {
     answer(k + 1, 60 + k + 1);
-    if (k + 1 == 15) EXPECT_TRUE(page->isEnabled()) << "the last row's reply makes the page usable";
+    if (k + 1 == 15) {
+      EXPECT_TRUE(page->isEnabled()) << "the last row's reply makes the page usable";
+    }
     answer(k, 60 + k);
   }
   for (int k = 0; k < 16; ++k) EXPECT_EQ(page->txtAddr[k]->text(), QString::number(60 + k)) << k;
