@@ -75,11 +75,16 @@ class SimWindowTest : public ::testing::Test, public ProgramStates {
     startDevice();
   }
   // The operator starts serial communication with the WQ100 and waits for
-  // the start-up reads to end.
+  // the start-up reads to end, the last one answered.
   Form1& connectWq100() {
     Form1& f = startOn(QStringLiteral("WQ100"));
     EXPECT_TRUE(waitUntil(
-        [&] { return f.lblNUM->text() == QStringLiteral("144202405202345") && LinkTestAccess::state(f.link()).CommandStackTop == 0; },
+        [&] {
+          // The stack runs empty while its last read still awaits its reply.
+          const LinkState& link = LinkTestAccess::state(f.link());
+          return f.lblNUM->text() == QStringLiteral("144202405202345") && link.CommandStackTop == 0 &&
+                 link.PendingReplyCode == -1;
+        },
         10000));
     return f;
   }
