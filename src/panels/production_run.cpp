@@ -262,6 +262,17 @@ void ProductionRun::DownBin() {
       });
 }
 
+void ProductionRun::downloadFinalTuning(ProductionRecordService& service) {
+  QString number = production_.DeviceNumber;
+  QString text;
+  if (service.TransferDeviceParameter(number, text)) {
+    production_.FinalTuningText = text;
+    DownOrder();
+  } else {
+    tell(finalTuningMissingText() + production_.DeviceNumber);
+  }
+}
+
 void ProductionRun::DownParaAndOrder() {
   trapErrors(
       QStringLiteral("DownParaAndOrder(Form1)"),
@@ -276,14 +287,7 @@ void ProductionRun::DownParaAndOrder() {
           tell(QStringLiteral("生产记录服务不可用，终调参数未下载,设备编号:") + production_.DeviceNumber);
           return;
         }
-        QString number = production_.DeviceNumber;
-        QString text;
-        if (service->TransferDeviceParameter(number, text)) {
-          production_.FinalTuningText = text;
-          DownOrder();
-        } else {
-          tell(finalTuningMissingText() + production_.DeviceNumber);
-        }
+        downloadFinalTuning(*service);
       },
       LogFile::System);
 }
@@ -294,14 +298,7 @@ void ProductionRun::cmd_DownOAPara_Click() {
         if (production_.DeviceNumber.isEmpty()) production_.DeviceNumber = f_.lblNUM->text().trimmed();
         const std::unique_ptr<ProductionRecordService> service = records_ ? records_() : nullptr;
         if (!service) throw recordServiceMissing();
-        QString number = production_.DeviceNumber;
-        QString text;
-        if (service->TransferDeviceParameter(number, text)) {
-          production_.FinalTuningText = text;
-          DownOrder();
-        } else {
-          tell(finalTuningMissingText() + production_.DeviceNumber);
-        }
+        downloadFinalTuning(*service);
       },
       [&](int, const QString&) { tell(QStringLiteral("DownOAPara_Click有错误")); });
 }

@@ -85,6 +85,9 @@ class ProductionRun : public UpgradeStepTaker {
   void continueUpgrade(UpgradeStep next) override;
 
  private:
+  // The device's final-tuning text from the record service, then the order
+  // download; a device without one is told so.
+  void downloadFinalTuning(ProductionRecordService& service);
   void setStatus(const QString& text);
   void tell(const QString& text);
   // Loads the firmware-folder image `name`; false after the loader's message.

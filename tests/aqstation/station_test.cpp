@@ -136,6 +136,32 @@ class StationTest : public ::testing::Test, public ProgramStates {
       if (u8(parts.Comm1->written[i], 2) == 34) modes.push_back(u8(parts.Comm1->written[i], 3));
     return modes;
   }
+  // A current calibration run until its zero values are written and
+  // acknowledged, its full values not yet.
+  void calibrateUntilTheZeroValuesAreWritten() {
+    setUp(Button::SetMA);
+    station->click(Button::AutoAdjustM);
+    for (int point = 0; point < 2; ++point) {
+      tick();
+      answerSerial(34, 72);
+      for (int r = 0; r < 3; ++r) {
+        tick();
+        reading(false, int16_t(point == 0 ? 2550 : 7650));
+      }
+    }
+    tick();  // the zero values, acknowledged
+    answerSerial(34, 72);
+  }
+  // A current verification started over a saved result ("20.001" for the
+  // 20 mA point of channel 1): the first point written, one reading in.
+  void startVerificationWithASavedResult() {
+    aqStation.AqVerify20mA[1] = QStringLiteral("20.001");
+    station->click(Button::AutoCheck);
+    tick();
+    answerSerial(16, 39);
+    tick();
+    reading(false, int16_t(10000));
+  }
   bool enabled(Button b) const { return station->display.enabled[static_cast<size_t>(b)]; }
   const QString& caption(Button b) const { return station->display.captions[static_cast<size_t>(b)]; }
 
@@ -556,18 +582,7 @@ TEST_F(StationTest, StepsThatCouldNotBeSentFailTheirRunAndChangeNothing) {
 TEST_F(StationTest, ClosingMidRunEndsTheRunAndTheNextOpeningStartsClean) {
   openStation();
   aqStation.AqTaskStackTop = 0;
-  setUp(Button::SetMA);
-  station->click(Button::AutoAdjustM);
-  for (int point = 0; point < 2; ++point) {
-    tick();
-    answerSerial(34, 72);
-    for (int r = 0; r < 3; ++r) {
-      tick();
-      reading(false, int16_t(point == 0 ? 2550 : 7650));
-    }
-  }
-  tick();  // the zero values, acknowledged
-  answerSerial(34, 72);
+  calibrateUntilTheZeroValuesAreWritten();
   const qsizetype boxes = platform.fakeDialogs().texts().size();
   station->close();
   ASSERT_EQ(platform.fakeDialogs().texts().size(), boxes + 1);
@@ -591,12 +606,7 @@ TEST_F(StationTest, ClosingMidRunEndsTheRunAndTheNextOpeningStartsClean) {
 
   // A verification closed half way: its tasks and readings go, its saved
   // results stay, and no box is shown.
-  aqStation.AqVerify20mA[1] = QStringLiteral("20.001");
-  station->click(Button::AutoCheck);
-  tick();
-  answerSerial(16, 39);
-  tick();
-  reading(false, int16_t(10000));
+  startVerificationWithASavedResult();
   station->close();
   EXPECT_EQ(platform.fakeDialogs().texts().size(), boxes + 1);
   EXPECT_EQ(logCount(QStringLiteral("自动验证失败")), 1);
@@ -616,18 +626,7 @@ TEST_F(StationTest, ClosingMidRunEndsTheRunAndTheNextOpeningStartsClean) {
 TEST_F(StationTest, SwitchingTheModeMidRunEndsTheRunAndSendsNothingMoreOfIt) {
   openStation();
   aqStation.AqTaskStackTop = 0;
-  setUp(Button::SetMA);
-  station->click(Button::AutoAdjustM);
-  for (int point = 0; point < 2; ++point) {
-    tick();
-    answerSerial(34, 72);
-    for (int r = 0; r < 3; ++r) {
-      tick();
-      reading(false, int16_t(point == 0 ? 2550 : 7650));
-    }
-  }
-  tick();  // the zero values, acknowledged
-  answerSerial(34, 72);
+  calibrateUntilTheZeroValuesAreWritten();
   const qsizetype boxes = platform.fakeDialogs().texts().size();
   station->AutoManual_Click(1);
   EXPECT_EQ(station->display.Text1, QStringLiteral("自动校准失败"));
@@ -642,12 +641,7 @@ TEST_F(StationTest, SwitchingTheModeMidRunEndsTheRunAndSendsNothingMoreOfIt) {
 
   // A verification: it fails, its saved results stay, no box.
   station->AutoManual_Click(0);
-  aqStation.AqVerify20mA[1] = QStringLiteral("20.001");
-  station->click(Button::AutoCheck);
-  tick();
-  answerSerial(16, 39);
-  tick();
-  reading(false, int16_t(10000));
+  startVerificationWithASavedResult();
   station->AutoManual_Click(1);
   EXPECT_EQ(station->display.Text1, QStringLiteral("自动验证失败"));
   EXPECT_EQ(logCount(QStringLiteral("自动验证失败：验证中切换了手动/自动")), 1);

@@ -15,6 +15,23 @@
 namespace qlnf::test {
 namespace {
 
+// Writes `set` as a saved mirror file named `name` in `dir`; its path, or
+// empty (and a test failure) when the writer refused a value or the file.
+QString savedMirrorFile(const QTemporaryDir& dir, const ParameterSnapshot& set, const QString& name) {
+  const MirrorFileBytes file = mirrorFileBytes(set);
+  if (file.refused()) {
+    ADD_FAILURE() << "refused: " << qPrintable(file.refusedKey);
+    return {};
+  }
+  const QString path = dir.filePath(name);
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size()) {
+    ADD_FAILURE() << "cannot write " << qPrintable(path);
+    return {};
+  }
+  return path;
+}
+
 class MirrorDownload : public SimWindowTest {
  protected:
   void SetUp() override {
@@ -37,14 +54,8 @@ TEST_F(MirrorDownload, AFileGoesIntoTheDeviceAndAReadAllShowsItsValues) {
   set.aiUpperAlarm[2] = QStringLiteral("750");
   set.sensor[2] = {25, QStringLiteral("0~20mA")};
   set.moduleAddress = QStringLiteral("7");
-  const MirrorFileBytes file = mirrorFileBytes(set);
-  ASSERT_FALSE(file.refused()) << qPrintable(file.refusedKey);
-  const QString path = dir.filePath(QStringLiteral("wq100.txt"));
-  {
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(file.bytes);
-  }
+  const QString path = savedMirrorFile(dir, set, QStringLiteral("wq100.txt"));
+  ASSERT_FALSE(path.isEmpty());
 
   f.txtISOAddr->setText(path);
   const size_t before = sim.requestCount();
@@ -91,12 +102,8 @@ TEST_F(MirrorDownload, TheFilesSeriesNumberReplacesTheDevicesOwn) {
   // Another device's file: its series, not this device's 2345, is written.
   ParameterSnapshot set = files().snapshot();
   set.series = QStringLiteral("1234");
-  const QString path = dir.filePath(QStringLiteral("other.txt"));
-  {
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(mirrorFileBytes(set).bytes);
-  }
+  const QString path = savedMirrorFile(dir, set, QStringLiteral("other.txt"));
+  ASSERT_FALSE(path.isEmpty());
   f.txtISOAddr->setText(path);
   f.ReadTxtAndDown->click();
   EXPECT_TRUE(waitUntil(
@@ -148,14 +155,8 @@ TEST_F(AqMirrorDownload, TheFilesAqValuesArriveInTheDevice) {
   set.aqCurrent[1] = QStringLiteral("4.2");
   set.aqCurrent[9] = QStringLiteral("19.8");
   set.aqType[3] = QString::fromUtf8("电流输出");
-  const MirrorFileBytes file = mirrorFileBytes(set);
-  ASSERT_FALSE(file.refused()) << qPrintable(file.refusedKey);
-  const QString path = dir.filePath(QStringLiteral("aq.txt"));
-  {
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(file.bytes);
-  }
+  const QString path = savedMirrorFile(dir, set, QStringLiteral("aq.txt"));
+  ASSERT_FALSE(path.isEmpty());
   f.txtISOAddr->setText(path);
   const size_t before = sim.requestCount();
   f.ReadTxtAndDown->click();
