@@ -105,11 +105,21 @@ class AqStation : public SimWindowTest {
     // The main window's start gave the meters its default addresses.
     aqStation.CurrentMeterIp = meterM->address();
     aqStation.VoltageMeterIp = meterV->address();
+    stationTimersAt = platform.timersMade.size();
     form.root().windows()[WindowId::AqStation].show();
+    quickenSequencer(stationTimersAt);
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* station = dynamic_cast<Form_AQ*>(w)) return *station;
     ADD_FAILURE() << "no station window";
     throw std::runtime_error("no station window");
+  }
+
+  // The station's sequencer runs one task per tick, every 500 ms; the
+  // simulated device and meters answer within milliseconds, so the tests
+  // tick it every 20 ms and a run takes seconds, not half a minute.
+  void quickenSequencer(size_t timersAt) {
+    ASSERT_GT(platform.timersMade.size(), timersAt + 1);
+    platform.timersMade.at(timersAt)->setInterval(20);
   }
 
   // The station's reply time-out, fired as if it had run out.
@@ -149,7 +159,6 @@ class AqStation : public SimWindowTest {
   }
   // Opens the station on the started window, its start-up reads done.
   Form_AQ& openReady() {
-    stationTimersAt = platform.timersMade.size();
     Form_AQ& s = openStation();
     EXPECT_TRUE(textIs(s, u"读AQ零点满度成功", 5000)) << qPrintable(s.Text1->text());
     return s;
@@ -242,7 +251,6 @@ TEST_F(AqStation, FourCurrentChannelsAreSetUpCalibratedAndVerifiedOverTheLine) {
 TEST_F(AqStation, ALostAcknowledgementOfTheZeroOutputFailsTheCalibrationAndWritesNothing) {
   startMeters(QStringLiteral("127.0.0.53"), QStringLiteral("127.0.0.54"));
   startSerial();
-  stationTimersAt = platform.timersMade.size();
   Form_AQ& s = openStation();
   ASSERT_TRUE(textIs(s, u"读AQ零点满度成功", 5000));
   aqStation.AqType = 1;  // set up before
@@ -403,7 +411,6 @@ TEST_F(AqStation, WriteZeroFullSendsTheAdjustedValuesAndRefusesWhatCannotBeWritt
   startSerial();
   // The start-up read of the table gets no answer: the value boxes stay empty.
   sim.faultForCode(35, {sim::FaultKind::Drop}, 1);
-  stationTimersAt = platform.timersMade.size();
   Form_AQ& s = openStation();
   ASSERT_TRUE(runExpiring([&] { return s.Text1->text() == QStringLiteral("通讯超时"); }));
   s.AutoManual[1]->click();
@@ -524,7 +531,11 @@ TEST_F(AqStationNetwork, OneCalibrationOverTheNetwork) {
 
   aqStation.CurrentMeterIp = meterM.address();
   aqStation.VoltageMeterIp = meterV.address();
+  const size_t stationTimersAt = platform.timersMade.size();
   form.root().windows()[WindowId::AqStation].show();
+  // One task per 20 ms tick instead of 500 ms, as in the serial tests.
+  ASSERT_GT(platform.timersMade.size(), stationTimersAt + 1);
+  platform.timersMade.at(stationTimersAt)->setInterval(20);
   Form_AQ* s = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* station = dynamic_cast<Form_AQ*>(w)) s = station;

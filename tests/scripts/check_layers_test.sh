@@ -17,8 +17,9 @@ cp "$project/scripts/check-layers" "$clean/scripts/"
 # The project's own rules, less its list of files that are to move.
 grep -v '^known ' "$project/scripts/layers.rules" >"$clean/scripts/layers.rules"
 put() {  # put ROOT PATH TEXT
-  mkdir -p "$(dirname "$1/$2")"
-  printf '%s\n' "$3" >"$1/$2"
+  local path="$1/$2"
+  [ -d "${path%/*}" ] || mkdir -p "${path%/*}"
+  printf '%s\n' "$3" >"$path"
 }
 put "$clean" src/common/bytes.h '#pragma once'
 put "$clean" src/platform/port.h '#include "common/bytes.h"'
@@ -98,14 +99,33 @@ cases=(
   "test support includes a window fixture|tests/support/wait.h|#include \"e2e/window_fixture.h\"|test support stands below every test"
   "commands read the global state|src/commands/ops.cpp|int x = shared.count;|no global state"
 )
-for c in "${cases[@]}"; do
-  IFS='|' read -r name file text reason <<<"$c"
-  tree="$work/case"
-  rm -rf "$tree"; cp -r "$clean" "$tree"
-  put "$tree" "$file" "$(printf '%b' "$text")"
-  run_in "$tree"
-  if [ "$rc" -ne 1 ] || [[ "$out" != *"$reason"* ]] || [[ "$out" != *"$file:"* ]]; then
-    echo "FAIL: $name: exit $rc, expected 1 naming '$reason' and $file; said:"
+# All the cases break one tree at once, each in a file of its own (the case's
+# number before the file's name keeps its folder and its suffix), so the
+# check runs once; each file must be named under its own rule's reason.
+tree="$work/case"
+rm -rf "$tree"; cp -r "$clean" "$tree"
+case_file=()
+for n in "${!cases[@]}"; do
+  IFS='|' read -r name file text reason <<<"${cases[$n]}"
+  file="${file%/*}/c${n}_${file##*/}"
+  case_file+=("$file")
+  printf -v text '%b' "$text"
+  put "$tree" "$file" "$text"
+done
+run_in "$tree"
+if [ "$rc" -ne 1 ]; then
+  echo "FAIL: the broken tree: exit $rc, expected 1"; failures=$((failures + 1))
+fi
+mapfile -t said <<<"$out"
+for n in "${!cases[@]}"; do
+  IFS='|' read -r name file text reason <<<"${cases[$n]}"
+  file="${case_file[$n]}" why="" named=0
+  for line in "${said[@]}"; do
+    if [[ "$line" == "layer check: "* ]]; then why="$line"
+    elif [[ "$why" == *"$reason"* && "$line" == "  $file:"* ]]; then named=1; fi
+  done
+  if ((!named)); then
+    echo "FAIL: $name: $file is not named under a reason with '$reason'; said:"
     printf '%s\n' "$out" | sed 's/^/    /'
     failures=$((failures + 1))
   fi
