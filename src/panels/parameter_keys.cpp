@@ -99,9 +99,9 @@ std::array<AqVerifyTexts*, 8> verifyArrays(AqStationState& a) {
 void putField(KeyContext& c, const ParameterSnapshot& v, const OrderKeys& order, KeySlot slot) {
   const ParameterFileFrames& f = c.f;
   const int n = slot.index;
-  auto handlerWith = [](const std::function<void(int16_t)>& handler, int n) {
-    return [&handler, n] {
-      if (handler) handler(static_cast<int16_t>(n));
+  auto handlerWith = [](const std::function<void(int16_t)>& handler, int index) {
+    return [&handler, index] {
+      if (handler) handler(static_cast<int16_t>(index));
     };
   };
   switch (slot.field) {
