@@ -16,6 +16,8 @@ TaskStack DeviceLink::commandStack() {
   return TaskStack(state_.CommandStack, state_.CommandStackTop, &commandRefused);
 }
 
+TaskStackView DeviceLink::commandStack() const { return TaskStackView(state_.CommandStack, state_.CommandStackTop); }
+
 // A two-pass AQ zero/full write lives in the stack it was queued on: with
 // that stack gone, neither its fixed full-scale step nor its pending flag
 // may turn a later zero/full command into a write.

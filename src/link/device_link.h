@@ -123,7 +123,7 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void emptyCommandStack() override;
   // True when `command` waits on the stack above the poll slot.
   bool commandQueued(int16_t command) const override;
-  bool commandStackFull() const override { return state_.CommandStackTop >= kCommandStackSlots - 1; }
+  bool commandStackFull() const override { return commandStack().full(); }
 
   // ---------------------------------------------------------------- sequencer
   // One command of the top slot per tick. A command that waits for its
@@ -308,7 +308,7 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   int16_t& circularReadToggle() override { return state_.CircularReadToggle; }
   AqFullScalePass& aqFullScalePass() override { return state_.AqFullScale; }
   uint16_t tickFirmwareVersion() const override { return state_.TickFirmwareVersion; }
-  int16_t commandStackTop() const override { return state_.CommandStackTop; }
+  int16_t commandStackTop() const override { return commandStack().top(); }
   void setCommandStackTop(int16_t top) override { state_.CommandStackTop = top; }
   int16_t commandAt(int slot) const override;
   void setCommandAt(int slot, int16_t command) override;
@@ -347,7 +347,7 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void dropQueuedPairs();
   // The command stack over the state's slots; a const link only queries it.
   TaskStack commandStack();
-  TaskStack commandStack() const { return const_cast<DeviceLink*>(this)->commandStack(); }
+  TaskStackView commandStack() const;
 
   Platform& platform_;
   LinkHost host_;

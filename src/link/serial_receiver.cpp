@@ -85,8 +85,8 @@ bool DeviceLink::acknowledgeUpgradeBlock() {
 }
 
 void DeviceLink::leavePlainPoll() {
-  if (transport_.serial) state_.CommandStack[0] = kSerialPoll;
-  else if (transport_.network) state_.CommandStack[0] = kNetworkPoll;
+  if (transport_.serial) commandStack().set(0, kSerialPoll);
+  else if (transport_.network) commandStack().set(0, kNetworkPoll);
 }
 
 void DeviceLink::finishUpgrade() {

@@ -9,7 +9,7 @@
 
 namespace qlnf {
 
-bool TaskStack::full() const { return *top_ < 0 || *top_ >= static_cast<int>(slots_.size()) - 1; }
+bool TaskStackView::full() const { return *top_ < 0 || *top_ >= static_cast<int>(slots_.size()) - 1; }
 
 bool TaskStack::push(int16_t task, const QString& procedure, uint8_t tag) {
   if (full()) {
@@ -23,9 +23,9 @@ bool TaskStack::push(int16_t task, const QString& procedure, uint8_t tag) {
   return true;
 }
 
-int16_t TaskStack::topTask() const { return at(*top_); }
+int16_t TaskStackView::topTask() const { return at(*top_); }
 
-uint8_t TaskStack::topTag() const {
+uint8_t TaskStackView::topTag() const {
   if (tags_.empty()) return 0;
   if (*top_ < 0 || *top_ >= static_cast<int>(tags_.size())) throw TrappedError::subscript();
   return tags_[static_cast<size_t>(*top_)];
@@ -37,6 +37,12 @@ void TaskStack::pop() {
   --*top_;
 }
 
+bool TaskStack::raiseTop() {
+  if (*top_ >= static_cast<int>(slots_.size()) - 1) return false;
+  ++*top_;
+  return true;
+}
+
 bool TaskStack::replace(std::span<const int16_t> tasks) {
   if (tasks.empty() || tasks.size() > slots_.size()) return false;
   std::copy(tasks.begin(), tasks.end(), slots_.begin());
@@ -44,7 +50,7 @@ bool TaskStack::replace(std::span<const int16_t> tasks) {
   return true;
 }
 
-int16_t TaskStack::at(int slot) const {
+int16_t TaskStackView::at(int slot) const {
   if (slot < 0 || slot >= static_cast<int>(slots_.size())) throw TrappedError::subscript();
   return slots_[static_cast<size_t>(slot)];
 }
@@ -54,16 +60,16 @@ void TaskStack::set(int slot, int16_t task) {
   slots_[static_cast<size_t>(slot)] = task;
 }
 
-int TaskStack::queuedTop() const { return std::min<int>(*top_, static_cast<int>(slots_.size()) - 1); }
+int TaskStackView::queuedTop() const { return std::min<int>(*top_, static_cast<int>(slots_.size()) - 1); }
 
-bool TaskStack::queued(int16_t task) const {
+bool TaskStackView::queued(int16_t task) const {
   const int top = queuedTop();
   for (int slot = 1; slot <= top; ++slot)
     if (slots_[static_cast<size_t>(slot)] == task) return true;
   return false;
 }
 
-bool TaskStack::tagQueued(uint8_t tag) const {
+bool TaskStackView::tagQueued(uint8_t tag) const {
   if (tags_.empty()) return false;
   const int top = queuedTop();
   for (int slot = 1; slot <= top; ++slot)

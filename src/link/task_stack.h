@@ -11,44 +11,65 @@
 
 namespace qlnf {
 
-class TaskStack {
+// What may be asked of a task stack without changing it: the queries of
+// TaskStack over read-only slots, so that a const owner hands out a stack
+// it cannot write through.
+class TaskStackView {
+ public:
+  TaskStackView(std::span<const int16_t> slots, const int16_t& top, std::span<const uint8_t> tags = {})
+      : slots_(slots), top_(&top), tags_(tags) {}
+
+  int16_t top() const { return *top_; }
+  // No push fits (a top outside the slots counts as full).
+  bool full() const;
+  // The task and tag in the top slot; TrappedError (subscript) when the top
+  // lies outside the slots.
+  int16_t topTask() const;
+  uint8_t topTag() const;
+  // One slot by number; TrappedError (subscript) outside the slots.
+  int16_t at(int slot) const;
+  // Whether a slot from 1 to the top holds this task, or a task with this tag.
+  bool queued(int16_t task) const;
+  bool tagQueued(uint8_t tag) const;
+
+ protected:
+  int queuedTop() const;
+
+ private:
+  std::span<const int16_t> slots_;
+  const int16_t* top_;
+  std::span<const uint8_t> tags_;
+};
+
+class TaskStack : public TaskStackView {
  public:
   // The log text of a push that found the stack full.
   using RefusalText = QString (*)(int16_t task);
 
   TaskStack(std::span<int16_t> slots, int16_t& top, RefusalText refusal, std::span<uint8_t> tags = {})
-      : slots_(slots), top_(&top), refusal_(refusal), tags_(tags) {}
+      : TaskStackView(slots, top, tags), slots_(slots), top_(&top), refusal_(refusal), tags_(tags) {}
 
-  int16_t top() const { return *top_; }
-  // No push fits (a top outside the slots counts as full).
-  bool full() const;
   // `task` (and its tag) in the slot above the top; when full, the refusal
   // is logged under `procedure` and nothing changes.
   bool push(int16_t task, const QString& procedure, uint8_t tag = 0);
-  // The task and tag in the top slot; TrappedError (subscript) when the top
-  // lies outside the slots.
-  int16_t topTask() const;
-  uint8_t topTag() const;
   // The top comes down one slot and that slot's tag is cleared; slot 0 stays.
   void pop();
+  // The top goes back up one slot over the task that slot still holds, so a
+  // task just popped runs again (its tag, cleared by the pop, stays clear).
+  // False, nothing changed, when the top is at the last slot.
+  bool raiseTop();
   // Slots from 0 on become `tasks`, the top their last; false (nothing
   // changes) when they do not fit or there are none.
   bool replace(std::span<const int16_t> tasks);
   // Down to slot 0; what the slots held stays until overwritten.
   void empty() { *top_ = 0; }
   // One slot by number; TrappedError (subscript) outside the slots.
-  int16_t at(int slot) const;
   void set(int slot, int16_t task);
-  // Whether a slot from 1 to the top holds this task, or a task with this tag.
-  bool queued(int16_t task) const;
-  bool tagQueued(uint8_t tag) const;
   // The tasks with this tag leave the stack; the others keep their order
   // and come down, and the slots freed are cleared.
   void dropTagged(uint8_t tag);
 
  private:
-  int queuedTop() const;
-
   std::span<int16_t> slots_;
   int16_t* top_;
   RefusalText refusal_;

@@ -28,10 +28,10 @@ void DeviceLink::Timer2_Timer() {
 void DeviceLink::retryUpgradeStep() {
   if (++state_.UpgradeStepTimeouts >= kUpgradeStepTries) {
     failUpgrade();
-  } else if (state_.CommandStackTop < kCommandStackSlots - 1) {
+  } else {
     // The step's slot still holds its number: raising the top runs the
     // same step again on the next tick.
-    ++state_.CommandStackTop;
+    commandStack().raiseTop();
   }
 }
 

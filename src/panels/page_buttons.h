@@ -15,15 +15,13 @@
 
 namespace qlnf {
 
-struct MainWindowControls;
 struct PanelServices;
 
 class PageButtons {
  public:
   // `enableMainWindow`: the main window enabled or disabled as a whole.
-  PageButtons(MainWindowControls& controls, const PanelServices& services, const WindowRegistry& windows,
-              std::function<void(bool)> enableMainWindow)
-      : f_(controls), s_(services), windows_(windows), enableMainWindow_(std::move(enableMainWindow)) {}
+  PageButtons(const PanelServices& services, const WindowRegistry& windows, std::function<void(bool)> enableMainWindow)
+      : s_(services), windows_(windows), enableMainWindow_(std::move(enableMainWindow)) {}
 
   // The slave page's control, handed by whoever builds the page; held
   // weakly: the page goes with the registry.
@@ -47,7 +45,6 @@ class PageButtons {
   const WindowEntry* entryOrTell(WindowId id, const QString& caption);
   void readThenShow(WindowId id, const QString& caption);
 
-  [[maybe_unused]] MainWindowControls& f_;  // the buttons themselves are the root's to wire
   const PanelServices& s_;
   const WindowRegistry& windows_;
   std::function<void(bool)> enableMainWindow_;

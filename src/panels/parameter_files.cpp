@@ -22,7 +22,7 @@
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "controls/main_window_controls.h"
+#include "controls/window_frames.h"
 #include "link/link_control.h"
 #include "panels/panel_services.h"
 #include "platform/dialogs.h"
@@ -54,88 +54,88 @@ bool askYes(Dialogs& dialogs, const QString& text, MsgIcon icon = MsgIcon::Quest
 
 }  // namespace
 
-ParameterFiles::ParameterFiles(MainWindowControls& controls, const PanelServices& services,
+ParameterFiles::ParameterFiles(const ParameterFileFrames& frames, const PanelServices& services,
                                AqStationState& aqStation, ProductionRecordFactory records, ParameterFileCalls calls)
-    : f_(controls), s_(services), aqStation_(aqStation), records_(std::move(records)), calls_(std::move(calls)) {}
+    : f_(frames), s_(services), aqStation_(aqStation), records_(std::move(records)), calls_(std::move(calls)) {}
 
 ParameterSnapshot ParameterFiles::snapshot() const {
   const DeviceState& d = s_.device;
   ParameterSnapshot s;
-  s.serialNumber = f_.lblNUM->text();
-  s.hardwareNumber = f_.txthardwarenum->text();
-  s.series = f_.txtSeries->text();
-  s.version = f_.lblVersion->text();
-  s.moduleAddress = f_.txtModuleAddr->text();
-  s.hardAddress = f_.txt_HardAddr->text();
-  s.innerVersion = f_.txtInnerVersion->text();
-  s.deviceId = f_.txtDevID->text();
-  s.pdTag = f_.txtPD_Tag->text();
-  s.modelText = f_.txtDeviceType->currentText();
+  s.serialNumber = f_.basic.lblNUM->text();
+  s.hardwareNumber = f_.basic.txthardwarenum->text();
+  s.series = f_.basic.txtSeries->text();
+  s.version = f_.basic.lblVersion->text();
+  s.moduleAddress = f_.basic.txtModuleAddr->text();
+  s.hardAddress = f_.basic.txt_HardAddr->text();
+  s.innerVersion = f_.basic.txtInnerVersion->text();
+  s.deviceId = f_.basic.txtDevID->text();
+  s.pdTag = f_.basic.txtPD_Tag->text();
+  s.modelText = f_.command.txtDeviceType->currentText();
   s.deviceTypeCode = d.SysInfo.DeviceTypeCode;
   s.mainVersionText = d.SysInfo.MainVersionText;
   s.bootVersionText = d.SysInfo.BootVersionText;
-  copyTexts(s.ip, f_.txtIp);
-  copyTexts(s.mac, f_.txt_MAC);
+  copyTexts(s.ip, f_.ethernet.txtIp);
+  copyTexts(s.mac, f_.ethernet.txt_MAC);
 
   s.serialPortCount = d.SysInfo.SerialPortCount;
   for (int p = 0; p < 3; ++p) {
     PortParameters& port = s.ports[p];
-    port.parity = f_.Combo6[p]->currentText();
-    port.dataBits = f_.Combo7[p]->currentText();
-    port.stopBits = f_.Combo8[p]->currentText();
-    port.baudRate = f_.Combo9[p]->currentText();
-    port.protocol = f_.Combo10[p]->currentText();
-    port.masterSlave = f_.ComboMS[p]->currentText();
-    port.errorCount = f_.txtSubErr[p]->text();
-    port.commInterval = f_.txtSubcommIntv[p]->text();
-    port.waitTime = f_.txtSubWaitTime[p]->text();
-    port.packetInterval = f_.txt_RSDataTime[p]->text();
+    port.parity = f_.ports.Combo6[p]->currentText();
+    port.dataBits = f_.ports.Combo7[p]->currentText();
+    port.stopBits = f_.ports.Combo8[p]->currentText();
+    port.baudRate = f_.ports.Combo9[p]->currentText();
+    port.protocol = f_.ports.Combo10[p]->currentText();
+    port.masterSlave = f_.ports.ComboMS[p]->currentText();
+    port.errorCount = f_.ports.txtSubErr[p]->text();
+    port.commInterval = f_.ports.txtSubcommIntv[p]->text();
+    port.waitTime = f_.ports.txtSubWaitTime[p]->text();
+    port.packetInterval = f_.ports.txt_RSDataTime[p]->text();
   }
 
-  s.batteryVoltage = f_.txtCellPressure->text();
-  s.stbWidth = f_.txtPallTime->text();
-  s.coldJunction = f_.ComboCold->currentText();
-  s.adFilter = f_.ComboADFilter->currentText();
-  s.diDebounce = f_.txtDIPrevent->text();
+  s.batteryVoltage = f_.basic.txtCellPressure->text();
+  s.stbWidth = f_.basic.txtPallTime->text();
+  s.coldJunction = f_.ai.ComboCold->currentText();
+  s.adFilter = f_.ai.ComboADFilter->currentText();
+  s.diDebounce = f_.basic.txtDIPrevent->text();
   // The rate list the filter setting shows (isHidden: the window's own
   // setting, whether or not the window is on screen).
-  if (!f_.ComboADRate->isHidden())
-    s.conversionRate = f_.ComboADRate->currentText();
-  else if (!f_.ComboADRate1->isHidden())
-    s.conversionRate = f_.ComboADRate1->currentText();
+  if (!f_.ai.ComboADRate->isHidden())
+    s.conversionRate = f_.ai.ComboADRate->currentText();
+  else if (!f_.ai.ComboADRate1->isHidden())
+    s.conversionRate = f_.ai.ComboADRate1->currentText();
   s.ioProtection = d.IoProtection;
-  s.productionDate = f_.datePicker->date();
-  s.productionTime = f_.timePicker->time();
-  s.udpPort = f_.uPortTxt->text();
-  s.scanControl = f_.ScanCtrl->text();
-  s.scanInterval = f_.ScanInterval->text();
+  s.productionDate = f_.production.datePicker->date();
+  s.productionTime = f_.production.timePicker->time();
+  s.udpPort = f_.basic.uPortTxt->text();
+  s.scanControl = f_.basic.ScanCtrl->text();
+  s.scanInterval = f_.basic.ScanInterval->text();
 
   s.aiMaxIndex = d.AiMaxIndex;
   s.extraAiStart = d.ExtraAiStart;
   s.extraAiCount = d.ExtraAiCount;
   s.aqMaxIndex = d.AqMaxIndex;
 
-  copyTexts(s.aiEngineering, f_.prjTxt);
-  copyTexts(s.aiLive, f_.ChnlDis);
-  copyTexts(s.aiZero, f_.ChnlDis, 16);
-  copyTexts(s.aiFull, f_.ChnlDis, 32);
+  copyTexts(s.aiEngineering, f_.ai.prjTxt);
+  copyTexts(s.aiLive, f_.ai.ChnlDis);
+  copyTexts(s.aiZero, f_.ai.ChnlDis, 16);
+  copyTexts(s.aiFull, f_.ai.ChnlDis, 32);
   for (int n = 0; n < 16; ++n) {
-    s.aiEnabled[n] = f_.cmdChnlEnable[n]->text();
-    s.sensor[n] = {f_.ChnlSensor[n]->currentIndex(), f_.ChnlSensor[n]->currentText()};
+    s.aiEnabled[n] = f_.ai.cmdChnlEnable[n]->text();
+    s.sensor[n] = {f_.ai.ChnlSensor[n]->currentIndex(), f_.ai.ChnlSensor[n]->currentText()};
   }
-  copyTexts(s.aiInternal, f_.txt_LeiCkeck);
-  copyTexts(s.aiUpperAlarm, f_.txt_AIUp);
-  copyTexts(s.aiLowerAlarm, f_.txt_AIDown);
+  copyTexts(s.aiInternal, f_.ai.txt_LeiCkeck);
+  copyTexts(s.aiUpperAlarm, f_.ai.txt_AIUp);
+  copyTexts(s.aiLowerAlarm, f_.ai.txt_AIDown);
   s.voltageZero = d.VoltageZero;
   s.voltageFull = d.VoltageFull;
   s.currentZero = d.CurrentZero;
   s.currentFull = d.CurrentFull;
   s.aiZeroFullReference = d.SysInfo.AiZeroFullReference;
 
-  for (int n = 0; n < 8; ++n) s.aqType[n] = f_.ComboType2[n]->currentText();
-  copyTexts(s.aqEngineering, f_.txt_AQjust);
-  copyTexts(s.aqCurrent, f_.txt_AQM);
-  copyTexts(s.aqVoltage, f_.txt_AQV);
+  for (int n = 0; n < 8; ++n) s.aqType[n] = f_.aq.ComboType2[n]->currentText();
+  copyTexts(s.aqEngineering, f_.aqAdjust.txt_AQjust);
+  copyTexts(s.aqCurrent, f_.aq.txt_AQM);
+  copyTexts(s.aqVoltage, f_.aq.txt_AQV);
   s.aqVerify = verifyResultsOf(aqStation_);
   return s;
 }
@@ -206,7 +206,7 @@ void ParameterFiles::cmdSave_Click() {
       s_.dialogs.messageOk(applicationTitle(), refusedValueMessage(file.refusedKey));
       return;
     }
-    const QString chosen = s_.dialogs.saveFileName(applicationTitle(), kMirrorFilter, f_.lblNUM->text());
+    const QString chosen = s_.dialogs.saveFileName(applicationTitle(), kMirrorFilter, f_.basic.lblNUM->text());
     if (chosen.isEmpty()) throw dialogCancelled();
     const QString path = mirrorFileName(chosen);
     if (QFileInfo::exists(path) && !askYes(s_.dialogs, QStringLiteral("文件已存在，是否要覆盖？"))) return;
@@ -222,14 +222,14 @@ void ParameterFiles::cmdRead_Click() {
   trapErrors(QStringLiteral("cmdRead_Click(Form1)"), [&] {
     const QString chosen = s_.dialogs.openFileName(applicationTitle(), kMirrorFilter, QString());
     if (chosen.isEmpty()) throw dialogCancelled();
-    f_.txtISOAddr->setText(chosen);
+    f_.param.txtISOAddr->setText(chosen);
   });
 }
 
 bool ParameterFiles::importMirrorFile() {
   bool complete = false;
   trapErrors(QStringLiteral("ReadTxt_Click(Form1)"), [&] {
-    const QString path = f_.txtISOAddr->text();
+    const QString path = f_.param.txtISOAddr->text();
     if (path.trimmed().isEmpty()) {
       s_.dialogs.messageOk(applicationTitle(), QStringLiteral("镜像文件不能为空"));
       return;
@@ -268,8 +268,8 @@ bool ParameterFiles::importMirrorFile() {
       return;
     }
     // A later MAC write sends the file's address instead of building one.
-    f_.ophandornot[0]->setChecked(true);
-    f_.ophandornot[1]->setChecked(false);
+    f_.ethernet.ophandornot[0]->setChecked(true);
+    f_.ethernet.ophandornot[1]->setChecked(false);
     aqStation_.MirrorLoaded = -1;
     bool accepted = true;
     beginBatch();

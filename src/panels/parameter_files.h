@@ -16,8 +16,30 @@
 
 namespace qlnf {
 
-struct MainWindowControls;
+struct AiFrame;
+struct AqAdjustFrame;
+struct AqFrame;
+struct BasicFrame;
+struct CommandFrame;
+struct EthernetFrame;
 struct PanelServices;
+struct ParamFrame;
+struct PortFrames;
+struct ProductionFrame;
+
+// The frames whose fields a parameter text fills and the mirror file saves,
+// with the model box and the mirror file's path box.
+struct ParameterFileFrames {
+  CommandFrame& command;
+  BasicFrame& basic;
+  ProductionFrame& production;
+  EthernetFrame& ethernet;
+  PortFrames& ports;
+  AiFrame& ai;
+  AqFrame& aq;
+  AqAdjustFrame& aqAdjust;
+  ParamFrame& param;
+};
 
 // Where a parameter text came from. The order's keys (staff, department,
 // firmware names and versions, the device number) steer the production run
@@ -43,7 +65,7 @@ struct ParameterFileCalls {
 
 class ParameterFiles {
  public:
-  ParameterFiles(MainWindowControls& controls, const PanelServices& services, AqStationState& aqStation,
+  ParameterFiles(const ParameterFileFrames& frames, const PanelServices& services, AqStationState& aqStation,
                  ProductionRecordFactory records, ParameterFileCalls calls);
 
   // ---- the frame "参数及下载"
@@ -94,7 +116,7 @@ class ParameterFiles {
   void beginBatch();
   void endBatch();
 
-  MainWindowControls& f_;
+  ParameterFileFrames f_;
   const PanelServices& s_;
   AqStationState& aqStation_;
   ProductionRecordFactory records_;

@@ -18,7 +18,7 @@
 #include "common/errorlog.h"
 #include "common/production_state.h"
 #include "common/trap.h"
-#include "controls/main_window_controls.h"
+#include "controls/window_frames.h"
 #include "panels/panel_services.h"
 #include "platform/dialogs.h"
 #include "records/mirror_line.h"
@@ -33,7 +33,7 @@ const QString kApplyProcedure = QStringLiteral("ApplyParameter(Form1)");
 const QColor kKeyGreen(0, 255, 0);
 
 struct KeyContext {
-  MainWindowControls& f;
+  const ParameterFileFrames& f;
   DeviceState& device;
   ProductionState& production;
   AqStationState& aqStation;
@@ -97,83 +97,83 @@ std::array<AqVerifyTexts*, 8> verifyArrays(AqStationState& a) {
 // the change handling the operator's own click would run. Throws for a list
 // value the list does not hold, or a date the picker does not take.
 void putField(KeyContext& c, const ParameterSnapshot& v, const OrderKeys& order, KeySlot slot) {
-  MainWindowControls& f = c.f;
+  const ParameterFileFrames& f = c.f;
   const int n = slot.index;
-  auto handlerWith = [](const std::function<void(int16_t)>& handler, int n) {
-    return [&handler, n] {
-      if (handler) handler(static_cast<int16_t>(n));
+  auto handlerWith = [](const std::function<void(int16_t)>& handler, int index) {
+    return [&handler, index] {
+      if (handler) handler(static_cast<int16_t>(index));
     };
   };
   switch (slot.field) {
     case KeyField::SerialNumber: {
       // The number's decoder fills the series box: a series the text gave
       // that way is meant for the device, as one the operator typed.
-      const bool seriesGiven = f.txtSeries->isModified();
-      const QString series = f.txtSeries->text();
-      f.lblNUM->setText(v.serialNumber);
-      if (seriesGiven || f.txtSeries->text() != series) f.txtSeries->setModified(true);
+      const bool seriesGiven = f.basic.txtSeries->isModified();
+      const QString series = f.basic.txtSeries->text();
+      f.basic.lblNUM->setText(v.serialNumber);
+      if (seriesGiven || f.basic.txtSeries->text() != series) f.basic.txtSeries->setModified(true);
       // The device number of the production run is the order's own.
       if (c.source == KeySource::CommandLine) c.production.DeviceNumber = v.serialNumber;
       return;
     }
     case KeyField::Series:
       // A series from a text is given, not the device's own: the write sends it.
-      f.txtSeries->setText(v.series);
-      f.txtSeries->setModified(true);
+      f.basic.txtSeries->setText(v.series);
+      f.basic.txtSeries->setModified(true);
       return;
-    case KeyField::HardwareNumber: f.txthardwarenum->setText(v.hardwareNumber); return;
-    case KeyField::Version: f.lblVersion->setText(v.version); return;
-    case KeyField::ModuleAddress: f.txtModuleAddr->setText(v.moduleAddress); return;
-    case KeyField::HardAddress: f.txt_HardAddr->setText(v.hardAddress); return;
-    case KeyField::InnerVersion: f.txtInnerVersion->setText(v.innerVersion); return;
-    case KeyField::DeviceId: f.txtDevID->setText(v.deviceId); return;
-    case KeyField::PdTag: f.txtPD_Tag->setText(v.pdTag); return;
-    case KeyField::Ip: f.txtIp[n]->setText(v.ip[n]); return;
-    case KeyField::Mac: f.txt_MAC[n]->setText(v.mac[n]); return;
+    case KeyField::HardwareNumber: f.basic.txthardwarenum->setText(v.hardwareNumber); return;
+    case KeyField::Version: f.basic.lblVersion->setText(v.version); return;
+    case KeyField::ModuleAddress: f.basic.txtModuleAddr->setText(v.moduleAddress); return;
+    case KeyField::HardAddress: f.basic.txt_HardAddr->setText(v.hardAddress); return;
+    case KeyField::InnerVersion: f.basic.txtInnerVersion->setText(v.innerVersion); return;
+    case KeyField::DeviceId: f.basic.txtDevID->setText(v.deviceId); return;
+    case KeyField::PdTag: f.basic.txtPD_Tag->setText(v.pdTag); return;
+    case KeyField::Ip: f.ethernet.txtIp[n]->setText(v.ip[n]); return;
+    case KeyField::Mac: f.ethernet.txt_MAC[n]->setText(v.mac[n]); return;
 
-    case KeyField::PortParity: chooseText(f.Combo6[n], v.ports[n].parity); return;
-    case KeyField::PortDataBits: chooseText(f.Combo7[n], v.ports[n].dataBits); return;
-    case KeyField::PortStopBits: chooseText(f.Combo8[n], v.ports[n].stopBits); return;
-    case KeyField::PortBaudRate: chooseText(f.Combo9[n], v.ports[n].baudRate, handlerWith(c.calls.Combo9_Click, n)); return;
-    case KeyField::PortProtocol: chooseText(f.Combo10[n], v.ports[n].protocol); return;
-    case KeyField::PortMasterSlave: chooseText(f.ComboMS[n], v.ports[n].masterSlave); return;
-    case KeyField::PortErrorCount: f.txtSubErr[n]->setText(v.ports[n].errorCount); return;
-    case KeyField::PortCommInterval: f.txtSubcommIntv[n]->setText(v.ports[n].commInterval); return;
-    case KeyField::PortWaitTime: f.txtSubWaitTime[n]->setText(v.ports[n].waitTime); return;
-    case KeyField::PortPacketInterval: f.txt_RSDataTime[n]->setText(v.ports[n].packetInterval); return;
+    case KeyField::PortParity: chooseText(f.ports.Combo6[n], v.ports[n].parity); return;
+    case KeyField::PortDataBits: chooseText(f.ports.Combo7[n], v.ports[n].dataBits); return;
+    case KeyField::PortStopBits: chooseText(f.ports.Combo8[n], v.ports[n].stopBits); return;
+    case KeyField::PortBaudRate: chooseText(f.ports.Combo9[n], v.ports[n].baudRate, handlerWith(c.calls.Combo9_Click, n)); return;
+    case KeyField::PortProtocol: chooseText(f.ports.Combo10[n], v.ports[n].protocol); return;
+    case KeyField::PortMasterSlave: chooseText(f.ports.ComboMS[n], v.ports[n].masterSlave); return;
+    case KeyField::PortErrorCount: f.ports.txtSubErr[n]->setText(v.ports[n].errorCount); return;
+    case KeyField::PortCommInterval: f.ports.txtSubcommIntv[n]->setText(v.ports[n].commInterval); return;
+    case KeyField::PortWaitTime: f.ports.txtSubWaitTime[n]->setText(v.ports[n].waitTime); return;
+    case KeyField::PortPacketInterval: f.ports.txt_RSDataTime[n]->setText(v.ports[n].packetInterval); return;
 
-    case KeyField::BatteryVoltage: f.txtCellPressure->setText(v.batteryVoltage); return;
-    case KeyField::StbWidth: f.txtPallTime->setText(v.stbWidth); return;
-    case KeyField::ColdJunction: chooseText(f.ComboCold, v.coldJunction); return;
-    case KeyField::AdFilter: chooseText(f.ComboADFilter, v.adFilter, c.calls.ComboADFilter_Click); return;
+    case KeyField::BatteryVoltage: f.basic.txtCellPressure->setText(v.batteryVoltage); return;
+    case KeyField::StbWidth: f.basic.txtPallTime->setText(v.stbWidth); return;
+    case KeyField::ColdJunction: chooseText(f.ai.ComboCold, v.coldJunction); return;
+    case KeyField::AdFilter: chooseText(f.ai.ComboADFilter, v.adFilter, c.calls.ComboADFilter_Click); return;
     case KeyField::ConversionRate: {
       // The file carries whichever rate list was shown; a rate is the same
       // position in both.
-      const int position = listPosition({f.ComboADRate, f.ComboADRate1}, v.conversionRate.value_or(QString()));
-      choose(f.ComboADRate, position);
-      choose(f.ComboADRate1, position);
+      const int position = listPosition({f.ai.ComboADRate, f.ai.ComboADRate1}, v.conversionRate.value_or(QString()));
+      choose(f.ai.ComboADRate, position);
+      choose(f.ai.ComboADRate1, position);
       return;
     }
-    case KeyField::DiDebounce: f.txtDIPrevent->setText(v.diDebounce); return;
+    case KeyField::DiDebounce: f.basic.txtDIPrevent->setText(v.diDebounce); return;
     case KeyField::IoProtection:
       c.device.IoProtection = v.ioProtection;
-      paintEnable(f.Cmd_Wtite_Temprature, v.ioProtection == 0);
+      paintEnable(f.ai.Cmd_Wtite_Temprature, v.ioProtection == 0);
       return;
     case KeyField::ProductionDate:
-      if (v.productionDate < f.datePicker->minimumDate() || v.productionDate > f.datePicker->maximumDate())
+      if (v.productionDate < f.production.datePicker->minimumDate() || v.productionDate > f.production.datePicker->maximumDate())
         throw TrappedError::invalidPropertyValue();
-      f.datePicker->setDate(v.productionDate);
+      f.production.datePicker->setDate(v.productionDate);
       return;
-    case KeyField::ProductionTime: f.timePicker->setTime(v.productionTime); return;
-    case KeyField::UdpPort: f.uPortTxt->setText(v.udpPort); return;
-    case KeyField::ScanControl: f.ScanCtrl->setText(v.scanControl); return;
-    case KeyField::ScanInterval: f.ScanInterval->setText(v.scanInterval); return;
+    case KeyField::ProductionTime: f.production.timePicker->setTime(v.productionTime); return;
+    case KeyField::UdpPort: f.basic.uPortTxt->setText(v.udpPort); return;
+    case KeyField::ScanControl: f.basic.ScanCtrl->setText(v.scanControl); return;
+    case KeyField::ScanInterval: f.basic.ScanInterval->setText(v.scanInterval); return;
 
-    case KeyField::AiEngineering: f.prjTxt[n]->setText(v.aiEngineering[n]); return;
-    case KeyField::AiInternal: f.txt_LeiCkeck[n]->setText(v.aiInternal[n]); return;
-    case KeyField::AiLive: f.ChnlDis[n]->setText(v.aiLive[n]); return;
-    case KeyField::AiZero: f.ChnlDis[16 + n]->setText(v.aiZero[n]); return;
-    case KeyField::AiFull: f.ChnlDis[32 + n]->setText(v.aiFull[n]); return;
+    case KeyField::AiEngineering: f.ai.prjTxt[n]->setText(v.aiEngineering[n]); return;
+    case KeyField::AiInternal: f.ai.txt_LeiCkeck[n]->setText(v.aiInternal[n]); return;
+    case KeyField::AiLive: f.ai.ChnlDis[n]->setText(v.aiLive[n]); return;
+    case KeyField::AiZero: f.ai.ChnlDis[16 + n]->setText(v.aiZero[n]); return;
+    case KeyField::AiFull: f.ai.ChnlDis[32 + n]->setText(v.aiFull[n]); return;
     case KeyField::AiZeroBothKinds:
       c.device.CurrentZero[n] = v.currentZero[n];
       c.device.VoltageZero[n] = v.voltageZero[n];
@@ -188,7 +188,7 @@ void putField(KeyContext& c, const ParameterSnapshot& v, const OrderKeys& order,
     case KeyField::CurrentFull: c.device.CurrentFull[n] = v.currentFull[n]; return;
     case KeyField::AiZeroFullReference: c.device.SysInfo.AiZeroFullReference = v.aiZeroFullReference; return;
     case KeyField::Sensor: {
-      QComboBox* box = f.ChnlSensor[n];
+      QComboBox* box = f.ai.ChnlSensor[n];
       const int position = listPosition({box}, v.sensor[n].text);
       if (position < 0) return;
       const auto sameAgain = handlerWith(c.calls.ChnlSensor_Click, n);
@@ -201,16 +201,16 @@ void putField(KeyContext& c, const ParameterSnapshot& v, const OrderKeys& order,
     case KeyField::AiEnabled: {
       const bool on = v.aiEnabled[n] != QStringLiteral("Disabled");
       c.device.SysInfo.ChannelEnable[n] = on ? 1 : 0;
-      paintEnable(f.cmdChnlEnable[n], on, v.aiEnabled[n]);
+      paintEnable(f.ai.cmdChnlEnable[n], on, v.aiEnabled[n]);
       return;
     }
-    case KeyField::AiUpperAlarm: f.txt_AIUp[n]->setText(v.aiUpperAlarm[n]); return;
-    case KeyField::AiLowerAlarm: f.txt_AIDown[n]->setText(v.aiLowerAlarm[n]); return;
+    case KeyField::AiUpperAlarm: f.ai.txt_AIUp[n]->setText(v.aiUpperAlarm[n]); return;
+    case KeyField::AiLowerAlarm: f.ai.txt_AIDown[n]->setText(v.aiLowerAlarm[n]); return;
 
-    case KeyField::AqType: chooseText(f.ComboType2[n], v.aqType[n]); return;
-    case KeyField::AqCurrent: f.txt_AQM[n]->setText(v.aqCurrent[n]); return;
-    case KeyField::AqVoltage: f.txt_AQV[n]->setText(v.aqVoltage[n]); return;
-    case KeyField::AqEngineering: f.txt_AQjust[n]->setText(v.aqEngineering[n]); return;
+    case KeyField::AqType: chooseText(f.aq.ComboType2[n], v.aqType[n]); return;
+    case KeyField::AqCurrent: f.aq.txt_AQM[n]->setText(v.aqCurrent[n]); return;
+    case KeyField::AqVoltage: f.aq.txt_AQV[n]->setText(v.aqVoltage[n]); return;
+    case KeyField::AqEngineering: f.aqAdjust.txt_AQjust[n]->setText(v.aqEngineering[n]); return;
     case KeyField::AqVerify0mA:
     case KeyField::AqVerify10mA:
     case KeyField::AqVerify20mA:

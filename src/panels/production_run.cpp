@@ -9,8 +9,10 @@
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "controls/main_window_controls.h"
-#include "link/device_link.h"
+#include "controls/window_frames.h"
+#include "link/link_control.h"
+#include "link/operation_context.h"
+#include "panels/panel_services.h"
 #include "platform/dialogs.h"
 #include "records/upgrade_image.h"
 
@@ -29,7 +31,23 @@ const QString& finalTuningMissingText() {
 
 }  // namespace
 
-void ProductionRun::setStatus(const QString& text) { f_.Text2->setText(text); }
+ProductionRun::ProductionRun(UpgradeFrame& upgrade, BasicFrame& basic, const PanelServices& services,
+                             OperationContext& downloadScript, ProductionRecordFactory records,
+                             QString firmwareFolder, ParameterDownloadCalls calls, UpgradeStepCalls steps)
+    : upgrade_(upgrade),
+      basic_(basic),
+      s_(services),
+      downloadScript_(downloadScript),
+      device_(services.device),
+      production_(services.production),
+      dialogs_(services.dialogs),
+      transport_(services.transport),
+      records_(std::move(records)),
+      firmwareFolder_(std::move(firmwareFolder)),
+      calls_(std::move(calls)),
+      steps_(std::move(steps)) {}
+
+void ProductionRun::setStatus(const QString& text) { s_.setStatus(text); }
 
 void ProductionRun::continueUpgrade(UpgradeStep next) {
   switch (next) {
@@ -84,12 +102,12 @@ void ProductionRun::bt_FindUpdataFile_Click() {
     appendErrorLog(QStringLiteral("选定了“取消”"), QStringLiteral("bt_FindUpdataFile_Click(Form1)"));
     return;
   }
-  f_.txt_UpdataAddr->setText(chosen);
+  upgrade_.txt_UpdataAddr->setText(chosen);
 }
 
 void ProductionRun::bt_Updata_Click() {
   trapErrors(QStringLiteral("bt_Updata_Click(Form1)"), [&] {
-    const QString path = f_.txt_UpdataAddr->text().trimmed();
+    const QString path = upgrade_.txt_UpdataAddr->text().trimmed();
     if (path.isEmpty()) {
       tell(QStringLiteral("升级文件地址不能为空"));
       return;
@@ -105,14 +123,14 @@ void ProductionRun::bt_Updata_Click() {
 
 void ProductionRun::sendImage(const QString& procedure, const QString& source) {
   appendErrorLog(QStringLiteral("发送升级文件 %1 SHA-256 %2").arg(source, loadedDigest_), procedure, LogFile::System);
-  SetUpdateCmd(link_);
+  SetUpdateCmd(downloadScript_);
 }
 
 // ---------------------------------------------------------------- the production run
 
 void ProductionRun::cmd_DownOrderInfo_Click() {
   trapErrors(QStringLiteral("cmd_DownOrderInfo_Click(Form1)"), [&] {
-    if (production_.DeviceNumber.isEmpty()) production_.DeviceNumber = f_.lblNUM->text().trimmed();
+    if (production_.DeviceNumber.isEmpty()) production_.DeviceNumber = basic_.lblNUM->text().trimmed();
     // Versions compared with texts no reply has filled yet would start
     // downloads the device does not need.
     const DeviceSystemInfo& s = device_.SysInfo;
@@ -295,7 +313,7 @@ void ProductionRun::DownParaAndOrder() {
 void ProductionRun::cmd_DownOAPara_Click() {
   runTrapped(
       [&] {
-        if (production_.DeviceNumber.isEmpty()) production_.DeviceNumber = f_.lblNUM->text().trimmed();
+        if (production_.DeviceNumber.isEmpty()) production_.DeviceNumber = basic_.lblNUM->text().trimmed();
         const std::unique_ptr<ProductionRecordService> service = records_ ? records_() : nullptr;
         if (!service) throw recordServiceMissing();
         downloadFinalTuning(*service);
@@ -335,9 +353,9 @@ void ProductionRun::DownOrder() {
         // Zero values first, then (the receiver moves the mode on) the
         // full-scale values.
         const int16_t aqZeroFull = transport_.serial ? 34 : 18;
-        link_.setRequestIndex(8);
-        link_.pushCommand(aqZeroFull, QStringLiteral("DownOrder(Form1)"));
-        link_.pushCommand(aqZeroFull, QStringLiteral("DownOrder(Form1)"));
+        s_.link.setRequestIndex(8);
+        s_.link.pushCommand(aqZeroFull, QStringLiteral("DownOrder(Form1)"));
+        s_.link.pushCommand(aqZeroFull, QStringLiteral("DownOrder(Form1)"));
         if (calls_.bt_AQAdjust_Click) calls_.bt_AQAdjust_Click();
         if (calls_.Cmd_LeiCheck_Click) calls_.Cmd_LeiCheck_Click();
       },

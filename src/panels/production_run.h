@@ -15,12 +15,14 @@
 
 namespace qlnf {
 
-class DeviceLink;
 class Dialogs;
+class OperationContext;
+struct BasicFrame;
 struct DeviceState;
-struct MainWindowControls;
+struct PanelServices;
 struct ProductionState;
 struct TransportChoice;
+struct UpgradeFrame;
 
 // What the parameter download borrows from the panels and the mirror files.
 // An empty call is skipped, except the two the download cannot do without.
@@ -45,20 +47,13 @@ struct UpgradeStepCalls {
 
 class ProductionRun : public UpgradeStepTaker {
  public:
-  // `firmwareFolder`: where "IAP.bin" and the boot images lie.
-  ProductionRun(MainWindowControls& controls, DeviceLink& link, DeviceState& device, ProductionState& production,
-                Dialogs& dialogs, const TransportChoice& transport, ProductionRecordFactory records,
-                QString firmwareFolder, ParameterDownloadCalls calls, UpgradeStepCalls steps = {})
-      : f_(controls),
-        link_(link),
-        device_(device),
-        production_(production),
-        dialogs_(dialogs),
-        transport_(transport),
-        records_(std::move(records)),
-        firmwareFolder_(std::move(firmwareFolder)),
-        calls_(std::move(calls)),
-        steps_(std::move(steps)) {}
+  // `firmwareFolder`: where "IAP.bin" and the boot images lie. The download
+  // script is loaded over `downloadScript`, the face the catalogue's rows
+  // use, as the download's own steps are; everything else is queued through
+  // the services' link.
+  ProductionRun(UpgradeFrame& upgrade, BasicFrame& basic, const PanelServices& services,
+                OperationContext& downloadScript, ProductionRecordFactory records, QString firmwareFolder,
+                ParameterDownloadCalls calls, UpgradeStepCalls steps = {});
 
   ParameterDownloadCalls& calls() { return calls_; }
 
@@ -97,8 +92,10 @@ class ProductionRun : public UpgradeStepTaker {
   // Stops the chain: state 255, the status and the message say where.
   void stopChain(const QString& status, const QString& message);
 
-  MainWindowControls& f_;
-  DeviceLink& link_;
+  UpgradeFrame& upgrade_;
+  BasicFrame& basic_;
+  const PanelServices& s_;
+  OperationContext& downloadScript_;
   DeviceState& device_;
   ProductionState& production_;
   Dialogs& dialogs_;

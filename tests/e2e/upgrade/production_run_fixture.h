@@ -9,6 +9,7 @@
 
 #include "common/transport_choice.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "panels/panel_services.h"
 #include "panels/production_run.h"
 #include "records/upgrade_image.h"
 #include "support/fake_production_records.h"
@@ -36,8 +37,10 @@ class ProductionRunTest : public SerialWindowTest {
     calls.bt_WriteAQType_Click = [this] { done << QStringLiteral("bt_WriteAQType_Click"); };
     calls.bt_AQAdjust_Click = [this] { done << QStringLiteral("bt_AQAdjust_Click"); };
     calls.Cmd_LeiCheck_Click = [this] { done << QStringLiteral("Cmd_LeiCheck_Click"); };
-    run = std::make_unique<ProductionRun>(*form, link(), device, production, platform.fakeDialogs(),
-                                          form->transport(), records.factory(), firmware.path(), calls);
+    services = std::make_unique<PanelServices>(PanelServices{
+        link(), device, production, platform.fakeDialogs(), form->transport(),
+        [this](const QString& text) { form->setStatus(text); }});
+    run = std::make_unique<ProductionRun>(*form, *form, *services, link(), records.factory(), firmware.path(), calls);
     // A device whose system information has been read.
     device.ModelName = QStringLiteral("QL-16AI");
     device.SysInfo.MainVersionText = QStringLiteral("2589");
@@ -66,6 +69,7 @@ class ProductionRunTest : public SerialWindowTest {
 
   QTemporaryDir firmware;
   FakeProductionRecords records;
+  std::unique_ptr<PanelServices> services;
   std::unique_ptr<ProductionRun> run;
   bool setParaAccepts = true;
   bool applyAccepts = true;
