@@ -14,6 +14,11 @@ class QWidget;
 
 namespace qlnf {
 
+// The lamp and button colours of a device state.
+inline const QColor kStateOn(0, 255, 0);
+inline const QColor kStateOff(192, 192, 192);
+inline const QColor kStateFault(255, 0, 0);
+
 QColor buttonFaceColor();
 void setBackColor(QWidget* widget, const QColor& color);
 QColor backColor(const QWidget* widget);

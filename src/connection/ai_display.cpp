@@ -16,8 +16,6 @@ namespace qlnf {
 
 namespace {
 
-const QColor kOn(0, 255, 0);
-const QColor kOff(192, 192, 192);
 const QColor kAlarm(255, 0, 0);
 const QColor kNoAlarm(255, 255, 255);
 
@@ -75,7 +73,7 @@ void showAlarm(Form1& f, const AlarmDisplay& alarm) {
 void showIoState(Form1& f, const IoStateDisplay& io) {
   for (const IoButtonShown& b : io.ComdIO) {
     QPushButton* button = controlAt(f.ComdIO, b.index);
-    setBackColor(button, b.on ? kOn : kOff);
+    setBackColor(button, b.on ? kStateOn : kStateOff);
     if (b.enable) button->setEnabled(true);
   }
   for (size_t i = 0; i < io.txtAQ.size(); ++i)
