@@ -157,6 +157,24 @@ class AqStation : public SimWindowTest {
     }
     return true;
   }
+  // Runs the station one tick at a time and looks at `done` after each: its
+  // sequencer no longer ticks by itself, so a state that lasts a single tick
+  // is not passed over however slowly the machine runs.
+  bool stepUntil(const std::function<bool()>& done, int ms = 20000) {
+    Timer* sequencer = platform.timersMade.at(stationTimersAt);
+    sequencer->setInterval(0);
+    QElapsedTimer total;
+    total.start();
+    while (!done()) {
+      if (total.elapsed() > ms) return false;
+      if (sequencer->isEnabled()) {
+        sequencer->onTick();
+      } else {
+        sim::pumpUntil([&] { return done() || sequencer->isEnabled(); }, 20);
+      }
+    }
+    return true;
+  }
   // Opens the station on the started window, its start-up reads done.
   Form_AQ& openReady() {
     Form_AQ& s = openStation();
@@ -384,12 +402,10 @@ TEST_F(AqStation, ClosingAfterTheZeroWriteWarnsAndTheNextOpeningRunsNothingOfThe
   Form_AQ& s = openReady();
   setUp(s, Button::SetMA);
   s.button(Button::AutoAdjustM)->click();
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        return model([](sim::DeviceModel& m) { return m.aqZeroFullModes.size(); }) == 3 &&
-               s.Text1->text() == QStringLiteral("写AQ零点满度成功");
-      },
-      20000));
+  ASSERT_TRUE(stepUntil([&] {
+    return model([](sim::DeviceModel& m) { return m.aqZeroFullModes.size(); }) == 3 &&
+           s.Text1->text() == QStringLiteral("写AQ零点满度成功");
+  }));
   s.close();
   EXPECT_TRUE(answers.texts.contains(QStringLiteral("AQ零点已写入、满度未写入，请重新校准")));
   EXPECT_EQ(logCount(QStringLiteral("AQ零点已写入、满度未写入，请重新校准")), 1);
