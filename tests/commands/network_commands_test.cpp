@@ -14,6 +14,8 @@
 #include "commands/sysparam_window.h"
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"
+#include "link/device_link.h"
+#include "common/production_state.h"
 
 namespace qlnf::test {
 

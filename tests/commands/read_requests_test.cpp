@@ -2,6 +2,7 @@
 // serial command table test).
 #include "commands/read_requests.h"
 #include "link/link_fixture.h"
+#include "link/device_link.h"
 
 namespace qlnf::test {
 

@@ -10,6 +10,7 @@
 #include "link/serial_frame.h"
 #include "window_fixture.h"
 #include "link/link_test_access.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

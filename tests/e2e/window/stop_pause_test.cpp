@@ -8,6 +8,7 @@
 #include "common/backcolor.h"
 #include "window_fixture.h"
 #include "link/link_test_access.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {
