@@ -16,6 +16,7 @@
 #include "link/seam_recorders.h"
 #include "link/device_link.h"
 #include "common/production_state.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 

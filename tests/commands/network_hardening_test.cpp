@@ -5,6 +5,7 @@
 // device, and the operation's name recorded for the sender.
 #include "link/network_fixture.h"
 #include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 

@@ -3,6 +3,7 @@
 #include "commands/read_requests.h"
 #include "link/link_fixture.h"
 #include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 

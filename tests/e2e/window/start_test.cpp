@@ -11,6 +11,7 @@
 #include "window_fixture.h"
 #include "link/link_test_access.h"
 #include "common/device_state.h"
+#include "link/device_link.h"
 
 namespace qlnf::test {
 namespace {

@@ -12,6 +12,7 @@
 #include "connection/window_lists.h"
 #include "window_fixture.h"
 #include "common/device_state.h"
+#include "common/production_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -9,6 +9,8 @@
 #include "window_fixture.h"
 #include "link/link_test_access.h"
 #include "common/device_state.h"
+#include "common/production_state.h"
+#include "link/device_link.h"
 
 namespace qlnf::test {
 namespace {
