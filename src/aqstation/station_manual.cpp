@@ -3,7 +3,6 @@
 
 #include "aqstation/station_parts.h"
 #include "common/bytes.h"
-#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"

@@ -14,6 +14,7 @@
 #include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

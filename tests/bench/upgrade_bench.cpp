@@ -26,6 +26,7 @@
 #include "support/fake_platform.h"
 #include "support/program_states.h"
 #include "support/wait.h"
+#include "common/device_state.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 // instead of coming back every tick.
 #include "commands/ai_operations.h"
 #include "link/link_fixture.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 

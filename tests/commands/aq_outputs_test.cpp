@@ -5,6 +5,8 @@
 #include "commands/aq_outputs.h"
 #include "commands/aq_types.h"
 #include "link/link_fixture.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 

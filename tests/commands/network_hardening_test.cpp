@@ -4,6 +4,8 @@
 // matched to the request they answer, nothing handled from a dropped
 // device, and the operation's name recorded for the sender.
 #include "link/network_fixture.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 

@@ -11,6 +11,9 @@
 #include "commands/network_settings_records.h"
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"
+#include "common/aq_station_state.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 

@@ -7,6 +7,7 @@
 #include "sim/simulator.h"
 #include "support/wait.h"
 #include "link/link_test_access.h"
+#include "link/device_link.h"
 
 namespace qlnf::test {
 

@@ -4,6 +4,7 @@
 // repeats the step, three in a row fail the download.
 #include "commands/upgrade_operations.h"
 #include "link/network_fixture.h"
+#include "link/device_link.h"
 
 namespace qlnf::test {
 

@@ -2,6 +2,8 @@
 // serial command table test).
 #include "commands/read_requests.h"
 #include "link/link_fixture.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 

@@ -14,6 +14,9 @@
 #include "commands/sysparam_window.h"
 #include "link/link_fixture.h"
 #include "link/seam_recorders.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
+#include "common/production_state.h"
 
 namespace qlnf::test {
 

@@ -1,6 +1,7 @@
 // The serial frame, its CRC and the sender.
 #include "commands/read_requests.h"
 #include "link/link_fixture.h"
+#include "link/device_link.h"
 
 namespace qlnf::test {
 

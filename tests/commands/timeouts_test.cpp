@@ -1,6 +1,7 @@
 // Reply time-out, receive watchdog and the pause.
 #include "commands/read_requests.h"
 #include "link/link_fixture.h"
+#include "link/device_link.h"
 
 namespace qlnf::test {
 

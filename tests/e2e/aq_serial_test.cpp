@@ -13,6 +13,8 @@
 #include "e2e/sim_window_fixture.h"
 #include "link/device_operation.h"
 #include "support/indicator_colours.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -21,6 +21,7 @@
 #include "sim/meter.h"
 #include "support/log_files.h"
 #include "link/link_test_access.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -21,6 +21,7 @@
 #include "e2e/pages/page_windows.h"
 #include "e2e/sim_window_fixture.h"
 #include "support/log_files.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

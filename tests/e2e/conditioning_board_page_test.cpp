@@ -12,6 +12,8 @@
 #include "e2e/window/serial_window_fixture.h"
 #include "pages/conditioning_board.h"
 #include "pages/conditioning_board_records.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -11,6 +11,7 @@
 #include "e2e/sim_window_fixture.h"
 #include "pages/conditioning_board.h"
 #include "sim/device_model_board.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -19,6 +19,8 @@
 #include "support/log_files.h"
 #include "support/indicator_colours.h"
 #include "link/link_test_access.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -13,7 +13,6 @@
 
 #include "connection/form1.h"
 #include "e2e/test_window.h"
-#include "link/device_link.h"
 #include "platform/qt_platform.h"
 #include "sim/simulator.h"
 #include "support/box_watch.h"

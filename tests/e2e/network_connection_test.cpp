@@ -35,6 +35,7 @@
 #include "support/wait.h"
 #include "support/indicator_colours.h"
 #include "link/link_test_access.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -19,6 +19,7 @@
 #include "support/indicator_colours.h"
 #include "support/log_files.h"
 #include "link/link_test_access.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

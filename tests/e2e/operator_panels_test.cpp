@@ -16,6 +16,7 @@
 #include "e2e/sim_window_fixture.h"
 #include "link/device_operation.h"
 #include "panels/restore_panel.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -11,6 +11,8 @@
 #include "common/backcolor.h"
 #include "e2e/sim_window_fixture.h"
 #include "support/indicator_colours.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

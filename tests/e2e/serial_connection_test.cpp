@@ -14,6 +14,8 @@
 #include "common/bytes.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/link_test_access.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "connection/form1.h"
-#include "link/device_link.h"
 #include "platform/qt_platform.h"
 #include "sim/simulator.h"
 #include "support/box_watch.h"

@@ -9,8 +9,8 @@
 
 #include "common/bytes.h"
 #include "common/codec.h"
+#include "common/transport_choice.h"
 #include "common/vberror.h"
-#include "link/device_link.h"
 #include "link/serial_frame.h"
 #include "support/fake_link_host.h"
 #include "support/fake_platform.h"
@@ -18,26 +18,18 @@
 #include "support/program_states.h"
 #include "link/link_test_access.h"
 
+namespace qlnf {
+class DeviceLink;
+}  // namespace qlnf
+
 namespace qlnf::test {
 
 class LinkTest : public ::testing::Test, public ProgramStates {
  public:
-  void SetUp() override {
-    removeLogs();
-    choice = {.serial = true};
-    const FakePlatform::Mark before = platform.mark();
-    link = std::make_unique<DeviceLink>(platform, host.faces(), choice, device, production, aqStation);
-    link->attachUpgradeSteps(&host);
-    parts = platform.linkPartsAfter(before);
-    port = parts.Comm1;
-    port->setPortNumber(1);
-    port->open();
-    device.AiMaxIndex = 7;
-    device.AqMaxIndex = 3;
-    linkState().PollInterval = 300;
-    timer1().setInterval(300);
-    timer1().setEnabled(true);
-  }
+  LinkTest();
+  ~LinkTest() override;
+  // The link made on the fake platform, its port opened, the poll at 300 ms.
+  void SetUp() override;
 
   LinkState& linkState() { return LinkTestAccess::state(*link); }
   FakeTimer& timer1() { return *parts.Timer1; }

@@ -9,7 +9,13 @@
 #include <optional>
 #include <vector>
 
-#include "link/device_link.h"
+#include "link/block_page.h"
+#include "link/net_request_words.h"
+#include "link/reply_taker.h"
+
+namespace qlnf {
+class DeviceLink;
+}  // namespace qlnf
 
 namespace qlnf::test {
 
@@ -51,12 +57,6 @@ class RecordingTaker : public ReplyTaker {
 
 // A recording page attached under `id` that writes `block`. The link holds
 // a plain pointer, so the page outlives every link of the test program.
-inline RecordingPage& attachRecordingPage(DeviceLink& link, PageId id, std::optional<QByteArray> block = {}) {
-  static std::deque<RecordingPage> pages;
-  RecordingPage& page = pages.emplace_back();
-  page.block = std::move(block);
-  link.attachPage(id, &page);
-  return page;
-}
+RecordingPage& attachRecordingPage(DeviceLink& link, PageId id, std::optional<QByteArray> block = {});
 
 }  // namespace qlnf::test

@@ -3,6 +3,7 @@
 // that takes the device's replies and sends its own requests.
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"
+#include "link/device_link.h"
 
 namespace qlnf::test {
 

@@ -1,5 +1,8 @@
 // The command stack and the sequencer tick.
 #include "link/link_fixture.h"
+#include "common/aq_station_state.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 

@@ -2,6 +2,8 @@
 // the AQ station hand-off and completion by the expected function code.
 #include "link/link_fixture.h"
 #include "link/seam_recorders.h"
+#include "common/aq_station_state.h"
+#include "link/device_link.h"
 
 namespace qlnf::test {
 

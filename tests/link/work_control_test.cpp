@@ -4,6 +4,7 @@
 #include "common/bytes.h"
 #include "common/trap.h"
 #include "link/link_fixture.h"
+#include "link/device_link.h"
 
 namespace qlnf::test {
 

@@ -8,6 +8,7 @@
 #include "common/window_registry.h"
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"
+#include "link/device_link.h"
 
 namespace qlnf::test {
 

@@ -10,6 +10,8 @@
 #include "pages/page_fixture.h"
 #include "pages/slave_page.h"
 #include "pages/zigbee_page.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 

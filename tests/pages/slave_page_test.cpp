@@ -14,6 +14,8 @@
 
 #include "common/backcolor.h"
 #include "pages/page_fixture.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 

@@ -11,6 +11,7 @@
 #include "commands/zigbee_block.h"
 #include "pages/page_fixture.h"
 #include "pages/zigbee_page_rules.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 

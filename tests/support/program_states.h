@@ -1,15 +1,34 @@
 #pragma once
 // The states the program keeps for as long as it runs, fresh for each test.
-#include "common/aq_station_state.h"
-#include "common/device_state.h"
-#include "common/production_state.h"
+// They are held apart so that a test includes the header of a state only
+// where it reads or sets its fields: the device's areas are the program's
+// most edited headers, and every test that pulled them in rebuilt with them.
+#include <memory>
+
+namespace qlnf {
+struct AqStationState;
+struct DeviceState;
+struct ProductionState;
+}  // namespace qlnf
 
 namespace qlnf::test {
 
-struct ProgramStates {
-  DeviceState device;
-  ProductionState production;
-  AqStationState aqStation;
+class ProgramStates {
+ public:
+  ProgramStates();
+  ~ProgramStates();
+  ProgramStates(const ProgramStates&) = delete;
+  ProgramStates& operator=(const ProgramStates&) = delete;
+
+ private:
+  std::unique_ptr<DeviceState> device_;
+  std::unique_ptr<ProductionState> production_;
+  std::unique_ptr<AqStationState> aqStation_;
+
+ public:
+  DeviceState& device;
+  ProductionState& production;
+  AqStationState& aqStation;
 };
 
 }  // namespace qlnf::test

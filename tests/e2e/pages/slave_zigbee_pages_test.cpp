@@ -22,6 +22,7 @@
 #include "support/log_files.h"
 #include "support/operator_input.h"
 #include "link/link_test_access.h"
+#include "link/device_link.h"
 
 namespace qlnf::test {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "e2e/panels/panel_fixture.h"
 #include "panels/aq_output_panel.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -4,6 +4,7 @@
 #include "panels/aq_type_panel.h"
 #include "e2e/panels/panel_fixture.h"
 #include "panels/panel_support.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

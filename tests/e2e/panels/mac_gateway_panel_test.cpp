@@ -3,6 +3,7 @@
 
 #include "panels/mac_gateway_panel.h"
 #include "e2e/panels/panel_fixture.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

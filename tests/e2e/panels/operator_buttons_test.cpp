@@ -14,6 +14,7 @@
 #include "e2e/panels/panel_fixture.h"
 #include "panels/panel_support.h"
 #include "support/indicator_colours.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -9,6 +9,8 @@
 #include "common/window_registry.h"
 #include "e2e/panels/panel_fixture.h"
 #include "panels/page_buttons.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

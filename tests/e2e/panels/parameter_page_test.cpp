@@ -5,6 +5,7 @@
 
 #include "panels/parameter_panel.h"
 #include "e2e/panels/panel_fixture.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

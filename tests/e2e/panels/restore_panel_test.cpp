@@ -2,6 +2,8 @@
 #include "common/backcolor.h"
 #include "e2e/panels/panel_fixture.h"
 #include "panels/restore_panel.h"
+#include "common/device_state.h"
+#include "common/production_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -4,6 +4,7 @@
 #include "e2e/panels/panel_fixture.h"
 #include "panels/panel_support.h"
 #include "panels/sensor_panel.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -7,6 +7,7 @@
 #include "e2e/panels/panel_fixture.h"
 #include "panels/zero_full_panel.h"
 #include "support/indicator_colours.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -11,6 +11,7 @@
 #include "records/mirror_content.h"
 #include "panels/parameter_files.h"
 #include "link/link_test_access.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

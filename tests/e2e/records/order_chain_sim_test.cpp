@@ -9,6 +9,8 @@
 #include "common/codec.h"
 #include "e2e/upgrade/upgrade_sim_fixture.h"
 #include "records/upgrade_image.h"
+#include "common/device_state.h"
+#include "common/production_state.h"
 
 namespace qlnf::test {
 

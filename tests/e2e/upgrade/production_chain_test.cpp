@@ -4,6 +4,8 @@
 #include <QLineEdit>
 
 #include "e2e/upgrade/production_run_fixture.h"
+#include "common/device_state.h"
+#include "common/production_state.h"
 
 namespace qlnf::test {
 

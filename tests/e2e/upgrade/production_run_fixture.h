@@ -13,6 +13,8 @@
 #include "panels/production_run.h"
 #include "records/upgrade_image.h"
 #include "support/fake_production_records.h"
+#include "common/device_state.h"
+#include "common/production_state.h"
 
 namespace qlnf::test {
 

@@ -11,7 +11,6 @@
 
 #include "connection/form1.h"
 #include "e2e/test_window.h"
-#include "link/device_link.h"
 #include "platform/qt_serial_port.h"
 #include "sim/simulator.h"
 #include "support/fake_platform.h"

@@ -6,6 +6,8 @@
 #include "panels/production_run.h"
 #include "records/upgrade_image.h"
 #include "e2e/upgrade/upgrade_sim_fixture.h"
+#include "common/device_state.h"
+#include "common/production_state.h"
 
 namespace qlnf::test {
 

@@ -12,6 +12,8 @@
 #include "common/backcolor.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "support/indicator_colours.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 

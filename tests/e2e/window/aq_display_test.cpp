@@ -12,6 +12,8 @@
 #include "connection/window_lists.h"
 #include "support/indicator_colours.h"
 #include "link/link_test_access.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 

@@ -8,6 +8,8 @@
 #include "sim/simulator.h"
 #include "support/wait.h"
 #include "link/link_test_access.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 

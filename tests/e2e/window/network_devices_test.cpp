@@ -4,6 +4,8 @@
 
 #include "common/production_state.h"
 #include "e2e/window/network_window_fixture.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -3,6 +3,7 @@
 #include "common/backcolor.h"
 #include "e2e/window/network_window_fixture.h"
 #include "sim/device_model.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

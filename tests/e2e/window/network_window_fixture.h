@@ -15,13 +15,8 @@ namespace qlnf::test {
 
 class NetworkWindowTest : public WindowTest {
  protected:
-  void SetUp() override {
-    removeLogs();
-    Form1& f = open();
-    f.link().setClockNow([this] { return now; });
-    f.optComm[1]->setChecked(true);
-    f.StartRun_Click();
-  }
+  // The window built, the clock the test's, network started.
+  void SetUp() override;
 
   Form1& f() { return *form; }
   FakeUdpSocket& discovery() { return *parts.wsckDeviceQuery; }

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "window_fixture.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 
 #include "e2e/panels/panel_fixture.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

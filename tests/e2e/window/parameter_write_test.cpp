@@ -8,6 +8,8 @@
 #include "commands/system_operations.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "support/operator_input.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

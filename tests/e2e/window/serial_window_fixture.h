@@ -16,7 +16,6 @@
 #include "common/codec.h"
 #include "common/vberror.h"
 #include "connection/form1.h"
-#include "link/device_link.h"
 #include "link/serial_frame.h"
 #include "support/fake_platform.h"
 #include "support/log_files.h"
@@ -24,30 +23,17 @@
 #include "e2e/test_window.h"
 #include "link/link_test_access.h"
 
+namespace qlnf {
+class DeviceLink;
+}  // namespace qlnf
+
 namespace qlnf::test {
 
 class SerialWindowTest : public ::testing::Test, public ProgramStates {
  public:
-  void SetUp() override {
-    removeLogs();
-    const FakePlatform::Mark before = platform.mark();
-    form.build(platform, *this, {}, recordFactory());
-    parts = platform.linkPartsAfter(before);
-    port = parts.Comm1;
-    form->optComm[0]->setChecked(true);
-    // Start-up probes the ports through Comm1: start each test from a clean port.
-    port->close();
-    port->settingsHistory.clear();
-    port->openedPorts.clear();
-    port->written.clear();
-    port->setPortNumber(1);
-    port->open();
-    device.AiMaxIndex = 7;
-    device.AqMaxIndex = 3;
-    linkState().PollInterval = 300;
-    timer1().setInterval(300);
-    timer1().setEnabled(true);
-  }
+  // The window built on the fake platform, its port opened on COM1 from a
+  // clean history, the poll at 300 ms.
+  void SetUp() override;
 
   // The production-record service the window gets (none by default).
   virtual ProductionRecordFactory recordFactory() { return {}; }

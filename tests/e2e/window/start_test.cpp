@@ -10,6 +10,8 @@
 #include "link/serial_frame.h"
 #include "window_fixture.h"
 #include "link/link_test_access.h"
+#include "common/device_state.h"
+#include "link/device_link.h"
 
 namespace qlnf::test {
 namespace {

@@ -11,6 +11,8 @@
 #include "connection/command_line.h"
 #include "connection/window_lists.h"
 #include "window_fixture.h"
+#include "common/device_state.h"
+#include "common/production_state.h"
 
 namespace qlnf::test {
 namespace {

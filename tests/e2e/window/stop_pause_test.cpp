@@ -8,6 +8,9 @@
 #include "common/backcolor.h"
 #include "window_fixture.h"
 #include "link/link_test_access.h"
+#include "common/device_state.h"
+#include "common/production_state.h"
+#include "link/device_link.h"
 
 namespace qlnf::test {
 namespace {

@@ -12,6 +12,7 @@
 #include "connection/sysinfo_display.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "support/indicator_colours.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {

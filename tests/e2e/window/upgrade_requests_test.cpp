@@ -8,6 +8,8 @@
 #include "link/upgrade_step.h"
 
 #include "e2e/window/serial_window_fixture.h"
+#include "link/device_link.h"
+#include "common/device_state.h"
 
 namespace qlnf::test {
 

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "connection/form1.h"
-#include "link/device_link.h"
 #include "support/fake_platform.h"
 #include "support/program_states.h"
 #include "e2e/test_window.h"

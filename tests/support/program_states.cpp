@@ -1,0 +1,20 @@
+// The program's states are made here, the one place that needs them whole.
+#include "support/program_states.h"
+
+#include "common/aq_station_state.h"
+#include "common/device_state.h"
+#include "common/production_state.h"
+
+namespace qlnf::test {
+
+ProgramStates::ProgramStates()
+    : device_(std::make_unique<DeviceState>()),
+      production_(std::make_unique<ProductionState>()),
+      aqStation_(std::make_unique<AqStationState>()),
+      device(*device_),
+      production(*production_),
+      aqStation(*aqStation_) {}
+
+ProgramStates::~ProgramStates() = default;
+
+}  // namespace qlnf::test
