@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "common/transport_choice.h"
+#include "link/device_link.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "panels/panel_services.h"
 #include "panels/production_run.h"
