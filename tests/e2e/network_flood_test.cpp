@@ -16,7 +16,9 @@
 #include <QUdpSocket>
 #include <map>
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// GCC ships no <sanitizer/allocator_interface.h>; the ASan runtime exports
+// the function all the same.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
