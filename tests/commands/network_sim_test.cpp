@@ -65,7 +65,7 @@ class NetworkSimTest : public ::testing::Test, public ProgramStates {
     const size_t requests = sim.requestCount();
     timer1().fire();
     ASSERT_TRUE(sim.waitForRequests(requests + 1));
-    if (waitUntil([&] { return !timer2().isEnabled(); }, 300)) {
+    if (waitUntil([&] { return !timer2().isEnabled(); }, 300 * kSlowBuildFactor)) {
       FakeTimer& pause = *parts.Sleep_Timer;
       if (pause.isEnabled()) pause.fire();
       return;

@@ -15,11 +15,6 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <map>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#else
-#include <malloc.h>
-#endif
 #include <QPushButton>
 
 #include "common/bytes.h"
@@ -29,6 +24,7 @@
 #include "platform/qt_platform.h"
 #include "sim/simulator.h"
 #include "support/fake_platform.h"
+#include "support/heap_in_use.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
 #include "e2e/test_window.h"
@@ -48,18 +44,6 @@ QString floodTestAddress() {
   };
   const auto it = addresses.find(::testing::UnitTest::GetInstance()->current_test_info()->name());
   return it == addresses.end() ? QStringLiteral("127.0.18.9") : it->second;
-}
-
-// Bytes the program holds on the heap. Not the resident size: a sanitizer's
-// shadow memory and quarantine would count there, and the bound is on what
-// the flood leaves the program holding.
-qint64 heapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-  return static_cast<qint64>(__sanitizer_get_current_allocated_bytes());
-#else
-  const struct mallinfo2 m = mallinfo2();
-  return static_cast<qint64>(m.uordblks + m.hblkhd);
-#endif
 }
 
 bool isPollRead(const sim::LoggedRequest& r) {
@@ -153,6 +137,8 @@ TEST_F(NetworkFlood, HeldDatagramsStayBoundedAndTheWindowAnswersAtOnceAfterTheBo
   put8(stale, 0, 0x4C);
   put16(stale, 6, 60000);  // a number no recent request carries
   pumpFor(200);
+  // The bound is on what the flood leaves the program holding, not on the
+  // resident size: a sanitizer's shadow memory and quarantine count there.
   const qint64 memoryBefore = heapInUse();
   {
     GateHold box;  // as an open message box holds the events

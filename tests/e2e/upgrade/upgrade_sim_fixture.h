@@ -70,7 +70,7 @@ class UpgradeSimTest : public ::testing::Test, public ProgramStates {
     const size_t requests = sim.requestCount();
     const size_t sent = sim.sentCount();
     timer1().fire();
-    if (!sim.waitForRequests(requests + 1, 300)) return;
+    if (!sim.waitForRequests(requests + 1, 300 * kSlowBuildFactor)) return;
     if (sim.waitForSent(sent + 1, 1000) && waitUntil([&] { return !timer2().isEnabled(); }, 2000)) return;
     timer2().fire();
   }

@@ -11,6 +11,7 @@
 #include "commands/ai_operations.h"
 #include "common/backcolor.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "support/heap_in_use.h"
 #include "support/indicator_colours.h"
 #include "link/device_link.h"
 #include "common/device_state.h"
@@ -606,10 +607,10 @@ TEST_F(AiDisplayTest, TenToTheFiveIoRepliesGrowTheHeapByLessThanOneMegabyte) {
   };
   for (long n = 0; n < 2000; ++n) showReply(n);
   malloc_trim(0);
-  const size_t before = mallinfo2().uordblks;
+  const long long before = heapInUse(MappedBlocks::Left);
   for (long n = 0; n < 100000; ++n) showReply(n);
   malloc_trim(0);
-  const double growth = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+  const double growth = static_cast<double>(heapInUse(MappedBlocks::Left) - before);
   EXPECT_LT(growth, 1024.0 * 1024.0);
 }
 

@@ -68,7 +68,7 @@ class LinkSimTest : public ::testing::Test, public ProgramStates {
     const size_t sent = sim.sentCount();
     timer1().fire();
     EXPECT_TRUE(sim.waitForRequests(requests + 1));
-    if (sim.waitForSent(sent + 1, 300) && waitUntil([&] { return !timer2().isEnabled(); }, 2000)) return true;
+    if (sim.waitForSent(sent + 1, 300 * kSlowBuildFactor) && waitUntil([&] { return !timer2().isEnabled(); }, 2000)) return true;
     timer2().fire();
     return false;
   }
