@@ -1,9 +1,11 @@
 // Test entry point: one QApplication for every test, offscreen. Each test
-// runs in an empty working folder of its own, as if it ran alone: the error
-// logs the program appends to and the files a test writes never land in the
-// source tree, nor in the next test of the same process.
+// runs as if it ran alone: in an empty working folder of its own, so the
+// error logs the program appends to and the files a test writes never land
+// in the source tree nor in the next test of the same process, and with the
+// program's QLNF_ variables as the process started with them.
 #include <QApplication>
 #include <QDir>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,14 +19,29 @@ class FolderPerTest : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
     folder_ = std::make_unique<QTemporaryDir>();
     QDir::setCurrent(folder_->path());
+    variables_ = programVariables();
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
     QDir::setCurrent(QDir::tempPath());
     folder_.reset();
+    const QProcessEnvironment now = programVariables();
+    for (const QString& name : now.keys())
+      if (!variables_.contains(name)) qunsetenv(name.toLocal8Bit().constData());
+    for (const QString& name : variables_.keys())
+      qputenv(name.toLocal8Bit().constData(), variables_.value(name).toLocal8Bit());
   }
 
  private:
+  static QProcessEnvironment programVariables() {
+    QProcessEnvironment mine;
+    const QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : all.keys())
+      if (name.startsWith(QLatin1String("QLNF_"))) mine.insert(name, all.value(name));
+    return mine;
+  }
+
   std::unique_ptr<QTemporaryDir> folder_;
+  QProcessEnvironment variables_;
 };
 
 }  // namespace
