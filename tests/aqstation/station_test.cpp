@@ -8,12 +8,14 @@
 
 #include "aqstation/station.h"
 #include "common/bytes.h"
-#include "link/device_link.h"
+#include "common/transport_choice.h"
+#include "link/link_test_access.h"
 #include "link/serial_frame.h"
 #include "support/fake_link_host.h"
 #include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
+#include "support/test_link.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -32,8 +34,7 @@ class StationTest : public ::testing::Test, public ProgramStates {
     removeLogs();
     choice = {.serial = true};
     const FakePlatform::Mark before = platform.mark();
-    link = std::make_unique<DeviceLink>(platform, host.faces(), choice, device, production, aqStation);
-    link->attachUpgradeSteps(&host);
+    link = makeTestLink(platform, host, choice, *this, &host);
     parts = platform.linkPartsAfter(before);
     parts.Comm1->setPortNumber(1);
     parts.Comm1->open();
@@ -45,7 +46,7 @@ class StationTest : public ::testing::Test, public ProgramStates {
     parts.Timer1->setInterval(300);
     parts.Timer1->setEnabled(true);
     station = std::make_unique<aq::Station>(
-        *link, platform, device, aqStation, [this] { return choice.paused; },
+        LinkTestAccess::station(*link), platform, device, aqStation, [this] { return choice.paused; },
         [this] {
           choice.paused = !choice.paused;
           ++pauseClicks;
@@ -170,7 +171,7 @@ class StationTest : public ::testing::Test, public ProgramStates {
   FakeLinkHost host;
   TransportChoice choice;
   FakePlatform::LinkParts parts;
-  std::unique_ptr<DeviceLink> link;
+  std::shared_ptr<DeviceLink> link;
   std::unique_ptr<aq::Station> station;
   int pauseClicks = 0;
   bool mainEnabled = true;

@@ -19,7 +19,8 @@
 #include "commands/ai_measurement.h"
 #include "common/device_state.h"
 #include "connection/form1.h"
-#include "link/device_link.h"
+#include "link/link_test_access.h"
+#include "link/operation_context.h"
 #include "support/fake_platform.h"
 #include "support/program_states.h"
 #include "e2e/test_window.h"
@@ -117,7 +118,8 @@ int main(int argc, char** argv) {
   form.show();
   QApplication::processEvents();
 
-  run(app, form.link().window(), replies, 0, "steady device");
-  run(app, form.link().window(), replies, 1000, "input and live values changing every 1000 replies");
+  qlnf::WindowPort& port = qlnf::LinkTestAccess::operations(form.link()).window();
+  run(app, port, replies, 0, "steady device");
+  run(app, port, replies, 1000, "input and live values changing every 1000 replies");
   return 0;
 }

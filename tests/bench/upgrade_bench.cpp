@@ -19,7 +19,8 @@
 #include "commands/upgrade_operations.h"
 #include "connection/form1.h"
 #include "e2e/test_window.h"
-#include "link/device_link.h"
+#include "link/link_test_access.h"
+#include "link/operation_context.h"
 #include "platform/qt_platform.h"
 #include "records/upgrade_image.h"
 #include "sim/simulator.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   const double floorMs = 5000.0 + 5000.0 + 10.0 * blocks;
   QElapsedTimer clock;
   clock.start();
-  qlnf::SetUpdateCmd(form->link());
+  qlnf::SetUpdateCmd(qlnf::LinkTestAccess::operations(form->link()));
   const bool done = qlnf::test::waitUntil([&] { return statuses.contains(QStringLiteral("升级下位机成功")); },
                                           static_cast<int>(floorMs * 3));
   const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;

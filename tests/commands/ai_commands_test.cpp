@@ -4,7 +4,7 @@
 // instead of coming back every tick.
 #include "commands/ai_operations.h"
 #include "link/link_fixture.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -121,7 +121,7 @@ TEST_F(AiCommandsTest, AWriteItsBoxesCannotMakeSendsNothingAndEndsByItsTimeOut) 
          InternalCalibrationBoxes b;
          b.txt_LeiCkeck.fill(QStringLiteral("0"));
          b.txt_LeiCkeck[2] = QStringLiteral("40000");
-         t.link->window().provide<InternalCalibrationBoxes>([b] { return b; });
+         t.operations().window().provide<InternalCalibrationBoxes>([b] { return b; });
        },
        "2号内部校准值超出范围!", nullptr},
       {"engineering value empty", 12,
@@ -129,7 +129,7 @@ TEST_F(AiCommandsTest, AWriteItsBoxesCannotMakeSendsNothingAndEndsByItsTimeOut) 
          EngineeringBoxes b;
          b.prjTxt.fill(QStringLiteral("1"));
          b.prjTxt[3] = QString();
-         t.link->window().provide<EngineeringBoxes>([b] { return b; });
+         t.operations().window().provide<EngineeringBoxes>([b] { return b; });
        },
        "3号工程校准值错误!", nullptr},
       {"limit 40000", 51,
@@ -138,14 +138,14 @@ TEST_F(AiCommandsTest, AWriteItsBoxesCannotMakeSendsNothingAndEndsByItsTimeOut) 
          b.txt_AIUp.fill(QStringLiteral("1"));
          b.txt_AIDown.fill(QStringLiteral("1"));
          b.txt_AIUp[5] = QStringLiteral("40000");
-         t.link->window().provide<AlarmLimitBoxes>([b] { return b; });
+         t.operations().window().provide<AlarmLimitBoxes>([b] { return b; });
        },
        nullptr, "WriteAIAlarm(Form1)"},
       {"zero point of letters", 6,
        [](LinkTest& t) {
          AiPointBoxes b;
          b.zero.fill(QStringLiteral("abc"));
-         t.link->window().provide<AiPointBoxes>([b] { return b; });
+         t.operations().window().provide<AiPointBoxes>([b] { return b; });
        },
        nullptr, "SetZero(Form1)"},
       {"full points without a window", 7, [](LinkTest&) {}, nullptr, "SetFull(Form1)"},

@@ -5,7 +5,8 @@
 #include "commands/aq_outputs.h"
 #include "commands/aq_types.h"
 #include "link/link_fixture.h"
-#include "link/device_link.h"
+#include "link/link_control.h"
+#include "link/operation_context.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -39,7 +40,7 @@ class AqZeroFullWrite : public LinkTest {
     LinkTest::SetUp();
     device.AqMaxIndex = 2;
     panel = panelOfThreeTypes();
-    link->window().provide<AqPanelValues>([this] { return panel; });
+    operations().window().provide<AqPanelValues>([this] { return panel; });
   }
 
   // One serial step from the top: the block sent (empty: nothing), then the
@@ -59,7 +60,7 @@ class AqZeroFullWrite : public LinkTest {
   // One network step from the top, as the sequencer will run command 18:
   // the block, the index its request carries, and the top lowered.
   QByteArray netStep(int32_t* index = nullptr) {
-    const std::optional<QByteArray> block = WriteOutAQ(*link, Transport::Network);
+    const std::optional<QByteArray> block = WriteOutAQ(operations(), Transport::Network);
     if (index) *index = linkState().RequestIndex;
     if (linkState().CommandStackTop > 0) --linkState().CommandStackTop;
     return block.value_or(QByteArray());
@@ -165,7 +166,7 @@ TEST_F(AqZeroFullWrite, TwoPassWritesZeroThenFullScaleWhateverComesBetween) {
       if (c.between == ReadBetween || c.between == LostAndRead) {
         // "读零满" between the passes: sub-parameter 0, its read runs first
         // and refills the boxes with what the device holds.
-        queueAqZeroFullRead(*link);
+        queueAqZeroFullRead(operations());
         panel.txt_AQV[8] = QStringLiteral("9");
         panel.txt_AQM[9] = QStringLiteral("19");
         ASSERT_EQ(linkState().CommandStack[linkState().CommandStackTop], serial ? 35 : 15);
@@ -238,12 +239,13 @@ TEST_F(AqZeroFullWrite, StopOrANewScriptDropsAQueuedPair) {
   struct Case {
     const char* name;
     bool firstRan;  // the zero pass ran before the stack went
-    std::function<void(DeviceLink&)> clear;
+    std::function<void(LinkControl&)> clear;
   };
   const Case cases[] = {
-      {"stop before the pair ran", false, [](DeviceLink& l) { l.emptyCommandStack(); }},
-      {"stop between the passes", true, [](DeviceLink& l) { l.emptyCommandStack(); }},
-      {"new script between the passes", true, [](DeviceLink& l) { l.replaceCommandStack({13}); }},
+      {"stop before the pair ran", false, [](LinkControl& l) { l.emptyCommandStack(); }},
+      {"stop between the passes", true, [](LinkControl& l) { l.emptyCommandStack(); }},
+      {"new script between the passes", true,
+       [](LinkControl& l) { l.replaceCommandStack({13}, QStringLiteral("PushCommand(Form1)")); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -254,7 +256,7 @@ TEST_F(AqZeroFullWrite, StopOrANewScriptDropsAQueuedPair) {
     if (c.firstRan) {
       EXPECT_EQ(modeOf(serialStep()), 2);
     }
-    c.clear(*link);
+    c.clear(linkControl());
     EXPECT_EQ(device.AqZeroFullWritePending, 0);
 
     // "输出零点" lands where the pair's second pass waited.
@@ -288,13 +290,13 @@ TEST_F(AqZeroFullWrite, OutputBlockCarriesTheSetPointsInThousandths) {
   EXPECT_EQ(device.AqValues[7], 20000);
   EXPECT_EQ(device.AqValues[8], 0);
 
-  const std::optional<QByteArray> net = StoreAO(*link);
+  const std::optional<QByteArray> net = StoreAO(operations());
   ASSERT_TRUE(net);
   EXPECT_EQ(net->toHex(' '), twenty.toHex(' '));
 
   // A set point whose thousandths leave the 16-bit range sends nothing.
   device.AqSetPoints[3] = 40;
-  EXPECT_FALSE(StoreAO(*link));
+  EXPECT_FALSE(StoreAO(operations()));
   EXPECT_EQ(logCount(QStringLiteral("StoreAO(Form1)")), 1);
 }
 

@@ -4,7 +4,7 @@
 #include "commands/aq_outputs.h"
 #include "commands/aq_types.h"
 #include "link/link_fixture.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -14,7 +14,7 @@ class AqTypeBlocks : public LinkTest {
   void SetUp() override {
     LinkTest::SetUp();
     // The type write's acknowledgement lays the panel out from its lists.
-    link->window().provide<AqPanelValues>([] { return AqPanelValues{}; });
+    operations().window().provide<AqPanelValues>([] { return AqPanelValues{}; });
   }
 };
 
@@ -56,7 +56,7 @@ TEST_F(AqTypeBlocks, WritesSendTheirTablesOnBothTransports) {
     tick();
     ASSERT_EQ(port->written.size(), 1);
     EXPECT_EQ(lastWritten().toHex(' '), serialFrame(static_cast<uint8_t>(c.serialCommand), hex(c.serialPayload)).toHex(' '));
-    const std::optional<QByteArray> block = c.network(*link);
+    const std::optional<QByteArray> block = c.network(operations());
     ASSERT_TRUE(block);
     EXPECT_EQ(block->toHex(' '), hex(c.networkBlock).toHex(' '));
     reply(static_cast<uint8_t>(c.serialCommand), hex(c.serialPayload));
@@ -70,12 +70,12 @@ TEST_F(AqTypeBlocks, AStateThatIsNeitherOnNorOffAndCarriesTheByteOverflowsAndSen
   tick();
   EXPECT_TRUE(port->written.isEmpty());
   EXPECT_TRUE(waiting());
-  EXPECT_FALSE(WriteAQDQState(*link));
+  EXPECT_FALSE(WriteAQDQState(operations()));
   EXPECT_EQ(logCount(QStringLiteral("WriteAQDQState(Form1)")), 2);
 
   // A state of 2 that keeps the sum a byte goes out as it adds up.
   device.AqDqStates = {2};
-  EXPECT_EQ(WriteAQDQState(*link)->toHex(' '), "02 00");
+  EXPECT_EQ(WriteAQDQState(operations())->toHex(' '), "02 00");
 }
 
 // The decodes on their own: the network replies reach them through the

@@ -4,7 +4,7 @@
 // repeats the step, three in a row fail the download.
 #include "commands/upgrade_operations.h"
 #include "link/network_fixture.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 
 namespace qlnf::test {
 
@@ -15,7 +15,7 @@ class NetworkUpgradeTest : public NetworkLinkTest {
     production.ImageBlocks = QByteArray(3 * 512, '\0');
     for (int i = 0; i < production.ImageBlocks.size(); ++i) production.ImageBlocks[i] = static_cast<char>(i / 512 + 1);
     production.ImageBlockCount = 3;
-    SetUpdateCmd(*link);
+    SetUpdateCmd(operations());
     host.restartDeviceCheck(10000);
   }
   // The block the last datagram carried (1, 2 or 3), 0 for another request.

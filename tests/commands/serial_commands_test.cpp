@@ -14,7 +14,7 @@
 #include "commands/sysparam_window.h"
 #include "link/link_fixture.h"
 #include "link/seam_recorders.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 #include "common/device_state.h"
 #include "common/production_state.h"
 
@@ -84,7 +84,7 @@ const std::vector<Row>& rows() {
            w.txtSubcommIntv[k] = QString::fromLatin1(boxes[k - 1][1]);
            w.txtSubWaitTime[k] = QString::fromLatin1(boxes[k - 1][2]);
          }
-         t.link->window().provide<SysParamWindow>([w] { return w; });
+         t.operations().window().provide<SysParamWindow>([w] { return w; });
        }},
       {15, 21, "", 71, 3000, u"读DeviceID、PDTag", N},
       // A 31-character ID (seventeen "0" and the number) goes out with its
@@ -94,12 +94,12 @@ const std::vector<Row>& rows() {
        "61 62 63 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20",
        71, 2000, u"正在写DeviceID、PDTag", N,
        [](LinkTest& t) {
-         t.link->window().provide<IdentityTexts>(
+         t.operations().window().provide<IdentityTexts>(
              [] { return IdentityTexts{QString(17, u'0') + QStringLiteral("12345678901234"), QStringLiteral("abc")}; });
        }},
       {36, 36, "00 1A FF 00 07 B0", 13, 1000, u"正在写设备MAC地址", N,
        [](LinkTest& t) {
-         t.link->window().provide<MacBoxes>([] { return MacBoxes{{"0", "1A", "ff", "", "7", "b0"}}; });
+         t.operations().window().provide<MacBoxes>([] { return MacBoxes{{"0", "1A", "ff", "", "7", "b0"}}; });
        }},
       {37, 37, "", 13, 1000, u"正在读设备MAC地址", N},
       {52, 52, "", 7, 12000, u"正在恢复默认参数", N},
@@ -110,11 +110,12 @@ const std::vector<Row>& rows() {
       {75, 77, "", 15, 1000, u"正在读取网关信息", N},
       {76, 78, "C0 A8 01 01 FF FF FF 00", 7, 3000, u"正在写入网关信息", N,
        [](LinkTest& t) {
-         t.link->window().provide<GatewayBoxes>(
+         t.operations().window().provide<GatewayBoxes>(
              [] { return GatewayBoxes{{"192", "168", "1", "1"}, {"255", "255", "255", "0"}}; });
        }},
       {79, 79, "", 8, 2000, u"正在读Profibus状态", N},
-      {80, 80, "01", 8, 3000, u"正在写Profibus状态", N, [](LinkTest& t) { t.link->window().provide<ProfibusCheck>([] { return ProfibusCheck{true}; }); }},
+      {80, 80, "01", 8, 3000, u"正在写Profibus状态", N,
+       [](LinkTest& t) { t.operations().window().provide<ProfibusCheck>([] { return ProfibusCheck{true}; }); }},
       {100, 100, "03 05", 9, 0, u"", N, [](LinkTest& t) { t.device.ModelCode = 0x0503; }},
       // AI channels
       {2, 2, "", 71, 5000, u"", AI},
@@ -140,7 +141,7 @@ const std::vector<Row>& rows() {
          for (int i = 0; i < 4; ++i) boxes.zero[i] = QString::fromLatin1(texts[i]);
          boxes.zero[8] = QStringLiteral(" -7 ");
          boxes.zero[9] = QStringLiteral("300");
-         t.link->window().provide<AiPointBoxes>([boxes] { return boxes; });
+         t.operations().window().provide<AiPointBoxes>([boxes] { return boxes; });
        },
        [](LinkTest& t) {
          EXPECT_EQ(t.device.ZeroPoints[2], 12);
@@ -154,7 +155,7 @@ const std::vector<Row>& rows() {
        [](LinkTest& t) {
          AiPointBoxes boxes;
          for (int i = 0; i < 16; ++i) boxes.full[i] = QString::number(100 + i);
-         t.link->window().provide<AiPointBoxes>([boxes] { return boxes; });
+         t.operations().window().provide<AiPointBoxes>([boxes] { return boxes; });
        }},
       {8, 12, "", 71, 3000, u"读AD转换码", AI, [](LinkTest& t) { t.device.MeasurementKind = 2; }},
       {9, 18, "", 55, 3000, u"读工程校准值", AI},
@@ -174,7 +175,7 @@ const std::vector<Row>& rows() {
          for (int i = 0; i < 8; ++i) boxes.prjTxt[i] = QString::fromLatin1(texts[i]);
          boxes.prjTxt[12] = QStringLiteral("300");
          boxes.prjTxt[13] = QStringLiteral("-300");
-         t.link->window().provide<EngineeringBoxes>([boxes] { return boxes; });
+         t.operations().window().provide<EngineeringBoxes>([boxes] { return boxes; });
        }},
       {50, 50, "", 73, 3000, u"正在刷新AI报警灯状态", AI},
       // Channels 0..7: the number each box begins with, rounded half to even; 0 for 8..15.
@@ -192,7 +193,7 @@ const std::vector<Row>& rows() {
            boxes.txt_AIUp[i] = QString::fromLatin1(up[i]);
            boxes.txt_AIDown[i] = QString::fromLatin1(down[i]);
          }
-         t.link->window().provide<AlarmLimitBoxes>([boxes] { return boxes; });
+         t.operations().window().provide<AlarmLimitBoxes>([boxes] { return boxes; });
        }},
       // Channels 0..5 and 8..10 of the set; the boxes outside it are not read.
       {61, 61,
@@ -205,7 +206,7 @@ const std::vector<Row>& rows() {
          const char* texts[] = {"1", "-1", "-32768", "3", "4", "5", "x", "x", "8", "9", "10", "x", "x"};
          InternalCalibrationBoxes boxes;
          for (int i = 0; i <= 12; ++i) boxes.txt_LeiCkeck[i] = QString::fromLatin1(texts[i]);
-         t.link->window().provide<InternalCalibrationBoxes>([boxes] { return boxes; });
+         t.operations().window().provide<InternalCalibrationBoxes>([boxes] { return boxes; });
        }},
       {62, 62, "", 39, 1000, u"正在读取内部AI工程校准值", AI},
       {89, 89, "", 267, 3000, u"读取AI混合型零点满度值", N},
@@ -267,7 +268,7 @@ const std::vector<Row>& rows() {
          panel.ComboType2 = {0, 1, 2, -1};
          panel.txt_AQV[0] = QStringLiteral("1.5");
          panel.txt_AQM[1] = QStringLiteral(" 4 ");
-         t.link->window().provide<AqPanelValues>([panel] { return panel; });
+         t.operations().window().provide<AqPanelValues>([panel] { return panel; });
        }},
       {35, 35, "", 134, 1000, u"正在读AQ零点满度信息", AQ},
       {38, 38, "00 01 02 00 00 00 00 00 00 00 00 00 00 00 00 01", 23, 5000, u"正在写AQ通道类型", AQ,
@@ -287,13 +288,14 @@ const std::vector<Row>& rows() {
       {44, 44, "01", 8, 2000, u"正在写使能灯板自动检测功能", N, [](LinkTest& t) { t.linkState().RequestIndex = 1; }},
       // The button is grey (stopped): the device is asked to run.
       {49, 49, "01", 8, 3000, u"正在启动下位机运行或停止状态", N,
-       [](LinkTest& t) { t.link->window().provide<RunButtonState>([] { return RunButtonState{true}; }); },
+       [](LinkTest& t) { t.operations().window().provide<RunButtonState>([] { return RunButtonState{true}; }); },
        [](LinkTest& t) { EXPECT_EQ(t.device.RunStopSent, 1); }},
       // Clock, slaves, ZigBee, pages and upgrade
       {18, 19, "", 15, 2000, u"正在读实时时钟", N},
       {19, 20, "E8 07 06 0F 08 09 0A 06", 15, 2000, u"正在写实时时钟", N,
        [](LinkTest& t) {
-         t.link->window().provide<ClockPickers>([] { return ClockPickers{QDate(2024, 6, 15), QTime(8, 9, 10), 5}; });
+         t.operations().window().provide<ClockPickers>(
+             [] { return ClockPickers{QDate(2024, 6, 15), QTime(8, 9, 10), 5}; });
        }},
       {32, 32, "05 01", 19, 2000, u"正在读从设备信息", N, [](LinkTest& t) { t.linkState().RequestIndex = 5; },
        [](LinkTest& t) { EXPECT_EQ(t.linkState().RequestIndex, 6); }},

@@ -13,7 +13,7 @@
 #include "e2e/sim_window_fixture.h"
 #include "link/device_operation.h"
 #include "support/indicator_colours.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -108,7 +108,7 @@ TEST_F(AqSerial, StartFillsThePanelFromTheTypeReadAndTheReadsItQueues) {
 
 TEST_F(AqSerial, OutputTwoPassAndSwitchingWritesReachTheDeviceAndReadBack) {
   Form1& f = start();
-  DeviceLink& link = f.link();
+  OperationContext& link = LinkTestAccess::operations(f.link());
 
   // "设置": the set points, then the output write with the I/O read after it.
   device.AqSetPoints = {1.5, 20, 0, 7.25};

@@ -12,7 +12,7 @@
 #include "e2e/window/serial_window_fixture.h"
 #include "pages/conditioning_board.h"
 #include "pages/conditioning_board_records.h"
-#include "link/device_link.h"
+#include "link/link_control.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -34,7 +34,7 @@ class BoardPage : public SerialWindowTest {
   Form_ELAdjust& open() {
     entry().show();
     EXPECT_TRUE(page->form());
-    if (link().commandQueued(88)) {
+    if (linkControl().commandQueued(88)) {
       tick();
       EXPECT_EQ(sentCode(), 88);
       replyOfLength(88, 127);
@@ -267,7 +267,7 @@ TEST_F(BoardPage, WriteAllSendsOnlyACompleteTable) {
   f.txtAdjust[40]->setText(QStringLiteral("  "));
   f.btWriteAll->click();
   EXPECT_EQ(boxes(), QStringList{QStringLiteral("存在空值，无法下载")});
-  EXPECT_FALSE(link().commandQueued(85));
+  EXPECT_FALSE(linkControl().commandQueued(85));
 
   f.txtAdjust[40]->setText(QStringLiteral("300"));
   const qsizetype sent = port->written.size();
@@ -335,17 +335,17 @@ TEST_F(BoardPage, OverTheNetworkTheButtonsQueueNothingButTheStandardPair) {
   EXPECT_EQ(linkState().CommandStackTop, top);
 
   f.btWriteBD[0]->click();
-  EXPECT_TRUE(link().commandQueued(87));
+  EXPECT_TRUE(linkControl().commandQueued(87));
   tick();
   EXPECT_EQ(status(), QStringLiteral("无此功能号"));
-  EXPECT_FALSE(link().commandQueued(87));
+  EXPECT_FALSE(linkControl().commandQueued(87));
 }
 
 TEST_F(BoardPage, AnotherDeviceTypeLeavesTheStandardsOffAndReadsNothing) {
   device.SysInfo.DeviceTypeCode = 38;
   entry().show();
   Form_ELAdjust& f = *page->form();
-  EXPECT_FALSE(link().commandQueued(88));
+  EXPECT_FALSE(linkControl().commandQueued(88));
   EXPECT_FALSE(f.txtBD[0]->isEnabled());
   EXPECT_FALSE(f.btWriteBD[14]->isEnabled());
   EXPECT_TRUE(f.btCmd[0]->isEnabled());

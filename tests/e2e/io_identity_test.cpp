@@ -19,7 +19,7 @@
 #include "support/log_files.h"
 #include "support/indicator_colours.h"
 #include "link/link_test_access.h"
-#include "link/device_link.h"
+#include "link/link_control.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -103,7 +103,7 @@ TEST_F(IoIdentityRoad, OutputClockIdentityAndRamTestQueuedAsThePanelsDo) {
   });
   ASSERT_TRUE(startCommunication());
   Form1& f = *form;
-  DeviceLink& link = f.link();
+  LinkControl& link = LinkTestAccess::control(f.link());
   ASSERT_TRUE(waitUntil([&] { return f.ckProfibus->isChecked(); }));
   ASSERT_GE(device.DqMaxIndex, 2);
 

@@ -24,7 +24,7 @@
 #include "common/codec.h"
 #include "common/backcolor.h"
 #include "connection/form1.h"
-#include "link/device_link.h"
+#include "link/link_control.h"
 #include "platform/qt_platform.h"
 #include "sim/simulator.h"
 #include "support/box_watch.h"
@@ -149,7 +149,7 @@ class NetworkConnection : public ::testing::Test, public ProgramStates {
   }
   // Queues commands as the panels do: the first runs last.
   void push(Form1& f, std::initializer_list<int16_t> commands) {
-    for (int16_t c : commands) ASSERT_TRUE(f.link().pushCommand(c));
+    for (int16_t c : commands) ASSERT_TRUE(LinkTestAccess::control(f.link()).pushCommand(c));
   }
   // The device has received a request of this kind, service and item since
   // request `from`.
@@ -179,7 +179,7 @@ class NetworkConnection : public ::testing::Test, public ProgramStates {
 
 TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent) {
   Form1& f = form.build(platform, *this);
-  f.link().setClockNow([this] { return now; });
+  LinkTestAccess::setClockNow(f.link(), [this] { return now; });
   f.show();
   // A quicker poll than the 300 ms of start-up keeps the test short.
   LinkTestAccess::state(f.link()).PollInterval = 50;
@@ -260,7 +260,7 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
   ASSERT_TRUE(waitUntil([&] { return logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")) == 1; }));
   ASSERT_TRUE(waitUntil([&] { return logCount(QStringLiteral("wsckdevicequery_DataArrival(Form1)")) == 1; }));
   EXPECT_EQ(f.cmbDevice->count(), 1);
-  EXPECT_EQ(f.link().deviceList()[0].Port, sim.udpPort());
+  EXPECT_EQ(LinkTestAccess::deviceList(f.link())[0].Port, sim.udpPort());
   EXPECT_EQ(LinkTestAccess::state(f.link()).NetReplyCounter, replies);
   EXPECT_EQ(device.ModelName, QStringLiteral("HOL8A00"));
   f.cmdPause_Click();

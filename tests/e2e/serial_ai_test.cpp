@@ -11,7 +11,7 @@
 #include "common/backcolor.h"
 #include "e2e/sim_window_fixture.h"
 #include "support/indicator_colours.h"
-#include "link/device_link.h"
+#include "link/link_control.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -128,7 +128,7 @@ TEST_F(SerialAiFrame, StartUpFillsTheFrameAndThePollFollowsTheDevice) {
 
 TEST_F(SerialAiFrame, EditedValuesReachTheDeviceAndComeBack) {
   Form1& f = connect();
-  DeviceLink& link = f.link();
+  LinkControl& link = LinkTestAccess::control(f.link());
 
   // Each write goes first and its read-back second, as the panels push them.
   f.ChnlDis[16 + 1]->setText(QStringLiteral("1500.5"));

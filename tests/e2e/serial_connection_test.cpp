@@ -14,7 +14,7 @@
 #include "common/bytes.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/link_test_access.h"
-#include "link/device_link.h"
+#include "link/link_control.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -96,8 +96,8 @@ TEST_F(SerialConnection, StartUpReadsInOrderDeviceShownAndModuleAddressWrittenAn
   // again only once the read-back has come.
   f.txtModuleAddr->setText(QStringLiteral("edited"));
   const size_t before = sim.requestCount();
-  ASSERT_TRUE(f.link().pushCommand(1));
-  ASSERT_TRUE(f.link().pushCommand(4));
+  ASSERT_TRUE(LinkTestAccess::control(f.link()).pushCommand(1));
+  ASSERT_TRUE(LinkTestAccess::control(f.link()).pushCommand(4));
   ASSERT_TRUE(sim.waitFor(
       [&](const auto& log) {
         QList<int> codes;

@@ -15,7 +15,7 @@
 #include "support/log_files.h"
 #include "support/operator_input.h"
 #include "link/link_test_access.h"
-#include "link/device_link.h"
+#include "link/link_control.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -67,8 +67,8 @@ class SerialFaults : public SimWindowTest {
   int32_t writeParameters(Form1& f) {
     EXPECT_TRUE(f.ChangeParameter());
     const size_t before = sim.requestCount();
-    EXPECT_TRUE(f.link().pushCommand(1));
-    EXPECT_TRUE(f.link().pushCommand(4));
+    EXPECT_TRUE(LinkTestAccess::control(f.link()).pushCommand(1));
+    EXPECT_TRUE(LinkTestAccess::control(f.link()).pushCommand(4));
     EXPECT_TRUE(sim.waitFor(
         [&](const auto& log) {
           for (size_t i = before; i < log.size(); ++i)

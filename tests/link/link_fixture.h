@@ -20,6 +20,8 @@
 
 namespace qlnf {
 class DeviceLink;
+class LinkControl;
+class OperationContext;
 }  // namespace qlnf
 
 namespace qlnf::test {
@@ -32,6 +34,10 @@ class LinkTest : public ::testing::Test, public ProgramStates {
   void SetUp() override;
 
   LinkState& linkState() { return LinkTestAccess::state(*link); }
+  // The link as a row's builder or decoder takes it, and as a window or a
+  // page queues its commands on it.
+  OperationContext& operations() { return LinkTestAccess::operations(*link); }
+  LinkControl& linkControl() { return LinkTestAccess::control(*link); }
   FakeTimer& timer1() { return *parts.Timer1; }
   FakeTimer& timer2() { return *parts.Timer2; }
   FakeTimer& watchdog() { return *parts.timMscon; }

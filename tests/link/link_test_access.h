@@ -3,7 +3,12 @@
 // there (counters, the stack, the poll's pace, a device listed by hand)
 // that no window or row may reach. It needs only the state's own header, so
 // a test that reaches into the state does not rebuild with the whole link.
+// The faces are handed out here too: a test that only queues commands or
+// runs a row's builder names the face it uses and leaves the link's
+// complete type, the most edited header, to the files that need it.
+#include <QDateTime>
 #include <QList>
+#include <functional>
 
 #include "link/device_list.h"
 #include "link/link_state.h"
@@ -11,10 +16,21 @@
 namespace qlnf {
 
 class DeviceLink;
+class LinkControl;
+class OperationContext;
+class PagePort;
+class StationPort;
 
 struct LinkTestAccess {
   static LinkState& state(DeviceLink& link);
   static QList<DeviceListEntry>& deviceList(DeviceLink& link);
+
+  static LinkControl& control(DeviceLink& link);
+  static OperationContext& operations(DeviceLink& link);
+  static PagePort& pages(DeviceLink& link);
+  static StationPort& station(DeviceLink& link);
+  // The clock devices are heard and aged by.
+  static void setClockNow(DeviceLink& link, std::function<QDateTime()> clock);
 };
 
 }  // namespace qlnf

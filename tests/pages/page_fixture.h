@@ -8,7 +8,6 @@
 #include "common/window_registry.h"
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"
-#include "link/device_link.h"
 
 namespace qlnf::test {
 
@@ -16,9 +15,9 @@ class PageLinkTest : public NetworkLinkTest {
  public:
   void SetUp() override {
     NetworkLinkTest::SetUp();
-    context = std::make_unique<WindowContext>(WindowContext{*link, *link, *link, platform, device, production, aqStation, choice,
-                                                            [this](const QString& text) { host.setStatus(text); },
-                                                            nullptr, [] {}});
+    context = std::make_unique<WindowContext>(WindowContext{
+        linkControl(), LinkTestAccess::pages(*link), LinkTestAccess::station(*link), platform, device, production,
+        aqStation, choice, [this](const QString& text) { host.setStatus(text); }, nullptr, [] {}});
   }
   void TearDown() override {
     entry = {};

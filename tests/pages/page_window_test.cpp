@@ -10,7 +10,7 @@
 #include "pages/page_fixture.h"
 #include "pages/slave_page.h"
 #include "pages/zigbee_page.h"
-#include "link/device_link.h"
+#include "link/link_control.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -82,8 +82,8 @@ TEST_F(PageNeverShown, ASlaveReadReplyFillsItsRowHiddenAndClosingEmptiesIt) {
   SlavePage made = makeSlavePage(*context);
   entry = made.entry;
   auto* page = static_cast<SlaveInfoForm*>(entry.window.get());
-  for (int k = 0; k < 2; ++k) link->pushCommand(32);
-  link->setRequestIndex(0);
+  for (int k = 0; k < 2; ++k) linkControl().pushCommand(32);
+  linkControl().setRequestIndex(0);
   made.control->startCheckTimer(5000);
   tick();
   reply(32, encodeSlaveInfoRecord({0, 9, 1, 11, 1000, 3}));

@@ -14,7 +14,7 @@
 
 #include "common/backcolor.h"
 #include "pages/page_fixture.h"
-#include "link/device_link.h"
+#include "link/link_control.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -100,8 +100,8 @@ class SlavePageTest : public PageLinkTest {
   // the watchdog armed, "写入" off, the page shown and disabled.
   void openPage() {
     const int reads = choice.serial ? slaveRowCount(device.SysInfo.DeviceTypeCode) : 16;
-    for (int k = 0; k < reads; ++k) link->pushCommand(choice.serial ? 32 : 19);
-    link->setRequestIndex(choice.serial ? 0 : 256);
+    for (int k = 0; k < reads; ++k) linkControl().pushCommand(choice.serial ? 32 : 19);
+    linkControl().setRequestIndex(choice.serial ? 0 : 256);
     page->startCheckTimer(5000);
     page->enableWriteButton(false);
     entry.show();
@@ -362,7 +362,7 @@ TEST_F(SlavePageTest, AWriteThatFindsNoRowSendsNothingAndDoesNotWait) {
   useSerial();
   fillAll();
   port->written.clear();
-  link->pushCommand(33);
+  linkControl().pushCommand(33);
   tick();
   EXPECT_TRUE(port->written.isEmpty());
   EXPECT_FALSE(waiting());

@@ -10,12 +10,14 @@
 #include <memory>
 
 #include "common/transport_choice.h"
-#include "link/device_link.h"
+#include "link/link_test_access.h"
+#include "link/operation_context.h"
 #include "panels/panel_services.h"
 #include "support/fake_link_host.h"
 #include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
+#include "support/test_link.h"
 
 namespace qlnf::test {
 
@@ -36,7 +38,7 @@ class PanelOnFrames : public ::testing::Test, public ProgramStates {
   }
   void clearStack() { slots().setCommandStackTop(0); }
   // The stack's slots as the catalogue's rows see them.
-  OperationContext& slots() { return *link; }
+  OperationContext& slots() { return LinkTestAccess::operations(*link); }
 
   void useNetwork() { transport = {.network = true}; }
   FakeDialogs& dialogs() { return platform.fakeDialogs(); }
@@ -45,9 +47,8 @@ class PanelOnFrames : public ::testing::Test, public ProgramStates {
   FakePlatform platform;
   FakeLinkHost host;
   TransportChoice transport{.serial = true};  // the operator's choice; the link and the panels read it
-  std::unique_ptr<DeviceLink> link =
-      std::make_unique<DeviceLink>(platform, host.faces(), transport, device, production, aqStation);
-  PanelServices services{*link, device, production, platform.fakeDialogs(), transport,
+  std::shared_ptr<DeviceLink> link = makeTestLink(platform, host, transport, *this);
+  PanelServices services{LinkTestAccess::control(*link), device, production, platform.fakeDialogs(), transport,
                          [this](const QString& text) { host.setStatus(text); }};
 };
 

@@ -8,4 +8,12 @@ namespace qlnf {
 LinkState& LinkTestAccess::state(DeviceLink& link) { return link.state_; }
 QList<DeviceListEntry>& LinkTestAccess::deviceList(DeviceLink& link) { return link.DeviceList; }
 
+LinkControl& LinkTestAccess::control(DeviceLink& link) { return link; }
+OperationContext& LinkTestAccess::operations(DeviceLink& link) { return link; }
+PagePort& LinkTestAccess::pages(DeviceLink& link) { return link; }
+StationPort& LinkTestAccess::station(DeviceLink& link) { return link; }
+void LinkTestAccess::setClockNow(DeviceLink& link, std::function<QDateTime()> clock) {
+  link.setClockNow(std::move(clock));
+}
+
 }  // namespace qlnf

@@ -1,8 +1,8 @@
-// Attaching a recording page needs the whole link; the tests that only
-// record do not.
+// Attaching a recording page goes through the page's face of the link.
 #include "link/seam_recorders.h"
 
-#include "link/device_link.h"
+#include "link/link_test_access.h"
+#include "link/page_port.h"
 
 namespace qlnf::test {
 
@@ -10,7 +10,7 @@ RecordingPage& attachRecordingPage(DeviceLink& link, PageId id, std::optional<QB
   static std::deque<RecordingPage> pages;
   RecordingPage& page = pages.emplace_back();
   page.block = std::move(block);
-  link.attachPage(id, &page);
+  LinkTestAccess::pages(link).attachPage(id, &page);
   return page;
 }
 

@@ -22,7 +22,7 @@
 #include "support/log_files.h"
 #include "support/operator_input.h"
 #include "link/link_test_access.h"
-#include "link/device_link.h"
+#include "link/link_control.h"
 
 namespace qlnf::test {
 namespace {
@@ -31,7 +31,7 @@ namespace {
 // watchdog armed, "写入" off, the page shown and disabled.
 void openSlavePage(Form1& f, const WindowEntry& entry, int reads) {
   SlavePageControl& control = *static_cast<SlaveInfoForm*>(entry.window.get());
-  DeviceLink& link = f.link();
+  LinkControl& link = LinkTestAccess::control(f.link());
   const bool serial = f.optComm[0]->isChecked();
   for (int k = 0; k < reads; ++k) link.pushCommand(serial ? 32 : 19);
   link.setRequestIndex(serial ? 0 : 256);
@@ -99,7 +99,7 @@ TEST_F(PagesOverSerial, SlaveRowsAreReadAndAnEditIsWrittenAndReadBack) {
   page.Command1->click();
   ASSERT_TRUE(waitUntil([&] { return u16(slaveRecord(5), 6) == 12; }, 10000));
   EXPECT_EQ(slaveRecord(3).toHex(' '), QByteArray("03 01 00 00 04 01 1c 00 c4 09 03 00"));
-  ASSERT_TRUE(waitUntil([&] { return page.isEnabled() && !f.link().commandQueued(33); }));
+  ASSERT_TRUE(waitUntil([&] { return page.isEnabled() && !LinkTestAccess::control(f.link()).commandQueued(33); }));
 
   // Left and opened again: the device gives back what was written.
   page.Command2->click();
@@ -235,7 +235,7 @@ TEST_F(PagesOverNetwork, BothPagesReadWriteAndReadBack) {
   slaves.Command1->click();
   ASSERT_TRUE(waitUntil(
       [&] { return sim.withModel([](sim::DeviceModel& m) { return u8(m.slaveRecords[2], 4); }) == 99; }, 10000));
-  ASSERT_TRUE(waitUntil([&] { return slaves.isEnabled() && !f.link().commandQueued(20); }));
+  ASSERT_TRUE(waitUntil([&] { return slaves.isEnabled() && !LinkTestAccess::control(f.link()).commandQueued(20); }));
   slaves.Command2->click();
   openSlavePage(f, entry(WindowId::SlavePage), 16);
   ASSERT_TRUE(waitUntil([&] { return slaves.isEnabled(); }, 10000));

@@ -9,7 +9,7 @@
 #include "common/window_registry.h"
 #include "e2e/panels/panel_fixture.h"
 #include "panels/page_buttons.h"
-#include "link/device_link.h"
+#include "link/link_control.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -28,7 +28,7 @@ class PageButtonsTest : public PanelTest {
     if (readCommand != 0)
       entry.read = [this, readCommand] {
         steps << QStringLiteral("read");
-        link().pushCommand(readCommand);
+        linkControl().pushCommand(readCommand);
       };
     form.root().windows().add(id, std::move(entry));
     if (id == WindowId::SlavePage) buttons().setSlavePage(slaveControl);

@@ -8,7 +8,8 @@
 #include <QTemporaryDir>
 
 #include "common/transport_choice.h"
-#include "link/device_link.h"
+#include "link/link_control.h"
+#include "link/operation_context.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "panels/panel_services.h"
 #include "panels/production_run.h"
@@ -41,9 +42,10 @@ class ProductionRunTest : public SerialWindowTest {
     calls.bt_AQAdjust_Click = [this] { done << QStringLiteral("bt_AQAdjust_Click"); };
     calls.Cmd_LeiCheck_Click = [this] { done << QStringLiteral("Cmd_LeiCheck_Click"); };
     services = std::make_unique<PanelServices>(PanelServices{
-        link(), device, production, platform.fakeDialogs(), form->transport(),
+        linkControl(), device, production, platform.fakeDialogs(), form->transport(),
         [this](const QString& text) { form->setStatus(text); }});
-    run = std::make_unique<ProductionRun>(*form, *form, *services, link(), records.factory(), firmware.path(), calls);
+    run = std::make_unique<ProductionRun>(*form, *form, *services, operations(), records.factory(), firmware.path(),
+                                          calls);
     // A device whose system information has been read.
     device.ModelName = QStringLiteral("QL-16AI");
     device.SysInfo.MainVersionText = QStringLiteral("2589");

@@ -2,7 +2,7 @@
 // manual upgrade with its confirmation.
 #include "commands/upgrade_operations.h"
 #include "e2e/upgrade/production_run_fixture.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 
 namespace qlnf::test {
 
@@ -61,7 +61,7 @@ TEST_F(ProductionRunTest, SetBinCutsPadsAndRefuses) {
   ASSERT_TRUE(SetBin(production, frameTestImage(1), 1));
   for (int transport = 0; transport < 2; ++transport) {
     form->optComm[transport]->setChecked(true);
-    SetUpdateCmd(link());
+    SetUpdateCmd(operations());
     EXPECT_EQ(stack(), transport == 0 ? (QList<int16_t>{8, 47, 46, 45}) : (QList<int16_t>{100, 36, 35, 34}));
     EXPECT_EQ(form->ProgressBar->maximum(), 4);
   }

@@ -13,7 +13,7 @@
 #include "e2e/window/serial_window_fixture.h"
 #include "support/heap_in_use.h"
 #include "support/indicator_colours.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -83,7 +83,7 @@ std::vector<ReplyCase> replyCases() {
        }},
       {"network zero points: the same filing",
        [](AiDisplayTest& t) { t.device.SysInfo.SensorTypes[2] = 24; },
-       [](AiDisplayTest& t) { DistributeZero(t.link(), datagram(i32s({0, 0, 1234}))); },
+       [](AiDisplayTest& t) { DistributeZero(t.operations(), datagram(i32s({0, 0, 1234}))); },
        [](AiDisplayTest& t) {
          EXPECT_EQ(t.device.VoltageZero[2], 1234);
          EXPECT_EQ(t.dis(18), QStringLiteral("1234"));
@@ -109,7 +109,7 @@ std::vector<ReplyCase> replyCases() {
        }},
       {"network full points: a current channel",
        [](AiDisplayTest& t) { t.device.SysInfo.SensorTypes[0] = 2; },
-       [](AiDisplayTest& t) { DistributeFull(t.link(), datagram(i32s({20000}))); },
+       [](AiDisplayTest& t) { DistributeFull(t.operations(), datagram(i32s({20000}))); },
        [](AiDisplayTest& t) {
          EXPECT_EQ(t.device.CurrentFull[0], 20000);
          EXPECT_EQ(t.dis(32), QStringLiteral("20000"));
@@ -138,7 +138,7 @@ std::vector<ReplyCase> replyCases() {
        [](AiDisplayTest& t) { EXPECT_EQ(t.form->Text_Average->text(), QStringLiteral("4")); }},
       {"network temperatures leave the summary alone",
        [](AiDisplayTest& t) { t.form->Text_Average->setText(QStringLiteral("kept")); },
-       [](AiDisplayTest& t) { DistributeTemMeas(t.link(), datagram(i16s({5000}))); },
+       [](AiDisplayTest& t) { DistributeTemMeas(t.operations(), datagram(i16s({5000}))); },
        [](AiDisplayTest& t) {
          EXPECT_EQ(t.dis(0), QStringLiteral("5000"));
          EXPECT_EQ(t.form->Text_Average->text(), QStringLiteral("kept"));
@@ -149,7 +149,7 @@ std::vector<ReplyCase> replyCases() {
          t.reply(8, i32s({-7, 8}));
          EXPECT_EQ(t.status(), QStringLiteral("读A/D测量值成功"));
          EXPECT_EQ(t.dis(0), QStringLiteral("-7"));
-         DistributeADMeas(t.link(), datagram(i32s({0, 123456})));
+         DistributeADMeas(t.operations(), datagram(i32s({0, 123456})));
          EXPECT_EQ(t.dis(1), QStringLiteral("123456"));
          QByteArray volts(64, '\0');
          putF32(volts, 0, 2.5f);
@@ -157,7 +157,7 @@ std::vector<ReplyCase> replyCases() {
          t.reply(12, volts);
          EXPECT_EQ(t.status(), QStringLiteral("读电压测量值成功"));
          putF32(volts, 8, -10.25f);
-         DistributeVoltMeas(t.link(), datagram(volts));
+         DistributeVoltMeas(t.operations(), datagram(volts));
        },
        [](AiDisplayTest& t) {
          EXPECT_EQ(t.device.AdCodes[1], 123456);
@@ -200,7 +200,7 @@ std::vector<ReplyCase> replyCases() {
        [](AiDisplayTest& t) { EXPECT_EQ(t.linkState().CommandStackTop, 0); }},
       {"network engineering values",
        [](AiDisplayTest&) {},
-       [](AiDisplayTest& t) { DistriPrj(t.link(), datagram(i16s({-1, 2, 3}))); },
+       [](AiDisplayTest& t) { DistriPrj(t.operations(), datagram(i16s({-1, 2, 3}))); },
        [](AiDisplayTest& t) { EXPECT_EQ(t.box(t.form->prjTxt, 0), QStringLiteral("-1")); }},
       {"internal values: serial 62, network 21, never beyond channel 12",
        [](AiDisplayTest& t) {
@@ -211,7 +211,7 @@ std::vector<ReplyCase> replyCases() {
          t.reply(62, i16s({-300, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12}));
          EXPECT_EQ(t.status(), QStringLiteral("读取内部工程校准值成功"));
          EXPECT_EQ(t.box(t.form->txt_LeiCkeck, 12), QStringLiteral("12"));
-         DistributeInternalCalibration(t.link(), datagram(i16s({0, 7}, 13)));
+         DistributeInternalCalibration(t.operations(), datagram(i16s({0, 7}, 13)));
        },
        [](AiDisplayTest& t) {
          EXPECT_EQ(t.box(t.form->txt_LeiCkeck, 0), QStringLiteral("0"));
@@ -252,7 +252,7 @@ std::vector<ReplyCase> replyCases() {
          put8(d, 0, 0x05);
          put16(d, 1 + 4 * 11, 77);
          put16(d, 3 + 4 * 11, static_cast<uint16_t>(-77));
-         DistributeAIAlarm(t.link(), datagram(d));
+         DistributeAIAlarm(t.operations(), datagram(d));
        },
        [](AiDisplayTest& t) {
          EXPECT_EQ(backColor(t.form->sapAI[0]), kRed);
@@ -331,7 +331,7 @@ std::vector<ReplyCase> replyCases() {
          put16(d, 2, static_cast<uint16_t>(-1500));
          put8(d, 18, 4);
          put8(d, 19, 36);
-         DistributeDIDO(t.link(), datagram(d));
+         DistributeDIDO(t.operations(), datagram(d));
        },
        [](AiDisplayTest& t) {
          EXPECT_EQ(backColor(t.form->ComdIO[1]), kGreen);
@@ -355,7 +355,7 @@ std::vector<ReplyCase> replyCases() {
          t.device.SysInfo.FirmwareVersion = 0x3237;
          t.form->txtCellPressure->setText(QStringLiteral("3.6"));
        },
-       [](AiDisplayTest& t) { DistributeDIDO(t.link(), datagram(QByteArray(19, '\x24'))); },
+       [](AiDisplayTest& t) { DistributeDIDO(t.operations(), datagram(QByteArray(19, '\x24'))); },
        [](AiDisplayTest& t) { EXPECT_EQ(t.form->txtCellPressure->text(), QString()); }},
       {"sensor-type reply takes the codes of the set; the mixed record replaces all 16 channels",
        [](AiDisplayTest& t) {
@@ -433,7 +433,7 @@ TEST_F(AiDisplayTest, WithoutAiChannelsGuardedRepliesShowNothingAndTheReadsChang
   const QByteArray full = datagram(QByteArray(64, '\x11'));
   for (auto decode : {DistributeZero, DistributeFull, DistriPrj, DistributeADMeas, DistributeTemMeas,
                       DistributeVoltMeas, DistributeAIAlarm, DistributeInternalCalibration})
-    decode(link(), full);
+    decode(operations(), full);
   for (QLineEdit* b : form->ChnlDis) EXPECT_EQ(b->text(), QStringLiteral("kept"));
   EXPECT_EQ(device.ZeroPoints[0], 0);
   EXPECT_EQ(logText(), QString());
@@ -463,7 +463,7 @@ TEST_F(AiDisplayTest, AShortDatagramIsLoggedByItsDecoderAndChangesNothing) {
     removeLogs();
     for (QLineEdit* b : aiBoxes()) b->setText(QStringLiteral("kept"));
     const DeviceState before = device;
-    d.decode(link(), datagram(QByteArray(d.needed - 1, '\x22')));
+    d.decode(operations(), datagram(QByteArray(d.needed - 1, '\x22')));
     EXPECT_EQ(logCount(QString::fromLatin1(d.procedure)), 1);
     for (QLineEdit* b : aiBoxes()) ASSERT_EQ(b->text(), QStringLiteral("kept")) << b->objectName().toStdString();
     EXPECT_EQ(device.ZeroPoints, before.ZeroPoints);
@@ -471,7 +471,7 @@ TEST_F(AiDisplayTest, AShortDatagramIsLoggedByItsDecoderAndChangesNothing) {
     EXPECT_EQ(device.DiStates, before.DiStates);
     // One byte more and it is whole.
     removeLogs();
-    d.decode(link(), datagram(QByteArray(d.needed, '\x22')));
+    d.decode(operations(), datagram(QByteArray(d.needed, '\x22')));
     EXPECT_EQ(logText(), QString());
   }
 }
@@ -565,7 +565,7 @@ IoStateDisplay ioState(bool input0) {
 // text did not change keeps its palette and its text as they were (the
 // operator's cursor in a box stays put); a change is shown at once.
 TEST_F(AiDisplayTest, ARepeatedIoStateLeavesUnchangedControlsAlone) {
-  const WindowPort& window = link().window();
+  const WindowPort& window = operations().window();
   window.show(ioState(false));
   const qint64 output0 = form->ComdIO[0]->palette().cacheKey();
   const qint64 input0 = form->ComdIO[8]->palette().cacheKey();
@@ -593,7 +593,7 @@ TEST_F(AiDisplayTest, ARepeatedIoStateLeavesUnchangedControlsAlone) {
 // now and then.
 TEST_F(AiDisplayTest, TenToTheFiveIoRepliesGrowTheHeapByLessThanOneMegabyte) {
   form->show();
-  const WindowPort& window = link().window();
+  const WindowPort& window = operations().window();
   const auto showReply = [&](long n) {
     const bool phase = (n / 10000) % 2 == 1;
     if (n % 2 == 0) {

@@ -12,7 +12,7 @@
 #include "connection/window_lists.h"
 #include "support/indicator_colours.h"
 #include "link/link_test_access.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -164,7 +164,7 @@ TEST_F(AqDisplayTest, AllSwitchingOutputsQueueOnlyTheStateRead) {
   form->optComm[1]->setChecked(true);
   chooseTypes({2, 0});
   linkState().CommandStackTop = 0;
-  SetAQDQChange(link());
+  SetAQDQChange(operations());
   EXPECT_EQ(pushed(1), (QList<int16_t>{30, 15}));
   EXPECT_TRUE(form->bt_ReadAQZeroFull->isEnabled());
 }
@@ -256,12 +256,12 @@ TEST_F(AqDisplayTest, NetworkRepliesShowWhatTheyHoldAndShortOnesNothing) {
   const QByteArray header(12, '\0');
   form->txt_AQjust[0]->setText(QStringLiteral("5"));
 
-  DistributeAQType(link(), header + hex("01 00"), Transport::Network);
+  DistributeAQType(operations(), header + hex("01 00"), Transport::Network);
   EXPECT_EQ(form->ComboType2[0]->currentIndex(), -1);
   EXPECT_EQ(linkState().CommandStackTop, 0);
   EXPECT_EQ(logCount(QStringLiteral("DistributeAQType(Form1)")), 1);
 
-  DistributeAQType(link(), header + hex("01 00 02"), Transport::Network);
+  DistributeAQType(operations(), header + hex("01 00 02"), Transport::Network);
   EXPECT_EQ(form->ComboType2[0]->currentIndex(), 1);
   EXPECT_EQ(form->ComboType2[2]->currentIndex(), 2);
   EXPECT_EQ(form->txt_AQjust[0]->text(), QStringLiteral("5"));
@@ -272,19 +272,19 @@ TEST_F(AqDisplayTest, NetworkRepliesShowWhatTheyHoldAndShortOnesNothing) {
   chooseTypes({0, 1, 2});
   form->txt_AQV[0]->setText(QStringLiteral("old"));
   form->txt_AQM[9]->setText(QStringLiteral("old"));
-  DistributeAQZeroFull(link(), header + zeroFullReply(3, 0, 0, 0, 20000).left(99), Transport::Network);
+  DistributeAQZeroFull(operations(), header + zeroFullReply(3, 0, 0, 0, 20000).left(99), Transport::Network);
   EXPECT_EQ(form->txt_AQV[0]->text(), QStringLiteral("old"));
   EXPECT_EQ(form->txt_AQM[9]->text(), QStringLiteral("old"));
   EXPECT_EQ(logCount(QStringLiteral("DistributeAQZeroFull(Form1)")), 1);
-  DistributeAQZeroFull(link(), header + zeroFullReply(3, 0, 0, 0, 20000).left(100), Transport::Network);
+  DistributeAQZeroFull(operations(), header + zeroFullReply(3, 0, 0, 0, 20000).left(100), Transport::Network);
   EXPECT_EQ(form->txt_AQM[9]->text(), QStringLiteral("20.001"));
   EXPECT_EQ(form->txt_AQV[0]->text(), QStringLiteral("0"));
 
   device.AqDqStates.fill(7);
-  DistributeAQDQState(link(), header, Transport::Network);
+  DistributeAQDQState(operations(), header, Transport::Network);
   EXPECT_EQ(device.AqDqStates[2], 7);
   EXPECT_EQ(logCount(QStringLiteral("DistributeAQDQState(Form1)")), 1);
-  DistributeAQDQState(link(), header + hex("04"), Transport::Network);
+  DistributeAQDQState(operations(), header + hex("04"), Transport::Network);
   EXPECT_EQ(device.AqDqStates[2], 1);
   EXPECT_EQ(backColor(form->cmdDQ3[2]), kOn);
 }

@@ -10,7 +10,7 @@
 #include "common/backcolor.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "support/indicator_colours.h"
-#include "link/device_link.h"
+#include "link/link_control.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -117,7 +117,7 @@ TEST_F(IoIdentityWindow, RunButtonShowsWhatWasAskedOnceTheDeviceAcknowledges) {
 TEST_F(IoIdentityWindow, ProfibusReadSetsTheBoxWithoutQueueingAWrite) {
   // Whatever signal a handler of the box listens to, the program's setting
   // must not queue the write.
-  auto queueWrite = [this] { link().pushCommand(80); };
+  auto queueWrite = [this] { linkControl().pushCommand(80); };
   QObject::connect(form->ckProfibus, &QCheckBox::toggled, queueWrite);
   QObject::connect(form->ckProfibus, &QCheckBox::clicked, queueWrite);
   QObject::connect(form->ckProfibus, &QCheckBox::stateChanged, queueWrite);

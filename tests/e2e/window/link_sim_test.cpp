@@ -8,7 +8,7 @@
 #include "sim/simulator.h"
 #include "support/wait.h"
 #include "link/link_test_access.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -159,7 +159,7 @@ TEST_F(LinkSimTest, FirmwareDownloadSurvivesARefusedBlock) {
     });
   });
 
-  SetUpdateCmd(form->link());
+  SetUpdateCmd(LinkTestAccess::operations(form->link()));
   int steps = 0;
   while (production.ImageBlockIndex < production.ImageBlockCount && steps++ < 12) stepAgainstDevice();
   ASSERT_EQ(production.ImageBlockIndex, 3);

@@ -4,7 +4,6 @@
 
 #include "common/production_state.h"
 #include "e2e/window/network_window_fixture.h"
-#include "link/device_link.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -51,13 +50,13 @@ TEST_F(Announcements, OnlyAWholeAnnouncementOfItsOwnSenderWithAUsablePortCounts)
     EXPECT_EQ(check().isEnabled(), c.listed);
     EXPECT_EQ(f().Text2->text(),
               c.listed ? QStringLiteral("当前有设备在线,请选择设备IP") : QStringLiteral("正在查询设备，请稍候"));
-    ASSERT_EQ(f().link().deviceList().size(), 1);
-    EXPECT_EQ(f().link().deviceList()[0].Ip, c.listed ? kA : Ip{});
+    ASSERT_EQ(LinkTestAccess::deviceList(f().link()).size(), 1);
+    EXPECT_EQ(LinkTestAccess::deviceList(f().link())[0].Ip, c.listed ? kA : Ip{});
     EXPECT_EQ(logCount(QStringLiteral("wsckdevicequery_DataArrival(Form1)")), c.logged ? 1 : 0);
   }
-  EXPECT_EQ(f().link().deviceList()[0].Port, 0);
+  EXPECT_EQ(LinkTestAccess::deviceList(f().link())[0].Port, 0);
   announce(kA, 50000);
-  EXPECT_EQ(f().link().deviceList()[0].Port, 50000);
+  EXPECT_EQ(LinkTestAccess::deviceList(f().link())[0].Port, 50000);
 }
 
 TEST_F(Announcements, DevicesAreListedInTheOrderFirstHeardAndRepeatsOnlyRefresh) {
@@ -74,11 +73,11 @@ TEST_F(Announcements, DevicesAreListedInTheOrderFirstHeardAndRepeatsOnlyRefresh)
   announce(kA, 5100, "CHANGED");
   EXPECT_EQ(items(), (QStringList{address(kA), address(kB)}));
   EXPECT_EQ(f().Text2->text(), QString());
-  ASSERT_EQ(f().link().deviceList().size(), 2);
-  EXPECT_EQ(f().link().deviceList()[0].Port, 5100);
-  EXPECT_EQ(f().link().deviceList()[0].LastHeard, now);
-  EXPECT_TRUE(f().link().deviceList()[0].PdTag.startsWith("HOL8A00"));
-  EXPECT_EQ(f().link().deviceList()[1].Ip, kB);
+  ASSERT_EQ(LinkTestAccess::deviceList(f().link()).size(), 2);
+  EXPECT_EQ(LinkTestAccess::deviceList(f().link())[0].Port, 5100);
+  EXPECT_EQ(LinkTestAccess::deviceList(f().link())[0].LastHeard, now);
+  EXPECT_TRUE(LinkTestAccess::deviceList(f().link())[0].PdTag.startsWith("HOL8A00"));
+  EXPECT_EQ(LinkTestAccess::deviceList(f().link())[1].Ip, kB);
 
   // Adding items in code runs no pick.
   EXPECT_FALSE(readWrite().isBound());
@@ -223,7 +222,7 @@ TEST_F(DeviceAgeing, ADeviceGoesAtElevenSecondsOfSilenceCountedAcrossMidnight) {
     now = now.addSecs(c.silentFor - 2);
     f().timCheckDevice_Timer();
     EXPECT_EQ(items(), c.stays ? (QStringList{address(kA), address(kB)}) : QStringList{address(kB)});
-    EXPECT_EQ(f().link().deviceList().size(), c.stays ? 2 : 1);
+    EXPECT_EQ(LinkTestAccess::deviceList(f().link()).size(), c.stays ? 2 : 1);
   }
 }
 
@@ -283,8 +282,8 @@ TEST_F(DeviceAgeing, TheLastDeviceGoneEmptiesTheListAndStopsTheCheck) {
   f().timCheckDevice_Timer();  // two adjacent silent devices in one tick
   EXPECT_EQ(items(), QStringList{});
   EXPECT_FALSE(shown(f().cmbDevice));
-  ASSERT_EQ(f().link().deviceList().size(), 1);
-  EXPECT_EQ(f().link().deviceList()[0].Ip, Ip{});
+  ASSERT_EQ(LinkTestAccess::deviceList(f().link()).size(), 1);
+  EXPECT_EQ(LinkTestAccess::deviceList(f().link())[0].Ip, Ip{});
   EXPECT_FALSE(check().isEnabled());
   EXPECT_EQ(f().Text2->text(), QStringLiteral("当前无在线设备,请检查设备状态"));
   EXPECT_FALSE(timer1().isEnabled());

@@ -8,7 +8,7 @@
 #include "commands/system_operations.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "support/operator_input.h"
-#include "link/device_link.h"
+#include "link/operation_context.h"
 #include "common/device_state.h"
 
 namespace qlnf::test {
@@ -193,10 +193,10 @@ TEST_F(ParameterWriteTest, NetworkBlocksAreStoredOnlyWhenComplete) {
     types->setCurrentIndex(1);
   }
 
-  std::optional<QByteArray> block = StoreSysInfo(link());
+  std::optional<QByteArray> block = StoreSysInfo(operations());
   ASSERT_TRUE(block);
   EXPECT_EQ(block->size(), 84);
-  block = StoreSysInfoFix(link());
+  block = StoreSysInfoFix(operations());
   ASSERT_TRUE(block);
   ASSERT_EQ(block->size(), 232);
   EXPECT_EQ(block->mid(54, 6), hex("00 1A FF 00 07 C3"));
@@ -204,14 +204,14 @@ TEST_F(ParameterWriteTest, NetworkBlocksAreStoredOnlyWhenComplete) {
   // A MAC box that is no hexadecimal number: the box is pointed out, nothing stored.
   f.txt_MAC[2]->setText(QStringLiteral("1G"));
   platform.fakeDialogs().transcript.clear();
-  EXPECT_FALSE(StoreSysInfoFix(link()));
+  EXPECT_FALSE(StoreSysInfoFix(operations()));
   EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{QStringLiteral("2号地址书写错误")});
   EXPECT_EQ(f.txt_MAC[2]->selectedText(), QStringLiteral("1G"));
 
   // A port-2 box that no longer converts: no message, a log line, nothing stored.
   f.txt_MAC[2]->setText(QStringLiteral("FF"));
   f.txtSubErr[1]->setText(QStringLiteral("256"));
-  EXPECT_FALSE(StoreSysInfo(link()));
+  EXPECT_FALSE(StoreSysInfo(operations()));
   EXPECT_TRUE(logText().contains(QStringLiteral("StoreSysInfo(Form1)")));
 }
 

@@ -9,7 +9,6 @@
 
 #include "support/program_states.h"
 #include "connection/form1.h"
-#include "link/device_link.h"
 #include "platform/qt_platform.h"
 #include "support/fake_platform.h"
 #include "e2e/test_window.h"

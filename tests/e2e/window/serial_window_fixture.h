@@ -25,6 +25,8 @@
 
 namespace qlnf {
 class DeviceLink;
+class LinkControl;
+class OperationContext;
 }  // namespace qlnf
 
 namespace qlnf::test {
@@ -39,6 +41,10 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
   virtual ProductionRecordFactory recordFactory() { return {}; }
 
   DeviceLink& link() { return form->link(); }
+  // The link as a row's builder or decoder takes it, and as a panel queues
+  // its commands on it.
+  OperationContext& operations() { return LinkTestAccess::operations(form->link()); }
+  LinkControl& linkControl() { return LinkTestAccess::control(form->link()); }
   LinkState& linkState() { return LinkTestAccess::state(form->link()); }
   FakeTimer& fake(const std::unique_ptr<Timer>& t) { return static_cast<FakeTimer&>(*t); }
   FakeTimer& timer1() { return *parts.Timer1; }

@@ -11,7 +11,6 @@
 #include "window_fixture.h"
 #include "link/link_test_access.h"
 #include "common/device_state.h"
-#include "link/device_link.h"
 
 namespace qlnf::test {
 namespace {
@@ -203,8 +202,8 @@ TEST_F(StartTest, NetworkStartListensOnPort12000AndWaitsForTheOperatorsChoice) {
   EXPECT_EQ(parts.wsckDeviceQuery->localPort(), 12000);
   EXPECT_TRUE(parts.wsckDeviceQuery->sent.isEmpty());
   EXPECT_EQ(f.Text2->text(), QStringLiteral("正在查询设备，请稍候"));
-  ASSERT_EQ(f.link().deviceList().size(), 1);
-  EXPECT_EQ(f.link().deviceList()[0].Ip, (std::array<uint8_t, 4>{}));
+  ASSERT_EQ(LinkTestAccess::deviceList(f.link()).size(), 1);
+  EXPECT_EQ(LinkTestAccess::deviceList(f.link())[0].Ip, (std::array<uint8_t, 4>{}));
   EXPECT_FALSE(parts.Timer1->isEnabled());
   EXPECT_EQ(linkState().CommandStackTop, 3);  // the stack waits for the device the operator picks
   // The type lists are ready for the first device's type reply.

@@ -10,7 +10,6 @@
 #include "link/link_test_access.h"
 #include "common/device_state.h"
 #include "common/production_state.h"
-#include "link/device_link.h"
 
 namespace qlnf::test {
 namespace {
@@ -116,8 +115,8 @@ TEST_F(StopPause, StopOverTheNetworkClosesBothSocketsAndEmptiesTheDeviceList) {
   f.cmdStop_Click();
   EXPECT_FALSE(parts.wsckDeviceQuery->isBound());
   EXPECT_FALSE(parts.wsckR_W->isBound());
-  ASSERT_EQ(f.link().deviceList().size(), 1);
-  EXPECT_EQ(f.link().deviceList()[0].Ip, (std::array<uint8_t, 4>{0, 0, 0, 0}));
+  ASSERT_EQ(LinkTestAccess::deviceList(f.link()).size(), 1);
+  EXPECT_EQ(LinkTestAccess::deviceList(f.link())[0].Ip, (std::array<uint8_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(f.cmbDevice->count(), 0);
   EXPECT_FALSE(shown(f.cmbDevice));
   EXPECT_FALSE(shown(f.ComPort));  // the network choice stays
