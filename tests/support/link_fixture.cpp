@@ -4,6 +4,7 @@
 
 #include "common/device_state.h"
 #include "link/device_link.h"
+#include "support/poll_ready.h"
 
 namespace qlnf::test {
 
@@ -18,13 +19,7 @@ void LinkTest::SetUp() {
   link->attachUpgradeSteps(&host);
   parts = platform.linkPartsAfter(before);
   port = parts.Comm1;
-  port->setPortNumber(1);
-  port->open();
-  device.AiMaxIndex = 7;
-  device.AqMaxIndex = 3;
-  linkState().PollInterval = 300;
-  timer1().setInterval(300);
-  timer1().setEnabled(true);
+  readyToPoll(parts, device, linkState());
 }
 
 }  // namespace qlnf::test

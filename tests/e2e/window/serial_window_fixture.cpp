@@ -2,7 +2,7 @@
 // counts, so the tests that share the fixture need not see the device's state.
 #include "e2e/window/serial_window_fixture.h"
 
-#include "common/device_state.h"
+#include "support/poll_ready.h"
 
 namespace qlnf::test {
 
@@ -18,13 +18,7 @@ void SerialWindowTest::SetUp() {
   port->settingsHistory.clear();
   port->openedPorts.clear();
   port->written.clear();
-  port->setPortNumber(1);
-  port->open();
-  device.AiMaxIndex = 7;
-  device.AqMaxIndex = 3;
-  linkState().PollInterval = 300;
-  timer1().setInterval(300);
-  timer1().setEnabled(true);
+  readyToPoll(parts, device, linkState());
 }
 
 }  // namespace qlnf::test

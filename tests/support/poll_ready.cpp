@@ -1,0 +1,18 @@
+#include "support/poll_ready.h"
+
+#include "common/device_state.h"
+#include "link/link_state.h"
+
+namespace qlnf::test {
+
+void readyToPoll(const FakePlatform::LinkParts& parts, DeviceState& device, LinkState& link) {
+  parts.Comm1->setPortNumber(1);
+  parts.Comm1->open();
+  device.AiMaxIndex = 7;
+  device.AqMaxIndex = 3;
+  link.PollInterval = 300;
+  parts.Timer1->setInterval(300);
+  parts.Timer1->setEnabled(true);
+}
+
+}  // namespace qlnf::test

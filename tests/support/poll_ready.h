@@ -1,0 +1,16 @@
+#pragma once
+// The state the link's and the serial window's fixtures start a test from:
+// COM1 open, a device of eight AI and four AQ channels, and the poll ticking
+// every 300 ms.
+#include "support/fake_platform.h"
+
+namespace qlnf {
+struct DeviceState;
+struct LinkState;
+}  // namespace qlnf
+
+namespace qlnf::test {
+
+void readyToPoll(const FakePlatform::LinkParts& parts, DeviceState& device, LinkState& link);
+
+}  // namespace qlnf::test
