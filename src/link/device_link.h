@@ -309,7 +309,7 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   AqFullScalePass& aqFullScalePass() override { return state_.AqFullScale; }
   uint16_t tickFirmwareVersion() const override { return state_.TickFirmwareVersion; }
   int16_t commandStackTop() const override { return commandStack().top(); }
-  void setCommandStackTop(int16_t top) override { state_.CommandStackTop = top; }
+  void setCommandStackTop(int16_t top) override { commandStack().setTop(top); }
   int16_t commandAt(int slot) const override;
   void setCommandAt(int slot, int16_t command) override;
   int16_t pollInterval() const override { return state_.PollInterval; }

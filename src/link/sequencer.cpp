@@ -47,8 +47,8 @@ bool DeviceLink::runSerialCommand(int16_t number) {
   if (guarded(*c)) {
     // A poll that this device cannot answer would stay in slot 0 for good
     // and the line fall silent: its replacement takes the slot and runs.
-    if (c->pollWithoutChannels != 0 && state_.CommandStackTop == 0) {
-      state_.CommandStack[0] = c->pollWithoutChannels;
+    if (c->pollWithoutChannels != 0 && commandStack().top() == 0) {
+      commandStack().set(0, c->pollWithoutChannels);
       return runSerialCommand(c->pollWithoutChannels);
     }
     return true;  // skipped: taken off the stack without text or request

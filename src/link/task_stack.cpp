@@ -50,6 +50,11 @@ bool TaskStack::replace(std::span<const int16_t> tasks) {
   return true;
 }
 
+void TaskStack::setTop(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(slots_.size())) throw TrappedError::subscript();
+  *top_ = static_cast<int16_t>(slot);
+}
+
 int16_t TaskStackView::at(int slot) const {
   if (slot < 0 || slot >= static_cast<int>(slots_.size())) throw TrappedError::subscript();
   return slots_[static_cast<size_t>(slot)];

@@ -63,6 +63,9 @@ class TaskStack : public TaskStackView {
   bool replace(std::span<const int16_t> tasks);
   // Down to slot 0; what the slots held stays until overwritten.
   void empty() { *top_ = 0; }
+  // The top at a slot by number, over what the slots below it hold;
+  // TrappedError (subscript) outside the slots.
+  void setTop(int slot);
   // One slot by number; TrappedError (subscript) outside the slots.
   void set(int slot, int16_t task);
   // The tasks with this tag leave the stack; the others keep their order

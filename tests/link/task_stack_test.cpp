@@ -84,6 +84,12 @@ TEST(TaskStack, QueriesLookAtSlotsOneToTheTopAndTrapOutsideTheSlots) {
   EXPECT_THROW(s.stack().set(-1, 0), TrappedError);
   s.stack().set(4, 2);
   EXPECT_EQ(s.stack().at(4), 2);
+  // A top set by number stays within the slots, or nothing changes.
+  EXPECT_THROW(s.stack().setTop(5), TrappedError);
+  EXPECT_THROW(s.stack().setTop(-1), TrappedError);
+  EXPECT_EQ(s.top, 40);
+  s.stack().setTop(4);
+  EXPECT_EQ(s.stack().topTask(), 2);
 }
 
 TEST(TaskStack, DropByTagKeepsTheOthersInOrderAndClearsTheFreedSlots) {
