@@ -15,6 +15,7 @@
 #include <QRadioButton>
 
 #include "common/backcolor.h"
+#include "connection/main_window.h"
 #include "e2e/sim_window_fixture.h"
 #include "support/indicator_colours.h"
 #include "support/log_files.h"
