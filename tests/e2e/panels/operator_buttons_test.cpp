@@ -14,6 +14,8 @@
 #include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/link_state.h"
+#include "panels/device_test_panel.h"
+#include "panels/io_test_panel.h"
 #include "panels/panel_support.h"
 #include "support/indicator_colours.h"
 #include "common/device_state.h"

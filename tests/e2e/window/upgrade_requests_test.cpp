@@ -14,6 +14,7 @@
 #include "e2e/window/serial_window_fixture.h"
 #include "link/device_link.h"
 #include "common/device_state.h"
+#include "panels/production_run.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {
