@@ -20,6 +20,7 @@
 #include "connection/design_layout.h"
 #include "connection/model_table.h"
 #include "link/device_link.h"
+#include "platform/platform.h"
 
 namespace qlnf {
 
@@ -59,6 +60,8 @@ Form1::Form1(Platform& platform, DeviceState& device, ProductionState& productio
 }
 
 Form1::~Form1() = default;
+
+Dialogs& Form1::dialogs() { return platform_.dialogs(); }
 
 void Form1::attachLink(DeviceLink& link) {
   link_ = &link;

@@ -23,18 +23,18 @@
 #include <functional>
 #include <memory>
 
-#include "common/transport_choice.h"
 #include "controls/main_window_controls.h"
 #include "link/device_list_display.h"
 #include "link/link_progress.h"
 #include "link/link_status.h"
-#include "platform/platform.h"
 
 class QKeyEvent;
 
 namespace qlnf {
 
 class DeviceLink;
+class Dialogs;
+class Platform;
 class WindowRegistry;
 struct AqStationState;
 struct DeviceState;
@@ -73,7 +73,7 @@ class Form1 : public QWidget,
   void attachLink(DeviceLink& link);
 
   Platform& platform() { return platform_; }
-  Dialogs& dialogs() { return platform_.dialogs(); }
+  Dialogs& dialogs();
   DeviceLink& link() { return *link_; }
   // The communication chosen and the pause, as the option and pause
   // handlers set them; the link reads them.

@@ -20,6 +20,19 @@
 #include "pages/conditioning_board.h"
 #include "pages/slave_page.h"
 #include "pages/zigbee_page.h"
+#include "panels/aq_output_panel.h"
+#include "panels/aq_type_panel.h"
+#include "panels/clock_panel.h"
+#include "panels/device_test_panel.h"
+#include "panels/io_test_panel.h"
+#include "panels/mac_gateway_panel.h"
+#include "panels/page_buttons.h"
+#include "panels/parameter_files.h"
+#include "panels/parameter_panel.h"
+#include "panels/production_run.h"
+#include "panels/restore_panel.h"
+#include "panels/sensor_panel.h"
+#include "panels/zero_full_panel.h"
 #include "platform/platform.h"
 #include "records/production_record_folder.h"
 #include "records/upgrade_image.h"
@@ -95,16 +108,20 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                 platform.dialogs(),
                 transport_,
                 [form = form_.get()](const QString& text) { form->setStatus(text); }},
-      zeroFull_(*form_, services_,
-                {[form = form_.get()] { form->Option1_Click(); }, [form = form_.get()] { form->Option2_Click(); },
-                 [form = form_.get()](int16_t key, int16_t shift) { form->Form_KeyUp(key, shift); }}),
-      aqType_(*form_, services_),
-      macGateway_(*form_, *form_, *form_, services_),
-      sensor_(*form_, services_, zeroFull_),
-      parameter_(*form_, *form_, *form_, *form_, *form_, *form_, services_,
-                 [form = form_.get()] { return form->ChangeParameter(); }, aqType_, sensor_, macGateway_),
-      restore_(*form_, *form_, services_, parameter_),
-      clock_(*form_, services_),
+      zeroFull_(new ZeroFullPanel(*form_, services_,
+                                  {[form = form_.get()] { form->Option1_Click(); },
+                                   [form = form_.get()] { form->Option2_Click(); },
+                                   [form = form_.get()](int16_t key, int16_t shift) {
+                                     form->Form_KeyUp(key, shift);
+                                   }})),
+      aqType_(new AqTypePanel(*form_, services_)),
+      macGateway_(new MacGatewayPanel(*form_, *form_, *form_, services_)),
+      sensor_(new SensorPanel(*form_, services_, *zeroFull_)),
+      parameter_(new ParameterPanel(*form_, *form_, *form_, *form_, *form_, *form_, services_,
+                                    [form = form_.get()] { return form->ChangeParameter(); }, *aqType_, *sensor_,
+                                    *macGateway_)),
+      restore_(new RestorePanel(*form_, *form_, services_, *parameter_)),
+      clock_(new ClockPanel(*form_, services_)),
       windowContext_{*link_,
                      *link_,
                      *link_,
@@ -116,39 +133,42 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                      [form = form_.get()](const QString& text) { form->setStatus(text); },
                      form_.get(),
                      [form = form_.get()] { form->cmdPause_Click(); }},
-      aqOutput_(*form_, *form_, services_),
-      pageButtons_(services_, windows_, [form = form_.get()](bool on) { form->setEnabled(on); }),
-      deviceTest_(*form_, *form_, services_),
-      ioTest_(*form_, services_),
-      parameterFiles_({.command = *form_,
-                       .basic = *form_,
-                       .production = *form_,
-                       .ethernet = *form_,
-                       .ports = *form_,
-                       .ai = *form_,
-                       .aq = *form_,
-                       .aqAdjust = *form_,
-                       .param = *form_},
-                      services_, aqStation, records,
-                      {[this] { return parameter_.cmdSetPara_Vk(); },
-                       [this] { sensor_.Command3_Click(); },
-                       [this] { deviceTest_.Cmd_LeiCheck_Click(); },
-                       [this] { aqType_.bt_WriteAQType_Click(); },
-                       [this] { aqOutput_.bt_AQAdjust_Click(); },
-                       [this](int16_t port) { parameter_.Combo9_Click(port); },
-                       [this] { parameter_.ComboADFilter_Click(); },
-                       [this](int16_t channel) { zeroFull_.ChnlSensor_Click(channel); }}),
-      productionRun_(*form_, *form_, services_, *link_,
-                     records ? records : ProductionRecordFactory(openProductionRecordFolder), firmwareFolder(),
-                     {.applyParameterText =
-                          [this](const QString& text) { return parameterFiles_.applyText(text, KeySource::FinalTuning); },
-                      .cmdSetPara_Vk = [this] { return parameter_.cmdSetPara_Vk(); },
-                      .Command3_Click = [this] { sensor_.Command3_Click(); },
-                      .bt_WriteAQType_Click = [this] { aqType_.bt_WriteAQType_Click(); },
-                      .bt_AQAdjust_Click = [this] { aqOutput_.bt_AQAdjust_Click(); },
-                      .Cmd_LeiCheck_Click = [this] { deviceTest_.Cmd_LeiCheck_Click(); }},
-                     {.restartCommunication = [form = form_.get()] { form->StartRun_Click(); },
-                      .restoreDefaults = [this] { restore_.Cmd_SetDefault_Click(); }}) {
+      aqOutput_(new AqOutputPanel(*form_, *form_, services_)),
+      pageButtons_(new PageButtons(services_, windows_, [form = form_.get()](bool on) { form->setEnabled(on); })),
+      deviceTest_(new DeviceTestPanel(*form_, *form_, services_)),
+      ioTest_(new IoTestPanel(*form_, services_)),
+      parameterFiles_(new ParameterFiles({.command = *form_,
+                                          .basic = *form_,
+                                          .production = *form_,
+                                          .ethernet = *form_,
+                                          .ports = *form_,
+                                          .ai = *form_,
+                                          .aq = *form_,
+                                          .aqAdjust = *form_,
+                                          .param = *form_},
+                                         services_, aqStation, records,
+                                         {[this] { return parameter_->cmdSetPara_Vk(); },
+                                          [this] { sensor_->Command3_Click(); },
+                                          [this] { deviceTest_->Cmd_LeiCheck_Click(); },
+                                          [this] { aqType_->bt_WriteAQType_Click(); },
+                                          [this] { aqOutput_->bt_AQAdjust_Click(); },
+                                          [this](int16_t port) { parameter_->Combo9_Click(port); },
+                                          [this] { parameter_->ComboADFilter_Click(); },
+                                          [this](int16_t channel) { zeroFull_->ChnlSensor_Click(channel); }})),
+      productionRun_(new ProductionRun(*form_, *form_, services_, *link_,
+                                       records ? records : ProductionRecordFactory(openProductionRecordFolder),
+                                       firmwareFolder(),
+                                       {.applyParameterText =
+                                            [this](const QString& text) {
+                                              return parameterFiles_->applyText(text, KeySource::FinalTuning);
+                                            },
+                                        .cmdSetPara_Vk = [this] { return parameter_->cmdSetPara_Vk(); },
+                                        .Command3_Click = [this] { sensor_->Command3_Click(); },
+                                        .bt_WriteAQType_Click = [this] { aqType_->bt_WriteAQType_Click(); },
+                                        .bt_AQAdjust_Click = [this] { aqOutput_->bt_AQAdjust_Click(); },
+                                        .Cmd_LeiCheck_Click = [this] { deviceTest_->Cmd_LeiCheck_Click(); }},
+                                       {.restartCommunication = [form = form_.get()] { form->StartRun_Click(); },
+                                        .restoreDefaults = [this] { restore_->Cmd_SetDefault_Click(); }})) {
   // The pages and the AQ station enter windows_ here, one line each:
   //   windows_.add(WindowId::..., makeXxx(windowContext_));
   // the slave page also hands the page buttons its control.
@@ -160,10 +180,10 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
   windows_.add(WindowId::ConditioningBoard, makeConditioningBoard(windowContext_));
   SlavePage slavePage = makeSlavePage(windowContext_);
   windows_.add(WindowId::SlavePage, std::move(slavePage.entry));
-  pageButtons_.setSlavePage(slavePage.control);
+  pageButtons_->setSlavePage(slavePage.control);
   windows_.add(WindowId::ZigBeePage, makeZigBeePage(windowContext_));
   connectPanels();
-  link_->attachUpgradeSteps(&productionRun_);
+  link_->attachUpgradeSteps(productionRun_.get());
   form_->attachLink(*link_);
   // The load event follows the construction of the window and its link.
   form_->Form_Load();
@@ -179,7 +199,7 @@ void MainWindow::connectPanels() {
   Form1& f = *form_;
 
   // ---- parameter page
-  ParameterPanel& parameter = parameter_;
+  ParameterPanel& parameter = *parameter_;
   onClick(f, f.cmdGetSys, [&parameter] { parameter.cmdGetSys_Click(); });
   onClick(f, f.cmdSetPara, [&parameter] { parameter.cmdSetPara_Click(); });
   for (int k = 0; k < f.Combo9.size(); ++k)
@@ -189,7 +209,7 @@ void MainWindow::connectPanels() {
                    [&parameter] { parameter.ComboADFilter_Click(); });
 
   // ---- restore and channel enables
-  RestorePanel& restore = restore_;
+  RestorePanel& restore = *restore_;
   onClick(f, f.Cmd_ResumeParam, [&restore] { restore.Cmd_ResumeParam_Click(); });
   onClick(f, f.Cmd_SetDefault, [&restore] { restore.Cmd_SetDefault_Click(); });
   for (int i = 0; i < f.cmdChnlEnable.size(); ++i)
@@ -197,7 +217,7 @@ void MainWindow::connectPanels() {
 
   // ---- clock: the weekday follows a date the operator changes, not one
   // that a clock read puts there (the read brings its own weekday)
-  ClockPanel& clock = clock_;
+  ClockPanel& clock = *clock_;
   onClick(f, f.cmdReclock, [&clock] { clock.cmdReclock_Click(); });
   onClick(f, f.cmdWrclock, [&clock] { clock.cmdWrclock_Click(); });
   onClick(f, f.cmdNowclock, [&clock] { clock.cmdNowclock_Click(); });
@@ -206,7 +226,7 @@ void MainWindow::connectPanels() {
   });
 
   // ---- zero/full calibration mode
-  ZeroFullPanel& zeroFull = zeroFull_;
+  ZeroFullPanel& zeroFull = *zeroFull_;
   onClick(f, f.cmdSetZero, [&zeroFull] { zeroFull.cmdSetZero_Click(); });
   onClick(f, f.cmdSetFull, [&zeroFull] { zeroFull.cmdSetFull_Click(); });
   onClick(f, f.cmdZFSave, [&zeroFull] { zeroFull.cmdZFSave_Click(); });
@@ -221,26 +241,26 @@ void MainWindow::connectPanels() {
                      [&zeroFull, i] { zeroFull.ChnlSensor_Click(static_cast<int16_t>(i)); });
 
   // ---- sensor types
-  SensorPanel& sensor = sensor_;
+  SensorPanel& sensor = *sensor_;
   onSelected(f, f.opSingle, [&sensor] { sensor.opSingle_Click(); });
   onSelected(f, f.opUnion, [&sensor] { sensor.opUnion_Click(); });
   onClick(f, f.Command3, [&sensor] { sensor.Command3_Click(); });
   onClick(f, f.cmdWriteprj, [&sensor] { sensor.cmdWriteprj_Click(); });
 
   // ---- MAC and gateway
-  MacGatewayPanel& network = macGateway_;
+  MacGatewayPanel& network = *macGateway_;
   onClick(f, f.bt_MAC, [&network] { network.bt_MAC_Click(); });
   onClick(f, f.bt_NetGate, [&network] { network.bt_NetGate_Click(); });
 
   // ---- AQ types
-  AqTypePanel& aqType = aqType_;
+  AqTypePanel& aqType = *aqType_;
   onClick(f, f.bt_WriteAQType, [&aqType] { aqType.bt_WriteAQType_Click(); });
   onClick(f, f.bt_ReadAQType, [&aqType] { aqType.bt_ReadAQType_Click(); });
   onSelected(f, f.OpAqSingle, [&aqType] { aqType.OpAqSingle_Click(); });
   onSelected(f, f.OpAqUnion, [&aqType] { aqType.OpAqUnion_Click(); });
 
   // ---- AQ outputs, calibration, zero/full and AQ-as-DQ
-  AqOutputPanel& aqOutput = aqOutput_;
+  AqOutputPanel& aqOutput = *aqOutput_;
   onClick(f, f.cmdSetAO, [&aqOutput] { aqOutput.cmdSetAO_Click(); });
   onClick(f, f.Cmd_AQ_Unit, [&aqOutput] { aqOutput.Cmd_AQ_Unit_Click(); });
   onClick(f, f.bt_AQAdjust, [&aqOutput] { aqOutput.bt_AQAdjust_Click(); });
@@ -252,7 +272,7 @@ void MainWindow::connectPanels() {
   onClick(f, f.bt_FreshDQ, [&aqOutput] { aqOutput.bt_FreshDQ_Click(); });
 
   // ---- the station and the pages
-  PageButtons& pages = pageButtons_;
+  PageButtons& pages = *pageButtons_;
   onClick(f, f.bt_AQAuto, [&pages] { pages.bt_AQAuto_Click(); });
   onClick(f, f.bt_Ctrl, [&pages] { pages.bt_Ctrl_Click(); });
   onClick(f, f.bt_Resend, [&pages] { pages.bt_Resend_Click(); });
@@ -262,7 +282,7 @@ void MainWindow::connectPanels() {
   onClick(f, f.btSlaveShow, [&pages] { pages.btSlaveShow_Click(); });
 
   // ---- device tests and maintenance
-  DeviceTestPanel& tests = deviceTest_;
+  DeviceTestPanel& tests = *deviceTest_;
   onClick(f, f.bt_CheckRAM, [&tests] { tests.bt_CheckRAM_Click(); });
   onClick(f, f.bt_RunStop, [&tests] { tests.bt_RunStop_Click(); });
   onClick(f, f.btReadProfibus, [&tests] { tests.btReadProfibus_Click(); });
@@ -275,7 +295,7 @@ void MainWindow::connectPanels() {
   onClick(f, f.cmdClearCode, [&tests] { tests.cmdClearCode_Click(); });
 
   // ---- I/O test bench
-  IoTestPanel& io = ioTest_;
+  IoTestPanel& io = *ioTest_;
   onClick(f, f.cmdCheckLight, [&io] { io.cmdCheckLight_Click(); });
   onClick(f, f.cmdStopCheck, [&io] { io.cmdStopCheck_Click(); });
   for (int k = 0; k < f.LightState.size(); ++k)
@@ -285,7 +305,7 @@ void MainWindow::connectPanels() {
   onClick(f, f.SDtest, [&io] { io.SDtest_Click(); });
 
   // ---- mirror file and upload
-  ParameterFiles& files = parameterFiles_;
+  ParameterFiles& files = *parameterFiles_;
   onClick(f, f.cmdSave, [&files] { files.cmdSave_Click(); });
   onClick(f, f.cmdRead, [&files] { files.cmdRead_Click(); });
   onClick(f, f.ReadTxt, [&files] { files.ReadTxt_Click(); });
@@ -305,7 +325,7 @@ void MainWindow::connectPanels() {
   calls.applyOrderText = [&files](const QString& text) { files.applyText(text, KeySource::CommandLine); };
 
   // ---- firmware upgrade and production run
-  ProductionRun& run = productionRun_;
+  ProductionRun& run = *productionRun_;
   onClick(f, f.bt_FindUpdataFile, [&run] { run.bt_FindUpdataFile_Click(); });
   onClick(f, f.bt_Updata, [&run] { run.bt_Updata_Click(); });
   onClick(f, f.cmd_DownOrderInfo, [&run] { run.cmd_DownOrderInfo_Click(); });

@@ -4,33 +4,34 @@
 // of the windows that the page and station buttons open, and wires them
 // together. Each part gets the controls and services it uses, never the
 // whole window; the panels reach each other and the window only through
-// what is handed to them here.
+// what is handed to them here. The panels are held by pointer, so that a
+// file that reaches the root includes only the panels it uses.
 #include <QByteArray>
 #include <memory>
 
 #include "common/transport_choice.h"
 #include "common/window_context.h"
 #include "common/window_registry.h"
-#include "panels/aq_output_panel.h"
-#include "panels/aq_type_panel.h"
-#include "panels/clock_panel.h"
-#include "panels/device_test_panel.h"
-#include "panels/io_test_panel.h"
-#include "panels/mac_gateway_panel.h"
-#include "panels/page_buttons.h"
 #include "panels/panel_services.h"
-#include "panels/parameter_panel.h"
-#include "panels/restore_panel.h"
-#include "panels/sensor_panel.h"
-#include "panels/zero_full_panel.h"
 #include "platform/production_records.h"
-#include "panels/parameter_files.h"
-#include "panels/production_run.h"
 
 namespace qlnf {
 
+class AqOutputPanel;
+class AqTypePanel;
+class ClockPanel;
 class DeviceLink;
+class DeviceTestPanel;
 class Form1;
+class IoTestPanel;
+class MacGatewayPanel;
+class PageButtons;
+class ParameterFiles;
+class ParameterPanel;
+class ProductionRun;
+class RestorePanel;
+class SensorPanel;
+class ZeroFullPanel;
 class Platform;
 struct AqStationState;
 struct DeviceState;
@@ -53,21 +54,21 @@ class MainWindow {
   const TransportChoice& transport() const { return transport_; }
   WindowRegistry& windows() { return windows_; }
 
-  ZeroFullPanel& zeroFullPanel() { return zeroFull_; }
-  ParameterPanel& parameterPanel() { return parameter_; }
-  RestorePanel& restorePanel() { return restore_; }
-  ClockPanel& clockPanel() { return clock_; }
-  SensorPanel& sensorPanel() { return sensor_; }
-  MacGatewayPanel& macGatewayPanel() { return macGateway_; }
-  AqTypePanel& aqTypePanel() { return aqType_; }
-  AqOutputPanel& aqOutputPanel() { return aqOutput_; }
-  PageButtons& pageButtons() { return pageButtons_; }
-  DeviceTestPanel& deviceTestPanel() { return deviceTest_; }
-  IoTestPanel& ioTestPanel() { return ioTest_; }
-  ParameterFiles& parameterFiles() { return parameterFiles_; }
+  ZeroFullPanel& zeroFullPanel() { return *zeroFull_; }
+  ParameterPanel& parameterPanel() { return *parameter_; }
+  RestorePanel& restorePanel() { return *restore_; }
+  ClockPanel& clockPanel() { return *clock_; }
+  SensorPanel& sensorPanel() { return *sensor_; }
+  MacGatewayPanel& macGatewayPanel() { return *macGateway_; }
+  AqTypePanel& aqTypePanel() { return *aqType_; }
+  AqOutputPanel& aqOutputPanel() { return *aqOutput_; }
+  PageButtons& pageButtons() { return *pageButtons_; }
+  DeviceTestPanel& deviceTestPanel() { return *deviceTest_; }
+  IoTestPanel& ioTestPanel() { return *ioTest_; }
+  ParameterFiles& parameterFiles() { return *parameterFiles_; }
   // The frame "升级" and the production run; the parameter text's
   // application is handed to it here (calls().applyParameterText).
-  ProductionRun& productionRun() { return productionRun_; }
+  ProductionRun& productionRun() { return *productionRun_; }
 
  private:
   // The panels' controls connected to their handlers, and the panel
@@ -79,21 +80,21 @@ class MainWindow {
   std::unique_ptr<Form1> form_;
   std::unique_ptr<DeviceLink> link_;
   PanelServices services_;
-  ZeroFullPanel zeroFull_;
-  AqTypePanel aqType_;
-  MacGatewayPanel macGateway_;
-  SensorPanel sensor_;
-  ParameterPanel parameter_;
-  RestorePanel restore_;
-  ClockPanel clock_;
+  std::unique_ptr<ZeroFullPanel> zeroFull_;
+  std::unique_ptr<AqTypePanel> aqType_;
+  std::unique_ptr<MacGatewayPanel> macGateway_;
+  std::unique_ptr<SensorPanel> sensor_;
+  std::unique_ptr<ParameterPanel> parameter_;
+  std::unique_ptr<RestorePanel> restore_;
+  std::unique_ptr<ClockPanel> clock_;
   // What the pages and the AQ station are built with.
   WindowContext windowContext_;
-  AqOutputPanel aqOutput_;
-  PageButtons pageButtons_;
-  DeviceTestPanel deviceTest_;
-  IoTestPanel ioTest_;
-  ParameterFiles parameterFiles_;
-  ProductionRun productionRun_;
+  std::unique_ptr<AqOutputPanel> aqOutput_;
+  std::unique_ptr<PageButtons> pageButtons_;
+  std::unique_ptr<DeviceTestPanel> deviceTest_;
+  std::unique_ptr<IoTestPanel> ioTest_;
+  std::unique_ptr<ParameterFiles> parameterFiles_;
+  std::unique_ptr<ProductionRun> productionRun_;
 };
 
 }  // namespace qlnf

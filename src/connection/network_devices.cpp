@@ -17,6 +17,7 @@
 #include "common/codec.h"
 #include "common/device_state.h"
 #include "common/production_state.h"
+#include "common/transport_choice.h"
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "common/backcolor.h"
@@ -24,6 +25,7 @@
 #include "connection/window_lists.h"
 #include "connection/window_reset.h"
 #include "link/device_link.h"
+#include "platform/timer.h"
 
 namespace qlnf {
 

@@ -5,6 +5,7 @@
 
 #include "connection/form1.h"
 #include "connection/display_text.h"
+#include "platform/timer.h"
 
 namespace qlnf {
 

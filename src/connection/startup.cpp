@@ -17,6 +17,7 @@
 #include "connection/form1.h"
 #include "connection/window_lists.h"
 #include "link/device_link.h"
+#include "platform/timer.h"
 
 namespace qlnf {
 

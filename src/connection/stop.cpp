@@ -15,11 +15,13 @@
 
 #include "common/production_state.h"
 #include "common/backcolor.h"
+#include "common/transport_choice.h"
 #include "common/window_registry.h"
 #include "connection/form1.h"
 #include "connection/model_table.h"
 #include "connection/window_reset.h"
 #include "link/device_link.h"
+#include "platform/timer.h"
 
 namespace qlnf {
 

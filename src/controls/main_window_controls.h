@@ -6,9 +6,10 @@
 #include <memory>
 
 #include "controls/window_frames.h"
-#include "platform/timer.h"
 
 namespace qlnf {
+
+class Timer;
 
 // What sits on the window outside every frame.
 struct WindowControls {

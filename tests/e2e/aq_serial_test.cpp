@@ -12,6 +12,7 @@
 #include "common/backcolor.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/device_operation.h"
+#include "link/link_test_access.h"
 #include "support/indicator_colours.h"
 #include "link/operation_context.h"
 #include "common/device_state.h"

@@ -15,6 +15,7 @@
 #include "pages/conditioning_board.h"
 #include "pages/slave_page.h"
 #include "pages/zigbee_page.h"
+#include "panels/page_buttons.h"
 #include "sim/device_model_board.h"
 #include "common/window_registry.h"
 #include "e2e/net_sim_window_fixture.h"

@@ -9,11 +9,14 @@
 
 #include "common/bytes.h"
 #include "common/window_registry.h"
+#include "connection/main_window.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "link/link_state.h"
 #include "pages/conditioning_board.h"
 #include "pages/conditioning_board_records.h"
 #include "link/link_control.h"
 #include "common/device_state.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 namespace {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "common/window_registry.h"
+#include "connection/main_window.h"
 #include "e2e/sim_window_fixture.h"
 #include "pages/conditioning_board.h"
 #include "sim/device_model_board.h"

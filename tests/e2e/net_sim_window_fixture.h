@@ -17,10 +17,8 @@
 #include "sim/simulator.h"
 #include "support/box_watch.h"
 #include "support/fake_platform.h"
-#include "support/log_files.h"
 #include "support/program_states.h"
 #include "support/wait.h"
-#include "link/link_test_access.h"
 
 namespace qlnf::test {
 
@@ -29,12 +27,7 @@ class NetSimWindowTest : public ::testing::Test, public ProgramStates {
   explicit NetSimWindowTest(QString listenAddress) : listenAddress_(std::move(listenAddress)) {}
 
   // The device's model is set by the test's SetUp before it calls this.
-  void startDevice() {
-    removeLogs();
-    qputenv("QLNF_BIND_ADDRESS", listenAddress_.toLatin1());
-    QString error;
-    ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
-  }
+  void startDevice();
   void TearDown() override {
     if (form) form->cmdStop_Click();
     form.reset();
@@ -46,19 +39,7 @@ class NetSimWindowTest : public ::testing::Test, public ProgramStates {
   using RequestLog = std::vector<sim::LoggedRequest>;
   // "网络通信", "通信开始", the device announced and picked; returns once
   // `started` holds of the device's request log.
-  Form1& pickDevice(const std::function<bool(const RequestLog&)>& started) {
-    Form1& f = form.build(platform, *this);
-    f.show();
-    LinkTestAccess::state(f.link()).PollInterval = 50;
-    f.optComm[1]->click();
-    f.StartRun->click();
-    sim.announceEvery(1000, listenAddress_, 12000);
-    EXPECT_TRUE(waitUntil([&] { return f.cmbDevice->count() == 1; }, 10000));
-    f.cmbDevice->setCurrentIndex(0);
-    Q_EMIT f.cmbDevice->activated(0);
-    EXPECT_TRUE(sim.waitFor(started, 10000));
-    return f;
-  }
+  Form1& pickDevice(const std::function<bool(const RequestLog&)>& started);
 
   sim::Simulator sim{sim::Simulator::Options{false, true, QStringLiteral("127.0.0.2")}};
   KeepingPlatform<QtPlatform> platform;

@@ -15,7 +15,9 @@
 #include <QRadioButton>
 
 #include "common/backcolor.h"
+#include "connection/main_window.h"
 #include "e2e/sim_window_fixture.h"
+#include "panels/device_test_panel.h"
 #include "support/indicator_colours.h"
 #include "support/log_files.h"
 #include "link/link_test_access.h"

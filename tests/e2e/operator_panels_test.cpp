@@ -13,6 +13,7 @@
 #include <QTimeEdit>
 
 #include "common/bytes.h"
+#include "connection/main_window.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/device_operation.h"
 #include "panels/restore_panel.h"

@@ -10,6 +10,7 @@
 
 #include "common/backcolor.h"
 #include "e2e/sim_window_fixture.h"
+#include "link/link_test_access.h"
 #include "support/indicator_colours.h"
 #include "link/link_control.h"
 #include "common/device_state.h"

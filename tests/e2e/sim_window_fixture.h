@@ -15,7 +15,6 @@
 #include "support/program_states.h"
 #include "e2e/test_window.h"
 #include "support/wait.h"
-#include "link/link_test_access.h"
 
 namespace qlnf::test {
 
@@ -52,16 +51,7 @@ class SimWindowTest : public ::testing::Test, public ProgramStates {
 
   // "通信开始" on COM1 with `model` chosen in the model list and a quick poll;
   // the caller waits for what it needs.
-  Form1& startOn(const QString& model) {
-    Form1& f = window();
-    LinkTestAccess::state(f.link()).PollInterval = 20;
-    const int com1 = f.ComPort->findText(QStringLiteral("COM1"));
-    EXPECT_GE(com1, 0);
-    f.ComPort->setCurrentIndex(com1);
-    f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(model));
-    f.StartRun->click();
-    return f;
-  }
+  Form1& startOn(const QString& model);
 
   // A WQ100 (device type 104, model id 144): AI channels 0..5 and 8..10, no
   // AQ, one serial port; serial number 2345, made 2024-05-20. Started.
@@ -75,18 +65,7 @@ class SimWindowTest : public ::testing::Test, public ProgramStates {
   }
   // The operator starts serial communication with the WQ100 and waits for
   // the start-up reads to end, the last one answered.
-  Form1& connectWq100() {
-    Form1& f = startOn(QStringLiteral("WQ100"));
-    EXPECT_TRUE(waitUntil(
-        [&] {
-          // The stack runs empty while its last read still awaits its reply.
-          const LinkState& link = LinkTestAccess::state(f.link());
-          return f.lblNUM->text() == QStringLiteral("144202405202345") && link.CommandStackTop == 0 &&
-                 link.PendingReplyCode == -1;
-        },
-        10000));
-    return f;
-  }
+  Form1& connectWq100();
 
   // The serial codes the device received from log entry `from` on (-1 for a
   // request it refused).

@@ -1,34 +1,49 @@
 #pragma once
 // The program's windows as a test holds them: built by the composition root
 // and reached as the main window (form->..., *form), with the root beside it
-// for the panels and the registry.
+// for the panels and the registry. The root's header, with every panel, is
+// left to the tests that reach the root (connection/main_window.h).
 #include <QByteArray>
+#include <functional>
 #include <memory>
 
 #include "connection/form1.h"
-#include "connection/main_window.h"
 #include "support/program_states.h"
+
+namespace qlnf {
+
+class MainWindow;
+class ProductionRecordService;
+// As platform/production_records.h declares it; a test that passes a record
+// service includes that header for the service anyway.
+using ProductionRecordFactory = std::function<std::unique_ptr<ProductionRecordService>()>;
+
+}  // namespace qlnf
 
 namespace qlnf::test {
 
 class TestWindow {
  public:
+  TestWindow();
+  ~TestWindow();
+  TestWindow(const TestWindow&) = delete;
+  TestWindow& operator=(const TestWindow&) = delete;
+
   Form1& build(Platform& platform, ProgramStates& states, const QByteArray& commandLine = {},
-               ProductionRecordFactory records = {}) {
-    root_ = std::make_unique<MainWindow>(platform, states.device, states.production, states.aqStation, commandLine,
-                                         std::move(records));
-    return root_->form();
-  }
-  void reset() { root_.reset(); }
+               ProductionRecordFactory records = {});
+  void reset();
 
   MainWindow& root() const { return *root_; }
-  Form1* get() const { return root_ ? &root_->form() : nullptr; }
+  Form1* get() const { return form_; }
   Form1* operator->() const { return get(); }
   Form1& operator*() const { return *get(); }
   explicit operator bool() const { return root_ != nullptr; }
 
  private:
   std::unique_ptr<MainWindow> root_;
+  // The root's main window, kept beside it so that a test reaching the
+  // window does not need the root's type.
+  Form1* form_ = nullptr;
 };
 
 }  // namespace qlnf::test

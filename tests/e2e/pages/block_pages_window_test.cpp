@@ -4,7 +4,10 @@
 #include <QPlainTextEdit>
 
 #include "common/bytes.h"
+#include "connection/main_window.h"
 #include "e2e/pages/block_page_fixture.h"
+#include "link/link_state.h"
+#include "link/serial_frame.h"
 
 namespace qlnf::test {
 namespace {

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <optional>
 
+#include "common/errorlog.h"
+#include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
+#include "link/link_state.h"
 #include "panels/aq_output_panel.h"
 #include "common/device_state.h"
 

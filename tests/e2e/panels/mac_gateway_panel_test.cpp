@@ -1,9 +1,12 @@
 // The MAC address (built automatically or typed) and the gateway write.
 #include <QRadioButton>
 
+#include "connection/main_window.h"
+#include "link/link_state.h"
 #include "panels/mac_gateway_panel.h"
 #include "e2e/panels/panel_fixture.h"
 #include "common/device_state.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 namespace {

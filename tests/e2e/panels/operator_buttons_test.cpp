@@ -11,7 +11,11 @@
 #include <optional>
 
 #include "common/backcolor.h"
+#include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
+#include "link/link_state.h"
+#include "panels/device_test_panel.h"
+#include "panels/io_test_panel.h"
 #include "panels/panel_support.h"
 #include "support/indicator_colours.h"
 #include "common/device_state.h"

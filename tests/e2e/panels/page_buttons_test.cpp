@@ -5,9 +5,12 @@
 #include <QStringList>
 #include <memory>
 
+#include "common/errorlog.h"
 #include "common/slave_page_control.h"
 #include "common/window_registry.h"
+#include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
+#include "link/link_state.h"
 #include "panels/page_buttons.h"
 #include "link/link_control.h"
 #include "common/device_state.h"

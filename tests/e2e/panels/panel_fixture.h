@@ -7,36 +7,20 @@
 #include <QDateEdit>
 #include <QTimeEdit>
 
-#include "common/errorlog.h"
-#include "common/list_texts.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "e2e/window/window_fixture.h"
-#include "connection/window_lists.h"
-#include "sim/device_model.h"
 #include "support/operator_input.h"
 
 namespace qlnf::test {
 
 class PanelTest : public SerialWindowTest {
  public:
-  void SetUp() override {
-    SerialWindowTest::SetUp();
-    linkState().CommandStack[0] = 13;
-    linkState().CommandStackTop = 0;
-  }
+  void SetUp() override;
 
   // Slots 0 to the top; the last entry runs first.
-  QList<int> stack() {
-    QList<int> slots;
-    for (int i = 0; i <= linkState().CommandStackTop; ++i) slots << linkState().CommandStack[i];
-    return slots;
-  }
+  QList<int> stack();
   // What the sequencer runs, from the top down to slot 1.
-  QList<int> runOrder() {
-    QList<int> run;
-    for (int i = linkState().CommandStackTop; i >= 1; --i) run << linkState().CommandStack[i];
-    return run;
-  }
+  QList<int> runOrder();
 
   void useNetwork() { form->optComm[1]->setChecked(true); }
   FakeDialogs& dialogs() { return platform.fakeDialogs(); }
@@ -45,19 +29,7 @@ class PanelTest : public SerialWindowTest {
   // A device of model `deviceType` as its system-information reply shows it
   // (the simulated device's record), with the AQ type lists filled as a
   // start of communication fills them.
-  void connectDevice(uint8_t deviceType, int serialPorts = 2) {
-    sim::DeviceModel model;
-    model.sysInfo.deviceType = deviceType;
-    model.sysInfo.serialNumber = 2345;
-    model.serialPorts = serialPorts;
-    push({1});
-    tick();
-    reply(1, model.serialSystemInfoRecord());
-    ASSERT_EQ(status(), QStringLiteral("取系统信息成功"));
-    for (QComboBox* type : form->ComboType2) fillList(type, aqTypeList());
-    linkState().CommandStackTop = 0;
-    dialogs().transcript.clear();
-  }
+  void connectDevice(uint8_t deviceType, int serialPorts = 2);
 
   // An NYT1800 (AI 0..5 and 8..10, AQ 0..1, three ports) whose window holds
   // every field the parameter write needs: it passes all checks.

@@ -3,9 +3,13 @@
 // they rebuild, and the two list handlers of the parameter fields.
 #include <QRadioButton>
 
+#include "common/errorlog.h"
+#include "connection/main_window.h"
+#include "link/link_state.h"
 #include "panels/parameter_panel.h"
 #include "e2e/panels/panel_fixture.h"
 #include "common/device_state.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 namespace {

@@ -3,7 +3,9 @@
 // is awaited lets nothing out before that reply or its time-out.
 #include <functional>
 
+#include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
+#include "link/link_state.h"
 #include "link/serial_frame.h"
 #include "panels/device_test_panel.h"
 #include "panels/io_test_panel.h"

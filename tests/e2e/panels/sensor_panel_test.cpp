@@ -1,7 +1,9 @@
 // Sensor types set one by one or in common, and their write.
 #include <QRadioButton>
 
+#include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
+#include "link/link_state.h"
 #include "panels/panel_support.h"
 #include "panels/sensor_panel.h"
 #include "common/device_state.h"

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "connection/main_window.h"
 #include "e2e/sim_window_fixture.h"
 #include "records/mirror_content.h"
 #include "panels/parameter_files.h"

@@ -13,13 +13,16 @@
 #include "common/backcolor.h"
 #include "common/codec.h"
 #include "common/pc_clock.h"
+#include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
+#include "link/link_state.h"
 #include "records/mirror_content.h"
 #include "records/mirror_line.h"
 #include "panels/parameter_files.h"
 #include "support/fake_production_records.h"
 #include "common/device_state.h"
 #include "common/production_state.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 

@@ -9,6 +9,7 @@
 
 #include "common/transport_choice.h"
 #include "link/link_control.h"
+#include "link/link_state.h"
 #include "link/operation_context.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "panels/panel_services.h"

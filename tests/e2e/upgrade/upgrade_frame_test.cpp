@@ -2,7 +2,9 @@
 // manual upgrade with its confirmation.
 #include "commands/upgrade_operations.h"
 #include "e2e/upgrade/production_run_fixture.h"
+#include "link/link_state.h"
 #include "link/operation_context.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 

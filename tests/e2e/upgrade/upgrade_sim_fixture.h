@@ -11,45 +11,26 @@
 
 #include "connection/form1.h"
 #include "e2e/test_window.h"
-#include "platform/qt_serial_port.h"
 #include "sim/simulator.h"
 #include "support/fake_platform.h"
-#include "support/log_files.h"
 #include "support/program_states.h"
 #include "support/wait.h"
-#include "link/link_test_access.h"
+
+namespace qlnf {
+struct LinkState;
+}  // namespace qlnf
 
 namespace qlnf::test {
 
 // The fake platform with a real serial port: the first one made is the link's.
 class UpgradeSimPlatform : public FakePlatform {
  public:
-  std::unique_ptr<SerialPort> createSerialPort() override {
-    auto port = std::make_unique<QtSerialPort>();
-    noteRealSerialPort();
-    return port;
-  }
+  std::unique_ptr<SerialPort> createSerialPort() override;
 };
 
 class UpgradeSimTest : public ::testing::Test, public ProgramStates {
  public:
-  void SetUp() override {
-    removeLogs();
-    ASSERT_TRUE(firmware.isValid() && records.isValid());
-    QString error;
-    ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
-    qputenv("QLNF_COM1", sim.serialPath().toLocal8Bit());
-    for (int n = 2; n <= 16; ++n)
-      qputenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData(),
-              QStringLiteral("/dev/qlnf-no-such-port-%1").arg(n).toLocal8Bit());
-    qputenv("QLNF_FIRMWARE_DIR", firmware.path().toLocal8Bit());
-    qputenv("QLNF_RECORDS_DIR", records.path().toLocal8Bit());
-    const FakePlatform::Mark before = platform.mark();
-    form.build(platform, *this);
-    parts = platform.linkPartsAfter(before);
-    QObject::connect(form->Text2, &QLineEdit::textChanged, form->Text2,
-                     [this](const QString& text) { statuses << text; });
-  }
+  void SetUp() override;
   void TearDown() override {
     if (form) form->cmdStop_Click();
     form.reset();
@@ -59,7 +40,7 @@ class UpgradeSimTest : public ::testing::Test, public ProgramStates {
     qunsetenv("QLNF_RECORDS_DIR");
   }
 
-  LinkState& linkState() { return LinkTestAccess::state(form->link()); }
+  LinkState& linkState();
   FakeTimer& timer1() { return *parts.Timer1; }
   FakeTimer& timer2() { return *parts.Timer2; }
 

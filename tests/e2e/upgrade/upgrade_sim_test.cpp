@@ -3,11 +3,14 @@
 #include <QRadioButton>
 
 #include "common/codec.h"
+#include "connection/main_window.h"
+#include "link/link_state.h"
 #include "panels/production_run.h"
 #include "records/upgrade_image.h"
 #include "e2e/upgrade/upgrade_sim_fixture.h"
 #include "common/device_state.h"
 #include "common/production_state.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 

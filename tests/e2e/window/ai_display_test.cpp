@@ -10,11 +10,14 @@
 
 #include "commands/ai_operations.h"
 #include "common/backcolor.h"
+#include "common/bytes.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "link/link_state.h"
 #include "support/heap_in_use.h"
 #include "support/indicator_colours.h"
 #include "link/operation_context.h"
 #include "common/device_state.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 

@@ -8,12 +8,15 @@
 #include "commands/aq_outputs.h"
 #include "commands/aq_types.h"
 #include "common/backcolor.h"
+#include "common/bytes.h"
+#include "common/list_texts.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "connection/window_lists.h"
 #include "support/indicator_colours.h"
 #include "link/link_test_access.h"
 #include "link/operation_context.h"
 #include "common/device_state.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 

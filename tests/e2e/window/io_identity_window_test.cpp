@@ -8,10 +8,15 @@
 #include <QTimeEdit>
 
 #include "common/backcolor.h"
+#include "common/bytes.h"
+#include "common/codec.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "link/link_state.h"
+#include "link/serial_frame.h"
 #include "support/indicator_colours.h"
 #include "link/link_control.h"
 #include "common/device_state.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 namespace {

@@ -1,7 +1,9 @@
 // What the window shows of the network replies built here: the system
 // information, and the state buttons the write replies paint.
 #include "common/backcolor.h"
+#include "common/bytes.h"
 #include "e2e/window/network_window_fixture.h"
+#include "link/link_state.h"
 #include "sim/device_model.h"
 #include "common/device_state.h"
 

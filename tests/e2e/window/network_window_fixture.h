@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <array>
+#include <cstdint>
 
-#include "common/bytes.h"
 #include "e2e/window/window_fixture.h"
-#include "support/log_files.h"
 
 namespace qlnf::test {
 
@@ -28,15 +28,7 @@ class NetworkWindowTest : public WindowTest {
   // A 91-byte announcement of the device at `ip` serving `port`.
   static QByteArray announcement(const std::array<uint8_t, 4>& ip, uint16_t port,
                                  const QByteArray& deviceId = "0193202405201234",
-                                 const QByteArray& pdTag = "HOL8A00") {
-    QByteArray a(91, '\0');
-    put8(a, 0, 4);
-    putBytes(a, 8, deviceId.left(32));
-    putBytes(a, 40, pdTag.left(32));
-    for (int k = 0; k < 4; ++k) put8(a, 72 + k, ip[k]);
-    put16(a, 87, port);
-    return a;
-  }
+                                 const QByteArray& pdTag = "HOL8A00");
   static QString address(const std::array<uint8_t, 4>& ip) {
     return QStringLiteral("%1.%2.%3.%4").arg(ip[0]).arg(ip[1]).arg(ip[2]).arg(ip[3]);
   }

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QRadioButton>
 
+#include "common/list_texts.h"
+#include "connection/window_lists.h"
 #include "e2e/panels/panel_fixture.h"
 #include "common/device_state.h"
+#include "link/link_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -2,6 +2,9 @@
 // counts, so the tests that share the fixture need not see the device's state.
 #include "e2e/window/serial_window_fixture.h"
 
+#include "link/link_test_access.h"
+#include "link/serial_frame.h"
+#include "support/log_files.h"
 #include "support/poll_ready.h"
 
 namespace qlnf::test {
@@ -19,6 +22,16 @@ void SerialWindowTest::SetUp() {
   port->openedPorts.clear();
   port->written.clear();
   readyToPoll(parts, device, linkState());
+}
+
+OperationContext& SerialWindowTest::operations() { return LinkTestAccess::operations(form->link()); }
+LinkControl& SerialWindowTest::linkControl() { return LinkTestAccess::control(form->link()); }
+LinkState& SerialWindowTest::linkState() { return LinkTestAccess::state(form->link()); }
+
+void SerialWindowTest::reply(uint8_t code, const QByteArray& payload) { port->deliver(serialFrame(code, payload)); }
+
+void SerialWindowTest::push(std::initializer_list<int16_t> commands) {
+  for (int16_t c : commands) linkState().CommandStack[++linkState().CommandStackTop] = c;
 }
 
 }  // namespace qlnf::test

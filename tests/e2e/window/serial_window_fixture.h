@@ -12,21 +12,16 @@
 
 #include <memory>
 
-#include "common/bytes.h"
-#include "common/codec.h"
-#include "common/vberror.h"
 #include "connection/form1.h"
-#include "link/serial_frame.h"
 #include "support/fake_platform.h"
-#include "support/log_files.h"
 #include "support/program_states.h"
 #include "e2e/test_window.h"
-#include "link/link_test_access.h"
 
 namespace qlnf {
 class DeviceLink;
 class LinkControl;
 class OperationContext;
+struct LinkState;
 }  // namespace qlnf
 
 namespace qlnf::test {
@@ -43,9 +38,9 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
   DeviceLink& link() { return form->link(); }
   // The link as a row's builder or decoder takes it, and as a panel queues
   // its commands on it.
-  OperationContext& operations() { return LinkTestAccess::operations(form->link()); }
-  LinkControl& linkControl() { return LinkTestAccess::control(form->link()); }
-  LinkState& linkState() { return LinkTestAccess::state(form->link()); }
+  OperationContext& operations();
+  LinkControl& linkControl();
+  LinkState& linkState();
   FakeTimer& fake(const std::unique_ptr<Timer>& t) { return static_cast<FakeTimer&>(*t); }
   FakeTimer& timer1() { return *parts.Timer1; }
   FakeTimer& timer2() { return *parts.Timer2; }
@@ -53,7 +48,7 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
 
   void tick() { timer1().fire(); }
   void timeOut() { timer2().fire(); }
-  void reply(uint8_t code, const QByteArray& payload = {}) { port->deliver(serialFrame(code, payload)); }
+  void reply(uint8_t code, const QByteArray& payload = {});
   // A reply of `length` bytes in all (payload zero).
   void replyOfLength(uint8_t code, int length) { reply(code, QByteArray(length - 7, '\0')); }
 
@@ -61,9 +56,7 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
   QString status() const { return form->Text2->text(); }
   QByteArray lastWritten() const { return port->written.isEmpty() ? QByteArray() : port->written.back(); }
 
-  void push(std::initializer_list<int16_t> commands) {
-    for (int16_t c : commands) linkState().CommandStack[++linkState().CommandStackTop] = c;
-  }
+  void push(std::initializer_list<int16_t> commands);
 
   FakePlatform platform;
   TestWindow form;

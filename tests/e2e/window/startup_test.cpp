@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/aq_station_state.h"
 #include "common/codec.h"
 #include "connection/command_line.h"
 #include "connection/window_lists.h"
+#include "link/link_state.h"
 #include "window_fixture.h"
 #include "common/device_state.h"
 #include "common/production_state.h"

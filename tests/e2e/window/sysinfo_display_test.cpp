@@ -9,10 +9,14 @@
 
 #include "common/bytes.h"
 #include "common/backcolor.h"
+#include "common/transport_choice.h"
 #include "connection/sysinfo_display.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "link/link_state.h"
+#include "link/serial_frame.h"
 #include "support/indicator_colours.h"
 #include "common/device_state.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 namespace {

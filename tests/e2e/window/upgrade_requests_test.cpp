@@ -5,11 +5,17 @@
 
 #include "commands/upgrade_operations.h"
 #include "common/transport_choice.h"
+#include "common/vberror.h"
+#include "connection/main_window.h"
+#include "link/link_state.h"
+#include "link/serial_frame.h"
 #include "link/upgrade_step.h"
 
 #include "e2e/window/serial_window_fixture.h"
 #include "link/device_link.h"
 #include "common/device_state.h"
+#include "panels/production_run.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 

@@ -9,7 +9,10 @@
 #include "support/fake_platform.h"
 #include "support/program_states.h"
 #include "e2e/test_window.h"
-#include "link/link_test_access.h"
+
+namespace qlnf {
+struct LinkState;
+}  // namespace qlnf
 
 namespace qlnf::test {
 
@@ -25,7 +28,7 @@ class WindowTest : public ::testing::Test, public ProgramStates {
     return *form;
   }
 
-  LinkState& linkState() { return LinkTestAccess::state(form->link()); }
+  LinkState& linkState();
   static FakeTimer& fake(const std::unique_ptr<Timer>& t) { return static_cast<FakeTimer&>(*t); }
   FakeSerialPort& port() { return *parts.Comm1; }
   FakeUdpSocket& socket(const std::unique_ptr<UdpSocket>& s) { return static_cast<FakeUdpSocket&>(*s); }

@@ -1,0 +1,31 @@
+// The network simulator window fixture's starts, kept out of its header:
+// they clear the logs and set the link's poll.
+#include "e2e/net_sim_window_fixture.h"
+
+#include "link/link_test_access.h"
+#include "support/log_files.h"
+
+namespace qlnf::test {
+
+void NetSimWindowTest::startDevice() {
+  removeLogs();
+  qputenv("QLNF_BIND_ADDRESS", listenAddress_.toLatin1());
+  QString error;
+  ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
+}
+
+Form1& NetSimWindowTest::pickDevice(const std::function<bool(const RequestLog&)>& started) {
+  Form1& f = form.build(platform, *this);
+  f.show();
+  LinkTestAccess::state(f.link()).PollInterval = 50;
+  f.optComm[1]->click();
+  f.StartRun->click();
+  sim.announceEvery(1000, listenAddress_, 12000);
+  EXPECT_TRUE(waitUntil([&] { return f.cmbDevice->count() == 1; }, 10000));
+  f.cmbDevice->setCurrentIndex(0);
+  Q_EMIT f.cmbDevice->activated(0);
+  EXPECT_TRUE(sim.waitFor(started, 10000));
+  return f;
+}
+
+}  // namespace qlnf::test

@@ -1,0 +1,44 @@
+// The panel fixture's set-up and its reads of the command stack, kept out
+// of its header with the link's state and the simulated device's record.
+#include "e2e/panels/panel_fixture.h"
+
+#include "common/list_texts.h"
+#include "connection/window_lists.h"
+#include "link/link_state.h"
+#include "sim/device_model.h"
+
+namespace qlnf::test {
+
+void PanelTest::SetUp() {
+  SerialWindowTest::SetUp();
+  linkState().CommandStack[0] = 13;
+  linkState().CommandStackTop = 0;
+}
+
+QList<int> PanelTest::stack() {
+  QList<int> slots;
+  for (int i = 0; i <= linkState().CommandStackTop; ++i) slots << linkState().CommandStack[i];
+  return slots;
+}
+
+QList<int> PanelTest::runOrder() {
+  QList<int> run;
+  for (int i = linkState().CommandStackTop; i >= 1; --i) run << linkState().CommandStack[i];
+  return run;
+}
+
+void PanelTest::connectDevice(uint8_t deviceType, int serialPorts) {
+  sim::DeviceModel model;
+  model.sysInfo.deviceType = deviceType;
+  model.sysInfo.serialNumber = 2345;
+  model.serialPorts = serialPorts;
+  push({1});
+  tick();
+  reply(1, model.serialSystemInfoRecord());
+  ASSERT_EQ(status(), QStringLiteral("取系统信息成功"));
+  for (QComboBox* type : form->ComboType2) fillList(type, aqTypeList());
+  linkState().CommandStackTop = 0;
+  dialogs().transcript.clear();
+}
+
+}  // namespace qlnf::test

@@ -1,0 +1,37 @@
+// The simulator window fixture's starts: they set the link's poll and read
+// its stack, so they are kept out of the fixture's header.
+#include "e2e/sim_window_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "link/link_test_access.h"
+
+namespace qlnf::test {
+
+Form1& SimWindowTest::startOn(const QString& model) {
+  Form1& f = window();
+  LinkTestAccess::state(f.link()).PollInterval = 20;
+  const int com1 = f.ComPort->findText(QStringLiteral("COM1"));
+  EXPECT_GE(com1, 0);
+  f.ComPort->setCurrentIndex(com1);
+  f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(model));
+  f.StartRun->click();
+  return f;
+}
+
+Form1& SimWindowTest::connectWq100() {
+  Form1& f = startOn(QStringLiteral("WQ100"));
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        // The stack runs empty while its last read still awaits its reply.
+        const LinkState& link = LinkTestAccess::state(f.link());
+        return f.lblNUM->text() == QStringLiteral("144202405202345") && link.CommandStackTop == 0 &&
+               link.PendingReplyCode == -1;
+      },
+      10000));
+  return f;
+}
+
+}  // namespace qlnf::test
