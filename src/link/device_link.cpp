@@ -4,6 +4,17 @@
 
 #include "common/errorlog.h"
 #include "link/link_helpers.h"
+#include "link/link_progress.h"
+#include "link/link_state.h"
+#include "link/link_status.h"
+#include "link/net_request_words.h"
+#include "link/task_stack.h"
+#include "link/upgrade_step.h"
+#include "link/window_port.h"
+#include "platform/platform.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
+#include "platform/udp_socket.h"
 
 namespace qlnf {
 
@@ -15,6 +26,9 @@ DeviceLink::DeviceLink(Platform& platform, LinkHost host, const TransportChoice&
       device_(device),
       production_(production),
       aqStation_(aqStation),
+      stateStore_(std::make_unique<LinkState>()),
+      state_(*stateStore_),
+      window_(std::make_unique<WindowPort>()),
       datagramRefusals_(QStringLiteral("wsckR_W_DataArrival(Form1)"), [this] { return clockMs(); }),
       announcementRefusals_(QStringLiteral("wsckdevicequery_DataArrival(Form1)"), [this] { return clockMs(); }) {
   clockNow = [] { return QDateTime::currentDateTimeUtc(); };
@@ -70,6 +84,41 @@ DeviceLink::~DeviceLink() {
   wsckDeviceQuery->onHeldDropped = nullptr;
   for (auto* t : {&Timer1, &Timer2, &timMscon, &Sleep_Timer}) (*t)->onTick = nullptr;
 }
+
+void DeviceLink::resetSerialReplyCount() { state_.SerialReplyCounter = 0; }
+void DeviceLink::resetNetReplyCount() { state_.NetReplyCounter = 0; }
+void DeviceLink::resetTimeoutCount() { state_.TimeoutCounter = 0; }
+void DeviceLink::setPollPace(int16_t milliseconds) { state_.PollInterval = milliseconds; }
+void DeviceLink::setComPortIndex(int16_t index) { state_.ComPortIndex = index; }
+const QByteArray& DeviceLink::netReceiveBuffer() const { return state().NetReceiveBuffer; }
+Dialogs& DeviceLink::dialogs() { return platform_.dialogs(); }
+WindowPort& DeviceLink::window() { return *window_; }
+void DeviceLink::setRequestIndex(int32_t index) { state_.RequestIndex = index; }
+bool DeviceLink::commandStackFull() const { return commandStack().full(); }
+bool DeviceLink::netReplyExpected() const { return state().NetReplyExpected; }
+bool DeviceLink::replyExpected() const { return state().ReplyExpected; }
+void DeviceLink::keepWaiting() { state_.ReplyExpected = false; }
+void DeviceLink::setStatus(const QString& text) { host_.status.setStatus(text); }
+
+void DeviceLink::startProgress(int16_t maximum, int16_t timed) { host_.progress.startProgress(maximum, timed); }
+void DeviceLink::stepProgress(int16_t step) { host_.progress.stepProgress(step); }
+void DeviceLink::continueUpgrade(UpgradeStep next) {
+  if (upgradeSteps_) upgradeSteps_->continueUpgrade(next);
+}
+int32_t DeviceLink::requestIndex() const { return state().RequestIndex; }
+void DeviceLink::setOperationName(const QString& name) { state_.OperationName = name; }
+int16_t& DeviceLink::readDataToggle() { return state_.ReadDataToggle; }
+int16_t& DeviceLink::circularReadToggle() { return state_.CircularReadToggle; }
+AqFullScalePass& DeviceLink::aqFullScalePass() { return state_.AqFullScale; }
+uint16_t DeviceLink::tickFirmwareVersion() const { return state().TickFirmwareVersion; }
+int16_t DeviceLink::commandStackTop() const { return commandStack().top(); }
+void DeviceLink::setCommandStackTop(int16_t top) { commandStack().setTop(top); }
+int16_t DeviceLink::pollInterval() const { return state().PollInterval; }
+int DeviceLink::pendingReplyCode() const { return state().PendingReplyCode; }
+NetRequestWords DeviceLink::lastReadWords() const { return state().LastReadWords; }
+int16_t DeviceLink::awaitedReplyLength() const { return state().ReplyLength; }
+void DeviceLink::clearTimeoutMode() { state_.TimeoutMode = 0; }
+void DeviceLink::resetUpgradeStepTimeouts() { state_.UpgradeStepTimeouts = 0; }
 
 void DeviceLink::Comm1_OnLost() {
   Timer1->setEnabled(false);

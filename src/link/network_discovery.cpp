@@ -16,7 +16,12 @@
 #include "common/bytes.h"
 #include "common/errorlog.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "link/device_link.h"
+#include "link/device_list_display.h"
+#include "link/link_state.h"
+#include "platform/timer.h"
+#include "platform/udp_socket.h"
 
 namespace qlnf {
 

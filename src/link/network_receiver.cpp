@@ -13,8 +13,19 @@
 #include "common/errorlog.h"
 #include "common/trap.h"
 #include "common/vberror.h"
+#include "link/block_page.h"
 #include "link/device_link.h"
+#include "link/device_list_display.h"
+#include "link/device_operation.h"
 #include "link/link_helpers.h"
+#include "link/link_progress.h"
+#include "link/link_state.h"
+#include "link/link_status.h"
+#include "link/net_request_words.h"
+#include "link/reply_taker.h"
+#include "platform/dialogs.h"
+#include "platform/timer.h"
+#include "platform/udp_socket.h"
 
 namespace qlnf {
 
@@ -41,8 +52,8 @@ void DeviceLink::recordRequest(bool read, int32_t sequence, const NetRequestWord
 }
 
 const SentNetRequest* DeviceLink::recentRequest(bool read, int32_t sequence) const {
-  const auto& ring = read ? state_.RecentReads : state_.RecentWrites;
-  const int64_t count = read ? state_.RecentReadCount : state_.RecentWriteCount;
+  const auto& ring = read ? state().RecentReads : state().RecentWrites;
+  const int64_t count = read ? state().RecentReadCount : state().RecentWriteCount;
   const qint64 now = clockMs();
   // Newest first: numbers come round again after 65536 requests.
   for (int64_t k = count - 1; k >= 0 && k >= count - kRecentNetRequests; --k) {

@@ -2,8 +2,14 @@
 // changes the operations make to its timers and port. Whoever asks comes
 // through these methods; the port, the sockets and the timers stay the
 // link's own.
+#include "common/transport_choice.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "link/device_link.h"
+#include "link/link_state.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
+#include "platform/udp_socket.h"
 
 namespace qlnf {
 

@@ -10,6 +10,7 @@
 #include "common/bytes.h"
 #include "common/window_registry.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "link/link_state.h"
 #include "pages/conditioning_board.h"
 #include "pages/conditioning_board_records.h"
 #include "link/link_control.h"

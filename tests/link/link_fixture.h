@@ -2,21 +2,20 @@
 // A device link on the fake platform and a fake window, set up as a serial
 // connection to a device with AI and AQ channels, with helpers to run
 // sequencer ticks and deliver replies.
-#include <QFile>
+#include <QByteArray>
+#include <QString>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
-#include "common/bytes.h"
-#include "common/codec.h"
 #include "common/transport_choice.h"
-#include "common/vberror.h"
+#include "link/link_state.h"
+#include "link/link_test_access.h"
 #include "link/serial_frame.h"
 #include "support/fake_link_host.h"
 #include "support/fake_platform.h"
-#include "support/log_files.h"
 #include "support/program_states.h"
-#include "link/link_test_access.h"
 
 namespace qlnf {
 class DeviceLink;

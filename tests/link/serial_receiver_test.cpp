@@ -1,5 +1,6 @@
 // The serial receiver: counting, CRC, header and trailer, split delivery,
 // the AQ station hand-off and completion by the expected function code.
+#include "link/device_operation.h"
 #include "link/link_fixture.h"
 #include "link/seam_recorders.h"
 #include "common/aq_station_state.h"

@@ -4,6 +4,7 @@
 
 #include "common/device_state.h"
 #include "link/device_link.h"
+#include "support/log_files.h"
 #include "support/poll_ready.h"
 
 namespace qlnf::test {

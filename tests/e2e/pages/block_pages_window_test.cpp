@@ -5,6 +5,7 @@
 
 #include "common/bytes.h"
 #include "e2e/pages/block_page_fixture.h"
+#include "link/link_state.h"
 
 namespace qlnf::test {
 namespace {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "e2e/panels/panel_fixture.h"
+#include "link/link_state.h"
 #include "panels/aq_output_panel.h"
 #include "common/device_state.h"
 

@@ -1,6 +1,7 @@
 // The AQ type write as the parameter write and the downloads run it.
 #include <QRadioButton>
 
+#include "link/link_state.h"
 #include "panels/aq_type_panel.h"
 #include "e2e/panels/panel_fixture.h"
 #include "panels/panel_support.h"

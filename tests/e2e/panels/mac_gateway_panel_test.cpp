@@ -1,6 +1,7 @@
 // The MAC address (built automatically or typed) and the gateway write.
 #include <QRadioButton>
 
+#include "link/link_state.h"
 #include "panels/mac_gateway_panel.h"
 #include "e2e/panels/panel_fixture.h"
 #include "common/device_state.h"

@@ -12,6 +12,7 @@
 
 #include "common/backcolor.h"
 #include "e2e/panels/panel_fixture.h"
+#include "link/link_state.h"
 #include "panels/panel_support.h"
 #include "support/indicator_colours.h"
 #include "common/device_state.h"

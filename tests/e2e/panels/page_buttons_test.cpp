@@ -8,6 +8,7 @@
 #include "common/slave_page_control.h"
 #include "common/window_registry.h"
 #include "e2e/panels/panel_fixture.h"
+#include "link/link_state.h"
 #include "panels/page_buttons.h"
 #include "link/link_control.h"
 #include "common/device_state.h"

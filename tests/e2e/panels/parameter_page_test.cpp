@@ -3,6 +3,7 @@
 // they rebuild, and the two list handlers of the parameter fields.
 #include <QRadioButton>
 
+#include "link/link_state.h"
 #include "panels/parameter_panel.h"
 #include "e2e/panels/panel_fixture.h"
 #include "common/device_state.h"

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "e2e/panels/panel_fixture.h"
+#include "link/link_state.h"
 #include "link/serial_frame.h"
 #include "panels/device_test_panel.h"
 #include "panels/io_test_panel.h"

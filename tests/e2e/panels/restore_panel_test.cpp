@@ -1,6 +1,7 @@
 // Restoring groups and defaults, and switching one AI channel on or off.
 #include "common/backcolor.h"
 #include "e2e/panels/panel_fixture.h"
+#include "link/link_state.h"
 #include "panels/restore_panel.h"
 #include "common/device_state.h"
 #include "common/production_state.h"

@@ -2,6 +2,7 @@
 #include <QRadioButton>
 
 #include "e2e/panels/panel_fixture.h"
+#include "link/link_state.h"
 #include "panels/panel_support.h"
 #include "panels/sensor_panel.h"
 #include "common/device_state.h"

@@ -8,6 +8,7 @@
 
 #include "common/codec.h"
 #include "e2e/upgrade/upgrade_sim_fixture.h"
+#include "link/link_state.h"
 #include "records/upgrade_image.h"
 #include "common/device_state.h"
 #include "common/production_state.h"

@@ -14,6 +14,7 @@
 #include "common/codec.h"
 #include "common/pc_clock.h"
 #include "e2e/panels/panel_fixture.h"
+#include "link/link_state.h"
 #include "records/mirror_content.h"
 #include "records/mirror_line.h"
 #include "panels/parameter_files.h"

@@ -6,6 +6,7 @@
 #include "e2e/upgrade/production_run_fixture.h"
 #include "common/device_state.h"
 #include "common/production_state.h"
+#include "link/link_state.h"
 
 namespace qlnf::test {
 

@@ -2,6 +2,7 @@
 // manual upgrade with its confirmation.
 #include "commands/upgrade_operations.h"
 #include "e2e/upgrade/production_run_fixture.h"
+#include "link/link_state.h"
 #include "link/operation_context.h"
 
 namespace qlnf::test {

@@ -3,6 +3,7 @@
 #include <QRadioButton>
 
 #include "common/codec.h"
+#include "link/link_state.h"
 #include "panels/production_run.h"
 #include "records/upgrade_image.h"
 #include "e2e/upgrade/upgrade_sim_fixture.h"

@@ -11,6 +11,8 @@
 #include "commands/ai_operations.h"
 #include "common/backcolor.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "link/link_state.h"
+#include "link/window_port.h"
 #include "support/heap_in_use.h"
 #include "support/indicator_colours.h"
 #include "link/operation_context.h"

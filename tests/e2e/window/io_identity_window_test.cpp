@@ -9,6 +9,7 @@
 
 #include "common/backcolor.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "link/link_state.h"
 #include "support/indicator_colours.h"
 #include "link/link_control.h"
 #include "common/device_state.h"

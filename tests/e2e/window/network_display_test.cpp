@@ -2,6 +2,7 @@
 // information, and the state buttons the write replies paint.
 #include "common/backcolor.h"
 #include "e2e/window/network_window_fixture.h"
+#include "link/link_state.h"
 #include "sim/device_model.h"
 #include "common/device_state.h"
 

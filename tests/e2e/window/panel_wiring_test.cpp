@@ -5,6 +5,7 @@
 
 #include "e2e/panels/panel_fixture.h"
 #include "common/device_state.h"
+#include "link/link_state.h"
 
 namespace qlnf::test {
 namespace {

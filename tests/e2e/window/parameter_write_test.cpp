@@ -7,6 +7,7 @@
 #include "common/bytes.h"
 #include "commands/system_operations.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "link/link_state.h"
 #include "support/operator_input.h"
 #include "link/operation_context.h"
 #include "common/device_state.h"

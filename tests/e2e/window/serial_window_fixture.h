@@ -16,6 +16,7 @@
 #include "common/codec.h"
 #include "common/vberror.h"
 #include "connection/form1.h"
+#include "link/link_state.h"
 #include "link/serial_frame.h"
 #include "support/fake_platform.h"
 #include "support/log_files.h"

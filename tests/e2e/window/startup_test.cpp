@@ -10,6 +10,7 @@
 #include "common/codec.h"
 #include "connection/command_line.h"
 #include "connection/window_lists.h"
+#include "link/link_state.h"
 #include "window_fixture.h"
 #include "common/device_state.h"
 #include "common/production_state.h"

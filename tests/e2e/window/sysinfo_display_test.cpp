@@ -11,6 +11,7 @@
 #include "common/backcolor.h"
 #include "connection/sysinfo_display.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "link/link_state.h"
 #include "support/indicator_colours.h"
 #include "common/device_state.h"
 

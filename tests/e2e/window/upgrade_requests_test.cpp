@@ -10,6 +10,7 @@
 #include "e2e/window/serial_window_fixture.h"
 #include "link/device_link.h"
 #include "common/device_state.h"
+#include "link/link_state.h"
 
 namespace qlnf::test {
 
