@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "common/errorlog.h"
+#include "common/log_throttle.h"
 #include "link/link_helpers.h"
 #include "link/link_progress.h"
 #include "link/link_state.h"
@@ -29,8 +30,10 @@ DeviceLink::DeviceLink(Platform& platform, LinkHost host, const TransportChoice&
       stateStore_(std::make_unique<LinkState>()),
       state_(*stateStore_),
       window_(std::make_unique<WindowPort>()),
-      datagramRefusals_(QStringLiteral("wsckR_W_DataArrival(Form1)"), [this] { return clockMs(); }),
-      announcementRefusals_(QStringLiteral("wsckdevicequery_DataArrival(Form1)"), [this] { return clockMs(); }) {
+      datagramRefusals_(
+          std::make_unique<LogThrottle>(QStringLiteral("wsckR_W_DataArrival(Form1)"), [this] { return clockMs(); })),
+      announcementRefusals_(std::make_unique<LogThrottle>(QStringLiteral("wsckdevicequery_DataArrival(Form1)"),
+                                                          [this] { return clockMs(); })) {
   clockNow = [] { return QDateTime::currentDateTimeUtc(); };
   clockMs = [] {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())

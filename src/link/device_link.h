@@ -28,7 +28,6 @@
 #include <optional>
 #include <span>
 
-#include "common/log_throttle.h"
 #include "link/device_list.h"
 #include "link/link_control.h"
 #include "link/link_host.h"
@@ -39,6 +38,7 @@
 namespace qlnf {
 
 class BlockPage;
+class LogThrottle;
 class Platform;
 class ReplyTaker;
 class SerialPort;
@@ -391,8 +391,8 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   ReplyTaker* replyTaker_ = nullptr;
   // DeviceList's positions by address (a.b.c.d as one number).
   QHash<quint32, qsizetype> deviceIndex_;
-  LogThrottle datagramRefusals_;
-  LogThrottle announcementRefusals_;
+  std::unique_ptr<LogThrottle> datagramRefusals_;
+  std::unique_ptr<LogThrottle> announcementRefusals_;
 };
 
 }  // namespace qlnf

@@ -2,6 +2,7 @@
 // changes the operations make to its timers and port. Whoever asks comes
 // through these methods; the port, the sockets and the timers stay the
 // link's own.
+#include "common/log_throttle.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "common/vberror.h"
@@ -44,8 +45,8 @@ void DeviceLink::stop() {
   Timer2->setEnabled(false);
   timMscon->setEnabled(false);
   emptyCommandStack();
-  datagramRefusals_.flushAll();
-  announcementRefusals_.flushAll();
+  datagramRefusals_->flushAll();
+  announcementRefusals_->flushAll();
   if (transport_.serial) {
     Comm1->close();
   } else {

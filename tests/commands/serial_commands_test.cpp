@@ -19,6 +19,7 @@
 #include "link/operation_context.h"
 #include "common/device_state.h"
 #include "common/production_state.h"
+#include "link/serial_frame.h"
 #include "link/window_port.h"
 
 namespace qlnf::test {

@@ -12,7 +12,6 @@
 #include "common/transport_choice.h"
 #include "link/link_state.h"
 #include "link/link_test_access.h"
-#include "link/serial_frame.h"
 #include "support/fake_link_host.h"
 #include "support/fake_platform.h"
 #include "support/program_states.h"
@@ -45,7 +44,7 @@ class LinkTest : public ::testing::Test, public ProgramStates {
 
   void tick() { timer1().fire(); }
   void timeOut() { timer2().fire(); }
-  void reply(uint8_t code, const QByteArray& payload = {}) { port->deliver(serialFrame(code, payload)); }
+  void reply(uint8_t code, const QByteArray& payload = {});
   // A reply of `length` bytes in all (payload zero).
   void replyOfLength(uint8_t code, int length) { reply(code, QByteArray(length - 7, '\0')); }
   // A request left in FrameBuffer as a builder leaves it: lengths set, the

@@ -6,6 +6,7 @@
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"
 #include "link/device_link.h"
+#include "link/serial_frame.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

@@ -5,6 +5,7 @@
 #include "common/aq_station_state.h"
 #include "link/device_link.h"
 #include "common/device_state.h"
+#include "link/serial_frame.h"
 #include "link/window_port.h"
 #include "support/log_files.h"
 

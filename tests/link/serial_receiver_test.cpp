@@ -5,6 +5,7 @@
 #include "link/seam_recorders.h"
 #include "common/aq_station_state.h"
 #include "link/device_link.h"
+#include "link/serial_frame.h"
 
 namespace qlnf::test {
 

@@ -6,6 +6,7 @@
 #include "common/bytes.h"
 #include "e2e/pages/block_page_fixture.h"
 #include "link/link_state.h"
+#include "link/serial_frame.h"
 
 namespace qlnf::test {
 namespace {
