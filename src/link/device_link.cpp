@@ -4,6 +4,7 @@
 
 #include "common/errorlog.h"
 #include "common/log_throttle.h"
+#include "link/device_list.h"
 #include "link/link_helpers.h"
 #include "link/link_progress.h"
 #include "link/link_state.h"
@@ -29,6 +30,8 @@ DeviceLink::DeviceLink(Platform& platform, LinkHost host, const TransportChoice&
       aqStation_(aqStation),
       stateStore_(std::make_unique<LinkState>()),
       state_(*stateStore_),
+      deviceListStore_(std::make_unique<QList<DeviceListEntry>>()),
+      DeviceList(*deviceListStore_),
       window_(std::make_unique<WindowPort>()),
       datagramRefusals_(
           std::make_unique<LogThrottle>(QStringLiteral("wsckR_W_DataArrival(Form1)"), [this] { return clockMs(); })),

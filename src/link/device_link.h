@@ -28,7 +28,6 @@
 #include <optional>
 #include <span>
 
-#include "link/device_list.h"
 #include "link/link_control.h"
 #include "link/link_host.h"
 #include "link/operation_context.h"
@@ -49,6 +48,7 @@ class UdpSocket;
 class UpgradeStepTaker;
 class WindowPort;
 struct AqStationState;
+struct DeviceListEntry;
 struct DeviceOperation;
 struct DeviceState;
 struct LinkState;
@@ -375,7 +375,10 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   // business; `state_` names it for the life of the link.
   std::unique_ptr<LinkState> stateStore_;
   LinkState& state_;
-  QList<DeviceListEntry> DeviceList;
+  // Held apart, as the state is, so that the entry's header stays with the
+  // files that read entries.
+  std::unique_ptr<QList<DeviceListEntry>> deviceListStore_;
+  QList<DeviceListEntry>& DeviceList;
   std::function<QDateTime()> clockNow;
   std::function<qint64()> clockMs;
 

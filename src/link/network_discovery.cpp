@@ -19,6 +19,7 @@
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "link/device_link.h"
+#include "link/device_list.h"
 #include "link/device_list_display.h"
 #include "link/link_state.h"
 #include "platform/timer.h"

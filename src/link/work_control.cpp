@@ -7,6 +7,7 @@
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "link/device_link.h"
+#include "link/device_list.h"
 #include "link/link_state.h"
 #include "platform/serial_port.h"
 #include "platform/timer.h"
