@@ -7,7 +7,9 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
+#include "link/device_operation.h"
 #include "link/net_datagram.h"
+#include "link/net_request_words.h"
 #include "link/station_port.h"
 #include "platform/platform.h"
 

@@ -10,7 +10,9 @@
 #include "common/device_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
+#include "link/device_operation.h"
 #include "link/operation_context.h"
+#include "link/window_port.h"
 #include "platform/dialogs.h"
 
 namespace qlnf {

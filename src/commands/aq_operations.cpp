@@ -8,6 +8,7 @@
 #include "commands/aq_types.h"
 #include "commands/read_requests.h"
 #include "common/device_state.h"
+#include "link/device_operation.h"
 #include "link/operation_context.h"
 
 namespace qlnf {

@@ -5,7 +5,9 @@
 #include "common/numbers.h"
 #include "common/trap.h"
 #include "common/vberror.h"
+#include "link/device_operation.h"
 #include "link/operation_context.h"
+#include "link/window_port.h"
 
 namespace qlnf {
 

@@ -6,7 +6,9 @@
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "common/vberror.h"
+#include "link/device_operation.h"
 #include "link/operation_context.h"
+#include "link/window_port.h"
 
 namespace qlnf {
 

@@ -8,7 +8,9 @@
 #include "commands/conditioning_operations.h"
 
 #include "common/numbers.h"
+#include "link/device_operation.h"
 #include "link/operation_context.h"
+#include "link/window_port.h"
 
 namespace qlnf {
 

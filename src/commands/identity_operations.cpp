@@ -13,7 +13,9 @@
 #include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/trap.h"
+#include "link/device_operation.h"
 #include "link/operation_context.h"
+#include "link/window_port.h"
 #include "platform/dialogs.h"
 #include "link/serial_frame.h"
 

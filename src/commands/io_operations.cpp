@@ -7,8 +7,10 @@
 #include "common/bytes.h"
 #include "common/device_state.h"
 #include "common/trap.h"
+#include "link/device_operation.h"
 #include "link/operation_context.h"
 #include "link/serial_frame.h"
+#include "link/window_port.h"
 
 namespace qlnf {
 

@@ -8,6 +8,7 @@
 #include "common/device_state.h"
 #include "common/trap.h"
 #include "common/vberror.h"
+#include "link/device_operation.h"
 #include "link/operation_context.h"
 
 namespace qlnf {

@@ -7,6 +7,7 @@
 #include "common/bytes.h"
 #include "common/device_state.h"
 #include "common/vberror.h"
+#include "link/device_operation.h"
 #include "link/operation_context.h"
 
 namespace qlnf {

@@ -6,7 +6,9 @@
 #include "commands/ai_operations.h"
 #include "commands/read_requests.h"
 #include "common/device_state.h"
+#include "link/device_operation.h"
 #include "link/operation_context.h"
+#include "link/window_port.h"
 
 namespace qlnf {
 

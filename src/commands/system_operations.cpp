@@ -12,7 +12,10 @@
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
+#include "link/device_operation.h"
 #include "link/operation_context.h"
+#include "link/upgrade_step.h"
+#include "link/window_port.h"
 
 namespace qlnf {
 

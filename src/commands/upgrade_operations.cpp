@@ -5,6 +5,7 @@
 
 #include "common/bytes.h"
 #include "common/trap.h"
+#include "link/device_operation.h"
 #include "link/operation_context.h"
 
 namespace qlnf {

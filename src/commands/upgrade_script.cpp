@@ -4,6 +4,7 @@
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
+#include "link/device_operation.h"
 #include "link/operation_context.h"
 
 namespace qlnf {

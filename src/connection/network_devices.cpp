@@ -25,6 +25,7 @@
 #include "connection/window_lists.h"
 #include "connection/window_reset.h"
 #include "link/device_link.h"
+#include "link/device_list.h"
 #include "platform/timer.h"
 
 namespace qlnf {

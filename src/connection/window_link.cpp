@@ -21,6 +21,7 @@
 #include "connection/parameter_gathering.h"
 #include "connection/sysinfo_display.h"
 #include "link/device_link.h"
+#include "link/window_port.h"
 #include "platform/dialogs.h"
 #include "platform/timer.h"
 

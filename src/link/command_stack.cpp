@@ -3,6 +3,8 @@
 #include "common/errorlog.h"
 #include "common/trap.h"
 #include "link/device_link.h"
+#include "link/link_state.h"
+#include "link/task_stack.h"
 
 namespace qlnf {
 
@@ -16,7 +18,7 @@ TaskStack DeviceLink::commandStack() {
   return TaskStack(state_.CommandStack, state_.CommandStackTop, &commandRefused);
 }
 
-TaskStackView DeviceLink::commandStack() const { return TaskStackView(state_.CommandStack, state_.CommandStackTop); }
+TaskStackView DeviceLink::commandStack() const { return TaskStackView(state().CommandStack, state().CommandStackTop); }
 
 // A two-pass AQ zero/full write lives in the stack it was queued on: with
 // that stack gone, neither its fixed full-scale step nor its pending flag

@@ -3,7 +3,20 @@
 #include <chrono>
 
 #include "common/errorlog.h"
+#include "common/log_throttle.h"
+#include "link/device_list.h"
 #include "link/link_helpers.h"
+#include "link/link_progress.h"
+#include "link/link_state.h"
+#include "link/link_status.h"
+#include "link/net_request_words.h"
+#include "link/task_stack.h"
+#include "link/upgrade_step.h"
+#include "link/window_port.h"
+#include "platform/platform.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
+#include "platform/udp_socket.h"
 
 namespace qlnf {
 
@@ -15,8 +28,15 @@ DeviceLink::DeviceLink(Platform& platform, LinkHost host, const TransportChoice&
       device_(device),
       production_(production),
       aqStation_(aqStation),
-      datagramRefusals_(QStringLiteral("wsckR_W_DataArrival(Form1)"), [this] { return clockMs(); }),
-      announcementRefusals_(QStringLiteral("wsckdevicequery_DataArrival(Form1)"), [this] { return clockMs(); }) {
+      stateStore_(std::make_unique<LinkState>()),
+      state_(*stateStore_),
+      deviceListStore_(std::make_unique<QList<DeviceListEntry>>()),
+      DeviceList(*deviceListStore_),
+      window_(std::make_unique<WindowPort>()),
+      datagramRefusals_(
+          std::make_unique<LogThrottle>(QStringLiteral("wsckR_W_DataArrival(Form1)"), [this] { return clockMs(); })),
+      announcementRefusals_(std::make_unique<LogThrottle>(QStringLiteral("wsckdevicequery_DataArrival(Form1)"),
+                                                          [this] { return clockMs(); })) {
   clockNow = [] { return QDateTime::currentDateTimeUtc(); };
   clockMs = [] {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -70,6 +90,41 @@ DeviceLink::~DeviceLink() {
   wsckDeviceQuery->onHeldDropped = nullptr;
   for (auto* t : {&Timer1, &Timer2, &timMscon, &Sleep_Timer}) (*t)->onTick = nullptr;
 }
+
+void DeviceLink::resetSerialReplyCount() { state_.SerialReplyCounter = 0; }
+void DeviceLink::resetNetReplyCount() { state_.NetReplyCounter = 0; }
+void DeviceLink::resetTimeoutCount() { state_.TimeoutCounter = 0; }
+void DeviceLink::setPollPace(int16_t milliseconds) { state_.PollInterval = milliseconds; }
+void DeviceLink::setComPortIndex(int16_t index) { state_.ComPortIndex = index; }
+const QByteArray& DeviceLink::netReceiveBuffer() const { return state().NetReceiveBuffer; }
+Dialogs& DeviceLink::dialogs() { return platform_.dialogs(); }
+WindowPort& DeviceLink::window() { return *window_; }
+void DeviceLink::setRequestIndex(int32_t index) { state_.RequestIndex = index; }
+bool DeviceLink::commandStackFull() const { return commandStack().full(); }
+bool DeviceLink::netReplyExpected() const { return state().NetReplyExpected; }
+bool DeviceLink::replyExpected() const { return state().ReplyExpected; }
+void DeviceLink::keepWaiting() { state_.ReplyExpected = false; }
+void DeviceLink::setStatus(const QString& text) { host_.status.setStatus(text); }
+
+void DeviceLink::startProgress(int16_t maximum, int16_t timed) { host_.progress.startProgress(maximum, timed); }
+void DeviceLink::stepProgress(int16_t step) { host_.progress.stepProgress(step); }
+void DeviceLink::continueUpgrade(UpgradeStep next) {
+  if (upgradeSteps_) upgradeSteps_->continueUpgrade(next);
+}
+int32_t DeviceLink::requestIndex() const { return state().RequestIndex; }
+void DeviceLink::setOperationName(const QString& name) { state_.OperationName = name; }
+int16_t& DeviceLink::readDataToggle() { return state_.ReadDataToggle; }
+int16_t& DeviceLink::circularReadToggle() { return state_.CircularReadToggle; }
+AqFullScalePass& DeviceLink::aqFullScalePass() { return state_.AqFullScale; }
+uint16_t DeviceLink::tickFirmwareVersion() const { return state().TickFirmwareVersion; }
+int16_t DeviceLink::commandStackTop() const { return commandStack().top(); }
+void DeviceLink::setCommandStackTop(int16_t top) { commandStack().setTop(top); }
+int16_t DeviceLink::pollInterval() const { return state().PollInterval; }
+int DeviceLink::pendingReplyCode() const { return state().PendingReplyCode; }
+NetRequestWords DeviceLink::lastReadWords() const { return state().LastReadWords; }
+int16_t DeviceLink::awaitedReplyLength() const { return state().ReplyLength; }
+void DeviceLink::clearTimeoutMode() { state_.TimeoutMode = 0; }
+void DeviceLink::resetUpgradeStepTimeouts() { state_.UpgradeStepTimeouts = 0; }
 
 void DeviceLink::Comm1_OnLost() {
   Timer1->setEnabled(false);

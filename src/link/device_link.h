@@ -9,10 +9,17 @@
 // face of it (LinkControl to start, stop and pace the work, OperationContext
 // for the rows, PagePort for a page, StationPort for the AQ station) and the
 // main window the named methods below.
+//
+// This header is included wherever the link is built or driven, so it names
+// the link's parts without their definitions: a file that reaches into one
+// of them includes that part's own header.
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QtGlobal>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -21,28 +28,38 @@
 #include <optional>
 #include <span>
 
-#include "common/log_throttle.h"
-#include "common/transport_choice.h"
-#include "link/block_page.h"
-#include "link/device_list.h"
-#include "link/device_operation.h"
 #include "link/link_control.h"
 #include "link/link_host.h"
-#include "link/link_state.h"
 #include "link/operation_context.h"
 #include "link/page_port.h"
 #include "link/station_port.h"
-#include "link/task_stack.h"
-#include "link/reply_taker.h"
-#include "link/upgrade_step.h"
-#include "link/window_port.h"
-#include "platform/platform.h"
 
 namespace qlnf {
 
-struct DeviceState;
-struct ProductionState;
+class BlockPage;
+class LogThrottle;
+class Platform;
+class ReplyTaker;
+class SerialPort;
+class TaskStack;
+class TaskStackView;
+class Timer;
+class UdpSocket;
+class UpgradeStepTaker;
+class WindowPort;
 struct AqStationState;
+struct DeviceListEntry;
+struct DeviceOperation;
+struct DeviceState;
+struct LinkState;
+struct NetRequestWords;
+struct ProductionState;
+struct SentNetRequest;
+struct SerialRequest;
+struct TransportChoice;
+enum class NetKind : uint8_t;
+enum class PageId : uint8_t;
+enum class UpgradeStep;
 
 class DeviceLink : public LinkControl, public OperationContext, public PagePort, public StationPort {
  public:
@@ -56,23 +73,23 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
 
   // ---- what the main window resets and sets of the link's state
   // The counters it shows, each where the window sets its display back to 0.
-  void resetSerialReplyCount() { state_.SerialReplyCounter = 0; }
-  void resetNetReplyCount() { state_.NetReplyCounter = 0; }
-  void resetTimeoutCount() { state_.TimeoutCounter = 0; }
+  void resetSerialReplyCount();
+  void resetNetReplyCount();
+  void resetTimeoutCount();
   // The poll's own interval, which the sequencer goes back to after a
   // download or a long step (setPollInterval sets the running one only).
-  void setPollPace(int16_t milliseconds) { state_.PollInterval = milliseconds; }
+  void setPollPace(int16_t milliseconds);
   // The serial port chosen when the window has none (port number index + 1).
-  void setComPortIndex(int16_t index) { state_.ComPortIndex = index; }
+  void setComPortIndex(int16_t index);
   // The latest datagram of the device.
-  const QByteArray& netReceiveBuffer() const { return state_.NetReceiveBuffer; }
+  const QByteArray& netReceiveBuffer() const;
   DeviceState& device() override { return device_; }
   const DeviceState& device() const override { return device_; }
   ProductionState& production() override { return production_; }
   AqStationState& aqStation() { return aqStation_; }
   const TransportChoice& transport() const override { return transport_; }
-  Dialogs& dialogs() override { return platform_.dialogs(); }
-  WindowPort& window() override { return window_; }
+  Dialogs& dialogs() override;
+  WindowPort& window() override;
 
   // ---------------------------------------------------------------- starting, stopping, pacing
   // Serial: opens the chosen port at 9600,N,8,1 (raising TrappedError with
@@ -93,7 +110,7 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void resume() override;
   // The sequencer's interval, ms.
   void setPollInterval(int milliseconds) override;
-  void setRequestIndex(int32_t index) override { state_.RequestIndex = index; }
+  void setRequestIndex(int32_t index) override;
   // The receive watchdog restarted with `milliseconds`, or only given them
   // for its next start.
   void armWatchdog(int milliseconds) override;
@@ -123,7 +140,7 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void emptyCommandStack() override;
   // True when `command` waits on the stack above the poll slot.
   bool commandQueued(int16_t command) const override;
-  bool commandStackFull() const override { return commandStack().full(); }
+  bool commandStackFull() const override;
 
   // ---------------------------------------------------------------- sequencer
   // One command of the top slot per tick. A command that waits for its
@@ -172,7 +189,7 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   // the sequencer waits for; once only.
   void completeNetworkReply() override;
   // The network reply being handled answers the request in flight.
-  bool netReplyExpected() const override { return state_.NetReplyExpected; }
+  bool netReplyExpected() const override;
 
   // ---------------------------------------------------------------- time-outs and pause
   void Timer2_Timer();
@@ -186,10 +203,10 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   // once only. Handlers call it where their operation completes first.
   void completeSerialReply() override;
   // The reply being handled answers the request in flight.
-  bool replyExpected() const override { return state_.ReplyExpected; }
+  bool replyExpected() const override;
   // The reply being handled does not end the wait after all (a record too
   // short to show): the reply time-out ends the step.
-  void keepWaiting() override { state_.ReplyExpected = false; }
+  void keepWaiting() override;
 
   // ---------------------------------------------------------------- network devices
   // Devices heard on the network, in the order first heard; entry i is
@@ -249,7 +266,7 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   // sequencer stops; "停止通信" and a new start take it from there.
   void Comm1_OnLost();
 
-  void setStatus(const QString& text) override { host_.status.setStatus(text); }
+  void setStatus(const QString& text) override;
 
   // ---------------------------------------------------------------- the step after a download
   // Who takes the step that follows a finished download or a restore of
@@ -296,32 +313,30 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   const LinkState& state() const { return state_; }
 
   // ---- what only the rows ask (OperationContext)
-  void startProgress(int16_t maximum, int16_t timed) override { host_.progress.startProgress(maximum, timed); }
-  void stepProgress(int16_t step) override { host_.progress.stepProgress(step); }
-  void continueUpgrade(UpgradeStep next) override {
-    if (upgradeSteps_) upgradeSteps_->continueUpgrade(next);
-  }
-  int32_t requestIndex() const override { return state_.RequestIndex; }
+  void startProgress(int16_t maximum, int16_t timed) override;
+  void stepProgress(int16_t step) override;
+  void continueUpgrade(UpgradeStep next) override;
+  int32_t requestIndex() const override;
   void selectRead(int32_t service, int32_t item, int32_t index) override;
-  void setOperationName(const QString& name) override { state_.OperationName = name; }
-  int16_t& readDataToggle() override { return state_.ReadDataToggle; }
-  int16_t& circularReadToggle() override { return state_.CircularReadToggle; }
-  AqFullScalePass& aqFullScalePass() override { return state_.AqFullScale; }
-  uint16_t tickFirmwareVersion() const override { return state_.TickFirmwareVersion; }
-  int16_t commandStackTop() const override { return commandStack().top(); }
-  void setCommandStackTop(int16_t top) override { commandStack().setTop(top); }
+  void setOperationName(const QString& name) override;
+  int16_t& readDataToggle() override;
+  int16_t& circularReadToggle() override;
+  AqFullScalePass& aqFullScalePass() override;
+  uint16_t tickFirmwareVersion() const override;
+  int16_t commandStackTop() const override;
+  void setCommandStackTop(int16_t top) override;
   int16_t commandAt(int slot) const override;
   void setCommandAt(int slot, int16_t command) override;
-  int16_t pollInterval() const override { return state_.PollInterval; }
+  int16_t pollInterval() const override;
   // ---- what only a page asks (PagePort)
-  int pendingReplyCode() const override { return state_.PendingReplyCode; }
-  NetRequestWords lastReadWords() const override { return state_.LastReadWords; }
+  int pendingReplyCode() const override;
+  NetRequestWords lastReadWords() const override;
   // ---- what only the station asks (StationPort)
-  int16_t awaitedReplyLength() const override { return state_.ReplyLength; }
+  int16_t awaitedReplyLength() const override;
   int32_t takeReadSequence() override;
   int32_t takeWriteSequence() override;
-  void clearTimeoutMode() override { state_.TimeoutMode = 0; }
-  void resetUpgradeStepTimeouts() override { state_.UpgradeStepTimeouts = 0; }
+  void clearTimeoutMode() override;
+  void resetUpgradeStepTimeouts() override;
 
   void runReplyHandler(const DeviceOperation& row);
   // The row's channel guard rules it out on this device.
@@ -356,8 +371,14 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   DeviceState& device_;
   ProductionState& production_;
   AqStationState& aqStation_;
-  LinkState state_;
-  QList<DeviceListEntry> DeviceList;
+  // The state lives apart so that its layout is the link's own files'
+  // business; `state_` names it for the life of the link.
+  std::unique_ptr<LinkState> stateStore_;
+  LinkState& state_;
+  // Held apart, as the state is, so that the entry's header stays with the
+  // files that read entries.
+  std::unique_ptr<QList<DeviceListEntry>> deviceListStore_;
+  QList<DeviceListEntry>& DeviceList;
   std::function<QDateTime()> clockNow;
   std::function<qint64()> clockMs;
 
@@ -368,13 +389,13 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   std::unique_ptr<Timer> Timer2;               // reply time-out
   std::unique_ptr<Timer> timMscon;             // receive watchdog
   std::unique_ptr<Timer> Sleep_Timer;          // pause
-  WindowPort window_;
+  std::unique_ptr<WindowPort> window_;
   std::map<PageId, BlockPage*> pages_;
   ReplyTaker* replyTaker_ = nullptr;
   // DeviceList's positions by address (a.b.c.d as one number).
   QHash<quint32, qsizetype> deviceIndex_;
-  LogThrottle datagramRefusals_;
-  LogThrottle announcementRefusals_;
+  std::unique_ptr<LogThrottle> datagramRefusals_;
+  std::unique_ptr<LogThrottle> announcementRefusals_;
 };
 
 }  // namespace qlnf

@@ -5,6 +5,7 @@
 #include "common/bytes.h"
 #include "common/errorlog.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 
 namespace qlnf {
 

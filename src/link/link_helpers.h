@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <span>
 
-#include "common/vberror.h"
-
 namespace qlnf {
 
 // An independent copy of `bytes`, same order (the device protocol keeps the

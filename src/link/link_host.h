@@ -6,11 +6,11 @@
 // after a download is not the window's: it goes to the taker attached to
 // the link (upgrade_step.h). The communication chosen and the pause are not
 // asked here: the link reads them from TransportChoice.
-#include "link/device_list_display.h"
-#include "link/link_progress.h"
-#include "link/link_status.h"
-
 namespace qlnf {
+
+class DeviceListDisplay;
+class LinkProgress;
+class LinkStatus;
 
 struct LinkHost {
   LinkStatus& status;

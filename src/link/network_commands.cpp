@@ -4,7 +4,12 @@
 // Most reads do not wait: their replies are handled whenever they come. A
 // command that waits records which request it waits for, so that only the
 // reply to that request ends the wait.
+#include "link/block_page.h"
 #include "link/device_link.h"
+#include "link/device_operation.h"
+#include "link/link_state.h"
+#include "link/net_request_words.h"
+#include "platform/timer.h"
 
 namespace qlnf {
 

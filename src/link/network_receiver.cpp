@@ -11,10 +11,22 @@
 #include "common/bytes.h"
 #include "common/device_state.h"
 #include "common/errorlog.h"
+#include "common/log_throttle.h"
 #include "common/trap.h"
 #include "common/vberror.h"
+#include "link/block_page.h"
 #include "link/device_link.h"
+#include "link/device_list_display.h"
+#include "link/device_operation.h"
 #include "link/link_helpers.h"
+#include "link/link_progress.h"
+#include "link/link_state.h"
+#include "link/link_status.h"
+#include "link/net_request_words.h"
+#include "link/reply_taker.h"
+#include "platform/dialogs.h"
+#include "platform/timer.h"
+#include "platform/udp_socket.h"
 
 namespace qlnf {
 
@@ -28,7 +40,7 @@ const QString kForeignReason = QStringLiteral("非当前设备的数据报");
 
 bool DeviceLink::acceptDeviceDatagram(const QString& fromHost, quint16 fromPort) {
   if (fromHost == wsckR_W->remoteHost() && fromPort == wsckR_W->remotePort()) return true;
-  datagramRefusals_.refuse(kForeignReason, fromHost,
+  datagramRefusals_->refuse(kForeignReason, fromHost,
                            QStringLiteral("忽略非当前设备的数据报：%1:%2").arg(fromHost).arg(fromPort));
   return false;
 }
@@ -41,8 +53,8 @@ void DeviceLink::recordRequest(bool read, int32_t sequence, const NetRequestWord
 }
 
 const SentNetRequest* DeviceLink::recentRequest(bool read, int32_t sequence) const {
-  const auto& ring = read ? state_.RecentReads : state_.RecentWrites;
-  const int64_t count = read ? state_.RecentReadCount : state_.RecentWriteCount;
+  const auto& ring = read ? state().RecentReads : state().RecentWrites;
+  const int64_t count = read ? state().RecentReadCount : state().RecentWriteCount;
   const qint64 now = clockMs();
   // Newest first: numbers come round again after 65536 requests.
   for (int64_t k = count - 1; k >= 0 && k >= count - kRecentNetRequests; --k) {

@@ -3,7 +3,11 @@
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "link/device_link.h"
+#include "link/link_state.h"
 #include "link/net_datagram.h"
+#include "link/net_request_words.h"
+#include "platform/timer.h"
+#include "platform/udp_socket.h"
 
 namespace qlnf {
 

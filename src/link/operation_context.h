@@ -9,16 +9,14 @@
 #include <QString>
 #include <cstdint>
 
-#include "link/device_operation.h"
-#include "link/upgrade_step.h"
-#include "link/window_port.h"
-
 namespace qlnf {
 
 class Dialogs;
+class WindowPort;
 struct DeviceState;
 struct ProductionState;
 struct TransportChoice;
+enum class UpgradeStep;
 
 // The full-scale step of a two-pass AQ zero/full write, fixed when its zero
 // step ran: the slot it waits in (-1: none), the index its network request

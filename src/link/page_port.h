@@ -7,11 +7,12 @@
 #include <QString>
 #include <cstdint>
 
-#include "link/block_page.h"
-#include "link/net_request_words.h"
-#include "link/window_port.h"
-
 namespace qlnf {
+
+class BlockPage;
+class WindowPort;
+struct NetRequestWords;
+enum class PageId : uint8_t;
 
 class PagePort {
  public:

@@ -7,8 +7,13 @@
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "link/device_link.h"
+#include "link/device_operation.h"
 #include "link/link_helpers.h"
+#include "link/link_state.h"
+#include "link/link_status.h"
 #include "link/serial_frame.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
 
 namespace qlnf {
 

@@ -1,12 +1,18 @@
 // The sequencer: on each tick of Timer1 the command in the top slot of the
 // command stack runs once. A command that waits for its reply stops Timer1
 // and arms the reply time-out; the receiver or the time-out restarts it.
-#include "common/device_state.h"
 #include "common/aq_station_state.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
+#include "common/transport_choice.h"
 #include "common/trap.h"
 #include "common/vberror.h"
+#include "link/block_page.h"
 #include "link/device_link.h"
+#include "link/device_operation.h"
+#include "link/link_state.h"
+#include "link/task_stack.h"
+#include "platform/timer.h"
 
 namespace qlnf {
 

@@ -2,6 +2,7 @@
 
 #include "common/bytes.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "link/link_state.h"
 
 namespace qlnf {

@@ -8,9 +8,21 @@
 #include "common/bytes.h"
 #include "common/errorlog.h"
 #include "common/production_state.h"
+#include "common/transport_choice.h"
 #include "common/trap.h"
+#include "link/block_page.h"
 #include "link/device_link.h"
+#include "link/device_operation.h"
+#include "link/link_progress.h"
+#include "link/link_state.h"
+#include "link/link_status.h"
+#include "link/reply_taker.h"
 #include "link/serial_frame.h"
+#include "link/task_stack.h"
+#include "link/upgrade_step.h"
+#include "platform/dialogs.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
 
 namespace qlnf {
 

@@ -4,15 +4,16 @@
 // on the link's port and socket, the numbers of the link's request counters
 // for what it sends on the meters' sockets, and to hold or free the link's
 // sequencer. The link's ports, timers and the rest of its state stay its own.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <optional>
 
-#include "link/device_operation.h"
-#include "link/net_request_words.h"
-#include "link/reply_taker.h"
-
 namespace qlnf {
+
+class ReplyTaker;
+struct NetRequestWords;
+struct SerialRequest;
 
 class StationPort {
  public:

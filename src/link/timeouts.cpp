@@ -2,8 +2,18 @@
 // (Sleeping / Sleep_Timer).
 #include "common/errorlog.h"
 #include "common/production_state.h"
+#include "common/transport_choice.h"
 #include "common/trap.h"
 #include "link/device_link.h"
+#include "link/device_list_display.h"
+#include "link/device_operation.h"
+#include "link/link_progress.h"
+#include "link/link_state.h"
+#include "link/link_status.h"
+#include "link/task_stack.h"
+#include "platform/dialogs.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
 
 namespace qlnf {
 

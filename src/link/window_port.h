@@ -11,8 +11,6 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "common/vberror.h"
-
 namespace qlnf {
 
 class WindowPort {
@@ -26,7 +24,7 @@ class WindowPort {
   template <class T>
   T get() const {
     if (auto v = find<T>()) return *std::move(v);
-    throw TrappedError::invalidCall();
+    noProvider();
   }
   template <class T>
   std::optional<T> find() const {
@@ -48,6 +46,10 @@ class WindowPort {
   }
 
  private:
+  // Raises invalidCall; out of line so that every file that shows or asks
+  // for a value does not compile the error machinery with it.
+  [[noreturn]] static void noProvider();
+
   std::unordered_map<std::type_index, std::function<std::any()>> providers_;
   std::unordered_map<std::type_index, std::function<void(const void*)>> displays_;
 };

@@ -2,8 +2,16 @@
 // changes the operations make to its timers and port. Whoever asks comes
 // through these methods; the port, the sockets and the timers stay the
 // link's own.
+#include "common/log_throttle.h"
+#include "common/transport_choice.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "link/device_link.h"
+#include "link/device_list.h"
+#include "link/link_state.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
+#include "platform/udp_socket.h"
 
 namespace qlnf {
 
@@ -38,8 +46,8 @@ void DeviceLink::stop() {
   Timer2->setEnabled(false);
   timMscon->setEnabled(false);
   emptyCommandStack();
-  datagramRefusals_.flushAll();
-  announcementRefusals_.flushAll();
+  datagramRefusals_->flushAll();
+  announcementRefusals_->flushAll();
   if (transport_.serial) {
     Comm1->close();
   } else {

@@ -2,6 +2,7 @@
 
 #include <QLayout>
 
+#include "link/device_operation.h"
 #include "link/page_port.h"
 #include "link/serial_frame.h"
 #include "pages/page_window.h"

@@ -18,6 +18,8 @@
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
+#include "link/device_operation.h"
+#include "link/net_request_words.h"
 #include "link/page_port.h"
 #include "pages/block_page_window.h"
 #include "platform/platform.h"

@@ -12,6 +12,7 @@
 #include "controls/window_frames.h"
 #include "link/link_control.h"
 #include "link/operation_context.h"
+#include "link/upgrade_step.h"
 #include "panels/panel_services.h"
 #include "platform/dialogs.h"
 #include "records/upgrade_image.h"

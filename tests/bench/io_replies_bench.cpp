@@ -21,6 +21,7 @@
 #include "connection/form1.h"
 #include "link/link_test_access.h"
 #include "link/operation_context.h"
+#include "link/window_port.h"
 #include "support/fake_platform.h"
 #include "support/program_states.h"
 #include "e2e/test_window.h"

@@ -6,6 +6,9 @@
 #include "link/link_fixture.h"
 #include "link/operation_context.h"
 #include "common/device_state.h"
+#include "link/serial_frame.h"
+#include "link/window_port.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 

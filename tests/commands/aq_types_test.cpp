@@ -3,9 +3,15 @@
 // the serial ones, short datagrams included.
 #include "commands/aq_outputs.h"
 #include "commands/aq_types.h"
+#include "common/bytes.h"
+#include "common/vberror.h"
+#include "link/device_operation.h"
 #include "link/link_fixture.h"
 #include "link/operation_context.h"
 #include "common/device_state.h"
+#include "link/serial_frame.h"
+#include "link/window_port.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 

@@ -12,11 +12,15 @@
 #include "commands/io_records.h"
 #include "commands/network_settings_records.h"
 #include "commands/sysparam_window.h"
+#include "common/bytes.h"
+#include "link/device_operation.h"
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"
 #include "link/device_link.h"
 #include "common/production_state.h"
 #include "common/device_state.h"
+#include "link/window_port.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 

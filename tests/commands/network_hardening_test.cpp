@@ -3,9 +3,12 @@
 // on arrival with a bounded log, the device list capped, slow replies
 // matched to the request they answer, nothing handled from a dropped
 // device, and the operation's name recorded for the sender.
+#include "common/bytes.h"
+#include "link/device_list.h"
 #include "link/network_fixture.h"
 #include "link/device_link.h"
 #include "common/device_state.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 

@@ -9,11 +9,16 @@
 #include "commands/identity_records.h"
 #include "commands/io_records.h"
 #include "commands/network_settings_records.h"
+#include "common/bytes.h"
+#include "link/device_operation.h"
+#include "link/net_request_words.h"
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"
 #include "common/aq_station_state.h"
 #include "link/device_link.h"
 #include "common/device_state.h"
+#include "link/window_port.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 

@@ -3,8 +3,10 @@
 // test waits on a real time-out), fake dialogs.
 #include "commands/upgrade_operations.h"
 #include "link/link_fixture.h"
+#include "link/link_state.h"
 #include "platform/qt_udp_socket.h"
 #include "sim/simulator.h"
+#include "support/log_files.h"
 #include "support/wait.h"
 #include "link/link_test_access.h"
 #include "link/device_link.h"

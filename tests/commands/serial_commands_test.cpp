@@ -12,11 +12,15 @@
 #include "commands/io_records.h"
 #include "commands/network_settings_records.h"
 #include "commands/sysparam_window.h"
+#include "common/bytes.h"
+#include "link/device_operation.h"
 #include "link/link_fixture.h"
 #include "link/seam_recorders.h"
 #include "link/operation_context.h"
 #include "common/device_state.h"
 #include "common/production_state.h"
+#include "link/serial_frame.h"
+#include "link/window_port.h"
 
 namespace qlnf::test {
 

@@ -1,7 +1,12 @@
 // The serial frame, its CRC and the sender.
+#include <QFile>
+
 #include "commands/read_requests.h"
+#include "common/vberror.h"
 #include "link/link_fixture.h"
 #include "link/device_link.h"
+#include "link/serial_frame.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 

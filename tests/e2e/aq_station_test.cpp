@@ -18,6 +18,8 @@
 #include "common/window_registry.h"
 #include "connection/main_window.h"
 #include "e2e/sim_window_fixture.h"
+#include "link/device_operation.h"
+#include "link/link_state.h"
 #include "sim/meter.h"
 #include "support/log_files.h"
 #include "link/link_test_access.h"

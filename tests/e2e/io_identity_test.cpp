@@ -16,6 +16,7 @@
 #include "common/codec.h"
 #include "common/backcolor.h"
 #include "e2e/sim_window_fixture.h"
+#include "link/link_state.h"
 #include "support/log_files.h"
 #include "support/indicator_colours.h"
 #include "link/link_test_access.h"

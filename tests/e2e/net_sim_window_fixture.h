@@ -13,6 +13,7 @@
 
 #include "connection/form1.h"
 #include "e2e/test_window.h"
+#include "link/link_state.h"
 #include "platform/qt_platform.h"
 #include "sim/simulator.h"
 #include "support/box_watch.h"

@@ -20,6 +20,8 @@
 #include "common/bytes.h"
 #include "connection/form1.h"
 #include "link/device_link.h"
+#include "link/device_list.h"
+#include "link/link_state.h"
 #include "platform/event_gate.h"
 #include "platform/qt_platform.h"
 #include "sim/simulator.h"

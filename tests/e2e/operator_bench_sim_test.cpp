@@ -17,6 +17,7 @@
 #include "common/backcolor.h"
 #include "connection/main_window.h"
 #include "e2e/sim_window_fixture.h"
+#include "link/link_state.h"
 #include "panels/device_test_panel.h"
 #include "support/indicator_colours.h"
 #include "support/log_files.h"

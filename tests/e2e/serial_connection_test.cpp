@@ -13,6 +13,7 @@
 
 #include "common/bytes.h"
 #include "e2e/sim_window_fixture.h"
+#include "link/link_state.h"
 #include "link/link_test_access.h"
 #include "link/link_control.h"
 #include "common/device_state.h"

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "connection/form1.h"
+#include "link/link_state.h"
 #include "platform/qt_platform.h"
 #include "sim/simulator.h"
 #include "support/box_watch.h"

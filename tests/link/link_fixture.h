@@ -2,21 +2,19 @@
 // A device link on the fake platform and a fake window, set up as a serial
 // connection to a device with AI and AQ channels, with helpers to run
 // sequencer ticks and deliver replies.
-#include <QFile>
+#include <QByteArray>
+#include <QString>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
-#include "common/bytes.h"
-#include "common/codec.h"
 #include "common/transport_choice.h"
-#include "common/vberror.h"
-#include "link/serial_frame.h"
+#include "link/link_state.h"
+#include "link/link_test_access.h"
 #include "support/fake_link_host.h"
 #include "support/fake_platform.h"
-#include "support/log_files.h"
 #include "support/program_states.h"
-#include "link/link_test_access.h"
 
 namespace qlnf {
 class DeviceLink;
@@ -46,7 +44,7 @@ class LinkTest : public ::testing::Test, public ProgramStates {
 
   void tick() { timer1().fire(); }
   void timeOut() { timer2().fire(); }
-  void reply(uint8_t code, const QByteArray& payload = {}) { port->deliver(serialFrame(code, payload)); }
+  void reply(uint8_t code, const QByteArray& payload = {});
   // A reply of `length` bytes in all (payload zero).
   void replyOfLength(uint8_t code, int length) { reply(code, QByteArray(length - 7, '\0')); }
   // A request left in FrameBuffer as a builder leaves it: lengths set, the

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <array>
 
+#include "common/vberror.h"
 #include "link/link_helpers.h"
 
 using namespace qlnf;

@@ -1,8 +1,9 @@
 #pragma once
 // The tests' own door into the link's state: what a test sets up or checks
 // there (counters, the stack, the poll's pace, a device listed by hand)
-// that no window or row may reach. It needs only the state's own header, so
-// a test that reaches into the state does not rebuild with the whole link.
+// that no window or row may reach. It names the state without its header,
+// so a test that reaches into the state includes link/link_state.h itself
+// and neither it nor any other test rebuilds with the whole link.
 // The faces are handed out here too: a test that only queues commands or
 // runs a row's builder names the face it uses and leaves the link's
 // complete type, the most edited header, to the files that need it.
@@ -10,12 +11,11 @@
 #include <QList>
 #include <functional>
 
-#include "link/device_list.h"
-#include "link/link_state.h"
-
 namespace qlnf {
 
 class DeviceLink;
+struct DeviceListEntry;
+struct LinkState;
 class LinkControl;
 class OperationContext;
 class PagePort;

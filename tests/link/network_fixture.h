@@ -2,6 +2,10 @@
 // A device link as over the network: network chosen, the read/write socket
 // pointed at a device at 127.0.0.2 port 5000, with helpers that answer the
 // latest request of a kind as the device does.
+#include <QByteArray>
+#include <QString>
+
+#include "common/bytes.h"
 #include "link/link_fixture.h"
 
 namespace qlnf::test {

@@ -1,9 +1,13 @@
 // What attaches to the device link: a block page reached through the rows
 // that name it, over either transport, and a reply taker (the AQ station)
 // that takes the device's replies and sends its own requests.
+#include "common/bytes.h"
+#include "link/device_operation.h"
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"
 #include "link/device_link.h"
+#include "link/serial_frame.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 

@@ -1,8 +1,13 @@
 // The command stack and the sequencer tick.
+#include "common/vberror.h"
+#include "link/device_operation.h"
 #include "link/link_fixture.h"
 #include "common/aq_station_state.h"
 #include "link/device_link.h"
 #include "common/device_state.h"
+#include "link/serial_frame.h"
+#include "link/window_port.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 

@@ -1,9 +1,11 @@
 // The serial receiver: counting, CRC, header and trailer, split delivery,
 // the AQ station hand-off and completion by the expected function code.
+#include "link/device_operation.h"
 #include "link/link_fixture.h"
 #include "link/seam_recorders.h"
 #include "common/aq_station_state.h"
 #include "link/device_link.h"
+#include "link/serial_frame.h"
 
 namespace qlnf::test {
 

@@ -3,6 +3,7 @@
 // heard, aged and picked with no window but a recording host.
 #include "common/bytes.h"
 #include "common/trap.h"
+#include "link/device_list.h"
 #include "link/link_fixture.h"
 #include "link/device_link.h"
 

@@ -13,9 +13,12 @@
 #include <QPushButton>
 
 #include "common/backcolor.h"
+#include "common/bytes.h"
+#include "link/link_state.h"
 #include "pages/page_fixture.h"
 #include "link/link_control.h"
 #include "common/device_state.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 

@@ -9,9 +9,13 @@
 #include <QPushButton>
 
 #include "commands/zigbee_block.h"
+#include "common/bytes.h"
+#include "common/vberror.h"
+#include "link/link_state.h"
 #include "pages/page_fixture.h"
 #include "pages/zigbee_page_rules.h"
 #include "common/device_state.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 

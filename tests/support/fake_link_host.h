@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "link/device_list_display.h"
 #include "link/link_host.h"
+#include "link/link_progress.h"
+#include "link/link_status.h"
 #include "link/upgrade_step.h"
 
 namespace qlnf::test {

@@ -4,6 +4,8 @@
 
 #include "common/device_state.h"
 #include "link/device_link.h"
+#include "link/serial_frame.h"
+#include "support/log_files.h"
 #include "support/poll_ready.h"
 
 namespace qlnf::test {
@@ -21,5 +23,7 @@ void LinkTest::SetUp() {
   port = parts.Comm1;
   readyToPoll(parts, device, linkState());
 }
+
+void LinkTest::reply(uint8_t code, const QByteArray& payload) { port->deliver(serialFrame(code, payload)); }
 
 }  // namespace qlnf::test

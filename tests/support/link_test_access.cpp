@@ -2,6 +2,8 @@
 #include "link/link_test_access.h"
 
 #include "link/device_link.h"
+#include "link/device_list.h"
+#include "link/link_state.h"
 
 namespace qlnf {
 

@@ -1,6 +1,7 @@
 // Attaching a recording page goes through the page's face of the link.
 #include "link/seam_recorders.h"
 
+#include "link/device_operation.h"
 #include "link/link_test_access.h"
 #include "link/page_port.h"
 

@@ -17,6 +17,7 @@
 #include "e2e/net_sim_window_fixture.h"
 #include "e2e/pages/page_windows.h"
 #include "e2e/sim_window_fixture.h"
+#include "link/link_state.h"
 #include "pages/slave_page.h"
 #include "pages/zigbee_page.h"
 #include "support/log_files.h"

@@ -9,6 +9,7 @@
 
 #include "connection/main_window.h"
 #include "e2e/sim_window_fixture.h"
+#include "link/link_state.h"
 #include "records/mirror_content.h"
 #include "panels/parameter_files.h"
 #include "link/link_test_access.h"

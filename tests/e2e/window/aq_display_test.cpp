@@ -12,6 +12,8 @@
 #include "common/list_texts.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "connection/window_lists.h"
+#include "link/device_operation.h"
+#include "link/link_state.h"
 #include "support/indicator_colours.h"
 #include "link/link_test_access.h"
 #include "link/operation_context.h"

@@ -4,6 +4,7 @@
 #include "commands/upgrade_operations.h"
 #include "connection/form1.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "link/link_state.h"
 #include "platform/qt_serial_port.h"
 #include "sim/simulator.h"
 #include "support/wait.h"

@@ -5,6 +5,8 @@
 #include "common/production_state.h"
 #include "e2e/window/network_window_fixture.h"
 #include "common/device_state.h"
+#include "link/device_list.h"
+#include "link/link_state.h"
 #include "link/link_test_access.h"
 #include "support/log_files.h"
 

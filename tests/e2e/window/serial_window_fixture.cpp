@@ -2,6 +2,7 @@
 // counts, so the tests that share the fixture need not see the device's state.
 #include "e2e/window/serial_window_fixture.h"
 
+#include "link/link_state.h"
 #include "link/link_test_access.h"
 #include "link/serial_frame.h"
 #include "support/log_files.h"

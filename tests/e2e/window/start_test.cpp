@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "link/device_list.h"
 #include "link/link_helpers.h"
+#include "link/link_state.h"
 #include "link/serial_frame.h"
 #include "window_fixture.h"
 #include "link/link_test_access.h"

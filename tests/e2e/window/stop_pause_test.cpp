@@ -6,6 +6,8 @@
 #include <QRadioButton>
 
 #include "common/backcolor.h"
+#include "link/device_list.h"
+#include "link/link_state.h"
 #include "window_fixture.h"
 #include "link/link_test_access.h"
 #include "common/device_state.h"
