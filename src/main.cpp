@@ -8,6 +8,7 @@
 #include "connection/form1.h"
 #include "connection/main_window.h"
 #include "common/production_state.h"
+#include "platform/dialogs.h"
 #include "platform/qt_platform.h"
 #include "records/production_record_folder.h"
 

@@ -7,9 +7,11 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "link/net_datagram.h"
 #include "link/station_port.h"
 #include "platform/platform.h"
+#include "platform/udp_socket.h"
 
 namespace qlnf::aq {
 

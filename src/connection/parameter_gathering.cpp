@@ -14,6 +14,7 @@
 #include "common/trap.h"
 #include "common/control_array.h"
 #include "connection/form1.h"
+#include "platform/dialogs.h"
 
 namespace qlnf {
 

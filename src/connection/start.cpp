@@ -15,6 +15,7 @@
 #include <QRadioButton>
 
 #include "common/device_state.h"
+#include "common/operator_message.h"
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "common/backcolor.h"
@@ -23,6 +24,7 @@
 #include "connection/window_lists.h"
 #include "link/device_link.h"
 #include "link/link_helpers.h"
+#include "platform/dialogs.h"
 
 namespace qlnf {
 

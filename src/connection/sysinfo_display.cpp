@@ -25,6 +25,7 @@
 #include "connection/form1.h"
 #include "connection/serial_number.h"
 #include "link/device_link.h"
+#include "platform/dialogs.h"
 
 namespace qlnf {
 

@@ -21,6 +21,7 @@
 #include "connection/parameter_gathering.h"
 #include "connection/sysinfo_display.h"
 #include "link/device_link.h"
+#include "platform/dialogs.h"
 
 namespace qlnf {
 

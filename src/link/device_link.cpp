@@ -4,6 +4,9 @@
 
 #include "common/errorlog.h"
 #include "link/link_helpers.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
+#include "platform/udp_socket.h"
 
 namespace qlnf {
 

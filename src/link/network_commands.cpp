@@ -5,6 +5,7 @@
 // command that waits records which request it waits for, so that only the
 // reply to that request ends the wait.
 #include "link/device_link.h"
+#include "platform/timer.h"
 
 namespace qlnf {
 

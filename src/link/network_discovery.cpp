@@ -17,6 +17,8 @@
 #include "common/errorlog.h"
 #include "common/trap.h"
 #include "link/device_link.h"
+#include "platform/timer.h"
+#include "platform/udp_socket.h"
 
 namespace qlnf {
 

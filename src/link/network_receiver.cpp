@@ -15,6 +15,9 @@
 #include "common/vberror.h"
 #include "link/device_link.h"
 #include "link/link_helpers.h"
+#include "platform/dialogs.h"
+#include "platform/timer.h"
+#include "platform/udp_socket.h"
 
 namespace qlnf {
 

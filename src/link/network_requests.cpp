@@ -4,6 +4,8 @@
 #include "common/vberror.h"
 #include "link/device_link.h"
 #include "link/net_datagram.h"
+#include "platform/timer.h"
+#include "platform/udp_socket.h"
 
 namespace qlnf {
 

@@ -9,6 +9,8 @@
 #include "link/device_link.h"
 #include "link/link_helpers.h"
 #include "link/serial_frame.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
 
 namespace qlnf {
 

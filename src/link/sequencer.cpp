@@ -7,6 +7,7 @@
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "link/device_link.h"
+#include "platform/timer.h"
 
 namespace qlnf {
 

@@ -11,6 +11,9 @@
 #include "common/trap.h"
 #include "link/device_link.h"
 #include "link/serial_frame.h"
+#include "platform/dialogs.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
 
 namespace qlnf {
 

@@ -6,6 +6,7 @@
 
 #include "common/errorlog.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 
 namespace qlnf {
 

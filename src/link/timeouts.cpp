@@ -1,9 +1,13 @@
 // Reply time-out (Timer2), receive watchdog (timMscon) and the pause
 // (Sleeping / Sleep_Timer).
 #include "common/errorlog.h"
+#include "common/operator_message.h"
 #include "common/production_state.h"
 #include "common/trap.h"
 #include "link/device_link.h"
+#include "platform/dialogs.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
 
 namespace qlnf {
 

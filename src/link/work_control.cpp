@@ -4,6 +4,9 @@
 // link's own.
 #include "common/trap.h"
 #include "link/device_link.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
+#include "platform/udp_socket.h"
 
 namespace qlnf {
 

@@ -10,10 +10,12 @@
 #include "common/control_array.h"
 #include "common/device_state.h"
 #include "common/errorlog.h"
+#include "common/operator_message.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "link/page_port.h"
 #include "pages/conditioning_board_records.h"
+#include "platform/dialogs.h"
 #include "platform/platform.h"
 #include "records/mirror_line.h"
 

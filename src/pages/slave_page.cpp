@@ -20,7 +20,9 @@
 #include "common/trap.h"
 #include "link/page_port.h"
 #include "pages/block_page_window.h"
+#include "platform/dialogs.h"
 #include "platform/platform.h"
+#include "platform/timer.h"
 
 namespace qlnf {
 

@@ -19,6 +19,7 @@
 #include "common/trap.h"
 #include "link/page_port.h"
 #include "pages/zigbee_page_rules.h"
+#include "platform/dialogs.h"
 #include "platform/platform.h"
 
 namespace qlnf {

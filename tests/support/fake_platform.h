@@ -9,8 +9,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/dialogs.h"
 #include "platform/platform.h"
+#include "platform/serial_port.h"
 #include "platform/serial_settings.h"
+#include "platform/timer.h"
+#include "platform/udp_socket.h"
 
 namespace qlnf::test {
 

@@ -1,6 +1,7 @@
 // The order text of the command line at start-up: its records fill the
 // production strings before the stopped state empties the window.
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "common/codec.h"
 #include "e2e/window/window_fixture.h"

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFrame>
 
+#include "commands/ai_measurement.h"
 #include "commands/ai_operations.h"
 #include "common/backcolor.h"
 #include "e2e/window/serial_window_fixture.h"
