@@ -17,6 +17,7 @@
 #include "pages/conditioning_board_records.h"
 #include "platform/dialogs.h"
 #include "platform/platform.h"
+#include "platform/timer.h"
 #include "records/mirror_line.h"
 
 namespace qlnf {

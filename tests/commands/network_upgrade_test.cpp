@@ -3,6 +3,7 @@
 // progress move on acknowledgements only, a time-out or a failure reply
 // repeats the step, three in a row fail the download.
 #include "commands/upgrade_operations.h"
+#include "common/production_state.h"
 #include "link/network_fixture.h"
 #include "link/operation_context.h"
 
