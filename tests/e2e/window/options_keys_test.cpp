@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/aq_station_state.h"
 #include "window_fixture.h"
 #include "common/device_state.h"
 

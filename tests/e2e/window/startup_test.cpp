@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/aq_station_state.h"
 #include "common/codec.h"
 #include "connection/command_line.h"
 #include "connection/window_lists.h"
