@@ -10,8 +10,12 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "link/station_port.h"
+#include "platform/dialogs.h"
 #include "platform/platform.h"
+#include "platform/timer.h"
+#include "platform/udp_socket.h"
 
 namespace qlnf::aq {
 

@@ -7,9 +7,12 @@
 #include "common/bytes.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
+#include "common/operator_message.h"
 #include "common/trap.h"
 #include "link/station_port.h"
+#include "platform/dialogs.h"
 #include "platform/platform.h"
+#include "platform/timer.h"
 
 namespace qlnf::aq {
 

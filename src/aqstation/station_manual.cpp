@@ -7,7 +7,9 @@
 #include "common/numbers.h"
 #include "common/trap.h"
 #include "link/station_port.h"
+#include "platform/dialogs.h"
 #include "platform/platform.h"
+#include "platform/timer.h"
 
 namespace qlnf::aq {
 

@@ -9,6 +9,7 @@
 #include "common/trap.h"
 #include "link/station_port.h"
 #include "platform/platform.h"
+#include "platform/timer.h"
 
 namespace qlnf::aq {
 

@@ -10,8 +10,10 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "link/station_port.h"
 #include "platform/platform.h"
+#include "platform/timer.h"
 
 namespace qlnf::aq {
 

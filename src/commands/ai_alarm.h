@@ -9,10 +9,12 @@
 #include <optional>
 #include <vector>
 
-#include "common/device_record.h"
-#include "link/device_operation.h"
-
 namespace qlnf {
+
+struct DeviceConfiguration;
+struct DeviceRecord;
+struct DeviceSystemInfo;
+struct SerialRequest;
 
 // The limit boxes txt_AIUp(0..12) and txt_AIDown(0..12).
 struct AlarmLimitBoxes {

@@ -9,11 +9,13 @@
 #include <optional>
 #include <vector>
 
-#include "common/device_record.h"
 #include "common/operator_message.h"
-#include "link/device_operation.h"
 
 namespace qlnf {
+
+struct DeviceConfiguration;
+struct DeviceRecord;
+struct SerialRequest;
 
 // The engineering boxes prjTxt(0..15).
 struct EngineeringBoxes {

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "common/device_record.h"
 #include "common/numbers.h"
 #include "common/vberror.h"
 

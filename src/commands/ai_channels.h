@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/device_record.h"
 #include "common/numbers.h"
 
 namespace qlnf {
+
+struct DeviceConfiguration;
+struct DeviceRecord;
+struct DeviceSystemInfo;
 
 constexpr int kAiChannels = 16;
 

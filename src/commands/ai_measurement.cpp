@@ -4,6 +4,7 @@
 
 #include "commands/ai_channels.h"
 #include "common/bytes.h"
+#include "common/device_record.h"
 #include "common/numbers.h"
 #include "common/vberror.h"
 

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "common/ai_tables.h"
-#include "common/device_record.h"
 #include "common/io_tables.h"
 
 namespace qlnf {
+
+struct DeviceConfiguration;
+struct DeviceRecord;
+struct DeviceSystemInfo;
 
 // What the live boxes ChnlDis(0..15) and the temperature summary show; an
 // empty entry is left as it is.

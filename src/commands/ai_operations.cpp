@@ -4,7 +4,11 @@
 // of the same operations, and the network rows.
 #include "commands/ai_operations.h"
 
+#include "commands/ai_alarm.h"
+#include "commands/ai_calibration.h"
 #include "commands/ai_channels.h"
+#include "commands/ai_measurement.h"
+#include "commands/ai_points.h"
 #include "commands/read_requests.h"
 #include "common/bytes.h"
 #include "common/device_state.h"

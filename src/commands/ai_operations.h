@@ -18,11 +18,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "commands/ai_alarm.h"
-#include "commands/ai_calibration.h"
-#include "commands/ai_measurement.h"
-#include "commands/ai_points.h"
-
 namespace qlnf {
 
 class OperationContext;

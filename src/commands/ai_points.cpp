@@ -2,7 +2,9 @@
 
 #include "commands/ai_channels.h"
 #include "common/bytes.h"
+#include "common/device_record.h"
 #include "common/numbers.h"
+#include "link/device_operation.h"
 
 namespace qlnf {
 

@@ -12,10 +12,13 @@
 #include <optional>
 
 #include "common/ai_tables.h"
-#include "common/device_record.h"
-#include "link/device_operation.h"
 
 namespace qlnf {
+
+struct DeviceConfiguration;
+struct DeviceRecord;
+struct DeviceSystemInfo;
+struct SerialRequest;
 
 enum class PointKind { Zero, Full };
 

@@ -13,12 +13,11 @@
 #include <optional>
 
 #include "commands/aq_panel.h"
-#include "link/device_operation.h"
-#include "link/operation_context.h"
 
 namespace qlnf {
 
 class OperationContext;
+enum class Transport;  // link/device_operation.h
 
 // Command numbers of the zero/full write: serial and network.
 constexpr int16_t kAqZeroFullWrite = 34;

@@ -11,11 +11,11 @@
 #include <optional>
 
 #include "commands/aq_panel.h"
-#include "link/device_operation.h"
 
 namespace qlnf {
 
 class OperationContext;
+enum class Transport;  // link/device_operation.h
 
 // ---------------------------------------------------------------- blocks
 // The type block: byte i = types(i), 16 bytes, both transports.

@@ -4,6 +4,7 @@
 
 #include "common/bytes.h"
 #include "common/vberror.h"
+#include "link/device_operation.h"
 #include "link/serial_frame.h"
 
 namespace qlnf {

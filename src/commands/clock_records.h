@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "link/device_operation.h"
-
 namespace qlnf {
+
+struct SerialRequest;
 
 // Window values: the date picker clkDate, the time picker clkTime and the
 // position chosen in Combo_WeekDay (-1: none).

@@ -2,8 +2,10 @@
 
 #include "common/bytes.h"
 #include "common/codec.h"
+#include "common/device_record.h"
 #include "common/errorlog.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "link/serial_frame.h"
 
 namespace qlnf {

@@ -7,10 +7,11 @@
 #include <QString>
 #include <optional>
 
-#include "common/device_record.h"
 #include "common/operator_message.h"
 
 namespace qlnf {
+
+struct DeviceRecord;
 
 // Window values: the texts of txtDevID and txtPD_Tag.
 struct IdentityTexts {

@@ -3,8 +3,12 @@
 #include <QFile>
 
 #include "common/bytes.h"
+#include "common/device_record.h"
+#include "common/io_tables.h"
 #include "common/errorlog.h"
 #include "common/trap.h"
+#include "common/vberror.h"
+#include "link/device_operation.h"
 #include "link/serial_frame.h"
 
 namespace qlnf {
@@ -100,6 +104,8 @@ QByteArray RestoreSelection(uint8_t groupMask) {
   put8(b, 2, groupMask);
   return b;
 }
+
+QByteArray ResumeParam_E(const DeviceRecord& device) { return RestoreSelection(device.RestoreGroupMask); }
 
 SdTestShown GetSDReply(const QByteArray& frame) { return {QString::number(u8(serialPayload(frame), 0))}; }
 

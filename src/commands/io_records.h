@@ -13,11 +13,11 @@
 #include <optional>
 #include <vector>
 
-#include "common/device_record.h"
-#include "common/io_tables.h"
-#include "link/device_operation.h"
-
 namespace qlnf {
+
+struct DeviceRecord;
+struct IoTables;
+struct SerialRequest;
 
 // Where a network read reply's data start. Serial decoders read the
 // payload between code and CRC (serialPayload).
@@ -99,7 +99,7 @@ inline QByteArray WriteClearCodeBlock() { return {}; }
 // 0x55, 0xAA and the group mask: serial p0..p2 of code 56, network block of
 // 10003/28 (ResumeParam_E).
 QByteArray RestoreSelection(uint8_t groupMask);
-inline QByteArray ResumeParam_E(const DeviceRecord& device) { return RestoreSelection(device.RestoreGroupMask); }
+QByteArray ResumeParam_E(const DeviceRecord& device);
 
 // ---------------------------------------------------------------- SD card
 // txtSDtest: the result byte as unsigned decimal text.

@@ -3,6 +3,7 @@
 #include "common/bytes.h"
 #include "common/numbers.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 
 namespace qlnf {
 

@@ -1,7 +1,9 @@
 #include "commands/read_requests.h"
 
 #include "common/bytes.h"
+#include "common/device_record.h"
 #include "common/trap.h"
+#include "link/operation_context.h"
 
 namespace qlnf {
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/device_record.h"
 #include "link/device_operation.h"
-#include "link/operation_context.h"
 
 namespace qlnf {
+
+struct DeviceConfiguration;
 
 // Number the sequencer runs for the serial measurement poll.
 constexpr int16_t kMeasurementPoll = 8;

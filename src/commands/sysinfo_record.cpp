@@ -1,6 +1,7 @@
 #include "commands/sysinfo_record.h"
 
 #include "common/bytes.h"
+#include "common/device_record.h"
 #include "common/numbers.h"
 #include "common/trap.h"
 

@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/device_record.h"
-
 namespace qlnf {
+
+struct DeviceConfiguration;
+struct DeviceRecord;
+struct DeviceSystemInfo;
 
 inline QString noUserProgramText() { return QStringLiteral("无用户程序，请升级用户程序"); }
 inline QString parameterErrorText() { return QStringLiteral("设备参数错误，请恢复默认参数"); }

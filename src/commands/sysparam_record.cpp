@@ -8,6 +8,7 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 
 namespace qlnf {
 

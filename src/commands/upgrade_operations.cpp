@@ -4,6 +4,7 @@
 #include "commands/upgrade_operations.h"
 
 #include "common/bytes.h"
+#include "common/production_state.h"
 #include "common/trap.h"
 #include "link/device_operation.h"
 #include "link/operation_context.h"

@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/production_state.h"
 #include "link/device_operation.h"
 
 namespace qlnf {
+
+struct ProductionState;
 
 class OperationContext;
 

@@ -1,6 +1,7 @@
 // The download script. It stands apart from the catalogue rows of the
 // download so that the windows that queue a download need only the link.
 #include "commands/upgrade_operations.h"
+#include "common/errorlog.h"
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"

@@ -6,14 +6,17 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/vberror.h"
-
 namespace qlnf {
+
+// Throws TrappedError::subscript(). Out of line, so that a header with
+// inline readers does not bring the error type into everything that
+// decodes a frame.
+[[noreturn]] void raiseSubscript();
 
 // Written so that no sum can overflow, whatever offset a decoder computes
 // from a received length field.
 inline void checkRange(const QByteArray& b, qsizetype off, qsizetype width) {
-  if (off < 0 || width < 0 || off > b.size() || width > b.size() - off) throw TrappedError::subscript();
+  if (off < 0 || width < 0 || off > b.size() || width > b.size() - off) raiseSubscript();
 }
 
 inline uint8_t u8(const QByteArray& b, qsizetype off) {

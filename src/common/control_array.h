@@ -4,14 +4,15 @@
 // the calling procedure traps as its error path.
 #include <QList>
 
-#include "common/vberror.h"
-
 namespace qlnf {
+
+// Throws TrappedError::subscript() (defined with the byte readers).
+[[noreturn]] void raiseSubscript();
 
 template <class T>
 T* controlAt(const QList<T*>& array, qsizetype i) {
   T* control = array.value(i);
-  if (!control) throw TrappedError::subscript();
+  if (!control) raiseSubscript();
   return control;
 }
 

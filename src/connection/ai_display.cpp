@@ -5,7 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "commands/ai_alarm.h"
+#include "commands/ai_calibration.h"
+#include "commands/ai_measurement.h"
 #include "commands/ai_operations.h"
+#include "commands/ai_points.h"
 #include "common/vberror.h"
 #include "common/backcolor.h"
 #include "common/control_array.h"

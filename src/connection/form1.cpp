@@ -20,6 +20,7 @@
 #include "connection/design_layout.h"
 #include "connection/model_table.h"
 #include "link/device_link.h"
+#include "platform/dialogs.h"
 #include "platform/platform.h"
 
 namespace qlnf {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 
+#include "common/errorlog.h"
 #include "common/trap.h"
 #include "connection/model_table.h"
 #include "common/vberror.h"

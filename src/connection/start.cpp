@@ -15,6 +15,7 @@
 #include <QRadioButton>
 
 #include "common/device_state.h"
+#include "common/operator_message.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "common/vberror.h"

@@ -1,6 +1,7 @@
 // Reply time-out (Timer2), receive watchdog (timMscon) and the pause
 // (Sleeping / Sleep_Timer).
 #include "common/errorlog.h"
+#include "common/operator_message.h"
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"

@@ -10,6 +10,7 @@
 #include "common/control_array.h"
 #include "common/device_state.h"
 #include "common/errorlog.h"
+#include "common/operator_message.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "link/device_operation.h"
@@ -17,7 +18,9 @@
 #include "link/page_port.h"
 #include "link/window_port.h"
 #include "pages/conditioning_board_records.h"
+#include "platform/dialogs.h"
 #include "platform/platform.h"
+#include "platform/timer.h"
 #include "records/mirror_line.h"
 
 namespace qlnf {

@@ -21,9 +21,10 @@
 #include "link/block_page.h"
 #include "pages/page_window.h"
 #include "platform/atomic_file.h"
-#include "platform/timer.h"
 
 namespace qlnf {
+
+class Timer;
 
 // The window's controls, by their names on the page, built in its load
 // step; the window is deleted once closed.

@@ -12,6 +12,7 @@
 #include "common/bytes.h"
 #include "common/numbers.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "pages/block_page_window.h"
 #include "pages/forwarding_page_block.h"
 #include "pages/slave_forwarding_page.h"

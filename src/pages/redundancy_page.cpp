@@ -12,6 +12,7 @@
 
 #include "common/numbers.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "pages/block_page_window.h"
 #include "pages/redundancy_page_block.h"
 

@@ -22,7 +22,9 @@
 #include "link/net_request_words.h"
 #include "link/page_port.h"
 #include "pages/block_page_window.h"
+#include "platform/dialogs.h"
 #include "platform/platform.h"
+#include "platform/timer.h"
 
 namespace qlnf {
 

@@ -18,7 +18,6 @@
 #include "link/block_page.h"
 #include "pages/page_window.h"
 #include "pages/slave_rows.h"
-#include "platform/timer.h"
 
 class QComboBox;
 class QLabel;
@@ -26,6 +25,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace qlnf {
+
+class Timer;
 
 class SlaveInfoForm : public PageWindow, public BlockPage, public SlavePageControl {
  public:

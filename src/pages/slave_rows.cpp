@@ -5,6 +5,7 @@
 #include "common/bytes.h"
 #include "common/numbers.h"
 #include "common/trap.h"
+#include "link/device_operation.h"
 
 namespace qlnf {
 

@@ -13,9 +13,9 @@
 #include <variant>
 #include <vector>
 
-#include "link/device_operation.h"
-
 namespace qlnf {
+
+enum class Transport;  // link/device_operation.h
 
 constexpr int kSlaveRowsMax = 16;
 constexpr qsizetype kSlaveRecordLength = 12;

@@ -21,6 +21,7 @@
 #include "link/net_request_words.h"
 #include "link/page_port.h"
 #include "pages/zigbee_page_rules.h"
+#include "platform/dialogs.h"
 #include "platform/platform.h"
 
 namespace qlnf {

@@ -15,7 +15,6 @@
 #include "common/window_registry.h"
 #include "link/block_page.h"
 #include "pages/page_window.h"
-#include "platform/dialogs.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +22,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace qlnf {
+
+class Dialogs;
 
 class ZigbeeAdvanceParam : public QDialog {
  public:

@@ -9,6 +9,7 @@
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "controls/window_frames.h"
 #include "link/link_control.h"
 #include "panels/panel_services.h"

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "common/device_state.h"
+#include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"

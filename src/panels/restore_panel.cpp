@@ -10,6 +10,7 @@
 #include "common/trap.h"
 #include "common/backcolor.h"
 #include "common/control_array.h"
+#include "common/vberror.h"
 #include "controls/window_frames.h"
 #include "common/channel_enable.h"
 #include "link/link_control.h"

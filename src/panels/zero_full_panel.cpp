@@ -8,9 +8,11 @@
 #include <optional>
 
 #include "common/device_state.h"
+#include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
 #include "common/control_array.h"
+#include "common/vberror.h"
 #include "controls/window_frames.h"
 #include "panels/panel_services.h"
 #include "panels/panel_support.h"

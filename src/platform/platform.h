@@ -1,14 +1,16 @@
 #pragma once
 // What the program takes from its platform, behind one factory: the Qt
 // adapters in the program, the fakes in the tests.
+// Each user includes the one interface it calls (platform/serial_port.h,
+// udp_socket.h, timer.h, dialogs.h).
 #include <memory>
 
-#include "platform/dialogs.h"
-#include "platform/serial_port.h"
-#include "platform/timer.h"
-#include "platform/udp_socket.h"
-
 namespace qlnf {
+
+class Dialogs;
+class SerialPort;
+class Timer;
+class UdpSocket;
 
 class Platform {
  public:

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "records/mirror_line.h"
-#include "records/parameter_snapshot.h"
 
 namespace qlnf {
+
+struct ParameterSnapshot;
 
 // The key tails of the eight verification points, in the order of
 // ParameterSnapshot::aqVerify, as the mirror file writes them after the

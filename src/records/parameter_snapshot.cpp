@@ -1,4 +1,5 @@
 #include "records/parameter_snapshot.h"
+#include "common/aq_station_state.h"
 
 namespace qlnf {
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "common/production_state.h"
 #include "records/mirror_line.h"
+#include "records/parameter_snapshot.h"
 
 namespace qlnf {
 

@@ -5,10 +5,10 @@
 #include <QDateTime>
 #include <QString>
 
-#include "common/production_state.h"
-#include "records/parameter_snapshot.h"
-
 namespace qlnf {
+
+struct ParameterSnapshot;
+struct ProductionState;
 
 // Appends the upload lines to production.UploadParameterText, reading the
 // order's strings from `production`. The time is the caller's clock.

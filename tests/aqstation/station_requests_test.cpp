@@ -4,6 +4,7 @@
 
 #include "aqstation/station_requests.h"
 #include "common/bytes.h"
+#include "common/vberror.h"
 
 namespace qlnf::aq {
 namespace {

@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "commands/upgrade_operations.h"
+#include "common/production_state.h"
 #include "connection/form1.h"
 #include "e2e/test_window.h"
 #include "link/link_test_access.h"

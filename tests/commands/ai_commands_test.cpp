@@ -2,7 +2,11 @@
 // alternation, and what a write whose boxes cannot be sent does to the
 // sequence: it sends nothing, says why, and ends by its reply time-out
 // instead of coming back every tick.
+#include "commands/ai_alarm.h"
+#include "commands/ai_calibration.h"
+#include "commands/ai_measurement.h"
 #include "commands/ai_operations.h"
+#include "commands/ai_points.h"
 #include "link/link_fixture.h"
 #include "link/operation_context.h"
 #include "common/device_state.h"

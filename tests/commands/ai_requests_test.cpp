@@ -12,6 +12,7 @@
 #include "common/bytes.h"
 #include "common/device_state.h"
 #include "common/vberror.h"
+#include "link/device_operation.h"
 
 using namespace qlnf;
 

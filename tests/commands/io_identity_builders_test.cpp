@@ -12,6 +12,7 @@
 #include "commands/network_settings_records.h"
 #include "common/codec.h"
 #include "common/device_state.h"
+#include "link/device_operation.h"
 #include "link/serial_frame.h"
 #include "support/log_files.h"
 

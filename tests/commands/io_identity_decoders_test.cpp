@@ -11,6 +11,7 @@
 #include "common/bytes.h"
 #include "common/device_state.h"
 #include "common/codec.h"
+#include "common/vberror.h"
 #include "link/serial_frame.h"
 #include "support/log_files.h"
 

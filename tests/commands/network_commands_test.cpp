@@ -5,7 +5,10 @@
 #include <QFile>
 #include <set>
 
+#include "commands/ai_alarm.h"
+#include "commands/ai_calibration.h"
 #include "commands/ai_operations.h"
+#include "commands/ai_points.h"
 #include "commands/aq_panel.h"
 #include "commands/clock_records.h"
 #include "commands/identity_records.h"

@@ -3,7 +3,11 @@
 // table over every reply row with and without the channels it concerns.
 #include <set>
 
+#include "commands/ai_alarm.h"
+#include "commands/ai_calibration.h"
+#include "commands/ai_measurement.h"
 #include "commands/ai_operations.h"
+#include "commands/ai_points.h"
 #include "commands/aq_panel.h"
 #include "commands/clock_records.h"
 #include "commands/identity_records.h"

@@ -2,6 +2,7 @@
 // program's Qt UDP adapter as wsckR_W, fake timers driven by the test (no
 // test waits on a real time-out), fake dialogs.
 #include "commands/upgrade_operations.h"
+#include "common/production_state.h"
 #include "link/link_fixture.h"
 #include "link/link_state.h"
 #include "platform/qt_udp_socket.h"

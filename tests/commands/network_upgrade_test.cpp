@@ -4,6 +4,7 @@
 // repeats the step, three in a row fail the download.
 #include "commands/upgrade_operations.h"
 #include "common/bytes.h"
+#include "common/production_state.h"
 #include "link/network_fixture.h"
 #include "link/operation_context.h"
 

@@ -4,7 +4,10 @@
 // row's "nothing sent yet" into the frame it must send.
 #include <set>
 
+#include "commands/ai_alarm.h"
+#include "commands/ai_calibration.h"
 #include "commands/ai_operations.h"
+#include "commands/ai_points.h"
 #include "commands/clock_records.h"
 #include "commands/aq_panel.h"
 #include "commands/identity_operations.h"

@@ -2,6 +2,7 @@
 
 #include "commands/sysinfo_record.h"
 #include "common/bytes.h"
+#include "common/device_record.h"
 #include "support/log_files.h"
 
 using namespace qlnf;

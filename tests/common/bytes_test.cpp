@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/bytes.h"
+#include "common/vberror.h"
 
 using namespace qlnf;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "link/net_datagram.h"
 
 namespace qlnf {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "link/task_stack.h"
 #include "support/log_files.h"
 

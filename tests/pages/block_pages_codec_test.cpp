@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/bytes.h"
+#include "common/vberror.h"
 #include "pages/forwarding_page_block.h"
 #include "pages/redundancy_page_block.h"
 #include "pages/slave_forwarding_page_block.h"

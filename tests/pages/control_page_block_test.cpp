@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/bytes.h"
+#include "common/vberror.h"
 #include "pages/control_page_block.h"
 
 namespace qlnf::test {

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <memory>
 
+#include "common/operator_message.h"
+#include "platform/dialogs.h"
 #include "platform/event_gate.h"
 #include "platform/qt_platform.h"
 #include "platform/qt_serial_port.h"

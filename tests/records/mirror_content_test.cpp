@@ -3,6 +3,7 @@
 #include "common/codec.h"
 #include "common/list_texts.h"
 #include "records/mirror_content.h"
+#include "records/parameter_snapshot.h"
 #include "records/texts.h"
 
 using namespace qlnf;

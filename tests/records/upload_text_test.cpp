@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/production_state.h"
+#include "records/parameter_snapshot.h"
 #include "records/upload_text.h"
 #include "records/texts.h"
 

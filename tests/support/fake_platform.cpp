@@ -1,6 +1,20 @@
 #include "support/fake_platform.h"
 
+#include "platform/serial_settings.h"
+
 namespace qlnf::test {
+
+bool FakeSerialPort::setSettings(const QString& s) {
+  settingsHistory.append(s);
+  const auto parsed = parseSerialSettings(s);
+  if (!parsed) {
+    errNo_ = 380;
+    errText_ = QStringLiteral("Invalid property value");
+    return false;
+  }
+  settings_ = serialSettingsText(*parsed);
+  return true;
+}
 
 bool FakeSerialPort::open() {
   if (open_) {

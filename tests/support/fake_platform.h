@@ -9,8 +9,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/dialogs.h"
 #include "platform/platform.h"
-#include "platform/serial_settings.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
+#include "platform/udp_socket.h"
 
 namespace qlnf::test {
 
@@ -19,17 +22,7 @@ class FakeSerialPort : public SerialPort {
   void setPortNumber(int n) override { port_ = n; }
   int portNumber() const override { return port_; }
   // Refuses a text the real port refuses (error 380), keeping the old one.
-  bool setSettings(const QString& s) override {
-    settingsHistory.append(s);
-    const auto parsed = parseSerialSettings(s);
-    if (!parsed) {
-      errNo_ = 380;
-      errText_ = QStringLiteral("Invalid property value");
-      return false;
-    }
-    settings_ = serialSettingsText(*parsed);
-    return true;
-  }
+  bool setSettings(const QString& s) override;
   QString settings() const override { return settings_; }
   bool open() override;
   void close() override { open_ = false; }

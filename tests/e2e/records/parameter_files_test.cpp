@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimeEdit>
 
+#include "common/aq_station_state.h"
 #include "common/backcolor.h"
 #include "common/codec.h"
 #include "common/pc_clock.h"

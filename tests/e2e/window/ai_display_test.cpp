@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFrame>
 
+#include "commands/ai_measurement.h"
 #include "commands/ai_operations.h"
 #include "common/backcolor.h"
 #include "common/bytes.h"

@@ -2,6 +2,7 @@
 // program's Qt serial adapter on COM1, fake timers driven by the test (no
 // test waits on a real time-out), fake dialogs.
 #include "commands/upgrade_operations.h"
+#include "common/production_state.h"
 #include "connection/form1.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "link/link_state.h"

@@ -4,6 +4,7 @@
 #include <QComboBox>
 
 #include "commands/upgrade_operations.h"
+#include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/vberror.h"
 #include "connection/main_window.h"
