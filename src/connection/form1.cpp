@@ -22,6 +22,7 @@
 #include "link/device_link.h"
 #include "platform/dialogs.h"
 #include "platform/platform.h"
+#include "platform/timer.h"
 
 namespace qlnf {
 
