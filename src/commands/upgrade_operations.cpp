@@ -6,6 +6,7 @@
 #include "common/bytes.h"
 #include "common/production_state.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "link/device_operation.h"
 #include "link/operation_context.h"
 

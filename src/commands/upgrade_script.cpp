@@ -5,6 +5,7 @@
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "link/device_operation.h"
 #include "link/operation_context.h"
 

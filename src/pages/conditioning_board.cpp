@@ -13,6 +13,7 @@
 #include "common/operator_message.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "link/device_operation.h"
 #include "link/net_request_words.h"
 #include "link/page_port.h"

@@ -9,6 +9,7 @@
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "controls/window_frames.h"
 #include "link/link_control.h"
 #include "link/operation_context.h"
