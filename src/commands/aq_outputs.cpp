@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/trap.h"
 #include "common/vberror.h"
+#include "link/aq_full_scale_pass.h"
 #include "link/device_operation.h"
 #include "link/operation_context.h"
 #include "link/window_port.h"

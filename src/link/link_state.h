@@ -10,9 +10,9 @@
 #include <array>
 #include <cstdint>
 
+#include "link/aq_full_scale_pass.h"
 #include "link/device_operation.h"
 #include "link/net_request_words.h"
-#include "link/operation_context.h"
 
 namespace qlnf {
 

@@ -13,20 +13,11 @@ namespace qlnf {
 
 class Dialogs;
 class WindowPort;
+struct AqFullScalePass;
 struct DeviceState;
 struct ProductionState;
 struct TransportChoice;
 enum class UpgradeStep;
-
-// The full-scale step of a two-pass AQ zero/full write, fixed when its zero
-// step ran: the slot it waits in (-1: none), the index its network request
-// carries and the block it sends (empty: the pair was refused, nothing is
-// sent). Loading or emptying the stack drops it.
-struct AqFullScalePass {
-  int16_t Slot = -1;
-  int32_t Index = 0;
-  QByteArray Block;
-};
 
 class OperationContext {
  public:
