@@ -23,6 +23,7 @@
 #include "common/production_state.h"
 #include "common/device_state.h"
 #include "link/window_port.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

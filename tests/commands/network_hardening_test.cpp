@@ -8,6 +8,7 @@
 #include "link/network_fixture.h"
 #include "link/device_link.h"
 #include "common/device_state.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

@@ -22,6 +22,7 @@
 #include "link/device_link.h"
 #include "common/device_state.h"
 #include "link/window_port.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

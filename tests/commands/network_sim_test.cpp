@@ -7,6 +7,7 @@
 #include "link/link_state.h"
 #include "platform/qt_udp_socket.h"
 #include "sim/simulator.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "support/wait.h"
 #include "link/link_test_access.h"

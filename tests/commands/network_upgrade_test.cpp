@@ -7,6 +7,7 @@
 #include "common/production_state.h"
 #include "link/network_fixture.h"
 #include "link/operation_context.h"
+#include "support/fake_platform.h"
 
 namespace qlnf::test {
 

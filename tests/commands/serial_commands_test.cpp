@@ -24,6 +24,7 @@
 #include "common/production_state.h"
 #include "link/serial_frame.h"
 #include "link/window_port.h"
+#include "support/fake_platform.h"
 
 namespace qlnf::test {
 

@@ -3,6 +3,7 @@
 #include "link/link_fixture.h"
 #include "link/device_link.h"
 #include "link/serial_frame.h"
+#include "support/fake_platform.h"
 
 namespace qlnf::test {
 

@@ -16,6 +16,7 @@
 #include "pages/conditioning_board_records.h"
 #include "link/link_control.h"
 #include "common/device_state.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

@@ -3,9 +3,17 @@
 #include "e2e/net_sim_window_fixture.h"
 
 #include "link/link_test_access.h"
+#include "platform/qt_platform.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {
+
+NetSimWindowTest::NetSimWindowTest(QString listenAddress)
+    : platformOwner_(std::make_unique<KeepingPlatform<QtPlatform>>()),
+      platform(*platformOwner_),
+      listenAddress_(std::move(listenAddress)) {}
+NetSimWindowTest::~NetSimWindowTest() = default;
 
 void NetSimWindowTest::startDevice() {
   removeLogs();

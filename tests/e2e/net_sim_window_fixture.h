@@ -10,22 +10,29 @@
 #include <QRadioButton>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "connection/form1.h"
 #include "e2e/test_window.h"
 #include "link/link_state.h"
-#include "platform/qt_platform.h"
 #include "sim/simulator.h"
 #include "support/box_watch.h"
-#include "support/fake_platform.h"
 #include "support/program_states.h"
 #include "support/wait.h"
 
+namespace qlnf {
+class QtPlatform;
+}  // namespace qlnf
+
 namespace qlnf::test {
+
+template <class Base>
+class KeepingPlatform;
 
 class NetSimWindowTest : public ::testing::Test, public ProgramStates {
  protected:
-  explicit NetSimWindowTest(QString listenAddress) : listenAddress_(std::move(listenAddress)) {}
+  explicit NetSimWindowTest(QString listenAddress);
+  ~NetSimWindowTest() override;
 
   // The device's model is set by the test's SetUp before it calls this.
   void startDevice();
@@ -43,7 +50,9 @@ class NetSimWindowTest : public ::testing::Test, public ProgramStates {
   Form1& pickDevice(const std::function<bool(const RequestLog&)>& started);
 
   sim::Simulator sim{sim::Simulator::Options{false, true, QStringLiteral("127.0.0.2")}};
-  KeepingPlatform<QtPlatform> platform;
+  // Held apart and made before the window, so that it outlives the window.
+  std::unique_ptr<KeepingPlatform<QtPlatform>> platformOwner_;
+  KeepingPlatform<QtPlatform>& platform;
   TestWindow form;
   BoxWatch boxWatch;
 

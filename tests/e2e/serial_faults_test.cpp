@@ -13,6 +13,7 @@
 #include "common/bytes.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/link_state.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "support/operator_input.h"
 #include "link/link_test_access.h"

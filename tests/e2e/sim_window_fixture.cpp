@@ -7,8 +7,25 @@
 #include <QPushButton>
 
 #include "link/link_test_access.h"
+#include "platform/qt_platform.h"
+#include "support/fake_platform.h"
 
 namespace qlnf::test {
+
+SimWindowTest::SimWindowTest()
+    : platformOwner_(std::make_unique<KeepingPlatform<QtPlatform>>()), platform(*platformOwner_) {}
+SimWindowTest::~SimWindowTest() = default;
+
+Form1& SimWindowTest::window() {
+  if (!form) {
+    form.build(platform, *this).show();
+  }
+  return *form;
+}
+
+SerialPort& SimWindowTest::linkPort() { return platform.linkPort(); }
+Timer& SimWindowTest::linkSequencer() { return platform.linkTimer(0); }
+Timer& SimWindowTest::linkWatchdog() { return platform.linkTimer(2); }
 
 Form1& SimWindowTest::startOn(const QString& model) {
   Form1& f = window();

@@ -9,18 +9,28 @@
 
 #include "connection/form1.h"
 #include "link/link_state.h"
-#include "platform/qt_platform.h"
 #include "sim/simulator.h"
 #include "support/box_watch.h"
-#include "support/fake_platform.h"
 #include "support/program_states.h"
 #include "e2e/test_window.h"
 #include "support/wait.h"
 
+namespace qlnf {
+class QtPlatform;
+class SerialPort;
+class Timer;
+}  // namespace qlnf
+
 namespace qlnf::test {
+
+template <class Base>
+class KeepingPlatform;
 
 class SimWindowTest : public ::testing::Test, public ProgramStates {
  protected:
+  SimWindowTest();
+  ~SimWindowTest() override;
+
   void SetUp() override {
     for (int n = 2; n <= 16; ++n)
       qputenv(QStringLiteral("QLNF_COM%1").arg(n).toLatin1().constData(),
@@ -43,12 +53,7 @@ class SimWindowTest : public ::testing::Test, public ProgramStates {
   }
 
   // The main window, shown.
-  Form1& window() {
-    if (!form) {
-      form.build(platform, *this).show();
-    }
-    return *form;
-  }
+  Form1& window();
 
   // "通信开始" on COM1 with `model` chosen in the model list and a quick poll;
   // the caller waits for what it needs.
@@ -78,11 +83,13 @@ class SimWindowTest : public ::testing::Test, public ProgramStates {
   }
 
   sim::Simulator sim{sim::Simulator::Options{true, false}};
-  SerialPort& linkPort() { return platform.linkPort(); }
-  Timer& linkSequencer() { return platform.linkTimer(0); }
-  Timer& linkWatchdog() { return platform.linkTimer(2); }
+  SerialPort& linkPort();
+  Timer& linkSequencer();
+  Timer& linkWatchdog();
 
-  KeepingPlatform<QtPlatform> platform;
+  // Held apart and made before the window, so that it outlives the window.
+  std::unique_ptr<KeepingPlatform<QtPlatform>> platformOwner_;
+  KeepingPlatform<QtPlatform>& platform;
   TestWindow form;
   BoxWatch boxWatch;
   QStringList& boxes = boxWatch.boxes;

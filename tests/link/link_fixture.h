@@ -13,7 +13,7 @@
 #include "link/link_state.h"
 #include "link/link_test_access.h"
 #include "support/fake_link_host.h"
-#include "support/fake_platform.h"
+#include "support/link_parts.h"
 #include "support/program_states.h"
 
 namespace qlnf {
@@ -23,6 +23,11 @@ class OperationContext;
 }  // namespace qlnf
 
 namespace qlnf::test {
+
+class FakePlatform;
+class FakeSerialPort;
+class FakeTimer;
+class FakeUdpSocket;
 
 class LinkTest : public ::testing::Test, public ProgramStates {
  public:
@@ -42,8 +47,8 @@ class LinkTest : public ::testing::Test, public ProgramStates {
   FakeTimer& sleepTimer() { return *parts.Sleep_Timer; }
   void useNetwork() { choice = {.network = true}; }
 
-  void tick() { timer1().fire(); }
-  void timeOut() { timer2().fire(); }
+  void tick();
+  void timeOut();
   void reply(uint8_t code, const QByteArray& payload = {});
   // A reply of `length` bytes in all (payload zero).
   void replyOfLength(uint8_t code, int length) { reply(code, QByteArray(length - 7, '\0')); }
@@ -57,32 +62,24 @@ class LinkTest : public ::testing::Test, public ProgramStates {
     s.FrameBuffer[2] = static_cast<char>(code);
   }
 
-  bool waiting() { return !timer1().isEnabled() && timer2().isEnabled(); }
+  bool waiting();
   // A command ran and left the stack: its status text, and either the wait
   // armed with its time-out or the sequencer running on.
-  void expectCommandRan(const char16_t* text, int waitMs) {
-    EXPECT_EQ(status(), QString::fromUtf16(text));
-    EXPECT_EQ(linkState().CommandStackTop, 0);
-    if (waitMs > 0) {
-      EXPECT_TRUE(waiting());
-      EXPECT_EQ(timer2().interval(), waitMs);
-    } else {
-      EXPECT_TRUE(timer1().isEnabled());
-      EXPECT_FALSE(timer2().isEnabled());
-    }
-  }
+  void expectCommandRan(const char16_t* text, int waitMs);
   QString status() const { return host.status; }
-  QByteArray lastWritten() const { return port->written.isEmpty() ? QByteArray() : port->written.back(); }
+  QByteArray lastWritten() const;
 
   void push(std::initializer_list<int16_t> commands) {
     for (int16_t c : commands) linkState().CommandStack[++linkState().CommandStackTop] = c;
   }
 
-  FakePlatform platform;
+  // Held apart and made first, so that it outlives the link made on it.
+  std::unique_ptr<FakePlatform> platformOwner_;
+  FakePlatform& platform;
   FakeLinkHost host;
   TransportChoice choice;  // what the operator chose; the link reads it
   std::unique_ptr<DeviceLink> link;
-  FakePlatform::LinkParts parts;
+  LinkParts parts;
   FakeSerialPort* port = nullptr;
 };
 

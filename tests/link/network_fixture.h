@@ -15,15 +15,10 @@ class NetworkLinkTest : public LinkTest {
   static constexpr quint16 kDevicePort = 5000;
   static inline const QString kDevice = QStringLiteral("127.0.0.2");
 
-  void SetUp() override {
-    LinkTest::SetUp();
-    useNetwork();
-    socket().setRemote(kDevice, kDevicePort);
-    socket().bind(kDevicePort);
-  }
+  void SetUp() override;
 
-  FakeUdpSocket& socket() { return *platform.udpSockets.at(0); }
-  QByteArray lastDatagram() { return socket().sent.isEmpty() ? QByteArray() : socket().sent.back().data; }
+  FakeUdpSocket& socket();
+  QByteArray lastDatagram();
 
   // A reply datagram: kind and status in byte 0, the sequence number at 6,
   // read data from byte 12.
@@ -34,7 +29,7 @@ class NetworkLinkTest : public LinkTest {
     put16(d, 6, sequence);
     return d + data;
   }
-  void deliver(const QByteArray& datagram) { socket().deliver(datagram, kDevice, kDevicePort); }
+  void deliver(const QByteArray& datagram);
   // The device answers the latest read or write (head 0x4C / 0x4D: success).
   void readReply(const QByteArray& data = QByteArray(600, '\0'), uint8_t head = 0x4C) {
     deliver(replyDatagram(head, static_cast<uint16_t>(linkState().ReadSequenceNumber), data));

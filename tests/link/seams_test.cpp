@@ -7,6 +7,7 @@
 #include "link/seam_recorders.h"
 #include "link/device_link.h"
 #include "link/serial_frame.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

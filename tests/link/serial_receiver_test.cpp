@@ -6,6 +6,7 @@
 #include "common/aq_station_state.h"
 #include "link/device_link.h"
 #include "link/serial_frame.h"
+#include "support/fake_platform.h"
 
 namespace qlnf::test {
 

@@ -18,6 +18,7 @@
 #include "pages/page_fixture.h"
 #include "link/link_control.h"
 #include "common/device_state.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

@@ -15,6 +15,7 @@
 #include "pages/page_fixture.h"
 #include "pages/zigbee_page_rules.h"
 #include "common/device_state.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

@@ -14,6 +14,7 @@
 #include "platform/serial_port.h"
 #include "platform/timer.h"
 #include "platform/udp_socket.h"
+#include "support/link_parts.h"
 
 namespace qlnf::test {
 
@@ -182,15 +183,7 @@ class FakePlatform : public Platform {
     size_t serialPorts = 0, udpSockets = 0, timers = 0;
   };
   Mark mark() const { return {serialPorts.size(), udpSockets.size(), timers.size()}; }
-  struct LinkParts {
-    FakeSerialPort* Comm1 = nullptr;
-    FakeUdpSocket* wsckR_W = nullptr;
-    FakeUdpSocket* wsckDeviceQuery = nullptr;
-    FakeTimer* Timer1 = nullptr;
-    FakeTimer* Timer2 = nullptr;
-    FakeTimer* timMscon = nullptr;
-    FakeTimer* Sleep_Timer = nullptr;
-  };
+  using LinkParts = test::LinkParts;
   LinkParts linkPartsAfter(const Mark& before) const;
 
  protected:

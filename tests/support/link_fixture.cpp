@@ -1,16 +1,18 @@
 // The link fixture's set-up, apart from its header so that a test that does
 // not call the link itself does not rebuild with it.
 #include "link/link_fixture.h"
+#include "link/network_fixture.h"
 
 #include "common/device_state.h"
 #include "link/device_link.h"
 #include "link/serial_frame.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "support/poll_ready.h"
 
 namespace qlnf::test {
 
-LinkTest::LinkTest() = default;
+LinkTest::LinkTest() : platformOwner_(std::make_unique<FakePlatform>()), platform(*platformOwner_) {}
 LinkTest::~LinkTest() = default;
 
 void LinkTest::SetUp() {
@@ -25,5 +27,35 @@ void LinkTest::SetUp() {
 }
 
 void LinkTest::reply(uint8_t code, const QByteArray& payload) { port->deliver(serialFrame(code, payload)); }
+
+void LinkTest::tick() { timer1().fire(); }
+void LinkTest::timeOut() { timer2().fire(); }
+bool LinkTest::waiting() { return !timer1().isEnabled() && timer2().isEnabled(); }
+
+void LinkTest::expectCommandRan(const char16_t* text, int waitMs) {
+  EXPECT_EQ(status(), QString::fromUtf16(text));
+  EXPECT_EQ(linkState().CommandStackTop, 0);
+  if (waitMs > 0) {
+    EXPECT_TRUE(waiting());
+    EXPECT_EQ(timer2().interval(), waitMs);
+  } else {
+    EXPECT_TRUE(timer1().isEnabled());
+    EXPECT_FALSE(timer2().isEnabled());
+  }
+}
+
+QByteArray LinkTest::lastWritten() const { return port->written.isEmpty() ? QByteArray() : port->written.back(); }
+
+
+void NetworkLinkTest::SetUp() {
+  LinkTest::SetUp();
+  useNetwork();
+  socket().setRemote(kDevice, kDevicePort);
+  socket().bind(kDevicePort);
+}
+
+FakeUdpSocket& NetworkLinkTest::socket() { return *platform.udpSockets.at(0); }
+QByteArray NetworkLinkTest::lastDatagram() { return socket().sent.isEmpty() ? QByteArray() : socket().sent.back().data; }
+void NetworkLinkTest::deliver(const QByteArray& datagram) { socket().deliver(datagram, kDevice, kDevicePort); }
 
 }  // namespace qlnf::test

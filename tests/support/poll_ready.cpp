@@ -2,6 +2,7 @@
 
 #include "common/device_state.h"
 #include "link/link_state.h"
+#include "support/fake_platform.h"
 
 namespace qlnf::test {
 

@@ -2,7 +2,7 @@
 // The state the link's and the serial window's fixtures start a test from:
 // COM1 open, a device of eight AI and four AQ channels, and the poll ticking
 // every 300 ms.
-#include "support/fake_platform.h"
+#include "support/link_parts.h"
 
 namespace qlnf {
 struct DeviceState;
@@ -11,6 +11,6 @@ struct LinkState;
 
 namespace qlnf::test {
 
-void readyToPoll(const FakePlatform::LinkParts& parts, DeviceState& device, LinkState& link);
+void readyToPoll(const LinkParts& parts, DeviceState& device, LinkState& link);
 
 }  // namespace qlnf::test

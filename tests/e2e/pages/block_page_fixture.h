@@ -13,6 +13,7 @@
 #include "connection/main_window.h"
 #include "e2e/pages/page_windows.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "support/fake_platform.h"
 
 namespace qlnf::test {
 

@@ -9,6 +9,7 @@
 #include "connection/main_window.h"
 #include "e2e/pages/page_windows.h"
 #include "e2e/window/network_window_fixture.h"
+#include "support/fake_platform.h"
 
 namespace qlnf::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "link/link_state.h"
 #include "panels/aq_output_panel.h"
 #include "common/device_state.h"
+#include "support/fake_platform.h"
 
 namespace qlnf::test {
 namespace {

@@ -6,6 +6,7 @@
 #include "connection/window_lists.h"
 #include "link/link_state.h"
 #include "sim/device_model.h"
+#include "support/fake_platform.h"
 
 namespace qlnf::test {
 
@@ -40,5 +41,9 @@ void PanelTest::connectDevice(uint8_t deviceType, int serialPorts) {
   linkState().CommandStackTop = 0;
   dialogs().transcript.clear();
 }
+
+
+FakeDialogs& PanelTest::dialogs() { return platform.fakeDialogs(); }
+QStringList PanelTest::shownTexts() { return dialogs().texts(); }
 
 }  // namespace qlnf::test

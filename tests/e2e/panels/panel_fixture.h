@@ -13,6 +13,8 @@
 
 namespace qlnf::test {
 
+class FakeDialogs;
+
 class PanelTest : public SerialWindowTest {
  public:
   void SetUp() override;
@@ -23,8 +25,8 @@ class PanelTest : public SerialWindowTest {
   QList<int> runOrder();
 
   void useNetwork() { form->optComm[1]->setChecked(true); }
-  FakeDialogs& dialogs() { return platform.fakeDialogs(); }
-  QStringList shownTexts() { return dialogs().texts(); }
+  FakeDialogs& dialogs();
+  QStringList shownTexts();
 
   // A device of model `deviceType` as its system-information reply shows it
   // (the simulated device's record), with the AQ type lists filled as a

@@ -9,6 +9,7 @@
 #include "link/serial_frame.h"
 #include "panels/device_test_panel.h"
 #include "panels/io_test_panel.h"
+#include "support/fake_platform.h"
 
 namespace qlnf::test {
 namespace {

@@ -12,6 +12,7 @@
 #include "records/upgrade_image.h"
 #include "common/device_state.h"
 #include "common/production_state.h"
+#include "support/fake_platform.h"
 
 namespace qlnf::test {
 

@@ -5,6 +5,7 @@
 
 #include "common/codec.h"
 #include "e2e/window/window_fixture.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "common/production_state.h"
 

@@ -4,14 +4,36 @@
 
 #include "link/link_test_access.h"
 #include "platform/qt_serial_port.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {
+
+namespace {
+
+class UpgradeSimPlatform : public FakePlatform {
+ public:
+  std::unique_ptr<SerialPort> createSerialPort() override;
+};
 
 std::unique_ptr<SerialPort> UpgradeSimPlatform::createSerialPort() {
   auto port = std::make_unique<QtSerialPort>();
   noteRealSerialPort();
   return port;
+}
+
+}  // namespace
+
+UpgradeSimTest::UpgradeSimTest() : platformOwner_(std::make_unique<UpgradeSimPlatform>()), platform(*platformOwner_) {}
+UpgradeSimTest::~UpgradeSimTest() = default;
+
+void UpgradeSimTest::step() {
+  const size_t requests = sim.requestCount();
+  const size_t sent = sim.sentCount();
+  timer1().fire();
+  if (!sim.waitForRequests(requests + 1, 300 * kSlowBuildFactor)) return;
+  if (sim.waitForSent(sent + 1, 1000) && waitUntil([&] { return !timer2().isEnabled(); }, 2000)) return;
+  timer2().fire();
 }
 
 void UpgradeSimTest::SetUp() {

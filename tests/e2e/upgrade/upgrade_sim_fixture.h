@@ -12,7 +12,7 @@
 #include "connection/form1.h"
 #include "e2e/test_window.h"
 #include "sim/simulator.h"
-#include "support/fake_platform.h"
+#include "support/link_parts.h"
 #include "support/program_states.h"
 #include "support/wait.h"
 
@@ -23,13 +23,13 @@ struct LinkState;
 namespace qlnf::test {
 
 // The fake platform with a real serial port: the first one made is the link's.
-class UpgradeSimPlatform : public FakePlatform {
- public:
-  std::unique_ptr<SerialPort> createSerialPort() override;
-};
+class FakePlatform;
+class FakeTimer;
 
 class UpgradeSimTest : public ::testing::Test, public ProgramStates {
  public:
+  UpgradeSimTest();
+  ~UpgradeSimTest() override;
   void SetUp() override;
   void TearDown() override {
     if (form) form->cmdStop_Click();
@@ -47,14 +47,7 @@ class UpgradeSimTest : public ::testing::Test, public ProgramStates {
   // One sequencer tick against the device: when it sends a request, waits
   // for the reply to end the wait, or fires the reply time-out when the
   // device stays silent.
-  void step() {
-    const size_t requests = sim.requestCount();
-    const size_t sent = sim.sentCount();
-    timer1().fire();
-    if (!sim.waitForRequests(requests + 1, 300 * kSlowBuildFactor)) return;
-    if (sim.waitForSent(sent + 1, 1000) && waitUntil([&] { return !timer2().isEnabled(); }, 2000)) return;
-    timer2().fire();
-  }
+  void step();
   // Steps until `done` holds (at most `limit` ticks).
   bool stepUntil(const std::function<bool()>& done, int limit = 200) {
     for (int i = 0; i < limit && !done(); ++i) step();
@@ -68,8 +61,11 @@ class UpgradeSimTest : public ::testing::Test, public ProgramStates {
     file.write(bytes);
   }
 
-  UpgradeSimPlatform platform;
-  FakePlatform::LinkParts parts;
+  // A fake platform whose serial port is real (the simulator's); held apart
+  // and made first, so that it outlives the window built on it.
+  std::unique_ptr<FakePlatform> platformOwner_;
+  FakePlatform& platform;
+  LinkParts parts;
   sim::Simulator sim{sim::Simulator::Options{true, false}};
   TestWindow form;
   QTemporaryDir firmware, records;

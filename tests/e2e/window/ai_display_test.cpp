@@ -15,6 +15,7 @@
 #include "e2e/window/serial_window_fixture.h"
 #include "link/link_state.h"
 #include "link/window_port.h"
+#include "support/fake_platform.h"
 #include "support/heap_in_use.h"
 #include "support/indicator_colours.h"
 #include "link/operation_context.h"

@@ -14,6 +14,7 @@
 #include "connection/window_lists.h"
 #include "link/device_operation.h"
 #include "link/link_state.h"
+#include "support/fake_platform.h"
 #include "support/indicator_colours.h"
 #include "link/link_test_access.h"
 #include "link/operation_context.h"

@@ -13,6 +13,7 @@
 #include "e2e/window/serial_window_fixture.h"
 #include "link/link_state.h"
 #include "link/serial_frame.h"
+#include "support/fake_platform.h"
 #include "support/indicator_colours.h"
 #include "link/link_control.h"
 #include "common/device_state.h"

@@ -8,6 +8,7 @@
 #include "link/device_list.h"
 #include "link/link_state.h"
 #include "link/link_test_access.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

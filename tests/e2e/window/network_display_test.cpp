@@ -6,6 +6,7 @@
 #include "link/link_state.h"
 #include "sim/device_model.h"
 #include "common/device_state.h"
+#include "support/fake_platform.h"
 
 namespace qlnf::test {
 namespace {

@@ -3,6 +3,7 @@
 
 #include "common/bytes.h"
 #include "link/link_test_access.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {
@@ -24,6 +25,11 @@ QByteArray NetworkWindowTest::announcement(const std::array<uint8_t, 4>& ip, uin
   for (int k = 0; k < 4; ++k) put8(a, 72 + k, ip[k]);
   put16(a, 87, port);
   return a;
+}
+
+
+void NetworkWindowTest::announce(const std::array<uint8_t, 4>& ip, uint16_t port, const QByteArray& pdTag) {
+  discovery().deliver(announcement(ip, port, "0193202405201234", pdTag), address(ip), port);
 }
 
 }  // namespace qlnf::test

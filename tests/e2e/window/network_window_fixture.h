@@ -33,9 +33,7 @@ class NetworkWindowTest : public WindowTest {
     return QStringLiteral("%1.%2.%3.%4").arg(ip[0]).arg(ip[1]).arg(ip[2]).arg(ip[3]);
   }
   // The device announces itself from its own address.
-  void announce(const std::array<uint8_t, 4>& ip, uint16_t port = 5000, const QByteArray& pdTag = "HOL8A00") {
-    discovery().deliver(announcement(ip, port, "0193202405201234", pdTag), address(ip), port);
-  }
+  void announce(const std::array<uint8_t, 4>& ip, uint16_t port = 5000, const QByteArray& pdTag = "HOL8A00");
   void pick(int item) {
     f().cmbDevice->setCurrentIndex(item);
     f().cmbDevice_Click();

@@ -9,6 +9,7 @@
 #include "e2e/window/serial_window_fixture.h"
 #include "link/link_state.h"
 #include "link/serial_frame.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "support/operator_input.h"
 #include "link/operation_context.h"

@@ -5,10 +5,20 @@
 #include "link/link_state.h"
 #include "link/link_test_access.h"
 #include "link/serial_frame.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "support/poll_ready.h"
 
 namespace qlnf::test {
+
+SerialWindowTest::SerialWindowTest() : platformOwner_(std::make_unique<FakePlatform>()), platform(*platformOwner_) {}
+SerialWindowTest::~SerialWindowTest() = default;
+
+FakeTimer& SerialWindowTest::fake(const std::unique_ptr<Timer>& t) { return static_cast<FakeTimer&>(*t); }
+void SerialWindowTest::tick() { timer1().fire(); }
+void SerialWindowTest::timeOut() { timer2().fire(); }
+bool SerialWindowTest::waiting() { return !timer1().isEnabled() && timer2().isEnabled(); }
+QByteArray SerialWindowTest::lastWritten() const { return port->written.isEmpty() ? QByteArray() : port->written.back(); }
 
 void SerialWindowTest::SetUp() {
   removeLogs();

@@ -15,7 +15,7 @@
 #include "connection/form1.h"
 #include "link/link_state.h"
 #include "link/serial_frame.h"
-#include "support/fake_platform.h"
+#include "support/link_parts.h"
 #include "support/program_states.h"
 #include "e2e/test_window.h"
 
@@ -24,12 +24,20 @@ class DeviceLink;
 class LinkControl;
 class OperationContext;
 struct LinkState;
+class Timer;
 }  // namespace qlnf
 
 namespace qlnf::test {
 
+class FakePlatform;
+class FakeSerialPort;
+class FakeTimer;
+class FakeUdpSocket;
+
 class SerialWindowTest : public ::testing::Test, public ProgramStates {
  public:
+  SerialWindowTest();
+  ~SerialWindowTest() override;
   // The window built on the fake platform, its port opened on COM1 from a
   // clean history, the poll at 300 ms.
   void SetUp() override;
@@ -43,26 +51,28 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
   OperationContext& operations();
   LinkControl& linkControl();
   LinkState& linkState();
-  FakeTimer& fake(const std::unique_ptr<Timer>& t) { return static_cast<FakeTimer&>(*t); }
+  FakeTimer& fake(const std::unique_ptr<Timer>& t);
   FakeTimer& timer1() { return *parts.Timer1; }
   FakeTimer& timer2() { return *parts.Timer2; }
   FakeTimer& watchdog() { return *parts.timMscon; }
 
-  void tick() { timer1().fire(); }
-  void timeOut() { timer2().fire(); }
+  void tick();
+  void timeOut();
   void reply(uint8_t code, const QByteArray& payload = {});
   // A reply of `length` bytes in all (payload zero).
   void replyOfLength(uint8_t code, int length) { reply(code, QByteArray(length - 7, '\0')); }
 
-  bool waiting() { return !timer1().isEnabled() && timer2().isEnabled(); }
+  bool waiting();
   QString status() const { return form->Text2->text(); }
-  QByteArray lastWritten() const { return port->written.isEmpty() ? QByteArray() : port->written.back(); }
+  QByteArray lastWritten() const;
 
   void push(std::initializer_list<int16_t> commands);
 
-  FakePlatform platform;
+  // Held apart and made first, so that it outlives the window built on it.
+  std::unique_ptr<FakePlatform> platformOwner_;
+  FakePlatform& platform;
   TestWindow form;
-  FakePlatform::LinkParts parts;
+  LinkParts parts;
   FakeSerialPort* port = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "link/link_helpers.h"
 #include "link/link_state.h"
 #include "link/serial_frame.h"
+#include "support/fake_platform.h"
 #include "window_fixture.h"
 #include "link/link_test_access.h"
 #include "common/device_state.h"

@@ -12,6 +12,7 @@
 #include "connection/command_line.h"
 #include "connection/window_lists.h"
 #include "link/link_state.h"
+#include "support/fake_platform.h"
 #include "window_fixture.h"
 #include "common/device_state.h"
 #include "common/production_state.h"

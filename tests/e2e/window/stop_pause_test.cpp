@@ -8,6 +8,7 @@
 #include "common/backcolor.h"
 #include "link/device_list.h"
 #include "link/link_state.h"
+#include "support/fake_platform.h"
 #include "window_fixture.h"
 #include "link/link_test_access.h"
 #include "common/device_state.h"

@@ -14,6 +14,7 @@
 #include "e2e/window/serial_window_fixture.h"
 #include "link/link_state.h"
 #include "link/serial_frame.h"
+#include "support/fake_platform.h"
 #include "support/indicator_colours.h"
 #include "common/device_state.h"
 #include "support/log_files.h"

@@ -16,6 +16,7 @@
 #include "link/device_link.h"
 #include "common/device_state.h"
 #include "panels/production_run.h"
+#include "support/fake_platform.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

@@ -6,36 +6,42 @@
 #include <memory>
 
 #include "connection/form1.h"
-#include "support/fake_platform.h"
+#include "support/link_parts.h"
 #include "support/program_states.h"
 #include "e2e/test_window.h"
 
 namespace qlnf {
 struct LinkState;
+class Timer;
+class UdpSocket;
 }  // namespace qlnf
 
 namespace qlnf::test {
 
+class FakePlatform;
+class FakeSerialPort;
+class FakeTimer;
+class FakeUdpSocket;
+
 class WindowTest : public ::testing::Test, public ProgramStates {
  protected:
+  WindowTest();
+  ~WindowTest() override;
+
   // Builds the window; start-up runs inside. `ports` are the COM numbers
   // that can be opened (empty: every port opens).
-  Form1& open(const QByteArray& commandLine = {}, QList<int> ports = {1, 3}) {
-    platform.existingPorts = std::move(ports);
-    const FakePlatform::Mark before = platform.mark();
-    form.build(platform, *this, commandLine);
-    parts = platform.linkPartsAfter(before);
-    return *form;
-  }
+  Form1& open(const QByteArray& commandLine = {}, QList<int> ports = {1, 3});
 
   LinkState& linkState();
-  static FakeTimer& fake(const std::unique_ptr<Timer>& t) { return static_cast<FakeTimer&>(*t); }
+  static FakeTimer& fake(const std::unique_ptr<Timer>& t);
   FakeSerialPort& port() { return *parts.Comm1; }
-  FakeUdpSocket& socket(const std::unique_ptr<UdpSocket>& s) { return static_cast<FakeUdpSocket&>(*s); }
+  static FakeUdpSocket& socket(const std::unique_ptr<UdpSocket>& s);
 
-  FakePlatform platform;
+  // Held apart and made first, so that it outlives the window built on it.
+  std::unique_ptr<FakePlatform> platformOwner_;
+  FakePlatform& platform;
   TestWindow form;
-  FakePlatform::LinkParts parts;  // what the window's link made for itself
+  LinkParts parts;  // what the window's link made for itself
 };
 
 // Shown as far as the window's own settings go (the window itself need not be on screen).
