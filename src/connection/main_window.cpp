@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include "aqstation/make_aq_station.h"
+#include "common/window_context.h"
+#include "common/window_registry.h"
 #include "connection/form1.h"
 #include "link/device_link.h"
 #include "pages/control_page.h"
@@ -99,7 +101,9 @@ void onSelected(Form1& f, QRadioButton* option, Handler handler) {
 
 MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState& production,
                        AqStationState& aqStation, const QByteArray& commandLine, ProductionRecordFactory records)
-    : form_(std::make_unique<Form1>(platform, device, production, aqStation, transport_, windows_, commandLine)),
+    : windowsOwner_(std::make_unique<WindowRegistry>()),
+      windows_(*windowsOwner_),
+      form_(std::make_unique<Form1>(platform, device, production, aqStation, transport_, windows_, commandLine)),
       link_(std::make_unique<DeviceLink>(platform, LinkHost{*form_, *form_, *form_}, transport_, device, production,
                                          aqStation)),
       services_{*link_,
@@ -122,7 +126,7 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                                     *macGateway_)),
       restore_(new RestorePanel(*form_, *form_, services_, *parameter_)),
       clock_(new ClockPanel(*form_, services_)),
-      windowContext_{*link_,
+      windowContextOwner_(new WindowContext{*link_,
                      *link_,
                      *link_,
                      platform,
@@ -132,7 +136,8 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                      transport_,
                      [form = form_.get()](const QString& text) { form->setStatus(text); },
                      form_.get(),
-                     [form = form_.get()] { form->cmdPause_Click(); }},
+                     [form = form_.get()] { form->cmdPause_Click(); }}),
+      windowContext_(*windowContextOwner_),
       aqOutput_(new AqOutputPanel(*form_, *form_, services_)),
       pageButtons_(new PageButtons(services_, windows_, [form = form_.get()](bool on) { form->setEnabled(on); })),
       deviceTest_(new DeviceTestPanel(*form_, *form_, services_)),

@@ -10,8 +10,6 @@
 #include <memory>
 
 #include "common/transport_choice.h"
-#include "common/window_context.h"
-#include "common/window_registry.h"
 #include "panels/panel_services.h"
 #include "platform/production_records.h"
 
@@ -36,6 +34,8 @@ class Platform;
 struct AqStationState;
 struct DeviceState;
 struct ProductionState;
+struct WindowContext;
+class WindowRegistry;
 
 class MainWindow {
  public:
@@ -76,7 +76,10 @@ class MainWindow {
   void connectPanels();
 
   TransportChoice transport_;
-  WindowRegistry windows_;
+  // The registry and the pages' context are held by pointer too, so that
+  // the files that reach the root do not take in the pages' headers.
+  std::unique_ptr<WindowRegistry> windowsOwner_;
+  WindowRegistry& windows_;
   std::unique_ptr<Form1> form_;
   std::unique_ptr<DeviceLink> link_;
   PanelServices services_;
@@ -88,7 +91,8 @@ class MainWindow {
   std::unique_ptr<RestorePanel> restore_;
   std::unique_ptr<ClockPanel> clock_;
   // What the pages and the AQ station are built with.
-  WindowContext windowContext_;
+  std::unique_ptr<WindowContext> windowContextOwner_;
+  WindowContext& windowContext_;
   std::unique_ptr<AqOutputPanel> aqOutput_;
   std::unique_ptr<PageButtons> pageButtons_;
   std::unique_ptr<DeviceTestPanel> deviceTest_;

@@ -16,13 +16,14 @@
 #include <memory>
 #include <optional>
 
-#include "common/window_context.h"
-#include "common/window_registry.h"
 #include "link/block_page.h"
 #include "pages/page_window.h"
 #include "platform/atomic_file.h"
 
 namespace qlnf {
+
+struct WindowContext;
+struct WindowEntry;
 
 class Timer;
 

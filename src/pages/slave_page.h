@@ -13,7 +13,6 @@
 #include <optional>
 
 #include "common/slave_page_control.h"
-#include "common/window_context.h"
 #include "common/window_registry.h"
 #include "link/block_page.h"
 #include "pages/page_window.h"
@@ -25,6 +24,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace qlnf {
+
+struct WindowContext;
 
 class Timer;
 

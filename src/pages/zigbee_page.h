@@ -11,8 +11,6 @@
 #include <functional>
 #include <memory>
 
-#include "common/window_context.h"
-#include "common/window_registry.h"
 #include "link/block_page.h"
 #include "pages/page_window.h"
 
@@ -22,6 +20,9 @@ class QLineEdit;
 class QPushButton;
 
 namespace qlnf {
+
+struct WindowContext;
+struct WindowEntry;
 
 class Dialogs;
 

@@ -11,9 +11,12 @@
 #include <memory>
 
 #include "common/slave_page_control.h"
-#include "common/window_registry.h"
 
 namespace qlnf {
+
+enum class WindowId;
+struct WindowEntry;
+class WindowRegistry;
 
 struct PanelServices;
 
