@@ -14,12 +14,11 @@
 #include <optional>
 
 #include "common/transport_choice.h"
+#include "common/window_context.h"
+#include "common/window_registry.h"
 #include "link/block_page.h"
 
 namespace qlnf {
-
-struct WindowContext;
-struct WindowEntry;
 
 class BlockPageWindow : public BlockPage {
  public:

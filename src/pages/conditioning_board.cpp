@@ -14,6 +14,8 @@
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "common/vberror.h"
+#include "common/window_context.h"
+#include "common/window_registry.h"
 #include "link/device_operation.h"
 #include "link/net_request_words.h"
 #include "link/page_port.h"

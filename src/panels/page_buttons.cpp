@@ -4,6 +4,7 @@
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
+#include "common/window_registry.h"
 #include "link/link_control.h"
 #include "panels/panel_services.h"
 #include "panels/panel_support.h"
