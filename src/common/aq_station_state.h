@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace qlnf {
+#include "common/aq_verify_texts.h"
 
-// One result text per AQ channel; empty means no result.
-using AqVerifyTexts = std::array<QString, 8>;
+namespace qlnf {
 
 struct AqStationState {
   int16_t AqStationOpen = 0;

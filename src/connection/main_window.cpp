@@ -36,6 +36,7 @@
 #include "panels/sensor_panel.h"
 #include "panels/zero_full_panel.h"
 #include "platform/platform.h"
+#include "platform/production_records.h"
 #include "records/production_record_folder.h"
 #include "records/upgrade_image.h"
 

@@ -11,7 +11,7 @@
 
 #include "common/transport_choice.h"
 #include "panels/panel_services.h"
-#include "platform/production_records.h"
+#include "platform/production_record_factory.h"
 
 namespace qlnf {
 

@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <functional>
-#include <memory>
+
+#include "platform/production_record_factory.h"
 
 namespace qlnf {
 
@@ -33,8 +33,5 @@ class ProductionRecordService {
     return false;
   }
 };
-
-// Makes the instance for one call; null when none can be had.
-using ProductionRecordFactory = std::function<std::unique_ptr<ProductionRecordService>()>;
 
 }  // namespace qlnf

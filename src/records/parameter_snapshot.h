@@ -10,13 +10,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/aq_verify_texts.h"
+
 namespace qlnf {
 
 struct AqStationState;
-// As common/aq_station_state.h has it (the two must agree; a file that
-// includes both fails to compile when they do not): spelled here so that the
-// snapshot's users do not take in the whole station state.
-using AqVerifyTexts = std::array<QString, 8>;
 
 // A list box as shown: its position (-1 none) and its text.
 struct ShownEntry {

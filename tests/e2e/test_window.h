@@ -8,15 +8,12 @@
 #include <memory>
 
 #include "connection/form1.h"
+#include "platform/production_record_factory.h"
 #include "support/program_states.h"
 
 namespace qlnf {
 
 class MainWindow;
-class ProductionRecordService;
-// As platform/production_records.h declares it; a test that passes a record
-// service includes that header for the service anyway.
-using ProductionRecordFactory = std::function<std::unique_ptr<ProductionRecordService>()>;
 
 }  // namespace qlnf
 
