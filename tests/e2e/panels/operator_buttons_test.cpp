@@ -84,12 +84,12 @@ class OperatorButtons : public PanelTest {
   void reset() {
     linkState().CommandStackTop = 0;
     linkState().RequestIndex = 77;
-    device.SelfCalMode = 9;
-    device.IoProtection = 0;
-    device.AqDqStates.fill(0);
-    device.LampStates.fill(0);
-    device.DoStates.fill(0);
-    device.LampStates[17] = 1;
+    operatorModes.SelfCalMode = 9;
+    deviceRecord.IoProtection = 0;
+    aqTables.AqDqStates.fill(0);
+    ioTables.LampStates.fill(0);
+    ioTables.DoStates.fill(0);
+    ioTables.LampStates[17] = 1;
     setBackColor(form->Cmd_Wtite_Temprature, kGreen);
     setBackColor(form->LightState[16], kGrey);
     setBackColor(form->LightState[17], kGreen);
@@ -216,35 +216,35 @@ TEST_F(OperatorButtons, RepeatedClicksToggleBackAndQueueEachTime) {
   form->cmdDQ3[1]->setEnabled(true);
   form->cmdDQ3[1]->click();
   form->cmdDQ3[1]->click();
-  EXPECT_EQ(device.AqDqStates[1], 0);
+  EXPECT_EQ(aqTables.AqDqStates[1], 0);
   EXPECT_EQ(runOrder(), (QList<int>{41, 41}));
 
   linkState().CommandStackTop = 0;
-  device.LampStates[3] = 2;
+  ioTables.LampStates[3] = 2;
   setBackColor(form->LightState[3], kRed);
   form->LightState[3]->setEnabled(true);
   form->LightState[3]->click();
-  EXPECT_EQ(device.LampStates[3], 2);
+  EXPECT_EQ(ioTables.LampStates[3], 2);
   EXPECT_EQ(backColor(form->LightState[3]), kRed);
   EXPECT_EQ(runOrder(), (QList<int>{24, 23}));
 
   linkState().CommandStackTop = 0;
-  device.IoProtection = 0;
+  deviceRecord.IoProtection = 0;
   form->Cmd_Wtite_Temprature->setEnabled(true);
   form->Cmd_Wtite_Temprature->click();
   form->Cmd_Wtite_Temprature->click();
-  EXPECT_EQ(device.IoProtection, 0);
+  EXPECT_EQ(deviceRecord.IoProtection, 0);
   EXPECT_EQ(runOrder(), (QList<int>{60, 1, 60, 1}));
-  device.IoProtection = 5;
+  deviceRecord.IoProtection = 5;
   form->Cmd_Wtite_Temprature->click();
-  EXPECT_EQ(device.IoProtection, 5);
+  EXPECT_EQ(deviceRecord.IoProtection, 5);
 }
 
 TEST_F(OperatorButtons, AnInputButtonAndTheSdTestWithoutAiQueueNothing) {
   form->ComdIO[9]->setEnabled(false);
   form.root().ioTestPanel().ComdIO_Click(9);
-  EXPECT_EQ(device.DoStates[9], 0);
-  device.AiMaxIndex = -1;
+  EXPECT_EQ(ioTables.DoStates[9], 0);
+  deviceConfig.AiMaxIndex = -1;
   form->txtSDtest->setText(QStringLiteral("3"));
   form.root().ioTestPanel().SDtest_Click();
   EXPECT_TRUE(form->txtSDtest->text().isEmpty());
