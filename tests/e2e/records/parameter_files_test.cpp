@@ -243,35 +243,35 @@ TEST_F(ParameterFilesTest, SaveAsksInOrderAndAnyNoWritesNothing) {
 TEST_F(ParameterFilesTest, EachSignOfAnUnfinishedCalibrationAsksAndNoEndsTheSave) {
   const struct {
     const char* question;
-    std::function<void(Form1&, DeviceState&)> arrange;
+    std::function<void(Form1&, ProgramStates&)> arrange;
   } cases[] = {
       {"内部校准值全为空，是否确定保存？",
-       [](Form1& f, DeviceState& d) {
+       [](Form1& f, ProgramStates& s) {
          for (int n = 0; n < 13; ++n) {
-           if (!d.inChannelSet(n)) continue;
+           if (!s.deviceConfig.inChannelSet(n)) continue;
            f.ChnlSensor[n]->setCurrentText(QStringLiteral("K"));
            f.txt_LeiCkeck[n]->setText(n % 2 ? QStringLiteral(" 0 ") : QString());
          }
        }},
       {"通道零点存在未校准情况(PT100)，是否确定保存？",
-       [](Form1& f, DeviceState&) {
+       [](Form1& f, ProgramStates&) {
          f.ChnlSensor[1]->setCurrentText(QStringLiteral("PT100"));
          f.ChnlDis[17]->setText(QStringLiteral(" 0"));
        }},
       {"通道满度存在未校准情况，是否确定保存？",
-       [](Form1& f, DeviceState&) { f.ChnlDis[40]->setText(QStringLiteral("11056 ")); }},  // extra channel 8
+       [](Form1& f, ProgramStates&) { f.ChnlDis[40]->setText(QStringLiteral("11056 ")); }},  // extra channel 8
       {"AI通道的零点满度未全部校准（0~5V、0~10V、0~20mA），是否确定保存？",
-       [](Form1& f, DeviceState& d) {
+       [](Form1& f, ProgramStates& s) {
          f.ChnlSensor[0]->setCurrentText(QStringLiteral("0~20mA"));
-         d.CurrentFull[2] = -1;
+         s.aiTables.CurrentFull[2] = -1;
        }},
       {"“PDTag”与“设备类型”不符，是否确定保存？",
-       [](Form1& f, DeviceState&) { f.txtPD_Tag->setText(QStringLiteral("NYT1100x")); }},
+       [](Form1& f, ProgramStates&) { f.txtPD_Tag->setText(QStringLiteral("NYT1100x")); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.question);
     readyToSave();
-    c.arrange(*form, device);
+    c.arrange(*form, *this);
     dialogs().answers = {MsgAnswer::No};
     form->Text2->clear();
     files().cmdSave_Click();

@@ -10,16 +10,19 @@
 
 #include "commands/ai_measurement.h"
 #include "commands/ai_operations.h"
+#include "common/ai_tables.h"
 #include "common/backcolor.h"
 #include "common/bytes.h"
+#include "common/device_configuration.h"
+#include "common/device_system_info.h"
+#include "common/io_tables.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "link/link_state.h"
+#include "link/operation_context.h"
 #include "link/window_port.h"
 #include "support/fake_platform.h"
 #include "support/heap_in_use.h"
 #include "support/indicator_colours.h"
-#include "link/operation_context.h"
-#include "common/device_state.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {
@@ -468,13 +471,14 @@ TEST_F(AiDisplayTest, AShortDatagramIsLoggedByItsDecoderAndChangesNothing) {
     SCOPED_TRACE(d.procedure);
     removeLogs();
     for (QLineEdit* b : aiBoxes()) b->setText(QStringLiteral("kept"));
-    const DeviceState before = device;
+    const AiTables aiBefore = aiTables;
+    const IoTables ioBefore = ioTables;
     d.decode(operations(), datagram(QByteArray(d.needed - 1, '\x22')));
     EXPECT_EQ(logCount(QString::fromLatin1(d.procedure)), 1);
     for (QLineEdit* b : aiBoxes()) ASSERT_EQ(b->text(), QStringLiteral("kept")) << b->objectName().toStdString();
-    EXPECT_EQ(aiTables.ZeroPoints, before.ZeroPoints);
-    EXPECT_EQ(aiTables.Temperatures, before.Temperatures);
-    EXPECT_EQ(ioTables.DiStates, before.DiStates);
+    EXPECT_EQ(aiTables.ZeroPoints, aiBefore.ZeroPoints);
+    EXPECT_EQ(aiTables.Temperatures, aiBefore.Temperatures);
+    EXPECT_EQ(ioTables.DiStates, ioBefore.DiStates);
     // One byte more and it is whole.
     removeLogs();
     d.decode(operations(), datagram(QByteArray(d.needed, '\x22')));
