@@ -23,7 +23,6 @@
 #include <functional>
 #include <memory>
 
-#include "common/device_areas.h"
 #include "controls/main_window_controls.h"
 #include "link/device_list_display.h"
 #include "link/link_progress.h"
@@ -38,6 +37,7 @@ class Dialogs;
 class Platform;
 class WindowRegistry;
 struct AqStationState;
+struct DeviceAreas;
 struct DeviceState;
 struct ProductionState;
 struct TransportChoice;
@@ -192,7 +192,8 @@ class Form1 : public QWidget,
   bool keyPreview(QWidget* receiver, QKeyEvent* event);
 
   Platform& platform_;
-  DeviceAreas device_;
+  std::unique_ptr<DeviceAreas> areas_;
+  DeviceAreas& device_;
   ProductionState& production_;
   AqStationState& aqStation_;
   TransportChoice& transport_;

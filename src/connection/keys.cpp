@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "common/device_areas.h"
 #include "common/operator_modes.h"
 #include "common/trap.h"
 #include "connection/form1.h"

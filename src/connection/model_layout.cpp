@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 
+#include "common/device_areas.h"
 #include "common/device_configuration.h"
 #include "common/device_system_info.h"
 #include "connection/form1.h"

@@ -16,6 +16,7 @@
 
 #include "common/backcolor.h"
 #include "common/codec.h"
+#include "common/device_areas.h"
 #include "common/device_configuration.h"
 #include "common/device_record.h"
 #include "common/production_state.h"

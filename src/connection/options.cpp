@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "common/aq_station_state.h"
+#include "common/device_areas.h"
 #include "common/operator_modes.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"

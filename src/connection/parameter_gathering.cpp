@@ -10,6 +10,7 @@
 #include <QTimeEdit>
 
 #include "common/control_array.h"
+#include "common/device_areas.h"
 #include "common/device_configuration.h"
 #include "common/errorlog.h"
 #include "common/trap.h"

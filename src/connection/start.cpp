@@ -15,6 +15,7 @@
 #include <QRadioButton>
 
 #include "common/backcolor.h"
+#include "common/device_areas.h"
 #include "common/device_record.h"
 #include "common/operator_message.h"
 #include "common/transport_choice.h"

@@ -12,6 +12,7 @@
 #include "common/aq_station_state.h"
 #include "common/backcolor.h"
 #include "common/codec.h"
+#include "common/device_areas.h"
 #include "common/device_configuration.h"
 #include "common/operator_modes.h"
 #include "common/production_state.h"

@@ -18,6 +18,7 @@
 #include "commands/sysparam_window.h"
 #include "common/backcolor.h"
 #include "common/control_array.h"
+#include "common/device_areas.h"
 #include "common/device_configuration.h"
 #include "common/device_record.h"
 #include "common/device_system_info.h"
