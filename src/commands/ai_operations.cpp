@@ -11,7 +11,10 @@
 #include "commands/ai_points.h"
 #include "commands/read_requests.h"
 #include "common/bytes.h"
-#include "common/device_state.h"
+#include "common/device_configuration.h"
+#include "common/device_record.h"
+#include "common/device_system_info.h"
+#include "common/operator_modes.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "link/device_operation.h"
@@ -47,7 +50,7 @@ bool refused(OperationContext& link, const CalibrationWrite& write) {
   return true;
 }
 
-bool hasAi(const OperationContext& link) { return link.device().AiMaxIndex >= 0; }
+bool hasAi(const OperationContext& link) { return link.deviceConfig().AiMaxIndex >= 0; }
 
 // The reply of an AI write whose record carries nothing to read: its text,
 // only on a device with AI channels.
@@ -59,26 +62,26 @@ void aiText(OperationContext& link, const char16_t* text) {
 
 std::optional<SerialRequest> writeIoProtection(OperationContext& link) {
   QByteArray payload(4, '\0');
-  put16(payload, 0, static_cast<uint16_t>(link.device().IoProtection));
+  put16(payload, 0, static_cast<uint16_t>(link.deviceRecord().IoProtection));
   return SerialRequest{60, payload, 11};
 }
 
 std::optional<SerialRequest> SetZero(OperationContext& link) {
   return trapped<SerialRequest>("SetZero", [&] {
-    return pointWriteRequest(PointKind::Zero, link.window().get<AiPointBoxes>(), link.device(), link.device());
+    return pointWriteRequest(PointKind::Zero, link.window().get<AiPointBoxes>(), link.aiTables(), link.deviceRecord());
   });
 }
 
 std::optional<SerialRequest> SetFull(OperationContext& link) {
   return trapped<SerialRequest>("SetFull", [&] {
-    return pointWriteRequest(PointKind::Full, link.window().get<AiPointBoxes>(), link.device(), link.device());
+    return pointWriteRequest(PointKind::Full, link.window().get<AiPointBoxes>(), link.aiTables(), link.deviceRecord());
   });
 }
 
 std::optional<SerialRequest> SetPrjval(OperationContext& link) {
   return trapped<SerialRequest>("SetPrjval", [&]() -> std::optional<SerialRequest> {
     const CalibrationWrite write =
-        engineeringPayload(link.window().get<EngineeringBoxes>(), link.device(), kSerialEngineeringSize,
+        engineeringPayload(link.window().get<EngineeringBoxes>(), link.deviceConfig(), kSerialEngineeringSize,
                            kLastSerialEngineeringChannel);
     if (refused(link, write)) return std::nullopt;
     return SerialRequest{17, write.payload, 51};
@@ -89,7 +92,7 @@ std::optional<SerialRequest> SetPrjval(OperationContext& link) {
 // the write (nothing is sent; the step ends by its reply time-out).
 std::optional<SerialRequest> writeInternalCalibration(OperationContext& link) {
   return trapped<SerialRequest>("Timer1_Timer", [&]() -> std::optional<SerialRequest> {
-    const CalibrationWrite write = internalPayload(link.window().get<InternalCalibrationBoxes>(), link.device(),
+    const CalibrationWrite write = internalPayload(link.window().get<InternalCalibrationBoxes>(), link.deviceConfig(),
                                                    kSerialInternalSize, kLastSerialInternalChannel);
     if (refused(link, write)) return std::nullopt;
     return SerialRequest{61, write.payload, 39};
@@ -98,15 +101,15 @@ std::optional<SerialRequest> writeInternalCalibration(OperationContext& link) {
 
 std::optional<SerialRequest> WriteAIAlarm(OperationContext& link) {
   return trapped<SerialRequest>(
-      "WriteAIAlarm", [&] { return alarmLimitRequest(link.window().get<AlarmLimitBoxes>(), link.device()); });
+      "WriteAIAlarm", [&] { return alarmLimitRequest(link.window().get<AlarmLimitBoxes>(), link.deviceConfig()); });
 }
 
 // ---------------------------------------------------------------- serial replies
 
 void showPoints(OperationContext& link, const QByteArray& frame, PointKind kind) {
   link.setStatus(kind == PointKind::Zero ? QStringLiteral("读入零点数据") : QStringLiteral("读入满度数据"));
-  const AiPointValues points = decodeSerialPoints(frame, kind, link.device());
-  storePoints(link.device(), link.device(), points);
+  const AiPointValues points = decodeSerialPoints(frame, kind, link.deviceConfig());
+  storePoints(link.aiTables(), link.deviceRecord(), points);
   link.window().show(points);
 }
 
@@ -115,12 +118,11 @@ void showPoints(OperationContext& link, const QByteArray& frame, PointKind kind)
 // mixed-type zero/full points read next.
 void engineeringReply(OperationContext& link, const QByteArray& frame) {
   link.setStatus(QStringLiteral("读工程校准值成功"));
-  DeviceState& device = link.device();
-  const EngineeringValues values = decodeSerialEngineering(frame, device);
+  const EngineeringValues values = decodeSerialEngineering(frame, link.deviceConfig());
   link.window().show(values);
   for (size_t i = 0; i < values.sensorType.size(); ++i)
-    if (values.sensorType[i]) device.SysInfo.SensorTypes[i] = *values.sensorType[i];
-  if (link.transport().serial && hasMixedTypeChannel(device))
+    if (values.sensorType[i]) link.deviceInfo().SensorTypes[i] = *values.sensorType[i];
+  if (link.transport().serial && hasMixedTypeChannel(link.deviceRecord()))
     link.pushCommand(kReadAiMixedZeroFull, QStringLiteral("comm1_OnComm(Form1)"));
 }
 
@@ -141,13 +143,13 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
      .guard = Ai,
      .waitMs = 5000,
      .status = u"正在写入传感器类型，请等待",
-     .build = [](OperationContext& l) -> std::optional<SerialRequest> { return sensorTypeRequest(l.device().SysInfo); },
+     .build = [](OperationContext& l) -> std::optional<SerialRequest> { return sensorTypeRequest(l.deviceInfo()); },
      .replyCode = 5,
      .reply =
          [](OperationContext& l, const QByteArray& f) {
            if (!hasAi(l)) return;
            l.setStatus(QStringLiteral("设置传感器类型成功"));
-           takeSensorTypeReply(f, l.device());
+           takeSensorTypeReply(f, l.deviceRecord());
          }},
     {.number = 6,
      .guard = Ai,
@@ -175,7 +177,7 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
      .waitMs = 20000,
      .status = u"正在写入自增益校准值，请等待",
      .build = [](OperationContext& l) -> std::optional<SerialRequest> {
-       return selfCalibrationRequest(l.device().SelfCalMode);
+       return selfCalibrationRequest(l.operatorModes().SelfCalMode);
      },
      .replyCode = 11,
      .reply =
@@ -201,7 +203,7 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
          [](OperationContext& l, const QByteArray& f) {
            if (!hasAi(l)) return;
            l.setStatus(QStringLiteral("读取AI通道报警灯成功"));
-           l.window().show(decodeSerialAlarm(f, l.device()));
+           l.window().show(decodeSerialAlarm(f, l.deviceConfig()));
          }},
     {.number = 51,
      .guard = Ai,
@@ -233,7 +235,7 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
          [](OperationContext& l, const QByteArray& f) {
            if (!hasAi(l)) return;
            l.setStatus(QStringLiteral("读取内部工程校准值成功"));
-           l.window().show(decodeSerialInternal(f, l.device()));
+           l.window().show(decodeSerialInternal(f, l.deviceConfig()));
          }},
     {.number = 89,
      .waitMs = 3000,
@@ -244,13 +246,13 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
      .reply =
          [](OperationContext& l, const QByteArray& f) {
            // DistributeAIMixZeroFull: the tables only; the sensor lists show them.
-           if (!l.transport().network) takeMixedZeroFull(f, l.device(), l.device());
+           if (!l.transport().network) takeMixedZeroFull(f, l.aiTables(), l.deviceRecord());
          }},
     {.number = 90,
      .waitMs = 3000,
      .status = u"正在写入AI混合型零点满度值",
      .build = [](OperationContext& l) -> std::optional<SerialRequest> {
-       return mixedZeroFullRequest(l.device(), l.device());
+       return mixedZeroFullRequest(l.aiTables(), l.deviceRecord());
      },
      .replyCode = 90,
      .successText = u"写入AI混合型零点满度值成功"},
@@ -268,7 +270,7 @@ constexpr int16_t kNetReadSystemInfo = 1;
 // A point write's text names the channels its block had no room for.
 template <PointKind Kind>
 void pointWritten(OperationContext& link, const QByteArray&) {
-  link.setStatus(pointWriteReplyText(Kind, link.device()));
+  link.setStatus(pointWriteReplyText(Kind, link.deviceConfig()));
 }
 
 [[maybe_unused]] const bool registeredNetwork = registerOperations({
@@ -340,7 +342,7 @@ void pointWritten(OperationContext& link, const QByteArray&) {
      .guard = Ai,
      .waitMs = 1000,
      .status = u"写工程校准值",
-     .reply = [](OperationContext& link, const QByteArray&) { link.setStatus(engineeringWriteReplyText(link.device())); },
+     .reply = [](OperationContext& link, const QByteArray&) { link.setStatus(engineeringWriteReplyText(link.deviceConfig())); },
      .net = Write,
      .service = 10003,
      .item = 8,
@@ -385,7 +387,7 @@ void pointWritten(OperationContext& link, const QByteArray&) {
      .guard = Ai,
      .waitMs = 1000,
      .status = u"正在写入内部AI参数校准值",
-     .reply = [](OperationContext& link, const QByteArray&) { link.setStatus(internalWriteReplyText(link.device())); },
+     .reply = [](OperationContext& link, const QByteArray&) { link.setStatus(internalWriteReplyText(link.deviceConfig())); },
      .net = Write,
      .service = 10003,
      .item = 27,
@@ -417,20 +419,20 @@ void distribute(OperationContext& link, const char* procedure, bool needsAi, Dec
 
 std::optional<QByteArray> StoreSensortype(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
-  return sensorTypeBlock(link.device().SysInfo);
+  return sensorTypeBlock(link.deviceInfo());
 }
 
 std::optional<QByteArray> StoreZeroPoint(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("StoreZeroPoint", [&] {
-    return pointWriteBlock(PointKind::Zero, link.window().get<AiPointBoxes>(), link.device(), link.device());
+    return pointWriteBlock(PointKind::Zero, link.window().get<AiPointBoxes>(), link.aiTables(), link.deviceRecord());
   });
 }
 
 std::optional<QByteArray> StoreFullPoint(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("StoreFullPoint", [&] {
-    return pointWriteBlock(PointKind::Full, link.window().get<AiPointBoxes>(), link.device(), link.device());
+    return pointWriteBlock(PointKind::Full, link.window().get<AiPointBoxes>(), link.aiTables(), link.deviceRecord());
   });
 }
 
@@ -438,7 +440,7 @@ std::optional<QByteArray> StorPrj(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("StorPrj", [&]() -> std::optional<QByteArray> {
     const CalibrationWrite write =
-        engineeringPayload(link.window().get<EngineeringBoxes>(), link.device(), kNetEngineeringSize,
+        engineeringPayload(link.window().get<EngineeringBoxes>(), link.deviceConfig(), kNetEngineeringSize,
                            kLastNetEngineeringChannel);
     if (refused(link, write)) return std::nullopt;
     return write.payload;
@@ -447,19 +449,19 @@ std::optional<QByteArray> StorPrj(OperationContext& link) {
 
 std::optional<QByteArray> StoreSelfGain(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
-  return selfCalibrationRequest(link.device().SelfCalMode).payload;
+  return selfCalibrationRequest(link.operatorModes().SelfCalMode).payload;
 }
 
 std::optional<QByteArray> WriteAIAlarmBlock(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("WriteAIAlarm",
-                             [&] { return alarmLimitBlock(link.window().get<AlarmLimitBoxes>(), link.device()); });
+                             [&] { return alarmLimitBlock(link.window().get<AlarmLimitBoxes>(), link.deviceConfig()); });
 }
 
 std::optional<QByteArray> StoreInternalCalibration(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("Timer1_Timer", [&]() -> std::optional<QByteArray> {
-    const CalibrationWrite write = internalPayload(link.window().get<InternalCalibrationBoxes>(), link.device(),
+    const CalibrationWrite write = internalPayload(link.window().get<InternalCalibrationBoxes>(), link.deviceConfig(),
                                                    kNetInternalSize, kLastNetInternalChannel);
     if (refused(link, write)) return std::nullopt;
     return write.payload;
@@ -468,52 +470,52 @@ std::optional<QByteArray> StoreInternalCalibration(OperationContext& link) {
 
 void DistributeZero(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeZero", true, [&] {
-    const AiPointValues points = decodeNetPoints(datagram, PointKind::Zero, link.device());
-    storePoints(link.device(), link.device(), points);
+    const AiPointValues points = decodeNetPoints(datagram, PointKind::Zero, link.deviceConfig());
+    storePoints(link.aiTables(), link.deviceRecord(), points);
     link.window().show(points);
   });
 }
 
 void DistributeFull(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeFull", true, [&] {
-    const AiPointValues points = decodeNetPoints(datagram, PointKind::Full, link.device());
-    storePoints(link.device(), link.device(), points);
+    const AiPointValues points = decodeNetPoints(datagram, PointKind::Full, link.deviceConfig());
+    storePoints(link.aiTables(), link.deviceRecord(), points);
     link.window().show(points);
   });
 }
 
 void DistriPrj(OperationContext& link, const QByteArray& datagram) {
-  distribute(link, "DistriPrj", true, [&] { link.window().show(decodeNetEngineering(datagram, link.device())); });
+  distribute(link, "DistriPrj", true, [&] { link.window().show(decodeNetEngineering(datagram, link.deviceConfig())); });
 }
 
 void DistributeADMeas(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeADMeas", true,
-             [&] { link.window().show(takeNetAdCodes(datagram, link.device(), link.device())); });
+             [&] { link.window().show(takeNetAdCodes(datagram, link.aiTables(), link.deviceConfig())); });
 }
 
 void DistributeTemMeas(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeTemMeas", true,
-             [&] { link.window().show(takeNetTemperatures(datagram, link.device(), link.device())); });
+             [&] { link.window().show(takeNetTemperatures(datagram, link.aiTables(), link.deviceConfig())); });
 }
 
 void DistributeVoltMeas(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeVoltMeas", true,
-             [&] { link.window().show(takeNetVoltages(datagram, link.device(), link.device())); });
+             [&] { link.window().show(takeNetVoltages(datagram, link.aiTables(), link.deviceConfig())); });
 }
 
 void DistributeDIDO(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeDIDO", false, [&] {
-    link.window().show(takeNetIoState(datagram, link.device(), link.device(), link.commandQueued(kDigitalOutputWrite)));
+    link.window().show(takeNetIoState(datagram, link.ioTables(), link.deviceRecord(), link.commandQueued(kDigitalOutputWrite)));
   });
 }
 
 void DistributeAIAlarm(OperationContext& link, const QByteArray& datagram) {
-  distribute(link, "DistributeAIAlarm", true, [&] { link.window().show(decodeNetAlarm(datagram, link.device())); });
+  distribute(link, "DistributeAIAlarm", true, [&] { link.window().show(decodeNetAlarm(datagram, link.deviceConfig())); });
 }
 
 void DistributeInternalCalibration(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "wsckR_W_DataArrival", true,
-             [&] { link.window().show(decodeNetInternal(datagram, link.device())); });
+             [&] { link.window().show(decodeNetInternal(datagram, link.deviceConfig())); });
 }
 
 }  // namespace qlnf

@@ -1,8 +1,13 @@
 #include "commands/aq_outputs.h"
 
+#include "common/aq_tables.h"
 #include "common/bytes.h"
-#include "common/device_state.h"
+#include "common/device_configuration.h"
+#include "common/device_record.h"
+#include "common/device_system_info.h"
+#include "common/io_tables.h"
 #include "common/numbers.h"
+#include "common/operator_modes.h"
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "link/aq_full_scale_pass.h"
@@ -156,8 +161,7 @@ namespace {
 std::optional<QByteArray> outputBlock(OperationContext& link, const QString& procedure, int slots) {
   std::optional<QByteArray> block;
   trapErrors(procedure, [&] {
-    DeviceState& d = link.device();
-    block = aqOutputBlock(d.AqSetPoints, d.AqMaxIndex, slots, d.AqValues);
+    block = aqOutputBlock(link.aqTables().AqSetPoints, link.deviceConfig().AqMaxIndex, slots, link.ioTables().AqValues);
   });
   return block;
 }
@@ -171,16 +175,16 @@ std::optional<QByteArray> StoreAO(OperationContext& link) { return outputBlock(l
 std::optional<QByteArray> WriteOutAQ(OperationContext& link, Transport transport) {
   std::optional<QByteArray> block;
   trapErrors(QStringLiteral("WriteOutAQ(Form1)"), [&] {
-    DeviceState& d = link.device();
     const int16_t command = transport == Transport::Serial ? kAqZeroFullWrite : kAqZeroFullWriteNet;
-    block = nextAqZeroFullBlock(link, d.AqZeroFullWritePending, command, link.window().get<AqPanelValues>(),
-                                d.AqMaxIndex, d.SysInfo.DeviceTypeCode);
+    block = nextAqZeroFullBlock(link, link.operatorModes().AqZeroFullWritePending, command,
+                                link.window().get<AqPanelValues>(), link.deviceConfig().AqMaxIndex,
+                                link.deviceInfo().DeviceTypeCode);
   });
   return block;
 }
 
 void DistributeAQZeroFull(OperationContext& link, const QByteArray& reply, Transport transport) {
-  const DeviceState& d = link.device();
+  const DeviceRecord& d = link.deviceRecord();
   if (d.AqMaxIndex < 0) return;
   trapErrors(QStringLiteral("DistributeAQZeroFull(Form1)"), [&] {
     const AqPanelValues panel = link.window().get<AqPanelValues>();

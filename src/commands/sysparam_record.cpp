@@ -5,6 +5,8 @@
 
 #include "commands/identity_records.h"
 #include "common/bytes.h"
+#include "common/device_configuration.h"
+#include "common/device_system_info.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"

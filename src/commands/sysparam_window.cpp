@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "common/device_system_info.h"
 #include "common/numbers.h"
 #include "common/vberror.h"
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "common/device_record.h"
+#include "common/device_system_info.h"
 #include "common/operator_message.h"
 
 namespace qlnf {

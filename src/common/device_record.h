@@ -4,67 +4,12 @@
 // requests and replies carry. Decoders of the system information and the
 // identity block fill it; the channel guards read its configuration.
 #include <QByteArray>
-#include <QString>
-#include <array>
 #include <cstdint>
 
+#include "common/device_configuration.h"
+#include "common/device_system_info.h"
+
 namespace qlnf {
-
-// Device system information (the record the system-information reads fill
-// and the parameter writes send).
-struct DeviceSystemInfo {
-  int32_t SerialNumber = 0;
-  std::array<uint8_t, 4> IpAddress{};        // a.b.c.d, a first
-  uint8_t ModuleAddress = 0;
-  uint8_t HardwareAddress = 0;
-  std::array<uint8_t, 16> SensorTypes{};     // sensor-list position per AI channel
-  std::array<uint16_t, 3> PortConfig{};      // serial-port word of ports 1..3
-  uint8_t AdFilterRate = 0;                  // high nibble != 0: filter on; low nibble: rate code
-  uint16_t DiDebounce = 0;                   // tenths, little-endian on the wire
-  uint16_t ParamWord = 0;                    // network record's word where serial carries IO protection
-  uint8_t ColdJunction = 0;                  // compensation on when both bits 0x44 are set
-  uint16_t ScanControl = 0;
-  uint16_t ScanInterval = 0;
-  uint8_t DeviceTypeCode = 0;                // key of the device-model table
-  std::array<int16_t, 16> AqCalibration{};
-  uint16_t FirmwareVersion = 0;              // low byte first on the wire
-  uint8_t VersionByte = 0;
-  struct Time {
-    uint16_t Year = 0;
-    uint8_t Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
-  } ProductionTime;
-  std::array<uint8_t, 3> MasterSlave{};      // 1 master, 0 slave, ports 1..3
-  std::array<uint8_t, 16> ChannelEnable{};   // 1 enabled
-  uint16_t UdpPort = 0;
-  uint16_t CpuType = 0;
-  uint8_t Port1ErrorCount = 0;
-  uint16_t Port1Interval = 0;
-  uint16_t Port1WaitTime = 0;
-  std::array<uint8_t, 3> PacketInterval{};
-  uint8_t RunFlag = 0;
-  QString BootVersionText;
-  QString MainVersionText;
-  int16_t SerialPortCount = 0;               // written only when a device model is applied
-  int32_t AiZeroFullReference = 0;
-};
-
-// Set whenever a device model is applied and reset to none by a stop.
-// Counts are kept as the highest index, -1 meaning none.
-struct DeviceConfiguration {
-  int16_t AiMaxIndex = -1;
-  int16_t AqMaxIndex = -1;
-  int16_t DiMaxIndex = -1;
-  int16_t DqMaxIndex = -1;
-  int16_t ExtraAiStart = 0;
-  int16_t ExtraAiCount = 0;
-  int16_t ModelId = 0;
-  QString ModelName;
-  QString ModelMacByteText;
-
-  // True when AI channel i takes part in channel loops: i not above
-  // AiMaxIndex, or inside the extra AI range.
-  bool inChannelSet(int i) const;
-};
 
 struct DeviceRecord : DeviceConfiguration {
   DeviceSystemInfo SysInfo;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+#include "common/device_areas.h"
+
 class QWidget;
 
 namespace qlnf {
@@ -17,7 +19,6 @@ class PagePort;
 class StationPort;
 class Platform;
 struct AqStationState;
-struct DeviceState;
 struct ProductionState;
 struct TransportChoice;
 
@@ -27,7 +28,7 @@ struct WindowContext {
   PagePort& link;
   StationPort& station;
   Platform& platform;
-  DeviceState& device;
+  DeviceAreas device;
   ProductionState& production;
   AqStationState& aqStation;
   const TransportChoice& transport;

@@ -16,6 +16,7 @@
 #include <QTimeEdit>
 
 #include "common/backcolor.h"
+#include "common/device_areas.h"
 #include "connection/compact_style.h"
 #include "connection/design_layout.h"
 #include "connection/model_table.h"
@@ -37,7 +38,8 @@ Form1::Form1(Platform& platform, DeviceState& device, ProductionState& productio
              QWidget* parent)
     : QWidget(parent),
       platform_(platform),
-      device_(device),
+      areas_(std::make_unique<DeviceAreas>(device)),
+      device_(*areas_),
       production_(production),
       aqStation_(aqStation),
       transport_(transport),

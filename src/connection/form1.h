@@ -37,6 +37,7 @@ class Dialogs;
 class Platform;
 class WindowRegistry;
 struct AqStationState;
+struct DeviceAreas;
 struct DeviceState;
 struct ProductionState;
 struct TransportChoice;
@@ -78,7 +79,7 @@ class Form1 : public QWidget,
   // The communication chosen and the pause, as the option and pause
   // handlers set them; the link reads them.
   TransportChoice& transport() { return transport_; }
-  DeviceState& device() { return device_; }
+  const DeviceAreas& device() const { return device_; }
   ProductionState& production() { return production_; }
   AqStationState& aqStation() { return aqStation_; }
   const WindowRegistry& windows() const { return windows_; }
@@ -191,7 +192,8 @@ class Form1 : public QWidget,
   bool keyPreview(QWidget* receiver, QKeyEvent* event);
 
   Platform& platform_;
-  DeviceState& device_;
+  std::unique_ptr<DeviceAreas> areas_;
+  DeviceAreas& device_;
   ProductionState& production_;
   AqStationState& aqStation_;
   TransportChoice& transport_;

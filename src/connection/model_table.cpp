@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "common/device_state.h"
+#include "common/device_record.h"
 
 namespace qlnf {
 
@@ -121,7 +121,7 @@ ModelConfiguration deviceConfiguration(const QString& modelName, int ai, int aq,
   return c;
 }
 
-void storeDeviceConfiguration(const ModelConfiguration& c, DeviceState& s) {
+void storeDeviceConfiguration(const ModelConfiguration& c, DeviceRecord& s) {
   s.AiMaxIndex = c.aiMaxIndex;
   s.AqMaxIndex = c.aqMaxIndex;
   s.DiMaxIndex = c.diMaxIndex;

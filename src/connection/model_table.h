@@ -11,7 +11,7 @@
 
 namespace qlnf {
 
-struct DeviceState;
+struct DeviceRecord;
 
 struct ModelTableRow {
   uint8_t typeByte;
@@ -54,7 +54,7 @@ ModelConfiguration deviceConfiguration(const QString& modelName, int ai, int aq,
 
 // Writes the configuration into the device's state. The unrecognised model
 // also resets the device-type byte to 0, so every later test of it sees "none".
-void storeDeviceConfiguration(const ModelConfiguration& config, DeviceState& state);
+void storeDeviceConfiguration(const ModelConfiguration& config, DeviceRecord& state);
 
 // The I/O test buttons of a model: output buttons first (enabled, the
 // operator switches them), inputs behind them (disabled, display only).

@@ -9,10 +9,11 @@
 #include <QLineEdit>
 #include <QTimeEdit>
 
-#include "common/device_state.h"
+#include "common/control_array.h"
+#include "common/device_areas.h"
+#include "common/device_configuration.h"
 #include "common/errorlog.h"
 #include "common/trap.h"
-#include "common/control_array.h"
 #include "connection/form1.h"
 #include "platform/dialogs.h"
 
@@ -85,12 +86,12 @@ bool Form1::ChangeParameter() {
   runTrapped(
       [&] {
         const ChangeParameterResult r =
-            ChangeParameterCore(sysParamWindowOf(*this), device_.SysInfo, device_.AiMaxIndex);
+            ChangeParameterCore(sysParamWindowOf(*this), device_.deviceInfo, device_.deviceConfig.AiMaxIndex);
         if (!r.ok) {
           dialogs().messageOk(r.message.title, r.message.text, r.message.icon);
           return;
         }
-        device_.SysInfo = r.info;
+        device_.deviceInfo = r.info;
         for (int k = 0; k < 3; ++k)
           if (r.masterSlaveSetToSlave[k]) ComboMS[k]->setCurrentIndex(0);
         gathered = true;

@@ -14,12 +14,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "common/device_state.h"
+#include "common/backcolor.h"
+#include "common/device_areas.h"
+#include "common/device_record.h"
 #include "common/operator_message.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "common/vberror.h"
-#include "common/backcolor.h"
 #include "connection/form1.h"
 #include "connection/model_code.h"
 #include "connection/window_lists.h"
@@ -84,7 +85,7 @@ void startSerial(Form1& f, const QString& modelText) {
   if (startSendsModelCode(modelText)) stack.push_back(kSendModelCode);
   f.link().startSerial(stack, QStringLiteral("StartRun_Click(Form1)"));
 
-  if (const auto code = modelCodeOf(modelText)) f.device().ModelCode = *code;
+  if (const auto code = modelCodeOf(modelText)) f.device().deviceRecord.ModelCode = *code;
   fillAqTypeLists(f);
 }
 

@@ -8,12 +8,15 @@
 
 #include <algorithm>
 
+#include "common/ai_tables.h"
 #include "common/aq_station_state.h"
+#include "common/backcolor.h"
 #include "common/codec.h"
-#include "common/device_state.h"
+#include "common/device_areas.h"
+#include "common/device_configuration.h"
+#include "common/operator_modes.h"
 #include "common/production_state.h"
 #include "common/trap.h"
-#include "common/backcolor.h"
 #include "connection/form1.h"
 #include "connection/window_lists.h"
 #include "link/device_link.h"
@@ -41,12 +44,12 @@ void Form1::Form_Load() {
     aqStation_.VoltageMeterIp = QStringLiteral("192.168.8.61");
     link_->setPollPace(300);
     aqStation_.ExtraReadCount = 4;
-    device_.AiMaxIndex = device_.AqMaxIndex = device_.DqMaxIndex = device_.DiMaxIndex = 0;
-    device_.ExtraAiStart = device_.ExtraAiCount = device_.ModelId = 0;
-    device_.ModelName.clear();
-    device_.ModelMacByteText.clear();
-    device_.SuppressAqDqChange = 0;
-    device_.AqZeroFullWritePending = 0;
+    device_.deviceConfig.AiMaxIndex = device_.deviceConfig.AqMaxIndex = device_.deviceConfig.DqMaxIndex = device_.deviceConfig.DiMaxIndex = 0;
+    device_.deviceConfig.ExtraAiStart = device_.deviceConfig.ExtraAiCount = device_.deviceConfig.ModelId = 0;
+    device_.deviceConfig.ModelName.clear();
+    device_.deviceConfig.ModelMacByteText.clear();
+    device_.operatorModes.SuppressAqDqChange = 0;
+    device_.operatorModes.AqZeroFullWritePending = 0;
     production_.StaffNumber.clear();
     production_.BinFileName.clear();
     production_.OrderBinVersion.clear();
@@ -73,12 +76,12 @@ void Form1::Form_Load() {
       rates->setVisible(false);
     }
     Option1->setChecked(true);  // the other two of the group go off
-    device_.MeasurementKind = 0;
-    device_.ZfMode = 0;
-    device_.CurrentZero.fill(0);
-    device_.CurrentFull.fill(0);
-    device_.VoltageZero.fill(0);
-    device_.VoltageFull.fill(0);
+    device_.operatorModes.MeasurementKind = 0;
+    device_.operatorModes.ZfMode = 0;
+    device_.aiTables.CurrentZero.fill(0);
+    device_.aiTables.CurrentFull.fill(0);
+    device_.aiTables.VoltageZero.fill(0);
+    device_.aiTables.VoltageFull.fill(0);
     ComboCold->setEnabled(true);
 
     setBold(Text2, true);

@@ -16,12 +16,15 @@
 #include <QTimeEdit>
 
 #include "commands/sysparam_window.h"
-#include "common/device_state.h"
+#include "common/backcolor.h"
+#include "common/control_array.h"
+#include "common/device_areas.h"
+#include "common/device_configuration.h"
+#include "common/device_record.h"
+#include "common/device_system_info.h"
 #include "common/errorlog.h"
 #include "common/trap.h"
 #include "common/vberror.h"
-#include "common/backcolor.h"
-#include "common/control_array.h"
 #include "connection/form1.h"
 #include "connection/serial_number.h"
 #include "link/device_link.h"
@@ -81,11 +84,11 @@ void Form1::connectSystemInfoHandlers() {
 
 void Form1::ShowSysInfo() {
   trapErrors(QStringLiteral("ShowSysInfo(Form1)"), [&] {
-    DeviceSystemInfo& s = device_.SysInfo;
+    DeviceSystemInfo& s = device_.deviceInfo;
 
     // 1. The model the device reports; the window is laid out for it.
     IdentifyDeviceModel();
-    const int aiMax = device_.AiMaxIndex;
+    const int aiMax = device_.deviceConfig.AiMaxIndex;
 
     txtSeries->setText(QString::number(s.SerialNumber));
     txtModuleAddr->setText(QString::number(s.ModuleAddress));
@@ -105,11 +108,11 @@ void Form1::ShowSysInfo() {
       enable->setText(on ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
     }
 
-    setBackColor(Cmd_Wtite_Temprature, device_.IoProtection == 1 ? buttonFaceColor() : kGreen);
+    setBackColor(Cmd_Wtite_Temprature, device_.deviceRecord.IoProtection == 1 ? buttonFaceColor() : kGreen);
     setBold(Cmd_Wtite_Temprature, false);
     // "停止通信" disabled the calibration write with the rest of the AQ panel;
     // a device with AQ channels makes it usable again.
-    if (device_.AqMaxIndex >= 0) bt_AQAdjust->setEnabled(true);
+    if (device_.deviceConfig.AqMaxIndex >= 0) bt_AQAdjust->setEnabled(true);
 
     // A/D filter, rate and cold-junction compensation, on a device with AI.
     if (aiMax >= 0) {
@@ -174,7 +177,7 @@ void Form1::ShowSysInfo() {
 
     // Serial number and device ID. A changed number runs its decoder at once.
     const QDate shown = datePicker->date();
-    lblNUM->setText(SerialNumberText(device_.ModelId, shown.year(), shown.month(), shown.day(), txtSeries->text()));
+    lblNUM->setText(SerialNumberText(device_.deviceConfig.ModelId, shown.year(), shown.month(), shown.day(), txtSeries->text()));
     txtDevID->setText(DeviceIdText(lblNUM->text()));
 
     uPortTxt->setText(QString::number(s.UdpPort));
@@ -214,7 +217,7 @@ void Form1::lblNUM_Change() {
 }
 
 void Form1::DistributeSysParam() {
-  const SysInfoExtras extras = DistributeSysParamCore(link_->netReceiveBuffer(), device_.SysInfo);
+  const SysInfoExtras extras = DistributeSysParamCore(link_->netReceiveBuffer(), device_.deviceInfo);
   trapErrors(QStringLiteral("DistributeSysParam(Form1)"), [&] {
     applySysInfoExtras(*this, extras);
     // A datagram that ended before the record did is not shown.

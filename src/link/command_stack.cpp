@@ -1,6 +1,6 @@
 // The push, replace and empty protocol of the command stack.
-#include "common/device_state.h"
 #include "common/errorlog.h"
+#include "common/operator_modes.h"
 #include "common/trap.h"
 #include "link/device_link.h"
 #include "link/link_state.h"
@@ -25,7 +25,7 @@ TaskStackView DeviceLink::commandStack() const { return TaskStackView(state().Co
 // may turn a later zero/full command into a write.
 void DeviceLink::dropQueuedPairs() {
   state_.AqFullScale.Slot = -1;
-  device_.AqZeroFullWritePending = 0;
+  operatorModes().AqZeroFullWritePending = 0;
 }
 
 bool DeviceLink::pushCommand(int16_t command, const QString& procedure) {

@@ -13,8 +13,16 @@ namespace qlnf {
 
 class Dialogs;
 class WindowPort;
+struct AiTables;
 struct AqFullScalePass;
+struct AqTables;
+struct DeviceConfiguration;
+struct DeviceRecord;
 struct DeviceState;
+struct DeviceSystemInfo;
+struct IoTables;
+struct OperatorModes;
+struct ZigbeeParameters;
 struct ProductionState;
 struct TransportChoice;
 enum class UpgradeStep;
@@ -27,9 +35,24 @@ class OperationContext {
   // decoders return.
   virtual WindowPort& window() = 0;
 
-  // ---- the areas a row reads or fills
-  virtual DeviceState& device() = 0;
-  virtual const DeviceState& device() const = 0;
+  // ---- the areas a row reads or fills, one at a time, so that a row
+  // includes only the headers of the areas it uses
+  DeviceConfiguration& deviceConfig();
+  const DeviceConfiguration& deviceConfig() const;
+  DeviceSystemInfo& deviceInfo();
+  const DeviceSystemInfo& deviceInfo() const;
+  DeviceRecord& deviceRecord();
+  const DeviceRecord& deviceRecord() const;
+  OperatorModes& operatorModes();
+  const OperatorModes& operatorModes() const;
+  AiTables& aiTables();
+  const AiTables& aiTables() const;
+  IoTables& ioTables();
+  const IoTables& ioTables() const;
+  AqTables& aqTables();
+  const AqTables& aqTables() const;
+  ZigbeeParameters& zigbeeParameters();
+  const ZigbeeParameters& zigbeeParameters() const;
   virtual ProductionState& production() = 0;
   virtual const TransportChoice& transport() const = 0;
   virtual Dialogs& dialogs() = 0;
@@ -87,6 +110,10 @@ class OperationContext {
   virtual void finishNetworkUpgrade() = 0;
   // An upgrade step was answered: the count of its time-outs starts again.
   virtual void resetUpgradeStepTimeouts() = 0;
+ protected:
+  // The whole device, for the link that holds it; rows take the areas above.
+  virtual DeviceState& device() = 0;
+  virtual const DeviceState& device() const = 0;
 };
 
 }  // namespace qlnf

@@ -4,8 +4,10 @@
 #include <limits>
 #include <optional>
 
+#include "common/aq_tables.h"
 #include "common/control_array.h"
-#include "common/device_state.h"
+#include "common/device_configuration.h"
+#include "common/device_system_info.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
@@ -42,11 +44,11 @@ std::optional<double> aqSetPointIn(const PanelServices& s, QLineEdit* box) {
 
 void AqOutputPanel::cmdSetAO_Click() {
   trapErrors(QStringLiteral("cmdSetAO_Click(Form1)"), [&] {
-    DeviceState& d = s_.device;
-    for (int i = 0; i <= d.AqMaxIndex; ++i) {
+    const DeviceAreas& d = s_.device;
+    for (int i = 0; i <= d.deviceConfig.AqMaxIndex; ++i) {
       const auto value = aqSetPointIn(s_, controlAt(aqOut_.txtAQ_Set, i));
       if (!value) return;
-      d.AqSetPoints[static_cast<size_t>(i)] = *value;
+      d.aqTables.AqSetPoints[static_cast<size_t>(i)] = *value;
     }
     // The write runs first; the I/O read after it shows the outputs.
     pushCommands(s_, {kReadIoState, kWriteAqOutputs});
@@ -55,13 +57,13 @@ void AqOutputPanel::cmdSetAO_Click() {
 
 void AqOutputPanel::Cmd_AQ_Unit_Click() {
   trapErrors(QStringLiteral("Cmd_AQ_Unit_Click(Form1)"), [&] {
-    DeviceState& d = s_.device;
+    const DeviceAreas& d = s_.device;
     const auto value = aqSetPointIn(s_, controlAt(aqOut_.txtAQ_Set, 0));
     if (!value) return;
     const QString text = numText(*value);
-    for (int i = 0; i <= d.AqMaxIndex; ++i) {
+    for (int i = 0; i <= d.deviceConfig.AqMaxIndex; ++i) {
       controlAt(aqOut_.txtAQ_Set, i)->setText(text);
-      d.AqSetPoints[static_cast<size_t>(i)] = *value;
+      d.aqTables.AqSetPoints[static_cast<size_t>(i)] = *value;
     }
     // Queued on a device without AQ too: the sequencer skips the write and
     // the I/O read still runs.
@@ -71,8 +73,8 @@ void AqOutputPanel::Cmd_AQ_Unit_Click() {
 
 void AqOutputPanel::bt_AQAdjust_Click() {
   trapErrors(QStringLiteral("bt_AQAdjust_Click(Form1)"), [&] {
-    DeviceState& d = s_.device;
-    for (int i = 0; i <= d.AqMaxIndex; ++i) {
+    const DeviceAreas& d = s_.device;
+    for (int i = 0; i <= d.deviceConfig.AqMaxIndex; ++i) {
       QLineEdit* box = controlAt(aqAdjust_.txt_AQjust, i);
       const double value = roundHalfEven(leadingNumber(box->text().trimmed()));
       if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) {
@@ -81,7 +83,7 @@ void AqOutputPanel::bt_AQAdjust_Click() {
         box->setFocus();
         return;
       }
-      d.SysInfo.AqCalibration[static_cast<size_t>(i)] = static_cast<int16_t>(value);
+      d.deviceInfo.AqCalibration[static_cast<size_t>(i)] = static_cast<int16_t>(value);
     }
     // No read-back: the type read brings the values back into the boxes.
     pushCommands(s_, {kWriteAqCalibration});
@@ -106,7 +108,7 @@ void AqOutputPanel::bt_WriteOrOut_Click(int16_t k) {
 void AqOutputPanel::cmdDQ3_Click(int16_t i) {
   trapErrors(QStringLiteral("cmdDQ3_Click(Form1)"), [&] {
     if (i < 0 || i >= 16) throw TrappedError::subscript();
-    uint8_t& state = s_.device.AqDqStates[static_cast<size_t>(i)];
+    uint8_t& state = s_.device.aqTables.AqDqStates[static_cast<size_t>(i)];
     state = state == 0 ? 1 : 0;
     // The button's colour follows the write's reply, not the click.
     pushByTransport(s_, {41}, {31});

@@ -4,12 +4,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "common/device_state.h"
+#include "common/control_array.h"
+#include "common/device_configuration.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "common/control_array.h"
 #include "controls/window_frames.h"
 #include "link/link_control.h"
 #include "panels/panel_services.h"
@@ -64,7 +64,7 @@ void MacGatewayPanel::fillAutomaticAddress() {
   const int year = date.year() % 100, month = date.month(), day = date.day();
   auto box = [&](int k) { return controlAt(ethernet_.txt_MAC, k); };
   box(0)->setText(QStringLiteral("00"));
-  box(1)->setText(s_.device.ModelMacByteText);
+  box(1)->setText(s_.device.deviceConfig.ModelMacByteText);
   box(2)->setText(hexText(year));
   box(3)->setText(hexText(month));
   box(4)->setText(hexText(day));

@@ -1,6 +1,6 @@
 #include "panels/page_buttons.h"
 
-#include "common/device_state.h"
+#include "common/device_system_info.h"
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
@@ -69,7 +69,7 @@ void PageButtons::btSlaveShow_Click() {
     const WindowEntry* page = entryOrTell(WindowId::SlavePage, QStringLiteral("查看从设备"));
     if (!page) return;
     if (s_.transport.serial) {
-      const int rows = twoSlaveRows(s_.device.SysInfo.DeviceTypeCode) ? 2 : 16;
+      const int rows = twoSlaveRows(s_.device.deviceInfo.DeviceTypeCode) ? 2 : 16;
       for (int k = 0; k < rows; ++k) pushCommands(s_, {kSerialSlaveRead});
       s_.link.setRequestIndex(0);
     } else if (s_.transport.network) {

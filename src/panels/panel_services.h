@@ -6,17 +6,18 @@
 #include <QString>
 #include <functional>
 
+#include "common/device_areas.h"
+
 namespace qlnf {
 
 class Dialogs;
 class LinkControl;
-struct DeviceState;
 struct ProductionState;
 struct TransportChoice;
 
 struct PanelServices {
   LinkControl& link;
-  DeviceState& device;
+  DeviceAreas device;
   ProductionState& production;
   Dialogs& dialogs;
   const TransportChoice& transport;

@@ -13,11 +13,15 @@
 #include <QTimeEdit>
 #include <algorithm>
 
+#include "common/ai_tables.h"
 #include "common/aq_station_state.h"
 #include "common/codec.h"
-#include "common/device_state.h"
+#include "common/device_configuration.h"
+#include "common/device_record.h"
+#include "common/device_system_info.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
+#include "common/operator_modes.h"
 #include "common/pc_clock.h"
 #include "common/production_state.h"
 #include "common/transport_choice.h"
@@ -59,7 +63,7 @@ ParameterFiles::ParameterFiles(const ParameterFileFrames& frames, const PanelSer
     : f_(frames), s_(services), aqStation_(aqStation), records_(std::move(records)), calls_(std::move(calls)) {}
 
 ParameterSnapshot ParameterFiles::snapshot() const {
-  const DeviceState& d = s_.device;
+  const DeviceAreas& d = s_.device;
   ParameterSnapshot s;
   s.serialNumber = f_.basic.lblNUM->text();
   s.hardwareNumber = f_.basic.txthardwarenum->text();
@@ -71,13 +75,13 @@ ParameterSnapshot ParameterFiles::snapshot() const {
   s.deviceId = f_.basic.txtDevID->text();
   s.pdTag = f_.basic.txtPD_Tag->text();
   s.modelText = f_.command.txtDeviceType->currentText();
-  s.deviceTypeCode = d.SysInfo.DeviceTypeCode;
-  s.mainVersionText = d.SysInfo.MainVersionText;
-  s.bootVersionText = d.SysInfo.BootVersionText;
+  s.deviceTypeCode = d.deviceInfo.DeviceTypeCode;
+  s.mainVersionText = d.deviceInfo.MainVersionText;
+  s.bootVersionText = d.deviceInfo.BootVersionText;
   copyTexts(s.ip, f_.ethernet.txtIp);
   copyTexts(s.mac, f_.ethernet.txt_MAC);
 
-  s.serialPortCount = d.SysInfo.SerialPortCount;
+  s.serialPortCount = d.deviceInfo.SerialPortCount;
   for (int p = 0; p < 3; ++p) {
     PortParameters& port = s.ports[p];
     port.parity = f_.ports.Combo6[p]->currentText();
@@ -103,17 +107,17 @@ ParameterSnapshot ParameterFiles::snapshot() const {
     s.conversionRate = f_.ai.ComboADRate->currentText();
   else if (!f_.ai.ComboADRate1->isHidden())
     s.conversionRate = f_.ai.ComboADRate1->currentText();
-  s.ioProtection = d.IoProtection;
+  s.ioProtection = d.deviceRecord.IoProtection;
   s.productionDate = f_.production.datePicker->date();
   s.productionTime = f_.production.timePicker->time();
   s.udpPort = f_.basic.uPortTxt->text();
   s.scanControl = f_.basic.ScanCtrl->text();
   s.scanInterval = f_.basic.ScanInterval->text();
 
-  s.aiMaxIndex = d.AiMaxIndex;
-  s.extraAiStart = d.ExtraAiStart;
-  s.extraAiCount = d.ExtraAiCount;
-  s.aqMaxIndex = d.AqMaxIndex;
+  s.aiMaxIndex = d.deviceConfig.AiMaxIndex;
+  s.extraAiStart = d.deviceConfig.ExtraAiStart;
+  s.extraAiCount = d.deviceConfig.ExtraAiCount;
+  s.aqMaxIndex = d.deviceConfig.AqMaxIndex;
 
   copyTexts(s.aiEngineering, f_.ai.prjTxt);
   copyTexts(s.aiLive, f_.ai.ChnlDis);
@@ -126,11 +130,11 @@ ParameterSnapshot ParameterFiles::snapshot() const {
   copyTexts(s.aiInternal, f_.ai.txt_LeiCkeck);
   copyTexts(s.aiUpperAlarm, f_.ai.txt_AIUp);
   copyTexts(s.aiLowerAlarm, f_.ai.txt_AIDown);
-  s.voltageZero = d.VoltageZero;
-  s.voltageFull = d.VoltageFull;
-  s.currentZero = d.CurrentZero;
-  s.currentFull = d.CurrentFull;
-  s.aiZeroFullReference = d.SysInfo.AiZeroFullReference;
+  s.voltageZero = d.aiTables.VoltageZero;
+  s.voltageFull = d.aiTables.VoltageFull;
+  s.currentZero = d.aiTables.CurrentZero;
+  s.currentFull = d.aiTables.CurrentFull;
+  s.aiZeroFullReference = d.deviceInfo.AiZeroFullReference;
 
   for (int n = 0; n < 8; ++n) s.aqType[n] = f_.aq.ComboType2[n]->currentText();
   copyTexts(s.aqEngineering, f_.aqAdjust.txt_AQjust);
@@ -294,15 +298,15 @@ void ParameterFiles::ReadTxtAndDown_Click() {
       s_.dialogs.messageOk(applicationTitle(), QStringLiteral("镜像文件未能导入并写入，没有下载任何参数。"));
       return;
     }
-    s_.device.SuppressAqDqChange = -1;
+    s_.device.operatorModes.SuppressAqDqChange = -1;
     auto run = [](const std::function<void()>& handler) {
       if (handler) handler();
     };
-    if (s_.device.AiMaxIndex >= 0) {
+    if (s_.device.deviceConfig.AiMaxIndex >= 0) {
       run(calls_.Command3_Click);
       run(calls_.Cmd_LeiCheck_Click);
     }
-    if (s_.device.AqMaxIndex < 0) return;
+    if (s_.device.deviceConfig.AqMaxIndex < 0) return;
     run(calls_.bt_WriteAQType_Click);
     s_.link.setRequestIndex(8);
     // The zero values first; their reply turns the next run to the full scale.

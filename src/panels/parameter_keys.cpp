@@ -12,18 +12,21 @@
 #include <functional>
 
 #include "commands/text_to_code.h"
+#include "common/ai_tables.h"
 #include "common/aq_station_state.h"
 #include "common/backcolor.h"
-#include "common/device_state.h"
+#include "common/device_configuration.h"
+#include "common/device_record.h"
+#include "common/device_system_info.h"
 #include "common/errorlog.h"
 #include "common/production_state.h"
 #include "common/trap.h"
 #include "controls/window_frames.h"
 #include "panels/panel_services.h"
+#include "panels/parameter_files.h"
 #include "platform/dialogs.h"
 #include "records/mirror_line.h"
 #include "records/parameter_key_table.h"
-#include "panels/parameter_files.h"
 
 namespace qlnf {
 
@@ -34,7 +37,7 @@ const QColor kKeyGreen(0, 255, 0);
 
 struct KeyContext {
   const ParameterFileFrames& f;
-  DeviceState& device;
+  DeviceAreas device;
   ProductionState& production;
   AqStationState& aqStation;
   const ParameterFileCalls& calls;
@@ -156,7 +159,7 @@ void putField(KeyContext& c, const ParameterSnapshot& v, const OrderKeys& order,
     }
     case KeyField::DiDebounce: f.basic.txtDIPrevent->setText(v.diDebounce); return;
     case KeyField::IoProtection:
-      c.device.IoProtection = v.ioProtection;
+      c.device.deviceRecord.IoProtection = v.ioProtection;
       paintEnable(f.ai.Cmd_Wtite_Temprature, v.ioProtection == 0);
       return;
     case KeyField::ProductionDate:
@@ -175,18 +178,18 @@ void putField(KeyContext& c, const ParameterSnapshot& v, const OrderKeys& order,
     case KeyField::AiZero: f.ai.ChnlDis[16 + n]->setText(v.aiZero[n]); return;
     case KeyField::AiFull: f.ai.ChnlDis[32 + n]->setText(v.aiFull[n]); return;
     case KeyField::AiZeroBothKinds:
-      c.device.CurrentZero[n] = v.currentZero[n];
-      c.device.VoltageZero[n] = v.voltageZero[n];
+      c.device.aiTables.CurrentZero[n] = v.currentZero[n];
+      c.device.aiTables.VoltageZero[n] = v.voltageZero[n];
       return;
     case KeyField::AiFullBothKinds:
-      c.device.CurrentFull[n] = v.currentFull[n];
-      c.device.VoltageFull[n] = v.voltageFull[n];
+      c.device.aiTables.CurrentFull[n] = v.currentFull[n];
+      c.device.aiTables.VoltageFull[n] = v.voltageFull[n];
       return;
-    case KeyField::VoltageZero: c.device.VoltageZero[n] = v.voltageZero[n]; return;
-    case KeyField::VoltageFull: c.device.VoltageFull[n] = v.voltageFull[n]; return;
-    case KeyField::CurrentZero: c.device.CurrentZero[n] = v.currentZero[n]; return;
-    case KeyField::CurrentFull: c.device.CurrentFull[n] = v.currentFull[n]; return;
-    case KeyField::AiZeroFullReference: c.device.SysInfo.AiZeroFullReference = v.aiZeroFullReference; return;
+    case KeyField::VoltageZero: c.device.aiTables.VoltageZero[n] = v.voltageZero[n]; return;
+    case KeyField::VoltageFull: c.device.aiTables.VoltageFull[n] = v.voltageFull[n]; return;
+    case KeyField::CurrentZero: c.device.aiTables.CurrentZero[n] = v.currentZero[n]; return;
+    case KeyField::CurrentFull: c.device.aiTables.CurrentFull[n] = v.currentFull[n]; return;
+    case KeyField::AiZeroFullReference: c.device.deviceInfo.AiZeroFullReference = v.aiZeroFullReference; return;
     case KeyField::Sensor: {
       QComboBox* box = f.ai.ChnlSensor[n];
       const int position = listPosition({box}, v.sensor[n].text);
@@ -200,7 +203,7 @@ void putField(KeyContext& c, const ParameterSnapshot& v, const OrderKeys& order,
     }
     case KeyField::AiEnabled: {
       const bool on = v.aiEnabled[n] != QStringLiteral("Disabled");
-      c.device.SysInfo.ChannelEnable[n] = on ? 1 : 0;
+      c.device.deviceInfo.ChannelEnable[n] = on ? 1 : 0;
       paintEnable(f.ai.cmdChnlEnable[n], on, v.aiEnabled[n]);
       return;
     }
@@ -232,8 +235,8 @@ void putField(KeyContext& c, const ParameterSnapshot& v, const OrderKeys& order,
   }
 }
 
-KeyDevice keyDevice(const DeviceState& device) {
-  return {device.SysInfo.SerialPortCount, device.AiMaxIndex, device.AqMaxIndex};
+KeyDevice keyDevice(const DeviceAreas& device) {
+  return {device.deviceInfo.SerialPortCount, device.deviceConfig.AiMaxIndex, device.deviceConfig.AqMaxIndex};
 }
 
 // A value longer than any box takes is not a parameter; a box or a log line

@@ -5,14 +5,17 @@
 #include <QLineEdit>
 #include <vector>
 
-#include "common/device_state.h"
+#include "common/control_array.h"
+#include "common/device_configuration.h"
+#include "common/device_record.h"
+#include "common/device_system_info.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
+#include "common/operator_modes.h"
+#include "common/serial_number_text.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
-#include "common/control_array.h"
 #include "controls/window_frames.h"
-#include "common/serial_number_text.h"
 #include "link/link_control.h"
 #include "panels/aq_type_panel.h"
 #include "panels/mac_gateway_panel.h"
@@ -35,46 +38,46 @@ bool isVoltageOrCurrentRange(uint8_t code) { return code == 24 || code == 25; }
 
 void ParameterPanel::cmdGetSys_Click() {
   trapErrors(QStringLiteral("cmdGetSys_Click(Form1)"), [&] {
-    DeviceState& d = s_.device;
+    const DeviceAreas& d = s_.device;
     if (s_.transport.serial) {
       // Pushed so that the run starts with the calibration tables and the
       // identity, and ends with the AI reads.
-      if (d.AiMaxIndex >= 0) pushCommands(s_, {8, 9, 62, 50});
-      if (d.AqMaxIndex >= 0) pushCommands(s_, {35, 39});
+      if (d.deviceConfig.AiMaxIndex >= 0) pushCommands(s_, {8, 9, 62, 50});
+      if (d.deviceConfig.AqMaxIndex >= 0) pushCommands(s_, {35, 39});
       pushCommands(s_, {37, 75, 13, 1, 15});
-      if (d.AiMaxIndex >= 0) pushCommands(s_, {3, 2});
+      if (d.deviceConfig.AiMaxIndex >= 0) pushCommands(s_, {3, 2});
     } else if (s_.transport.network) {
       // Each network read does nothing by itself on a device without the
       // channels it concerns.
       pushCommands(s_, {8, 28, 25, 75, 3, 23, 12, 63, 181, 1, 101, 15, 50});
       // The identity read of this script shows the device's identity.
-      d.PdTagToPayload = 0;
+      d.deviceRecord.PdTagToPayload = 0;
     }
   });
 }
 
 void ParameterPanel::rebuildSerialNumberAndDeviceId() {
-  const DeviceState& d = s_.device;
-  if (d.SysInfo.DeviceTypeCode != 0) {
+  const DeviceAreas& d = s_.device;
+  if (d.deviceInfo.DeviceTypeCode != 0) {
     // The new number runs its decoder, which rewrites the series box with
     // the number's last four digits; an edit of that box is still the
     // operator's and must reach the device.
     const bool seriesEdited = basic_.txtSeries->isModified();
     const QDate date = production_.datePicker->date();
     basic_.lblNUM->setText(
-        SerialNumberText(d.ModelId, date.year(), date.month(), date.day(), basic_.txtSeries->text()));
+        SerialNumberText(d.deviceConfig.ModelId, date.year(), date.month(), date.day(), basic_.txtSeries->text()));
     if (seriesEdited) basic_.txtSeries->setModified(true);
   }
   basic_.txtDevID->setText(DeviceIdText(basic_.lblNUM->text()));
 }
 
 bool ParameterPanel::takeChannelValues() {
-  DeviceState& d = s_.device;
-  if (d.AiMaxIndex >= 0) {
+  const DeviceAreas& d = s_.device;
+  if (d.deviceConfig.AiMaxIndex >= 0) {
     // Every box is checked before a sensor type is taken: a refused box
     // leaves the tables as they were.
     for (int i = 0; i < 16; ++i) {
-      if (!d.inChannelSet(i)) continue;
+      if (!d.deviceConfig.inChannelSet(i)) continue;
       const QString text = controlAt(ai_.prjTxt, i)->text();
       // Decimal only, as the calibration block's builder reads it.
       if (!isDecimalNumber(text)) {
@@ -88,13 +91,13 @@ bool ParameterPanel::takeChannelValues() {
       }
     }
     for (int i = 0; i < 16; ++i) {
-      if (!d.inChannelSet(i)) continue;
+      if (!d.deviceConfig.inChannelSet(i)) continue;
       const int type = controlAt(ai_.ChnlSensor, i)->currentIndex();
-      if (type >= 0) d.SysInfo.SensorTypes[i] = static_cast<uint8_t>(type);
+      if (type >= 0) d.deviceInfo.SensorTypes[i] = static_cast<uint8_t>(type);
     }
   }
-  if (d.AqMaxIndex >= 0) {
-    for (int i = 0; i <= d.AqMaxIndex && i < 8; ++i) {
+  if (d.deviceConfig.AqMaxIndex >= 0) {
+    for (int i = 0; i <= d.deviceConfig.AqMaxIndex && i < 8; ++i) {
       // The leading number of the box; a value that does not fit the
       // device's 16-bit field is refused rather than cut to its low bits.
       const double value = roundHalfEven(leadingNumber(controlAt(aqAdjust_.txt_AQjust, i)->text().trimmed()));
@@ -102,7 +105,7 @@ bool ParameterPanel::takeChannelValues() {
         refuse(s_.dialogs, numbered(i, u"号AQ工程校准值超出范围!"));
         return false;
       }
-      d.SysInfo.AqCalibration[i] = static_cast<int16_t>(value);
+      d.deviceInfo.AqCalibration[i] = static_cast<int16_t>(value);
     }
   }
   return true;
@@ -110,7 +113,7 @@ bool ParameterPanel::takeChannelValues() {
 
 void ParameterPanel::cmdSetPara_Click() {
   trapErrors(QStringLiteral("cmdSetPara_Click(Form1)"), [&] {
-    DeviceState& d = s_.device;
+    const DeviceAreas& d = s_.device;
     LinkControl& link = s_.link;
     const qsizetype hardwareDigits = basic_.txthardwarenum->text().size();
     if (hardwareDigits != 14 && hardwareDigits != 15) {
@@ -130,25 +133,25 @@ void ParameterPanel::cmdSetPara_Click() {
       // identity, the alarm limits, the mixed zero/full points, then the
       // read-backs down to the poll.
       std::vector<int16_t> script{13, 1, 15};
-      if (d.AiMaxIndex >= 0) {
+      if (d.deviceConfig.AiMaxIndex >= 0) {
         script.push_back(8);
         bool mixed = false;
-        for (int i = 0; i <= d.AiMaxIndex && i < 16; ++i)
-          mixed = mixed || isVoltageOrCurrentRange(d.SysInfo.SensorTypes[i]);
+        for (int i = 0; i <= d.deviceConfig.AiMaxIndex && i < 16; ++i)
+          mixed = mixed || isVoltageOrCurrentRange(d.deviceInfo.SensorTypes[i]);
         if (mixed) script.push_back(90);
         script.push_back(51);
       }
       script.push_back(17);
       script.push_back(4);
       link.replaceCommandStack(script, QStringLiteral("cmdSetPara_Click(Form1)"));
-      if (d.AqMaxIndex >= 0) aqType_.bt_WriteAQType_Click();
+      if (d.deviceConfig.AqMaxIndex >= 0) aqType_.bt_WriteAQType_Click();
     } else if (s_.transport.network) {
       link.replaceCommandStack({100, 101, 4}, QStringLiteral("cmdSetPara_Click(Form1)"));
       aqType_.bt_WriteAQType_Click();
       pushCommands(s_, {51});
       // No identity write follows: the identity read at the end of the
       // script shows what the device holds after the write.
-      d.PdTagToPayload = 0;
+      d.deviceRecord.PdTagToPayload = 0;
     }
     sensor_.Command3_Click();
     macGateway_.bt_NetGate_Click();
@@ -159,7 +162,7 @@ void ParameterPanel::cmdSetPara_Click() {
 bool ParameterPanel::cmdSetPara_Vk() {
   bool queued = false;
   trapErrors(QStringLiteral("cmdSetPara_Vk(Form1)"), [&] {
-    DeviceState& d = s_.device;
+    const DeviceAreas& d = s_.device;
     LinkControl& link = s_.link;
     rebuildSerialNumberAndDeviceId();
     if (!changeParameter_()) return;
@@ -171,18 +174,18 @@ bool ParameterPanel::cmdSetPara_Vk() {
     if (s_.transport.serial) {
       link.replaceCommandStack({13, 8, 7, 6, 4, 15, 17}, QStringLiteral("cmdSetPara_Vk(Form1)"));
       aqType_.bt_WriteAQType_Click();
-      if (d.AqMaxIndex >= 0) d.AqZeroFullWritePending = -1;
-      bool mixed = d.SysInfo.DeviceTypeCode == 23;
-      for (int i = 0; i <= 12; ++i) mixed = mixed || isVoltageOrCurrentRange(d.SysInfo.SensorTypes[i]);
+      if (d.deviceConfig.AqMaxIndex >= 0) d.operatorModes.AqZeroFullWritePending = -1;
+      bool mixed = d.deviceInfo.DeviceTypeCode == 23;
+      for (int i = 0; i <= 12; ++i) mixed = mixed || isVoltageOrCurrentRange(d.deviceInfo.SensorTypes[i]);
       if (mixed) pushCommands(s_, {90});
       pushCommands(s_, {51});
     } else if (s_.transport.network) {
       link.replaceCommandStack({100, 7, 6, 101, 4, 102, 101}, QStringLiteral("cmdSetPara_Vk(Form1)"));
       aqType_.bt_WriteAQType_Click();
-      if (d.AqMaxIndex >= 0) d.AqZeroFullWritePending = -1;
+      if (d.deviceConfig.AqMaxIndex >= 0) d.operatorModes.AqZeroFullWritePending = -1;
       pushCommands(s_, {51});
       // The first identity read keeps the block for the identity write.
-      d.PdTagToPayload = -1;
+      d.deviceRecord.PdTagToPayload = -1;
     }
     sensor_.Command3_Click();
     macGateway_.bt_MAC_Click();
@@ -193,7 +196,7 @@ bool ParameterPanel::cmdSetPara_Vk() {
 }
 
 bool ParameterPanel::CheckParam() {
-  const DeviceState& d = s_.device;
+  const DeviceAreas& d = s_.device;
   std::vector<const QLineEdit*> required{basic_.txtSeries,    basic_.txtModuleAddr,          basic_.uPortTxt,
                                          basic_.cpuTxt,       basic_.txtDIPrevent,           basic_.ScanCtrl,
                                          basic_.ScanInterval, controlAt(ports_.txtSubErr, 0)};
@@ -203,19 +206,19 @@ bool ParameterPanel::CheckParam() {
     return false;
   };
   if (empty(required)) return false;
-  if (d.AiMaxIndex >= 0 && ai_.ComboCold->currentText().isEmpty()) return false;
+  if (d.deviceConfig.AiMaxIndex >= 0 && ai_.ComboCold->currentText().isEmpty()) return false;
 
   // Ports 1 and 2; port 3's fields are not required.
   required = {controlAt(ports_.txtSubcommIntv, 0), controlAt(ports_.txt_RSDataTime, 0),
               controlAt(ports_.txtSubWaitTime, 0), controlAt(ports_.txtSubErr, 1),
               controlAt(ports_.txtSubcommIntv, 1), controlAt(ports_.txt_RSDataTime, 1),
               controlAt(ports_.txtSubWaitTime, 1)};
-  for (int i = 0; i <= d.AiMaxIndex; ++i) {
+  for (int i = 0; i <= d.deviceConfig.AiMaxIndex; ++i) {
     required.push_back(controlAt(ai_.prjTxt, i));
     required.push_back(controlAt(ai_.txt_AIUp, i));
     required.push_back(controlAt(ai_.txt_AIDown, i));
   }
-  for (int i = 0; i <= d.AqMaxIndex; ++i) required.push_back(controlAt(aqAdjust_.txt_AQjust, i));
+  for (int i = 0; i <= d.deviceConfig.AqMaxIndex; ++i) required.push_back(controlAt(aqAdjust_.txt_AQjust, i));
   for (QLineEdit* box : ethernet_.txt_MAC) required.push_back(box);
   for (QLineEdit* box : ethernet_.txtIp) required.push_back(box);
   return !empty(required);
@@ -233,7 +236,7 @@ void ParameterPanel::Combo9_Click(int16_t Index) {
 
 void ParameterPanel::ComboADFilter_Click() {
   trapErrors(QStringLiteral("ComboADFilter_Click(Form1)"), [&] {
-    if (s_.device.AiMaxIndex < 0) return;
+    if (s_.device.deviceConfig.AiMaxIndex < 0) return;
     const int choice = ai_.ComboADFilter->currentIndex();
     if (choice != 0 && choice != 1) return;
     // The filter lengthens the settling time: each choice has its own list.

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 
+#include "common/device_areas.h"
 #include "link/upgrade_step.h"
 #include "platform/production_records.h"
 
@@ -18,7 +19,6 @@ namespace qlnf {
 class Dialogs;
 class OperationContext;
 struct BasicFrame;
-struct DeviceState;
 struct PanelServices;
 struct ProductionState;
 struct TransportChoice;
@@ -96,7 +96,7 @@ class ProductionRun : public UpgradeStepTaker {
   BasicFrame& basic_;
   const PanelServices& s_;
   OperationContext& downloadScript_;
-  DeviceState& device_;
+  DeviceAreas device_;
   ProductionState& production_;
   Dialogs& dialogs_;
   const TransportChoice& transport_;

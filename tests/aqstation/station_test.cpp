@@ -8,6 +8,7 @@
 
 #include "aqstation/station.h"
 #include "common/bytes.h"
+#include "common/device_configuration.h"
 #include "common/transport_choice.h"
 #include "link/link_test_access.h"
 #include "link/serial_frame.h"
@@ -16,7 +17,6 @@
 #include "support/log_files.h"
 #include "support/program_states.h"
 #include "support/test_link.h"
-#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {
@@ -38,7 +38,7 @@ class StationTest : public ::testing::Test, public ProgramStates {
     parts = platform.linkPartsAfter(before);
     parts.Comm1->setPortNumber(1);
     parts.Comm1->open();
-    device.AqMaxIndex = 3;
+    deviceConfig.AqMaxIndex = 3;
     aqStation.SerialMode = -1;
     aqStation.CurrentMeterIp = kMeterM;
     aqStation.VoltageMeterIp = kMeterV;
@@ -46,7 +46,7 @@ class StationTest : public ::testing::Test, public ProgramStates {
     parts.Timer1->setInterval(300);
     parts.Timer1->setEnabled(true);
     station = std::make_unique<aq::Station>(
-        LinkTestAccess::station(*link), platform, device, aqStation, [this] { return choice.paused; },
+        LinkTestAccess::station(*link), platform, deviceConfig, aqStation, [this] { return choice.paused; },
         [this] {
           choice.paused = !choice.paused;
           ++pauseClicks;

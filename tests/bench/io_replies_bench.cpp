@@ -17,14 +17,14 @@
 #include <cstdlib>
 
 #include "commands/ai_measurement.h"
-#include "common/device_state.h"
+#include "common/device_system_info.h"
 #include "connection/form1.h"
+#include "e2e/test_window.h"
 #include "link/link_test_access.h"
 #include "link/operation_context.h"
 #include "link/window_port.h"
 #include "support/fake_platform.h"
 #include "support/program_states.h"
-#include "e2e/test_window.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   qlnf::test::TestWindow window;
   qlnf::Form1& form = window.build(platform, states);
   // A HOL8A00: six AI, two AQ, ten DI and 23 DQ buttons.
-  states.device.SysInfo.DeviceTypeCode = 32;
+  states.deviceInfo.DeviceTypeCode = 32;
   form.IdentifyDeviceModel();
   form.show();
   QApplication::processEvents();

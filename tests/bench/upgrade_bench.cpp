@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "commands/upgrade_operations.h"
+#include "common/device_system_info.h"
 #include "common/production_state.h"
 #include "connection/form1.h"
 #include "e2e/test_window.h"
@@ -28,7 +29,6 @@
 #include "support/fake_platform.h"
 #include "support/program_states.h"
 #include "support/wait.h"
-#include "common/device_state.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
                    [&](const QString& text) { statuses << text; });
   form->optComm[0]->setChecked(true);
   form->StartRun_Click();
-  if (!qlnf::test::waitUntil([&] { return !states.device.SysInfo.MainVersionText.isEmpty(); }, 10000)) {
+  if (!qlnf::test::waitUntil([&] { return !states.deviceInfo.MainVersionText.isEmpty(); }, 10000)) {
     std::fprintf(stderr, "no system information from the simulator\n");
     return 1;
   }

@@ -7,9 +7,11 @@
 #include "commands/ai_measurement.h"
 #include "commands/ai_operations.h"
 #include "commands/ai_points.h"
+#include "common/device_configuration.h"
+#include "common/io_tables.h"
+#include "common/operator_modes.h"
 #include "link/link_fixture.h"
 #include "link/operation_context.h"
-#include "common/device_state.h"
 #include "link/serial_frame.h"
 #include "link/window_port.h"
 #include "support/fake_platform.h"
@@ -27,7 +29,7 @@ TEST_F(AiCommandsTest, SerialPollAlternatesTheChosenMeasurementWithTheIoState) {
   } kinds[] = {{0, 9, 39}, {1, 8, 71}, {2, 12, 71}};
   for (const auto& k : kinds) {
     SCOPED_TRACE(int(k.kind));
-    device.MeasurementKind = k.kind;
+    operatorModes.MeasurementKind = k.kind;
     linkState().ReadDataToggle = 0;
     linkState().CommandStack[0] = kSerialPoll;
     port->written.clear();
@@ -55,7 +57,7 @@ TEST_F(AiCommandsTest, TheIoReadRewritesItsSlotOnlyOnADeviceWithAi) {
   } cases[] = {{7, true, 8}, {-1, true, 13}, {7, false, 13}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.aiMax << (c.fromPollSlot ? " slot 0" : " slot 1"));
-    device.AiMaxIndex = c.aiMax;
+    deviceConfig.AiMaxIndex = c.aiMax;
     linkState().CommandStack[0] = kSerialPoll;
     if (!c.fromPollSlot) push({kSerialPoll});
     tick();
@@ -67,19 +69,19 @@ TEST_F(AiCommandsTest, TheIoReadRewritesItsSlotOnlyOnADeviceWithAi) {
 }
 
 TEST_F(AiCommandsTest, AnIoReadOnItsWayDoesNotUndoAnOutputTheOperatorSwitched) {
-  device.AiMaxIndex = -1;  // the poll stays the plain I/O read
-  device.DqMaxIndex = 7;
+  deviceConfig.AiMaxIndex = -1;  // the poll stays the plain I/O read
+  deviceConfig.DqMaxIndex = 7;
   linkState().CommandStack[0] = 13;
   tick();  // the I/O read is on its way
   ASSERT_EQ(lastWritten(), serialFrame(13));
   // The operator switches output 2 on meanwhile: the entry is set and the
   // write queued.
-  device.DoStates[2] = 1;
+  ioTables.DoStates[2] = 1;
   push({14});
   // The read's reply reports the output still off.
   replyOfLength(13, 69);
-  EXPECT_EQ(device.DqStates[2], 0);
-  EXPECT_EQ(device.DoStates[2], 1);
+  EXPECT_EQ(ioTables.DqStates[2], 0);
+  EXPECT_EQ(ioTables.DoStates[2], 1);
   tick();
   EXPECT_EQ(lastWritten(), serialFrame(14, hex("04 00 00 00 00 00")));
   replyOfLength(14, 13);
@@ -88,11 +90,11 @@ TEST_F(AiCommandsTest, AnIoReadOnItsWayDoesNotUndoAnOutputTheOperatorSwitched) {
   QByteArray io(62, '\0');
   io[6] = 0x04;
   reply(13, io);
-  EXPECT_EQ(device.DoStates[2], 1);
-  EXPECT_EQ(device.DqStates[2], 1);
+  EXPECT_EQ(ioTables.DoStates[2], 1);
+  EXPECT_EQ(ioTables.DqStates[2], 1);
   tick();
   reply(13, QByteArray(62, '\0'));
-  EXPECT_EQ(device.DoStates[2], 0);
+  EXPECT_EQ(ioTables.DoStates[2], 0);
 }
 
 TEST(CircularRead, AlternatesTheMeasurementWithTheIoStateAndReadsTheIoStateAloneWithoutAi) {

@@ -4,11 +4,15 @@
 // full scale whatever happens between the passes; and the output block.
 #include "commands/aq_outputs.h"
 #include "commands/aq_types.h"
+#include "common/aq_tables.h"
+#include "common/device_configuration.h"
+#include "common/device_system_info.h"
+#include "common/io_tables.h"
+#include "common/operator_modes.h"
 #include "link/device_operation.h"
-#include "link/link_fixture.h"
 #include "link/link_control.h"
+#include "link/link_fixture.h"
 #include "link/operation_context.h"
-#include "common/device_state.h"
 #include "link/window_port.h"
 #include "support/fake_platform.h"
 #include "support/log_files.h"
@@ -42,7 +46,7 @@ class AqZeroFullWrite : public LinkTest {
  public:
   void SetUp() override {
     LinkTest::SetUp();
-    device.AqMaxIndex = 2;
+    deviceConfig.AqMaxIndex = 2;
     panel = panelOfThreeTypes();
     operations().window().provide<AqPanelValues>([this] { return panel; });
   }
@@ -105,7 +109,7 @@ TEST_F(AqZeroFullWrite, BlockTakesTheBoxesOfEachChannelsTypeByMode) {
     for (const Transport transport : {Transport::Serial, Transport::Network}) {
       panel = panelOfThreeTypes();
       if (c.edit) c.edit(panel);
-      device.SysInfo.DeviceTypeCode = c.deviceType;
+      deviceInfo.DeviceTypeCode = c.deviceType;
       linkState().RequestIndex = c.requestIndex;
       removeLogs();
       int32_t index = -1;
@@ -161,7 +165,7 @@ TEST_F(AqZeroFullWrite, TwoPassWritesZeroThenFullScaleWhateverComesBetween) {
       linkState().CommandStackTop = 0;
       linkState().RequestIndex = c.road == IndexEight ? 8 : 5;
       push({command});
-      if (c.road == Flag) device.AqZeroFullWritePending = -1;
+      if (c.road == Flag) operatorModes.AqZeroFullWritePending = -1;
       push({command});
 
       const bool lost = c.between == LostFirstReply || c.between == LostAndRead;
@@ -192,7 +196,7 @@ TEST_F(AqZeroFullWrite, TwoPassWritesZeroThenFullScaleWhateverComesBetween) {
         EXPECT_EQ(index[0], c.netIndex[0]);
         EXPECT_EQ(index[1], c.netIndex[1]);
       }
-      EXPECT_EQ(device.AqZeroFullWritePending, 0);
+      EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
       EXPECT_EQ(linkState().CommandStackTop, 0);
       panel = panelOfThreeTypes();
     }
@@ -206,14 +210,14 @@ TEST_F(AqZeroFullWrite, APairWhoseBoxesDoNotAllConvertWritesNothing) {
     panel = panelOfThreeTypes();
     panel.txt_AQM[static_cast<size_t>(bad)] = QStringLiteral("?");
     push({34});
-    device.AqZeroFullWritePending = -1;
+    operatorModes.AqZeroFullWritePending = -1;
     push({34});
     EXPECT_EQ(modeOf(serialStep()), kNothing);
     // Put right between the passes: the pair stays refused.
     panel = panelOfThreeTypes();
     EXPECT_EQ(modeOf(serialStep()), kNothing);
     EXPECT_EQ(logCount(QStringLiteral("WriteOutAQ(Form1)")), 1);
-    EXPECT_EQ(device.AqZeroFullWritePending, 0);
+    EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
     EXPECT_EQ(linkState().RequestIndex, 3);
 
     linkState().RequestIndex = 0;
@@ -227,7 +231,7 @@ TEST_F(AqZeroFullWrite, AfterAPairWhoseRepliesWereLostOutputZeroStillOutputs) {
     SCOPED_TRACE(indexEight ? "index 8" : "flag");
     linkState().RequestIndex = indexEight ? 8 : 0;
     push({34});
-    if (!indexEight) device.AqZeroFullWritePending = -1;
+    if (!indexEight) operatorModes.AqZeroFullWritePending = -1;
     push({34});
     EXPECT_EQ(modeOf(serialStep(true)), 2);
     EXPECT_EQ(modeOf(serialStep(true)), 3);
@@ -255,13 +259,13 @@ TEST_F(AqZeroFullWrite, StopOrANewScriptDropsAQueuedPair) {
     SCOPED_TRACE(c.name);
     linkState().RequestIndex = 0;
     push({34});
-    device.AqZeroFullWritePending = -1;
+    operatorModes.AqZeroFullWritePending = -1;
     push({34});
     if (c.firstRan) {
       EXPECT_EQ(modeOf(serialStep()), 2);
     }
     c.clear(linkControl());
-    EXPECT_EQ(device.AqZeroFullWritePending, 0);
+    EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
 
     // "输出零点" lands where the pair's second pass waited.
     linkState().RequestIndex = 0;
@@ -272,7 +276,7 @@ TEST_F(AqZeroFullWrite, StopOrANewScriptDropsAQueuedPair) {
 
 TEST_F(AqZeroFullWrite, AnOutputPushedAboveTheFixedPassRunsAsAsked) {
   push({34});
-  device.AqZeroFullWritePending = -1;
+  operatorModes.AqZeroFullWritePending = -1;
   push({34});
   EXPECT_EQ(modeOf(serialStep()), 2);
   // "输出满度" pushed between the passes runs first and outputs.
@@ -284,22 +288,22 @@ TEST_F(AqZeroFullWrite, AnOutputPushedAboveTheFixedPassRunsAsAsked) {
 }
 
 TEST_F(AqZeroFullWrite, OutputBlockCarriesTheSetPointsInThousandths) {
-  device.AqMaxIndex = 7;
-  device.AqSetPoints.fill(20);
+  deviceConfig.AqMaxIndex = 7;
+  aqTables.AqSetPoints.fill(20);
   push({16});
   tick();
   const QByteArray twenty = hex("20 4E").repeated(8);
   EXPECT_EQ(lastWritten().mid(3, 32).toHex(' '), (twenty + QByteArray(16, '\0')).toHex(' '));
   EXPECT_EQ(lastWritten().size(), 39);
-  EXPECT_EQ(device.AqValues[7], 20000);
-  EXPECT_EQ(device.AqValues[8], 0);
+  EXPECT_EQ(ioTables.AqValues[7], 20000);
+  EXPECT_EQ(ioTables.AqValues[8], 0);
 
   const std::optional<QByteArray> net = StoreAO(operations());
   ASSERT_TRUE(net);
   EXPECT_EQ(net->toHex(' '), twenty.toHex(' '));
 
   // A set point whose thousandths leave the 16-bit range sends nothing.
-  device.AqSetPoints[3] = 40;
+  aqTables.AqSetPoints[3] = 40;
   EXPECT_FALSE(StoreAO(operations()));
   EXPECT_EQ(logCount(QStringLiteral("StoreAO(Form1)")), 1);
 }

@@ -56,7 +56,7 @@ TEST_F(AqTypeBlocks, WritesSendTheirTablesOnBothTransports) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     device = DeviceState{};
-    device.AqMaxIndex = 3;
+    deviceConfig.AqMaxIndex = 3;
     c.arrange(device);
     port->written.clear();
     push({c.serialCommand});
@@ -72,7 +72,7 @@ TEST_F(AqTypeBlocks, WritesSendTheirTablesOnBothTransports) {
 }
 
 TEST_F(AqTypeBlocks, AStateThatIsNeitherOnNorOffAndCarriesTheByteOverflowsAndSendsNothing) {
-  device.AqDqStates = {0, 0, 0, 0, 0, 0, 0, 2};  // 2 × 128 = 256
+  aqTables.AqDqStates = {0, 0, 0, 0, 0, 0, 0, 2};  // 2 × 128 = 256
   push({41});
   tick();
   EXPECT_TRUE(port->written.isEmpty());
@@ -81,7 +81,7 @@ TEST_F(AqTypeBlocks, AStateThatIsNeitherOnNorOffAndCarriesTheByteOverflowsAndSen
   EXPECT_EQ(logCount(QStringLiteral("WriteAQDQState(Form1)")), 2);
 
   // A state of 2 that keeps the sum a byte goes out as it adds up.
-  device.AqDqStates = {2};
+  aqTables.AqDqStates = {2};
   EXPECT_EQ(WriteAQDQState(operations())->toHex(' '), "02 00");
 }
 

@@ -4,10 +4,10 @@
 // matched to the request they answer, nothing handled from a dropped
 // device, and the operation's name recorded for the sender.
 #include "common/bytes.h"
+#include "common/device_configuration.h"
+#include "link/device_link.h"
 #include "link/device_list.h"
 #include "link/network_fixture.h"
-#include "link/device_link.h"
-#include "common/device_state.h"
 #include "support/fake_platform.h"
 #include "support/log_files.h"
 
@@ -97,7 +97,7 @@ TEST_F(NetworkHardening, TheDeviceListHoldsAtMost256AndRefusesTheRestWithOneLine
 }
 
 TEST_F(NetworkHardening, ASlowReplyIsHandledOnItsOwnRequestsWordsForThreeSeconds) {
-  device.AiMaxIndex = 7;
+  deviceConfig.AiMaxIndex = 7;
   push({23});  // the lamp read: it does not wait
   tick();
   const uint16_t lampRead = static_cast<uint16_t>(linkState().ReadSequenceNumber);
@@ -161,7 +161,7 @@ TEST_F(NetworkHardening, TheOperationsNameIsRecordedBeforeItsRequestAndClearedOn
       // Without a name of its own the progress text names it.
       {false, 176, u"读取以太网zigbee参数"},
   };
-  device.DqMaxIndex = 3;
+  deviceConfig.DqMaxIndex = 3;
   QString atSend;
   port->onWrite = [&] { atSend = linkState().OperationName; };
   socket().onSend = [&] { atSend = linkState().OperationName; };

@@ -15,17 +15,17 @@
 
 #include "aqstation/form_aq.h"
 #include "common/backcolor.h"
+#include "common/device_configuration.h"
 #include "common/window_registry.h"
 #include "connection/main_window.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/device_operation.h"
 #include "link/link_state.h"
+#include "link/link_test_access.h"
 #include "platform/qt_platform.h"
 #include "sim/meter.h"
 #include "support/fake_platform.h"
 #include "support/log_files.h"
-#include "link/link_test_access.h"
-#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {
@@ -100,7 +100,7 @@ class AqStation : public SimWindowTest {
     f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
     f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ170")));
     f.StartRun->click();
-    EXPECT_TRUE(waitUntil([&] { return device.AqMaxIndex == 3 && sim.requestCount() > 8; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return deviceConfig.AqMaxIndex == 3 && sim.requestCount() > 8; }, 10000));
     return f;
   }
 
@@ -547,7 +547,7 @@ TEST_F(AqStationNetwork, OneCalibrationOverTheNetwork) {
   ASSERT_TRUE(waitUntil([&] { return f.cmbDevice->count() == 1; }, 10000));
   f.cmbDevice->setCurrentIndex(0);
   Q_EMIT f.cmbDevice->activated(0);
-  ASSERT_TRUE(waitUntil([&] { return device.AqMaxIndex == 3; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return deviceConfig.AqMaxIndex == 3; }, 10000));
   sim.announceEvery(0);
 
   aqStation.CurrentMeterIp = meterM.address();

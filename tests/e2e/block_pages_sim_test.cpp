@@ -11,18 +11,18 @@
 #include <QRadioButton>
 
 #include "common/bytes.h"
+#include "common/device_system_info.h"
+#include "common/window_registry.h"
 #include "connection/main_window.h"
+#include "e2e/net_sim_window_fixture.h"
+#include "e2e/pages/page_windows.h"
+#include "e2e/sim_window_fixture.h"
 #include "pages/conditioning_board.h"
 #include "pages/slave_page.h"
 #include "pages/zigbee_page.h"
 #include "panels/page_buttons.h"
 #include "sim/device_model_board.h"
-#include "common/window_registry.h"
-#include "e2e/net_sim_window_fixture.h"
-#include "e2e/pages/page_windows.h"
-#include "e2e/sim_window_fixture.h"
 #include "support/log_files.h"
-#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {
@@ -223,7 +223,7 @@ class PageButtonsSerial : public SimWindowTest {
 
 TEST_F(PageButtonsSerial, EachPageButtonOpensItsPageWithItsOwnRead) {
   Form1& f = startOn(QStringLiteral("WBN8000"));
-  ASSERT_TRUE(waitUntil([&] { return device.SysInfo.DeviceTypeCode == 23; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return deviceInfo.DeviceTypeCode == 23; }, 10000));
   MainWindow& main = form.root();
   const auto entryWindow = [&](WindowId id) { return main.windows()[id].window.get(); };
   auto* boardPage = static_cast<ConditioningBoard*>(entryWindow(WindowId::ConditioningBoard));

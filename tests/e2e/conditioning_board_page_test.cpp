@@ -8,14 +8,14 @@
 #include <QTemporaryDir>
 
 #include "common/bytes.h"
+#include "common/device_system_info.h"
 #include "common/window_registry.h"
 #include "connection/main_window.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "link/link_control.h"
 #include "link/link_state.h"
 #include "pages/conditioning_board.h"
 #include "pages/conditioning_board_records.h"
-#include "link/link_control.h"
-#include "common/device_state.h"
 #include "support/fake_platform.h"
 #include "support/log_files.h"
 
@@ -26,7 +26,7 @@ class BoardPage : public SerialWindowTest {
  public:
   void SetUp() override {
     SerialWindowTest::SetUp();
-    device.SysInfo.DeviceTypeCode = 23;
+    deviceInfo.DeviceTypeCode = 23;
     page = std::static_pointer_cast<ConditioningBoard>(entry().window).get();
     ASSERT_TRUE(page);
     platform.fakeDialogs().transcript.clear();
@@ -346,7 +346,7 @@ TEST_F(BoardPage, OverTheNetworkTheButtonsQueueNothingButTheStandardPair) {
 }
 
 TEST_F(BoardPage, AnotherDeviceTypeLeavesTheStandardsOffAndReadsNothing) {
-  device.SysInfo.DeviceTypeCode = 38;
+  deviceInfo.DeviceTypeCode = 38;
   entry().show();
   Form_ELAdjust& f = *page->form();
   EXPECT_FALSE(linkControl().commandQueued(88));

@@ -13,16 +13,17 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
-#include "common/codec.h"
 #include "common/backcolor.h"
+#include "common/codec.h"
+#include "common/device_configuration.h"
+#include "common/io_tables.h"
 #include "e2e/sim_window_fixture.h"
-#include "link/link_state.h"
-#include "support/fake_platform.h"
-#include "support/log_files.h"
-#include "support/indicator_colours.h"
-#include "link/link_test_access.h"
 #include "link/link_control.h"
-#include "common/device_state.h"
+#include "link/link_state.h"
+#include "link/link_test_access.h"
+#include "support/fake_platform.h"
+#include "support/indicator_colours.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 namespace {
@@ -88,7 +89,7 @@ TEST_F(IoIdentityRoad, AfterTheStartTheWindowShowsIdentityClockEthernetAndProfib
   EXPECT_EQ(texts(f.txtSubNet), (QStringList{"255", "255", "255", "0"}));
   // Setting the box was no click: no Profibus write went out.
   EXPECT_EQ(countSince(0, 80), 0u);
-  EXPECT_EQ(device.ModelName, QStringLiteral("HOL8A00"));
+  EXPECT_EQ(deviceConfig.ModelName, QStringLiteral("HOL8A00"));
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('|')));
 }
 
@@ -107,12 +108,12 @@ TEST_F(IoIdentityRoad, OutputClockIdentityAndRamTestQueuedAsThePanelsDo) {
   Form1& f = *form;
   LinkControl& link = LinkTestAccess::control(f.link());
   ASSERT_TRUE(waitUntil([&] { return f.ckProfibus->isChecked(); }));
-  ASSERT_GE(device.DqMaxIndex, 2);
+  ASSERT_GE(deviceConfig.DqMaxIndex, 2);
 
   // Output 2 switched on: the device's output follows, and the button stays
   // green through the I/O reads that follow.
   size_t from = sim.requestCount();
-  device.DoStates[2] = 1;
+  ioTables.DoStates[2] = 1;
   ASSERT_TRUE(link.pushCommand(14));
   ASSERT_TRUE(waitUntil([&] { return sim.withModel([](sim::DeviceModel& m) { return (m.channels.dqBits & 0x04) != 0; }); }));
   ASSERT_TRUE(waitUntil([&] { return backColor(f.ComdIO[2]) == kGreen; }));

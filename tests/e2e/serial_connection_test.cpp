@@ -12,11 +12,11 @@
 #include <QPushButton>
 
 #include "common/bytes.h"
+#include "common/device_configuration.h"
 #include "e2e/sim_window_fixture.h"
+#include "link/link_control.h"
 #include "link/link_state.h"
 #include "link/link_test_access.h"
-#include "link/link_control.h"
-#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {
@@ -73,7 +73,7 @@ TEST_F(SerialConnection, StartUpReadsInOrderDeviceShownAndModuleAddressWrittenAn
 
   // The window shows the device as it reported itself.
   ASSERT_TRUE(waitUntil([&] { return f.lblNUM->text() == QStringLiteral("144202405202345"); }));
-  EXPECT_EQ(device.ModelName, QStringLiteral("WQ100"));
+  EXPECT_EQ(deviceConfig.ModelName, QStringLiteral("WQ100"));
   EXPECT_EQ(f.txtDeviceType->currentText(), QStringLiteral("WQ100"));
   EXPECT_EQ(f.txtSeries->text(), QStringLiteral("2345"));
   EXPECT_EQ(f.txtDevID->text(), QStringLiteral("00000000000000000144202405202345"));

@@ -11,14 +11,14 @@
 #include <QTemporaryDir>
 
 #include "common/bytes.h"
+#include "common/device_system_info.h"
 #include "e2e/sim_window_fixture.h"
+#include "link/link_control.h"
 #include "link/link_state.h"
+#include "link/link_test_access.h"
 #include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "support/operator_input.h"
-#include "link/link_test_access.h"
-#include "link/link_control.h"
-#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {
@@ -93,7 +93,7 @@ TEST_F(SerialFaults, SerialNumbersTheSeriesBoxCannotShowGoBackUnchanged) {
     sim.withModel([&](sim::DeviceModel& m) { m.sysInfo.serialNumber = number; });
     plugIn();
     Form1& f = start();
-    ASSERT_TRUE(waitUntil([&] { return device.SysInfo.SerialNumber == number && !f.lblNUM->text().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return deviceInfo.SerialNumber == number && !f.lblNUM->text().isEmpty(); }));
     // Written without touching the series box: the device keeps its number.
     EXPECT_EQ(writeParameters(f), number);
     // Typed: written as typed.

@@ -1,10 +1,11 @@
 // The command stack and the sequencer tick.
+#include "common/aq_station_state.h"
+#include "common/device_configuration.h"
+#include "common/device_record.h"
 #include "common/vberror.h"
+#include "link/device_link.h"
 #include "link/device_operation.h"
 #include "link/link_fixture.h"
-#include "common/aq_station_state.h"
-#include "link/device_link.h"
-#include "common/device_state.h"
 #include "link/serial_frame.h"
 #include "link/window_port.h"
 #include "support/fake_platform.h"
@@ -15,7 +16,7 @@ namespace qlnf::test {
 using SequencerTest = LinkTest;
 
 TEST_F(SequencerTest, OnlyThePollQueuedRunsEveryTickAndStays) {
-  device.AiMaxIndex = -1;  // the poll stays the plain I/O read
+  deviceConfig.AiMaxIndex = -1;  // the poll stays the plain I/O read
   linkState().CommandStack[0] = 13;
   for (int round = 0; round < 3; ++round) {
     tick();
@@ -36,8 +37,8 @@ TEST_F(SequencerTest, GuardSkipsWithoutTextOrRequestAndTakesTheCommandOff) {
   const Case cases[] = {{2, -1, 3}, {50, -1, 3}, {35, 7, -1}, {16, 7, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    device.AiMaxIndex = c.aiMax;
-    device.AqMaxIndex = c.aqMax;
+    deviceConfig.AiMaxIndex = c.aiMax;
+    deviceConfig.AqMaxIndex = c.aqMax;
     host.setStatus(QStringLiteral("old"));
     push({c.command});
     tick();
@@ -100,7 +101,7 @@ TEST_F(SequencerTest, WaitingCommandHoldsTheNextUntilCompletion) {
 }
 
 TEST_F(SequencerTest, NonWaitingCommandIsFollowedOneIntervalLater) {
-  device.ModelCode = 0x0503;
+  deviceRecord.ModelCode = 0x0503;
   push({1, 100});
   tick();
   EXPECT_EQ(lastWritten(), serialFrame(100, hex("03 05")));
@@ -131,7 +132,7 @@ TEST_F(SequencerTest, SerialPollTurnsIntoTheMeasurementPollOnlyWithAiChannels) {
     int16_t pollAfter;
   };
   for (const Case& c : {Case{7, 8}, Case{-1, 13}}) {
-    device.AiMaxIndex = c.aiMax;
+    deviceConfig.AiMaxIndex = c.aiMax;
     linkState().CommandStack[0] = 13;
     tick();
     EXPECT_EQ(lastWritten(), serialFrame(13));
@@ -139,7 +140,7 @@ TEST_F(SequencerTest, SerialPollTurnsIntoTheMeasurementPollOnlyWithAiChannels) {
     timeOut();
   }
   // From then on the poll alternates measurement and I/O state.
-  device.AiMaxIndex = 7;
+  deviceConfig.AiMaxIndex = 7;
   linkState().CommandStack[0] = 8;
   QList<uint8_t> codes;
   for (int i = 0; i < 4; ++i) {
@@ -154,7 +155,7 @@ TEST_F(SequencerTest, MeasurementPollOfADeviceWithoutAiGivesWayToTheIoRead) {
   // The poll slot holds the measurement poll (ReadDIDO put it there, or a
   // download script did); then the device turns out to have no AI channels.
   linkState().CommandStack[0] = 8;
-  device.AiMaxIndex = -1;
+  deviceConfig.AiMaxIndex = -1;
   for (int round = 0; round < 3; ++round) {
     tick();
     EXPECT_EQ(lastWritten(), serialFrame(13));

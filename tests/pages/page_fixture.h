@@ -17,7 +17,7 @@ class PageLinkTest : public NetworkLinkTest {
   void SetUp() override {
     NetworkLinkTest::SetUp();
     context = std::make_unique<WindowContext>(WindowContext{
-        linkControl(), LinkTestAccess::pages(*link), LinkTestAccess::station(*link), platform, device, production,
+        linkControl(), LinkTestAccess::pages(*link), LinkTestAccess::station(*link), platform, DeviceAreas(device), production,
         aqStation, choice, [this](const QString& text) { host.setStatus(text); }, nullptr, [] {}});
   }
   void TearDown() override {

@@ -11,8 +11,9 @@
 #include "pages/slave_page.h"
 #include "pages/zigbee_page.h"
 #include "link/link_control.h"
-#include "common/device_state.h"
 #include "support/fake_platform.h"
+#include "common/device_configuration.h"
+#include "common/device_system_info.h"
 
 namespace qlnf::test {
 
@@ -63,7 +64,7 @@ class PageNeverShown : public PageLinkTest {};
 
 TEST_F(PageNeverShown, AZigBeeReadReplyFillsThePageHidden) {
   useSerial();
-  device.AiMaxIndex = -1;
+  deviceConfig.AiMaxIndex = -1;
   entry = makeZigBeePage(*context);
   auto* page = static_cast<ZigBee*>(entry.window.get());
   entry.read();
@@ -78,8 +79,8 @@ TEST_F(PageNeverShown, AZigBeeReadReplyFillsThePageHidden) {
 
 TEST_F(PageNeverShown, ASlaveReadReplyFillsItsRowHiddenAndClosingEmptiesIt) {
   useSerial();
-  device.AiMaxIndex = -1;
-  device.SysInfo.DeviceTypeCode = 84;  // two rows
+  deviceConfig.AiMaxIndex = -1;
+  deviceInfo.DeviceTypeCode = 84;  // two rows
   SlavePage made = makeSlavePage(*context);
   entry = made.entry;
   auto* page = static_cast<SlaveInfoForm*>(entry.window.get());

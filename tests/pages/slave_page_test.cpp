@@ -17,9 +17,10 @@
 #include "link/link_state.h"
 #include "pages/page_fixture.h"
 #include "link/link_control.h"
-#include "common/device_state.h"
 #include "support/fake_platform.h"
 #include "support/log_files.h"
+#include "common/device_configuration.h"
+#include "common/device_system_info.h"
 
 namespace qlnf::test {
 
@@ -95,7 +96,7 @@ class SlavePageTest : public PageLinkTest {
  public:
   void SetUp() override {
     PageLinkTest::SetUp();
-    device.AiMaxIndex = -1;
+    deviceConfig.AiMaxIndex = -1;
     entry = makeSlavePage(*context).entry;
     page = static_cast<SlaveInfoForm*>(entry.window.get());
   }
@@ -103,7 +104,7 @@ class SlavePageTest : public PageLinkTest {
   // What "查看从设备" does (the main window's handler): the reads queued,
   // the watchdog armed, "写入" off, the page shown and disabled.
   void openPage() {
-    const int reads = choice.serial ? slaveRowCount(device.SysInfo.DeviceTypeCode) : 16;
+    const int reads = choice.serial ? slaveRowCount(deviceInfo.DeviceTypeCode) : 16;
     for (int k = 0; k < reads; ++k) linkControl().pushCommand(choice.serial ? 32 : 19);
     linkControl().setRequestIndex(choice.serial ? 0 : 256);
     page->startCheckTimer(5000);
@@ -143,7 +144,7 @@ class SlavePageTest : public PageLinkTest {
   }
   void fillAll() {
     openPage();
-    const int reads = choice.serial ? slaveRowCount(device.SysInfo.DeviceTypeCode) : 16;
+    const int reads = choice.serial ? slaveRowCount(deviceInfo.DeviceTypeCode) : 16;
     for (int k = 0; k < reads; ++k) choice.serial ? serialRead(10 + k) : networkRead(10 + k);
   }
 
@@ -170,7 +171,7 @@ TEST_F(SlavePageTest, ASerialReplyLostLeavesItsRowEmptyAndTheNextFillsItsOwnRow)
 
 TEST_F(SlavePageTest, ATwoRowDeviceIsReadTwiceAndTheSecondReplyEnablesThePage) {
   useSerial();
-  device.SysInfo.DeviceTypeCode = 84;
+  deviceInfo.DeviceTypeCode = 84;
   openPage();
   serialRead(7);
   EXPECT_FALSE(page->isEnabled());
@@ -184,7 +185,7 @@ TEST_F(SlavePageTest, ATwoRowDeviceIsReadTwiceAndTheSecondReplyEnablesThePage) {
 
 TEST_F(SlavePageTest, TheLastSerialReadTimedOutEndsTheSequence) {
   useSerial();
-  device.SysInfo.DeviceTypeCode = 84;
+  deviceInfo.DeviceTypeCode = 84;
   openPage();
   serialRead(7);
   serialRead(std::nullopt);
@@ -406,7 +407,7 @@ TEST_F(SlavePageTest, AnUnshownTypeIsWrittenBackAndAnUnknownTypedNameIsRefused) 
 }
 
 TEST_F(SlavePageTest, RowsBeyondATwoRowDeviceAreNamedAsNotWritten) {
-  device.SysInfo.DeviceTypeCode = 48;
+  deviceInfo.DeviceTypeCode = 48;
   fillAll();  // over the network all sixteen rows come
   page->txtAddr[1]->setText(QStringLiteral("3"));
   page->txtAddr[7]->setText(QStringLiteral("3"));

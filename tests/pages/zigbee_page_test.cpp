@@ -14,9 +14,10 @@
 #include "link/link_state.h"
 #include "pages/page_fixture.h"
 #include "pages/zigbee_page_rules.h"
-#include "common/device_state.h"
 #include "support/fake_platform.h"
 #include "support/log_files.h"
+#include "common/device_configuration.h"
+#include "common/zigbee_parameters.h"
 
 namespace qlnf::test {
 
@@ -128,7 +129,7 @@ class ZigbeePageTest : public PageLinkTest {
   void SetUp() override {
     PageLinkTest::SetUp();
     useSerial();
-    device.AiMaxIndex = -1;
+    deviceConfig.AiMaxIndex = -1;
     entry = makeZigBeePage(*context);
     page = static_cast<ZigBee*>(entry.window.get());
     // The controls a test looks at before the page is first shown.
@@ -181,10 +182,10 @@ TEST_F(ZigbeePageTest, AValueNoControlTakesLeavesThePageAsItWas) {
   EXPECT_FALSE(page->Cmd_WritezParam->isEnabled());
   EXPECT_EQ(page->Text_DNO->text(), QString());
   EXPECT_EQ(logCount(QStringLiteral("ShowZigbeeParam(Form1)")), 1);
-  EXPECT_EQ(device.Zigbee.ZigbeeLogic, 3);  // the variables hold what came
+  EXPECT_EQ(zigbeeParameters.ZigbeeLogic, 3);  // the variables hold what came
 
   // A block that is not all there: nothing stored, the read still ends.
-  device.Zigbee.ZigbeeLogic = 0;
+  zigbeeParameters.ZigbeeLogic = 0;
   tick();
   entry.read();
   tick();
@@ -192,7 +193,7 @@ TEST_F(ZigbeePageTest, AValueNoControlTakesLeavesThePageAsItWas) {
   reply(57, block().left(33));
   EXPECT_FALSE(waiting());
   EXPECT_EQ(status(), QStringLiteral("读取的zigbee参数不完整，未显示"));
-  EXPECT_EQ(device.Zigbee.ZigbeeLogic, 0);
+  EXPECT_EQ(zigbeeParameters.ZigbeeLogic, 0);
   EXPECT_FALSE(page->Cmd_WritezParam->isEnabled());
 }
 
@@ -237,10 +238,10 @@ TEST_F(ZigbeePageTest, TheBoxesApplyTheirRulesAsTheyChange) {
   page->Text_DNO->setText(QStringLiteral("70000"));
   EXPECT_EQ(page->Text_DNO->text(), QStringLiteral("4464"));
   page->Text_ChainAddr->setText(QStringLiteral("255"));
-  EXPECT_EQ(device.Zigbee.ZigbeeChainAddress, 255);
+  EXPECT_EQ(zigbeeParameters.ZigbeeChainAddress, 255);
   page->Text_ChainAddr->setText(QStringLiteral("256"));
   EXPECT_EQ(page->Text_ChainAddr->text(), QStringLiteral("0"));
-  EXPECT_EQ(device.Zigbee.ZigbeeChainAddress, 0);
+  EXPECT_EQ(zigbeeParameters.ZigbeeChainAddress, 0);
   EXPECT_EQ(dialogs().texts(), QStringList{QStringLiteral("输入地址错，请重新输入")});
   page->txt_AC[2]->setText(QStringLiteral("ABC"));
   EXPECT_EQ(page->txt_AC[2]->text(), QStringLiteral("AB"));
@@ -253,13 +254,13 @@ TEST_F(ZigbeePageTest, TheBoxesApplyTheirRulesAsTheyChange) {
 
 TEST_F(ZigbeePageTest, TheAdvancedDialogWritesOnlyWhenConfirmed) {
   openAndRead(block());
-  const ZigbeeParameters before = device.Zigbee;
+  const ZigbeeParameters before = zigbeeParameters;
   page->runAdvanceDialog = [](ZigbeeAdvanceParam& d) {
     d.Text1->setText(QStringLiteral("200"));
     d.Cmd_Cancel_Click();
   };
   page->Cmd_Advance_Click();
-  EXPECT_EQ(device.Zigbee.ZigbeeReadInterval, before.ZigbeeReadInterval);
+  EXPECT_EQ(zigbeeParameters.ZigbeeReadInterval, before.ZigbeeReadInterval);
   EXPECT_EQ(linkState().CommandStackTop, 0);
 
   page->runAdvanceDialog = [this](ZigbeeAdvanceParam& d) {
@@ -274,8 +275,8 @@ TEST_F(ZigbeePageTest, TheAdvancedDialogWritesOnlyWhenConfirmed) {
     d.Cmd_Ok_Click();
   };
   page->Cmd_Advance_Click();
-  EXPECT_EQ(device.Zigbee.ZigbeeReadInterval, 50);
-  EXPECT_EQ(device.Zigbee.ZigbeeMaxWait, 40000);
+  EXPECT_EQ(zigbeeParameters.ZigbeeReadInterval, 50);
+  EXPECT_EQ(zigbeeParameters.ZigbeeMaxWait, 40000);
   EXPECT_EQ(linkState().CommandStackTop, 1);
   EXPECT_EQ(linkState().CommandStack[1], 64);
 }

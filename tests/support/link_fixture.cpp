@@ -3,7 +3,6 @@
 #include "link/link_fixture.h"
 #include "link/network_fixture.h"
 
-#include "common/device_state.h"
 #include "link/device_link.h"
 #include "link/serial_frame.h"
 #include "support/fake_platform.h"

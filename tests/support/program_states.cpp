@@ -13,7 +13,15 @@ ProgramStates::ProgramStates()
       aqStation_(std::make_unique<AqStationState>()),
       device(*device_),
       production(*production_),
-      aqStation(*aqStation_) {}
+      aqStation(*aqStation_),
+      deviceConfig(*device_),
+      deviceInfo(device_->SysInfo),
+      deviceRecord(*device_),
+      operatorModes(*device_),
+      aiTables(*device_),
+      ioTables(*device_),
+      aqTables(*device_),
+      zigbeeParameters(device_->Zigbee) {}
 
 ProgramStates::~ProgramStates() = default;
 

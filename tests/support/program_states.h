@@ -6,9 +6,17 @@
 #include <memory>
 
 namespace qlnf {
+struct AiTables;
 struct AqStationState;
+struct AqTables;
+struct DeviceConfiguration;
+struct DeviceRecord;
 struct DeviceState;
+struct DeviceSystemInfo;
+struct IoTables;
+struct OperatorModes;
 struct ProductionState;
+struct ZigbeeParameters;
 }  // namespace qlnf
 
 namespace qlnf::test {
@@ -29,6 +37,17 @@ class ProgramStates {
   DeviceState& device;
   ProductionState& production;
   AqStationState& aqStation;
+
+  // The device's areas one by one, as the rows and panels take them: a test
+  // that sets or checks fields of one area includes only that area's header.
+  DeviceConfiguration& deviceConfig;
+  DeviceSystemInfo& deviceInfo;
+  DeviceRecord& deviceRecord;
+  OperatorModes& operatorModes;
+  AiTables& aiTables;
+  IoTables& ioTables;
+  AqTables& aqTables;
+  ZigbeeParameters& zigbeeParameters;
 };
 
 }  // namespace qlnf::test

@@ -1,14 +1,15 @@
 // The AQ type write as the parameter write and the downloads run it.
 #include <QRadioButton>
 
+#include "common/aq_tables.h"
+#include "common/device_configuration.h"
 #include "common/list_texts.h"
 #include "connection/main_window.h"
 #include "connection/window_lists.h"
+#include "e2e/panels/panel_fixture.h"
 #include "link/link_state.h"
 #include "panels/aq_type_panel.h"
-#include "e2e/panels/panel_fixture.h"
 #include "panels/panel_support.h"
-#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {
@@ -18,10 +19,10 @@ class AqTypes : public PanelTest {
   void SetUp() override {
     PanelTest::SetUp();
     for (QComboBox* type : form->ComboType2) fillList(type, aqTypeList());
-    device.AqTypes.fill(9);
+    aqTables.AqTypes.fill(9);
   }
   AqTypePanel& panel() { return form.root().aqTypePanel(); }
-  std::vector<int> types() { return {device.AqTypes.begin(), device.AqTypes.end()}; }
+  std::vector<int> types() { return {aqTables.AqTypes.begin(), aqTables.AqTypes.end()}; }
 };
 
 TEST_F(AqTypes, OneByOneWritesEachChannelsTypeAChannelWithoutOneAsVoltage) {
@@ -57,11 +58,11 @@ TEST_F(AqTypes, WithoutATypeInTheFirstTwoListsOrWithoutOptionNothingIsQueued) {
   deselectOption(form->OpAqUnion);
   for (QComboBox* type : form->ComboType2) type->setCurrentIndex(1);
   panel().bt_WriteAQType_Click();
-  EXPECT_EQ(device.AqTypes[0], 1);  // from the run above; this one did nothing
+  EXPECT_EQ(aqTables.AqTypes[0], 1);  // from the run above; this one did nothing
   EXPECT_EQ(linkState().CommandStackTop, 0);
 
   form->OpAqSingle->setChecked(true);
-  device.AqMaxIndex = -1;
+  deviceConfig.AqMaxIndex = -1;
   panel().bt_WriteAQType_Click();
   EXPECT_EQ(linkState().CommandStackTop, 0);
 }
@@ -93,13 +94,13 @@ TEST_F(AqTypeOptions, InCommonOnlyTheFirstListIsUsableOneByOneEveryChannelsList)
   EXPECT_EQ(usable(), (std::vector<bool>(8, true)));
 
   // Without AQ channels neither option changes anything.
-  device.AqMaxIndex = -1;
+  deviceConfig.AqMaxIndex = -1;
   form->OpAqUnion->setChecked(true);
   EXPECT_EQ(usable(), (std::vector<bool>(8, true)));
 }
 
 TEST_F(AqTypeOptions, TheTypeReadIsQueuedByTransportAlsoWithoutAq) {
-  device.AqMaxIndex = -1;
+  deviceConfig.AqMaxIndex = -1;
   form->bt_ReadAQType->setEnabled(true);
   form->bt_ReadAQType->click();
   EXPECT_EQ(runOrder(), (QList<int>{39}));

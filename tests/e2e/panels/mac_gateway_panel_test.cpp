@@ -1,11 +1,11 @@
 // The MAC address (built automatically or typed) and the gateway write.
 #include <QRadioButton>
 
+#include "common/device_configuration.h"
 #include "connection/main_window.h"
+#include "e2e/panels/panel_fixture.h"
 #include "link/link_state.h"
 #include "panels/mac_gateway_panel.h"
-#include "e2e/panels/panel_fixture.h"
-#include "common/device_state.h"
 #include "support/fake_platform.h"
 #include "support/log_files.h"
 
@@ -24,7 +24,7 @@ class MacGateway : public PanelTest {
     form->ophandornot[1]->setChecked(true);
     form->datePicker->setDate(date);
     form->txtSeries->setText(series);
-    device.ModelMacByteText = QStringLiteral("E3");
+    deviceConfig.ModelMacByteText = QStringLiteral("E3");
   }
   void manual(const QStringList& boxes) {
     form->ophandornot[0]->setChecked(true);

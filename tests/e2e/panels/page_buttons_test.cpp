@@ -5,15 +5,15 @@
 #include <QStringList>
 #include <memory>
 
+#include "common/device_system_info.h"
 #include "common/errorlog.h"
 #include "common/slave_page_control.h"
 #include "common/window_registry.h"
 #include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
+#include "link/link_control.h"
 #include "link/link_state.h"
 #include "panels/page_buttons.h"
-#include "link/link_control.h"
-#include "common/device_state.h"
 #include "support/fake_platform.h"
 
 namespace qlnf::test {
@@ -102,7 +102,7 @@ TEST_F(PageButtonsTest, TheSlaveViewQueuesItsRowsAndHoldsThePageUntilTheyCome) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.network) useNetwork();
-    device.SysInfo.DeviceTypeCode = c.typeCode;
+    deviceInfo.DeviceTypeCode = c.typeCode;
     linkState().CommandStackTop = 0;
     linkState().RequestIndex = 77;
     steps.clear();

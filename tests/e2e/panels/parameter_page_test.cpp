@@ -3,12 +3,15 @@
 // they rebuild, and the two list handlers of the parameter fields.
 #include <QRadioButton>
 
+#include "common/device_configuration.h"
+#include "common/device_record.h"
+#include "common/device_system_info.h"
 #include "common/errorlog.h"
+#include "common/operator_modes.h"
 #include "connection/main_window.h"
+#include "e2e/panels/panel_fixture.h"
 #include "link/link_state.h"
 #include "panels/parameter_panel.h"
-#include "e2e/panels/panel_fixture.h"
-#include "common/device_state.h"
 #include "support/fake_platform.h"
 #include "support/log_files.h"
 
@@ -41,9 +44,9 @@ TEST_F(ParameterPage, ReadAllRunsItsScriptAboveWhatIsQueuedByDeviceAndTransport)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.network) useNetwork();
-    device.AiMaxIndex = c.ai;
-    device.AqMaxIndex = c.aq;
-    device.PdTagToPayload = -1;
+    deviceConfig.AiMaxIndex = c.ai;
+    deviceConfig.AqMaxIndex = c.aq;
+    deviceRecord.PdTagToPayload = -1;
     linkState().CommandStackTop = 0;
     push({42});  // an operator command queued before: it stays, below the script
     page().cmdGetSys_Click();
@@ -51,7 +54,7 @@ TEST_F(ParameterPage, ReadAllRunsItsScriptAboveWhatIsQueuedByDeviceAndTransport)
     expected << 42;
     EXPECT_EQ(runOrder(), expected);
     // The network identity read of this script shows its result.
-    EXPECT_EQ(device.PdTagToPayload, c.network ? 0 : -1);
+    EXPECT_EQ(deviceRecord.PdTagToPayload, c.network ? 0 : -1);
   }
 }
 
@@ -106,13 +109,13 @@ TEST_F(ParameterPage, RefusedWriteShowsWhyAndQueuesNothing) {
 
 TEST_F(ParameterPage, ARefusedEngineeringValueLeavesTheSensorTypesAsTheyWere) {
   readyToWrite();
-  const auto types = device.SysInfo.SensorTypes;
+  const auto types = deviceInfo.SensorTypes;
   form->ChnlSensor[0]->setCurrentIndex(types[0] == 2 ? 3 : 2);
   form->prjTxt[5]->setText(QStringLiteral("&H10"));
   page().cmdSetPara_Click();
   ASSERT_EQ(dialogs().transcript.size(), 1u);
   EXPECT_EQ(dialogs().transcript[0].text, QStringLiteral("5号工程校准值错误！"));
-  EXPECT_EQ(device.SysInfo.SensorTypes, types);
+  EXPECT_EQ(deviceInfo.SensorTypes, types);
 }
 
 TEST_F(ParameterPage, ValuesAtTheEdgesPassAndPortThreeIsNotRequired) {
@@ -125,8 +128,8 @@ TEST_F(ParameterPage, ValuesAtTheEdgesPassAndPortThreeIsNotRequired) {
   page().cmdSetPara_Click();
   EXPECT_TRUE(dialogs().transcript.empty()) << qPrintable(shownTexts().join(u'|'));
   EXPECT_EQ(status(), kSetting);
-  EXPECT_EQ(device.SysInfo.AqCalibration[0], 12);
-  EXPECT_EQ(device.SysInfo.AqCalibration[1], 14);
+  EXPECT_EQ(deviceInfo.AqCalibration[0], 12);
+  EXPECT_EQ(deviceInfo.AqCalibration[1], 14);
 
   for (QLineEdit* box : {form->txtSubErr[2], form->txtSubcommIntv[2], form->txtSubWaitTime[2], form->txt_RSDataTime[2]})
     box->clear();
@@ -138,7 +141,7 @@ TEST_F(ParameterPage, SerialWriteScriptWithAMixedChannelAndTheTypeSensorAndGatew
   form->ChnlSensor[2]->setCurrentIndex(25);
   page().cmdSetPara_Click();
   EXPECT_EQ(stack(), (QList<int>{13, 1, 15, 8, 90, 51, 17, 4, 39, 38, 5, 76}));
-  EXPECT_EQ(device.SysInfo.SensorTypes[2], 25);
+  EXPECT_EQ(deviceInfo.SensorTypes[2], 25);
   EXPECT_EQ(status(), kSetting);
 
   // Without a 0~5V or 0~20mA channel there is no mixed zero/full write.
@@ -151,39 +154,39 @@ TEST_F(ParameterPage, NetworkWriteScriptReadsTheIdentityBackIntoTheWindow) {
   readyToWrite();
   useNetwork();
   form->ChnlSensor[2]->setCurrentIndex(25);
-  device.PdTagToPayload = -1;
+  deviceRecord.PdTagToPayload = -1;
   page().cmdSetPara_Click();
   EXPECT_EQ(stack(), (QList<int>{100, 101, 4, 28, 29, 51, 5, 76}));
-  EXPECT_EQ(device.PdTagToPayload, 0);
-  EXPECT_EQ(device.AqZeroFullWritePending, 0);
+  EXPECT_EQ(deviceRecord.PdTagToPayload, 0);
+  EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
 }
 
 TEST_F(ParameterPage, ImportWriteScriptsLeaveTheAqPairToTheirCallers) {
   readyToWrite();
   // Channel 12 is outside this device's channels and still counts.
-  device.SysInfo.SensorTypes[12] = 24;
+  deviceInfo.SensorTypes[12] = 24;
   EXPECT_TRUE(page().cmdSetPara_Vk());
   EXPECT_EQ(stack(), (QList<int>{13, 8, 7, 6, 4, 15, 17, 39, 38, 90, 51, 5, 36}));
-  EXPECT_EQ(device.AqZeroFullWritePending, -1);
+  EXPECT_EQ(operatorModes.AqZeroFullWritePending, -1);
   EXPECT_EQ(status(), kSetting);
 
-  device.SysInfo.SensorTypes[12] = 0;
-  device.SysInfo.DeviceTypeCode = 23;  // the power-monitoring model always writes the mixed points
+  deviceInfo.SensorTypes[12] = 0;
+  deviceInfo.DeviceTypeCode = 23;  // the power-monitoring model always writes the mixed points
   EXPECT_TRUE(page().cmdSetPara_Vk());
   EXPECT_EQ(stack(), (QList<int>{13, 8, 7, 6, 4, 15, 17, 39, 38, 90, 51, 5, 36}));
 
   useNetwork();
-  device.AqZeroFullWritePending = 0;
+  operatorModes.AqZeroFullWritePending = 0;
   EXPECT_TRUE(page().cmdSetPara_Vk());
   EXPECT_EQ(stack(), (QList<int>{100, 7, 6, 101, 4, 102, 101, 28, 29, 51, 5, 26}));
-  EXPECT_EQ(device.PdTagToPayload, -1);
-  EXPECT_EQ(device.AqZeroFullWritePending, -1);
+  EXPECT_EQ(deviceRecord.PdTagToPayload, -1);
+  EXPECT_EQ(operatorModes.AqZeroFullWritePending, -1);
 }
 
 TEST_F(ParameterPage, ImportWriteOnADeviceWithoutAqSetsNoPendingAqWriteAndARefusalQueuesNothing) {
   connectDevice(104);  // WQ100: AI only
   EXPECT_TRUE(page().cmdSetPara_Vk());
-  EXPECT_EQ(device.AqZeroFullWritePending, 0);
+  EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
 
   linkState().CommandStackTop = 0;
   form->Text2->clear();
@@ -206,11 +209,11 @@ TEST_F(ParameterPage, SerialNumberAndDeviceIdFromModelDateAndSeries) {
       {161, "7", "161202403050007", "00000000000000000161202403050007"},
       {0, "7", "0202403050007", "00000000000000000000202403050007"},
   };
-  device.SysInfo.DeviceTypeCode = 85;
+  deviceInfo.DeviceTypeCode = 85;
   form->txthardwarenum->setText(QStringLiteral("123456789012345"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.serialNumber);
-    device.ModelId = c.modelId;
+    deviceConfig.ModelId = c.modelId;
     form->datePicker->setDate(QDate(2024, 3, 5));
     form->txtSeries->setText(QString::fromLatin1(c.series));
     page().cmdSetPara_Click();  // refused later, at the empty engineering values
@@ -220,7 +223,7 @@ TEST_F(ParameterPage, SerialNumberAndDeviceIdFromModelDateAndSeries) {
 
   // Before any system information the serial number stays; the device ID
   // follows it all the same.
-  device.SysInfo.DeviceTypeCode = 0;
+  deviceInfo.DeviceTypeCode = 0;
   form->lblNUM->setText(QStringLiteral("ABC"));
   page().cmdSetPara_Click();
   EXPECT_EQ(form->lblNUM->text(), QStringLiteral("ABC"));
@@ -229,11 +232,11 @@ TEST_F(ParameterPage, SerialNumberAndDeviceIdFromModelDateAndSeries) {
 
 TEST_F(ParameterPage, ATypedSeriesReachesTheDeviceThoughTheSerialNumberRewritesItsBox) {
   readyToWrite();
-  ASSERT_EQ(device.SysInfo.SerialNumber, 2345);
+  ASSERT_EQ(deviceInfo.SerialNumber, 2345);
   type(form->txtSeries, QStringLiteral("7"));
   page().cmdSetPara_Click();
   EXPECT_EQ(form->txtSeries->text(), QStringLiteral("0007"));
-  EXPECT_EQ(device.SysInfo.SerialNumber, 7);
+  EXPECT_EQ(deviceInfo.SerialNumber, 7);
   EXPECT_TRUE(form->lblNUM->text().endsWith(QStringLiteral("0007")));
 }
 
@@ -259,14 +262,14 @@ TEST_F(ParameterPage, FilterChoiceShowsItsRateListOnlyOnADeviceWithAi) {
   EXPECT_TRUE(shown(f.ComboADRate) && f.ComboADRate->isEnabled());
   EXPECT_FALSE(shown(f.ComboADRate1) || f.ComboADRate1->isEnabled());
 
-  device.AiMaxIndex = -1;
+  deviceConfig.AiMaxIndex = -1;
   f.ComboADFilter->setCurrentIndex(1);
   EXPECT_TRUE(shown(f.ComboADRate));
   EXPECT_FALSE(shown(f.ComboADRate1));
 }
 
 TEST_F(ParameterPage, RestoreThenReadAllAndSaveQueueTheirCommandsWhateverTheTransport) {
-  device.AqMaxIndex = -1;
+  deviceConfig.AqMaxIndex = -1;
   page().RestoreParamAndGetSys();
   EXPECT_EQ(runOrder(), (QList<int>{56, 2, 3, 15, 1, 13, 75, 37, 50, 62, 9, 8}));
   useNetwork();

@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "common/operator_modes.h"
 #include "connection/main_window.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/link_state.h"
-#include "records/mirror_content.h"
-#include "panels/parameter_files.h"
 #include "link/link_test_access.h"
-#include "common/device_state.h"
+#include "panels/parameter_files.h"
+#include "records/mirror_content.h"
 
 namespace qlnf::test {
 namespace {
@@ -63,7 +63,7 @@ TEST_F(MirrorDownload, AFileGoesIntoTheDeviceAndAReadAllShowsItsValues) {
   f.txtISOAddr->setText(path);
   const size_t before = sim.requestCount();
   f.ReadTxtAndDown->click();
-  EXPECT_EQ(device.SuppressAqDqChange, -1);
+  EXPECT_EQ(operatorModes.SuppressAqDqChange, -1);
   ASSERT_TRUE(waitUntil([&] { return LinkTestAccess::state(f.link()).CommandStackTop == 0; }, 15000));
   // A poll in flight may come first. Then the sensor types (the download's
   // own push), the write script's pushes (the MAC from the file, since the
@@ -95,7 +95,7 @@ TEST_F(MirrorDownload, AMissingFileSendsNothing) {
   f.txtISOAddr->setText(dir.filePath(QStringLiteral("none.txt")));
   f.ReadTxtAndDown->click();
   EXPECT_EQ(LinkTestAccess::state(f.link()).CommandStackTop, 0);
-  EXPECT_EQ(device.SuppressAqDqChange, 0);
+  EXPECT_EQ(operatorModes.SuppressAqDqChange, 0);
   EXPECT_EQ(boxes, (QStringList{QString::fromUtf8("该镜像文件不存在"),
                                 QString::fromUtf8("镜像文件未能导入并写入，没有下载任何参数。")}));
 }

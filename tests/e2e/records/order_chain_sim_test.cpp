@@ -7,11 +7,11 @@
 #include <QPushButton>
 
 #include "common/codec.h"
+#include "common/device_system_info.h"
+#include "common/production_state.h"
 #include "e2e/upgrade/upgrade_sim_fixture.h"
 #include "link/link_state.h"
 #include "records/upgrade_image.h"
-#include "common/device_state.h"
-#include "common/production_state.h"
 #include "support/fake_platform.h"
 
 namespace qlnf::test {
@@ -62,8 +62,8 @@ TEST_F(OrderChainSimTest, AnOrderOnTheCommandLineWritesTheFinalTuningSeriesIntoT
   EXPECT_TRUE(form->lblNUM->text().isEmpty());
   ASSERT_TRUE(form->Time2Start->isRunning());
   static_cast<FakeTimer&>(*form->Time2Start).fire();
-  ASSERT_TRUE(stepUntil([&] { return !device.SysInfo.MainVersionText.isEmpty() && linkState().CommandStackTop == 0; }));
-  ASSERT_EQ(device.SysInfo.MainVersionText, QStringLiteral("2589"));
+  ASSERT_TRUE(stepUntil([&] { return !deviceInfo.MainVersionText.isEmpty() && linkState().CommandStackTop == 0; }));
+  ASSERT_EQ(deviceInfo.MainVersionText, QStringLiteral("2589"));
 
   form->cmd_DownOrderInfo->click();
   auto written = [&] {

@@ -7,18 +7,19 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/device_configuration.h"
+#include "common/device_system_info.h"
+#include "common/production_state.h"
 #include "common/transport_choice.h"
+#include "e2e/window/serial_window_fixture.h"
 #include "link/link_control.h"
 #include "link/link_state.h"
 #include "link/operation_context.h"
-#include "e2e/window/serial_window_fixture.h"
 #include "panels/panel_services.h"
 #include "panels/production_run.h"
 #include "records/upgrade_image.h"
 #include "support/fake_platform.h"
 #include "support/fake_production_records.h"
-#include "common/device_state.h"
-#include "common/production_state.h"
 
 namespace qlnf::test {
 
@@ -44,14 +45,14 @@ class ProductionRunTest : public SerialWindowTest {
     calls.bt_AQAdjust_Click = [this] { done << QStringLiteral("bt_AQAdjust_Click"); };
     calls.Cmd_LeiCheck_Click = [this] { done << QStringLiteral("Cmd_LeiCheck_Click"); };
     services = std::make_unique<PanelServices>(PanelServices{
-        linkControl(), device, production, platform.fakeDialogs(), form->transport(),
+        linkControl(), DeviceAreas(device), production, platform.fakeDialogs(), form->transport(),
         [this](const QString& text) { form->setStatus(text); }});
     run = std::make_unique<ProductionRun>(*form, *form, *services, operations(), records.factory(), firmware.path(),
                                           calls);
     // A device whose system information has been read.
-    device.ModelName = QStringLiteral("QL-16AI");
-    device.SysInfo.MainVersionText = QStringLiteral("2589");
-    device.SysInfo.BootVersionText = QStringLiteral("2.1");
+    deviceConfig.ModelName = QStringLiteral("QL-16AI");
+    deviceInfo.MainVersionText = QStringLiteral("2589");
+    deviceInfo.BootVersionText = QStringLiteral("2.1");
     production.BinFileName = QStringLiteral("main.bin");
     production.DeviceNumber = QStringLiteral("N100");
     linkState().CommandStack[0] = 8;

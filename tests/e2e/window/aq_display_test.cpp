@@ -7,18 +7,21 @@
 
 #include "commands/aq_outputs.h"
 #include "commands/aq_types.h"
+#include "common/aq_tables.h"
 #include "common/backcolor.h"
 #include "common/bytes.h"
+#include "common/device_configuration.h"
+#include "common/device_system_info.h"
 #include "common/list_texts.h"
-#include "e2e/window/serial_window_fixture.h"
+#include "common/operator_modes.h"
 #include "connection/window_lists.h"
+#include "e2e/window/serial_window_fixture.h"
 #include "link/device_operation.h"
 #include "link/link_state.h"
-#include "support/fake_platform.h"
-#include "support/indicator_colours.h"
 #include "link/link_test_access.h"
 #include "link/operation_context.h"
-#include "common/device_state.h"
+#include "support/fake_platform.h"
+#include "support/indicator_colours.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {
@@ -91,8 +94,8 @@ TEST_F(AqDisplayTest, ZeroFullValuesGoIntoTheBoxesOfEachChannelsType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    device.SysInfo.DeviceTypeCode = c.deviceType;
-    device.AqMaxIndex = 3;
+    deviceInfo.DeviceTypeCode = c.deviceType;
+    deviceConfig.AqMaxIndex = 3;
     // Voltage, current, switching, no type chosen.
     chooseTypes({0, 1, 2, -1});
     for (QLineEdit* box : form->txt_AQV) box->setText(QStringLiteral("old"));
@@ -112,7 +115,7 @@ TEST_F(AqDisplayTest, ZeroFullValuesGoIntoTheBoxesOfEachChannelsType) {
 }
 
 TEST_F(AqDisplayTest, TypeReadSelectsTheTypesFillsTheCalibrationAndLaysThePanelOut) {
-  device.AqMaxIndex = 2;
+  deviceConfig.AqMaxIndex = 2;
   form->txt_AQjust[3]->setText(QStringLiteral("kept"));
   const int16_t top = linkState().CommandStackTop;
   answer(39, typeReply({1, 2, 7, 1}, {-2, 300, 7, 9}));
@@ -159,7 +162,7 @@ TEST_F(AqDisplayTest, TypeReadSelectsTheTypesFillsTheCalibrationAndLaysThePanelO
 }
 
 TEST_F(AqDisplayTest, AllSwitchingOutputsQueueOnlyTheStateRead) {
-  device.AqMaxIndex = 1;
+  deviceConfig.AqMaxIndex = 1;
   linkState().RequestIndex = 3;
   answer(39, typeReply({2, 2}));
   EXPECT_EQ(pushed(1), (QList<int16_t>{42}));
@@ -178,19 +181,19 @@ TEST_F(AqDisplayTest, AllSwitchingOutputsQueueOnlyTheStateRead) {
 TEST_F(AqDisplayTest, StateReadTurnsOnOnlySwitchingChannels) {
   answer(39, typeReply({0, 0, 0, 0, 2, 2, 2, 2}));
   linkState().CommandStackTop = 0;
-  device.AqDqStates.fill(1);
+  aqTables.AqDqStates.fill(1);
   answer(42, hex("FF 00"));
   EXPECT_EQ(status(), QStringLiteral("读取AQ转DQ状态成功"));
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(device.AqDqStates[i], i >= 4 ? 1 : 0) << i;
+    EXPECT_EQ(aqTables.AqDqStates[i], i >= 4 ? 1 : 0) << i;
     EXPECT_EQ(backColor(form->cmdDQ3[i]), i >= 4 ? kOn : kOff) << i;
   }
-  EXPECT_EQ(device.AqDqStates[8], 1);  // no channel 8: untouched
+  EXPECT_EQ(aqTables.AqDqStates[8], 1);  // no channel 8: untouched
 }
 
 TEST_F(AqDisplayTest, StateWriteColoursFromTheTable) {
   setBackColor(form->cmdDQ3[2], Qt::blue);
-  device.AqDqStates = {1, 0, 2};
+  aqTables.AqDqStates = {1, 0, 2};
   answer(41, hex("05 00"));
   EXPECT_EQ(status(), QStringLiteral("写AQ转DQ状态成功"));
   EXPECT_FALSE(waiting());
@@ -200,14 +203,14 @@ TEST_F(AqDisplayTest, StateWriteColoursFromTheTable) {
 }
 
 TEST_F(AqDisplayTest, TypeWriteReplyLaysThePanelOutUnlessADownloadSuppressedIt) {
-  device.AqMaxIndex = 1;
+  deviceConfig.AqMaxIndex = 1;
   chooseTypes({0, 2});
   for (QLabel* u : form->lbl_unit0) u->setText(QStringLiteral("?"));
-  device.SuppressAqDqChange = -1;
+  operatorModes.SuppressAqDqChange = -1;
   answer(38, QByteArray(16, '\0'));
   EXPECT_EQ(status(), QStringLiteral("写AQ通道类型成功"));
   EXPECT_FALSE(waiting());
-  EXPECT_EQ(device.SuppressAqDqChange, 0);
+  EXPECT_EQ(operatorModes.SuppressAqDqChange, 0);
   EXPECT_EQ(unit(0), QStringLiteral("?"));
   EXPECT_EQ(linkState().CommandStackTop, 0);
 
@@ -229,7 +232,7 @@ TEST_F(AqDisplayTest, CalibrationWriteReplyRestoresTheWatchdogInterval) {
 TEST_F(AqDisplayTest, WithoutAqChannelsEveryAqReplyShowsNothingAndCompletes) {
   for (const uint8_t code : {10, 16, 34, 35, 38, 39, 41, 42}) {
     SCOPED_TRACE(int(code));
-    device.AqMaxIndex = -1;
+    deviceConfig.AqMaxIndex = -1;
     form->ComboType2[0]->setCurrentIndex(1);
     form->txt_AQM[0]->setText(QStringLiteral("old"));
     form->lbl_unit0[0]->setText(QStringLiteral("?"));
@@ -258,7 +261,7 @@ TEST_F(AqDisplayTest, WithoutAqChannelsEveryAqReplyShowsNothingAndCompletes) {
 // is logged and changes nothing.
 TEST_F(AqDisplayTest, NetworkRepliesShowWhatTheyHoldAndShortOnesNothing) {
   form->optComm[1]->setChecked(true);
-  device.AqMaxIndex = 2;
+  deviceConfig.AqMaxIndex = 2;
   const QByteArray header(12, '\0');
   form->txt_AQjust[0]->setText(QStringLiteral("5"));
 
@@ -286,12 +289,12 @@ TEST_F(AqDisplayTest, NetworkRepliesShowWhatTheyHoldAndShortOnesNothing) {
   EXPECT_EQ(form->txt_AQM[9]->text(), QStringLiteral("20.001"));
   EXPECT_EQ(form->txt_AQV[0]->text(), QStringLiteral("0"));
 
-  device.AqDqStates.fill(7);
+  aqTables.AqDqStates.fill(7);
   DistributeAQDQState(operations(), header, Transport::Network);
-  EXPECT_EQ(device.AqDqStates[2], 7);
+  EXPECT_EQ(aqTables.AqDqStates[2], 7);
   EXPECT_EQ(logCount(QStringLiteral("DistributeAQDQState(Form1)")), 1);
   DistributeAQDQState(operations(), header + hex("04"), Transport::Network);
-  EXPECT_EQ(device.AqDqStates[2], 1);
+  EXPECT_EQ(aqTables.AqDqStates[2], 1);
   EXPECT_EQ(backColor(form->cmdDQ3[2]), kOn);
 }
 

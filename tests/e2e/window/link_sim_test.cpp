@@ -2,17 +2,17 @@
 // program's Qt serial adapter on COM1, fake timers driven by the test (no
 // test waits on a real time-out), fake dialogs.
 #include "commands/upgrade_operations.h"
+#include "common/device_configuration.h"
 #include "common/production_state.h"
 #include "connection/form1.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "link/link_state.h"
+#include "link/link_test_access.h"
+#include "link/operation_context.h"
 #include "platform/qt_serial_port.h"
 #include "sim/simulator.h"
 #include "support/fake_platform.h"
 #include "support/wait.h"
-#include "link/link_test_access.h"
-#include "link/operation_context.h"
-#include "common/device_state.h"
 
 namespace qlnf::test {
 
@@ -47,7 +47,7 @@ class LinkSimTest : public ::testing::Test, public ProgramStates {
     port.setPortNumber(1);
     ASSERT_TRUE(port.setSettings(QStringLiteral("9600,N,8,1")));
     ASSERT_TRUE(port.open()) << qPrintable(port.errorText());
-    device.AiMaxIndex = 7;
+    deviceConfig.AiMaxIndex = 7;
     linkState().PollInterval = 300;
     timer1().setInterval(300);
     timer1().setEnabled(true);

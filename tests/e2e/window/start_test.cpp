@@ -6,14 +6,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/device_record.h"
 #include "link/device_list.h"
 #include "link/link_helpers.h"
 #include "link/link_state.h"
+#include "link/link_test_access.h"
 #include "link/serial_frame.h"
 #include "support/fake_platform.h"
 #include "window_fixture.h"
-#include "link/link_test_access.h"
-#include "common/device_state.h"
 
 namespace qlnf::test {
 namespace {
@@ -56,7 +56,7 @@ TEST_F(StartTest, SerialStartLoadsTheStartUpReadsWithTheModelCodeOnlyForAModelTh
     SCOPED_TRACE(c.model);
     form.reset();
     Form1& f = chooseModel(QString::fromUtf8(c.model));
-    device.ModelCode = 0x7777;
+    deviceRecord.ModelCode = 0x7777;
     linkState().TimeoutCounter = linkState().NetReplyCounter = 5;
     linkState().SerialReplyCounter = 5;
     f.ChnlDis[20]->setText(QStringLiteral("1.5"));
@@ -65,7 +65,7 @@ TEST_F(StartTest, SerialStartLoadsTheStartUpReadsWithTheModelCodeOnlyForAModelTh
 
     f.StartRun->click();
 
-    EXPECT_EQ(device.ModelCode, c.modelCode);
+    EXPECT_EQ(deviceRecord.ModelCode, c.modelCode);
     const int top = c.modelCodeFirst ? 15 : 14;
     ASSERT_EQ(linkState().CommandStackTop, top);
     EXPECT_EQ(slots(0, 14), kStartUpReads);
@@ -152,14 +152,14 @@ TEST_F(StartTest, RestartClosesTheOpenPortAndOpensItAgainAtTheCommunicationSpeed
   EXPECT_EQ(port().openedPorts, QList<int>{1});
   EXPECT_EQ(port().settings(), QStringLiteral("9600,N,8,1"));
   EXPECT_EQ(linkState().CommandStackTop, 15);
-  EXPECT_EQ(device.ModelCode, 0x0501);
+  EXPECT_EQ(deviceRecord.ModelCode, 0x0501);
 }
 
 TEST_F(StartTest, PortThatCannotBeOpenedLeavesTheWindowAsUsableAsBefore) {
   Form1& f = open();
   f.txtDeviceType->setEditText(QStringLiteral("WQ122"));
   f.ComPort->setCurrentIndex(1);
-  device.ModelCode = 0x0102;
+  deviceRecord.ModelCode = 0x0102;
   port().failOpen = true;
   port().failErrorNumber = 8005;
 
@@ -171,7 +171,7 @@ TEST_F(StartTest, PortThatCannotBeOpenedLeavesTheWindowAsUsableAsBefore) {
   EXPECT_EQ(shown[0].text, GetCommErrorText(8005, QString()));
   EXPECT_EQ(shown[0].icon, MsgIcon::Warning);
   EXPECT_EQ(f.Text2->text(), QStringLiteral("请确认设置正确后,重新开始"));
-  EXPECT_EQ(device.ModelCode, 0x0102);  // the start stopped before the model code
+  EXPECT_EQ(deviceRecord.ModelCode, 0x0102);  // the start stopped before the model code
   EXPECT_EQ(linkState().CommandStackTop, 0);
   EXPECT_FALSE(port().isOpen());
   EXPECT_FALSE(parts.Timer1->isEnabled());
@@ -190,7 +190,7 @@ TEST_F(StartTest, PortThatCannotBeOpenedLeavesTheWindowAsUsableAsBefore) {
   EXPECT_TRUE(port().isOpen());
   EXPECT_EQ(port().portNumber(), 3);
   EXPECT_EQ(linkState().CommandStackTop, 15);
-  EXPECT_EQ(device.ModelCode, 0x0503);
+  EXPECT_EQ(deviceRecord.ModelCode, 0x0503);
 }
 
 TEST_F(StartTest, NetworkStartListensOnPort12000AndWaitsForTheOperatorsChoice) {

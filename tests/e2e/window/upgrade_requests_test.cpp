@@ -14,10 +14,10 @@
 
 #include "e2e/window/serial_window_fixture.h"
 #include "link/device_link.h"
-#include "common/device_state.h"
 #include "panels/production_run.h"
 #include "support/fake_platform.h"
 #include "support/log_files.h"
+#include "common/device_configuration.h"
 
 namespace qlnf::test {
 
@@ -223,7 +223,7 @@ TEST_F(UpgradeTest, ThreeTimeOutsInARowEndTheDownloadAsFailed) {
 TEST_F(UpgradeTest, PollGoesOnAfterADownloadToADeviceWithoutAi) {
   // A device not yet identified, or one without AI channels: the script's
   // measurement poll would be skipped for good.
-  device.AiMaxIndex = -1;
+  deviceConfig.AiMaxIndex = -1;
   struct Case {
     int16_t state;
     QList<int> dropAt;  // acknowledgements lost: three in a row end the download
