@@ -10,7 +10,7 @@
 #include "link/operation_context.h"
 #include "common/device_state.h"
 #include "link/window_port.h"
-#include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

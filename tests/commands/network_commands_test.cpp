@@ -23,7 +23,10 @@
 #include "common/production_state.h"
 #include "common/device_state.h"
 #include "link/window_port.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
+#include "support/fake_timer.h"
+#include "support/fake_udp_socket.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

@@ -5,7 +5,7 @@
 #include "link/device_link.h"
 #include "common/device_state.h"
 #include "link/serial_frame.h"
-#include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
 
 namespace qlnf::test {
 

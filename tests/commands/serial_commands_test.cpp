@@ -24,7 +24,8 @@
 #include "common/production_state.h"
 #include "link/serial_frame.h"
 #include "link/window_port.h"
-#include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
 
 namespace qlnf::test {
 

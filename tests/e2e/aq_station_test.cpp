@@ -22,7 +22,7 @@
 #include "link/link_state.h"
 #include "platform/qt_platform.h"
 #include "sim/meter.h"
-#include "support/fake_platform.h"
+#include "support/keeping_platform.h"
 #include "support/log_files.h"
 #include "link/link_test_access.h"
 #include "common/device_state.h"

@@ -17,7 +17,7 @@
 #include "common/backcolor.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/link_state.h"
-#include "support/fake_platform.h"
+#include "platform/timer.h"
 #include "support/log_files.h"
 #include "support/indicator_colours.h"
 #include "link/link_test_access.h"

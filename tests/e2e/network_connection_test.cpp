@@ -30,7 +30,7 @@
 #include "platform/qt_platform.h"
 #include "sim/simulator.h"
 #include "support/box_watch.h"
-#include "support/fake_platform.h"
+#include "support/keeping_platform.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
 #include "e2e/test_window.h"

@@ -12,7 +12,6 @@
 #include "pages/zigbee_page.h"
 #include "link/link_control.h"
 #include "common/device_state.h"
-#include "support/fake_platform.h"
 
 namespace qlnf::test {
 

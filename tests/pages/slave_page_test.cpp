@@ -18,7 +18,10 @@
 #include "pages/page_fixture.h"
 #include "link/link_control.h"
 #include "common/device_state.h"
-#include "support/fake_platform.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
+#include "support/fake_udp_socket.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

@@ -15,7 +15,9 @@
 #include "pages/page_fixture.h"
 #include "pages/zigbee_page_rules.h"
 #include "common/device_state.h"
-#include "support/fake_platform.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

@@ -10,7 +10,7 @@
 #include "link/link_state.h"
 #include "panels/aq_output_panel.h"
 #include "common/device_state.h"
-#include "support/fake_platform.h"
+#include "support/fake_dialogs.h"
 
 namespace qlnf::test {
 namespace {

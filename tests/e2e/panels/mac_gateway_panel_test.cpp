@@ -6,7 +6,7 @@
 #include "panels/mac_gateway_panel.h"
 #include "e2e/panels/panel_fixture.h"
 #include "common/device_state.h"
-#include "support/fake_platform.h"
+#include "support/fake_dialogs.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

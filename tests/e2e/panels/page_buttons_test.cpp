@@ -14,7 +14,7 @@
 #include "panels/page_buttons.h"
 #include "link/link_control.h"
 #include "common/device_state.h"
-#include "support/fake_platform.h"
+#include "support/fake_dialogs.h"
 
 namespace qlnf::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "panels/restore_panel.h"
 #include "common/device_state.h"
 #include "common/production_state.h"
-#include "support/fake_platform.h"
+#include "support/fake_dialogs.h"
 
 namespace qlnf::test {
 namespace {

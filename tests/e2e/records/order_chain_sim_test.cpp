@@ -13,6 +13,7 @@
 #include "common/device_state.h"
 #include "common/production_state.h"
 #include "support/fake_platform.h"
+#include "support/fake_timer.h"
 
 namespace qlnf::test {
 

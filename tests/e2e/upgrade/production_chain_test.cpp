@@ -7,7 +7,6 @@
 #include "common/device_state.h"
 #include "common/production_state.h"
 #include "link/link_state.h"
-#include "support/fake_platform.h"
 
 namespace qlnf::test {
 

@@ -10,6 +10,7 @@
 #include "e2e/upgrade/upgrade_sim_fixture.h"
 #include "common/device_state.h"
 #include "common/production_state.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/log_files.h"
 

@@ -9,6 +9,7 @@
 #include "platform/qt_serial_port.h"
 #include "sim/simulator.h"
 #include "support/fake_platform.h"
+#include "support/fake_timer.h"
 #include "support/wait.h"
 #include "link/link_test_access.h"
 #include "link/operation_context.h"

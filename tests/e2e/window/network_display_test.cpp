@@ -6,7 +6,7 @@
 #include "link/link_state.h"
 #include "sim/device_model.h"
 #include "common/device_state.h"
-#include "support/fake_platform.h"
+#include "support/fake_udp_socket.h"
 
 namespace qlnf::test {
 namespace {

@@ -16,7 +16,10 @@
 #include "link/device_link.h"
 #include "common/device_state.h"
 #include "panels/production_run.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {
