@@ -25,6 +25,7 @@
 #include "records/mirror_content.h"
 #include "records/mirror_line.h"
 #include "panels/parameter_files.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 
 using namespace qlnf;

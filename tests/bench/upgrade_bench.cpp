@@ -26,7 +26,7 @@
 #include "platform/qt_platform.h"
 #include "records/upgrade_image.h"
 #include "sim/simulator.h"
-#include "support/fake_platform.h"
+#include "support/fake_dialogs.h"
 #include "support/program_states.h"
 #include "support/wait.h"
 

@@ -14,7 +14,10 @@
 #include "link/operation_context.h"
 #include "link/serial_frame.h"
 #include "link/window_port.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

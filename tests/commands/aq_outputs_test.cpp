@@ -14,7 +14,7 @@
 #include "link/link_fixture.h"
 #include "link/operation_context.h"
 #include "link/window_port.h"
-#include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

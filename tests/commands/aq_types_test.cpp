@@ -11,7 +11,7 @@
 #include "common/device_state.h"
 #include "link/serial_frame.h"
 #include "link/window_port.h"
-#include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

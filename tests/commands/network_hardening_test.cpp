@@ -9,6 +9,8 @@
 #include "link/device_list.h"
 #include "link/network_fixture.h"
 #include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_udp_socket.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

@@ -7,7 +7,9 @@
 #include "common/production_state.h"
 #include "link/network_fixture.h"
 #include "link/operation_context.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
+#include "support/fake_timer.h"
 
 namespace qlnf::test {
 

@@ -6,7 +6,7 @@
 #include "link/device_link.h"
 #include "link/link_fixture.h"
 #include "link/serial_frame.h"
-#include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
 
 namespace qlnf::test {
 

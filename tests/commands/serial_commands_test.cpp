@@ -30,7 +30,8 @@
 #include "link/seam_recorders.h"
 #include "link/serial_frame.h"
 #include "link/window_port.h"
-#include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
 
 namespace qlnf::test {
 

@@ -16,7 +16,10 @@
 #include "link/link_state.h"
 #include "pages/conditioning_board.h"
 #include "pages/conditioning_board_records.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

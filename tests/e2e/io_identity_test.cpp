@@ -21,7 +21,7 @@
 #include "link/link_control.h"
 #include "link/link_state.h"
 #include "link/link_test_access.h"
-#include "support/fake_platform.h"
+#include "platform/timer.h"
 #include "support/indicator_colours.h"
 #include "support/log_files.h"
 

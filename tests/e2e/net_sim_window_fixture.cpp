@@ -4,7 +4,7 @@
 
 #include "link/link_test_access.h"
 #include "platform/qt_platform.h"
-#include "support/fake_platform.h"
+#include "support/keeping_platform.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

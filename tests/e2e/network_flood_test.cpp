@@ -25,7 +25,7 @@
 #include "platform/event_gate.h"
 #include "platform/qt_platform.h"
 #include "sim/simulator.h"
-#include "support/fake_platform.h"
+#include "support/keeping_platform.h"
 #include "support/heap_in_use.h"
 #include "support/log_files.h"
 #include "support/program_states.h"

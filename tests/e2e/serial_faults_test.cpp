@@ -16,7 +16,8 @@
 #include "link/link_control.h"
 #include "link/link_state.h"
 #include "link/link_test_access.h"
-#include "support/fake_platform.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
 #include "support/log_files.h"
 #include "support/operator_input.h"
 

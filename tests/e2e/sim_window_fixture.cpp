@@ -8,7 +8,7 @@
 
 #include "link/link_test_access.h"
 #include "platform/qt_platform.h"
-#include "support/fake_platform.h"
+#include "support/keeping_platform.h"
 
 namespace qlnf::test {
 

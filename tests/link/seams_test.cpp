@@ -7,7 +7,9 @@
 #include "link/seam_recorders.h"
 #include "link/device_link.h"
 #include "link/serial_frame.h"
-#include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
+#include "support/fake_udp_socket.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

@@ -8,7 +8,8 @@
 #include "link/link_fixture.h"
 #include "link/serial_frame.h"
 #include "link/window_port.h"
-#include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

@@ -6,7 +6,8 @@
 #include "common/aq_station_state.h"
 #include "link/device_link.h"
 #include "link/serial_frame.h"
-#include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
 
 namespace qlnf::test {
 

@@ -6,7 +6,9 @@
 #include "link/device_list.h"
 #include "link/link_fixture.h"
 #include "link/device_link.h"
-#include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
+#include "support/fake_udp_socket.h"
 
 namespace qlnf::test {
 

@@ -11,7 +11,6 @@
 #include "pages/slave_page.h"
 #include "pages/zigbee_page.h"
 #include "link/link_control.h"
-#include "support/fake_platform.h"
 #include "common/device_configuration.h"
 #include "common/device_system_info.h"
 

@@ -14,6 +14,7 @@
 #include "link/operation_context.h"
 #include "panels/panel_services.h"
 #include "support/fake_link_host.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/log_files.h"
 #include "support/program_states.h"

@@ -4,7 +4,7 @@
 #include "platform/qt_serial_port.h"
 #include "platform/serial_port.h"
 #include "platform/serial_settings.h"
-#include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
 
 using namespace qlnf;
 

@@ -6,6 +6,9 @@
 #include "link/device_link.h"
 #include "link/serial_frame.h"
 #include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
+#include "support/fake_udp_socket.h"
 #include "support/log_files.h"
 #include "support/poll_ready.h"
 

@@ -3,6 +3,8 @@
 #include "common/device_state.h"
 #include "link/link_state.h"
 #include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
 
 namespace qlnf::test {
 

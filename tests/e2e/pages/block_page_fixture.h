@@ -13,7 +13,7 @@
 #include "connection/main_window.h"
 #include "e2e/pages/page_windows.h"
 #include "e2e/window/serial_window_fixture.h"
-#include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
 
 namespace qlnf::test {
 

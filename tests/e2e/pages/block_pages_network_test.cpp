@@ -9,7 +9,8 @@
 #include "connection/main_window.h"
 #include "e2e/pages/page_windows.h"
 #include "e2e/window/network_window_fixture.h"
-#include "support/fake_platform.h"
+#include "support/fake_timer.h"
+#include "support/fake_udp_socket.h"
 
 namespace qlnf::test {
 namespace {

@@ -8,7 +8,6 @@
 #include "e2e/pages/block_page_fixture.h"
 #include "link/link_state.h"
 #include "link/serial_frame.h"
-#include "support/fake_platform.h"
 
 namespace qlnf::test {
 namespace {

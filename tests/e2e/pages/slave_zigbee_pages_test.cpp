@@ -20,7 +20,7 @@
 #include "link/link_state.h"
 #include "pages/slave_page.h"
 #include "pages/zigbee_page.h"
-#include "support/fake_platform.h"
+#include "platform/timer.h"
 #include "support/log_files.h"
 #include "support/operator_input.h"
 #include "link/link_test_access.h"

@@ -6,7 +6,7 @@
 #include "e2e/panels/panel_fixture.h"
 #include "link/link_state.h"
 #include "panels/mac_gateway_panel.h"
-#include "support/fake_platform.h"
+#include "support/fake_dialogs.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

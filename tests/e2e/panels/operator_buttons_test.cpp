@@ -22,7 +22,7 @@
 #include "panels/device_test_panel.h"
 #include "panels/io_test_panel.h"
 #include "panels/panel_support.h"
-#include "support/fake_platform.h"
+#include "support/fake_dialogs.h"
 #include "support/indicator_colours.h"
 
 namespace qlnf::test {

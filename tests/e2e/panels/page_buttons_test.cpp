@@ -14,7 +14,7 @@
 #include "link/link_control.h"
 #include "link/link_state.h"
 #include "panels/page_buttons.h"
-#include "support/fake_platform.h"
+#include "support/fake_dialogs.h"
 
 namespace qlnf::test {
 namespace {

@@ -6,6 +6,7 @@
 #include "connection/window_lists.h"
 #include "link/link_state.h"
 #include "sim/device_model.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 
 namespace qlnf::test {

@@ -9,7 +9,7 @@
 #include "link/serial_frame.h"
 #include "panels/device_test_panel.h"
 #include "panels/io_test_panel.h"
-#include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
 
 namespace qlnf::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "e2e/panels/panel_fixture.h"
 #include "link/link_state.h"
 #include "panels/restore_panel.h"
-#include "support/fake_platform.h"
+#include "support/fake_dialogs.h"
 
 namespace qlnf::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "e2e/panels/panel_fixture.h"
 #include "link/link_state.h"
 #include "panels/zero_full_panel.h"
-#include "support/fake_platform.h"
+#include "support/fake_dialogs.h"
 #include "support/indicator_colours.h"
 
 namespace qlnf::test {

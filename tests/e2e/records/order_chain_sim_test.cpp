@@ -13,6 +13,7 @@
 #include "link/link_state.h"
 #include "records/upgrade_image.h"
 #include "support/fake_platform.h"
+#include "support/fake_timer.h"
 
 namespace qlnf::test {
 

@@ -5,7 +5,9 @@
 
 #include "common/codec.h"
 #include "e2e/window/window_fixture.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
+#include "support/fake_timer.h"
 #include "support/log_files.h"
 #include "common/production_state.h"
 

@@ -20,7 +20,7 @@
 #include "records/mirror_content.h"
 #include "records/mirror_line.h"
 #include "panels/parameter_files.h"
-#include "support/fake_platform.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_production_records.h"
 #include "common/device_state.h"
 #include "common/production_state.h"

@@ -8,7 +8,6 @@
 #include "common/production_state.h"
 #include "e2e/upgrade/production_run_fixture.h"
 #include "link/link_state.h"
-#include "support/fake_platform.h"
 
 namespace qlnf::test {
 

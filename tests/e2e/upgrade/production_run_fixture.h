@@ -18,6 +18,7 @@
 #include "panels/panel_services.h"
 #include "panels/production_run.h"
 #include "records/upgrade_image.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_production_records.h"
 

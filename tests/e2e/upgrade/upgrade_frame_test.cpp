@@ -4,7 +4,6 @@
 #include "e2e/upgrade/production_run_fixture.h"
 #include "link/link_state.h"
 #include "link/operation_context.h"
-#include "support/fake_platform.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

@@ -5,6 +5,7 @@
 #include "link/link_test_access.h"
 #include "platform/qt_serial_port.h"
 #include "support/fake_platform.h"
+#include "support/fake_timer.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

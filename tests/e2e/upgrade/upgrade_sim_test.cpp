@@ -10,6 +10,7 @@
 #include "link/link_state.h"
 #include "panels/production_run.h"
 #include "records/upgrade_image.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/log_files.h"
 

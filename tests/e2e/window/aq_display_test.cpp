@@ -20,7 +20,8 @@
 #include "link/link_state.h"
 #include "link/link_test_access.h"
 #include "link/operation_context.h"
-#include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
 #include "support/indicator_colours.h"
 #include "support/log_files.h"
 

@@ -12,6 +12,7 @@
 #include "platform/qt_serial_port.h"
 #include "sim/simulator.h"
 #include "support/fake_platform.h"
+#include "support/fake_timer.h"
 #include "support/wait.h"
 
 namespace qlnf::test {

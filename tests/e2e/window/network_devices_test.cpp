@@ -8,7 +8,8 @@
 #include "link/device_list.h"
 #include "link/link_state.h"
 #include "link/link_test_access.h"
-#include "support/fake_platform.h"
+#include "support/fake_timer.h"
+#include "support/fake_udp_socket.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

@@ -9,7 +9,7 @@
 #include "e2e/window/network_window_fixture.h"
 #include "link/link_state.h"
 #include "sim/device_model.h"
-#include "support/fake_platform.h"
+#include "support/fake_udp_socket.h"
 
 namespace qlnf::test {
 namespace {

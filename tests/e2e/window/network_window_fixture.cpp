@@ -3,7 +3,7 @@
 
 #include "common/bytes.h"
 #include "link/link_test_access.h"
-#include "support/fake_platform.h"
+#include "support/fake_udp_socket.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

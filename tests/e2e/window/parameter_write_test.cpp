@@ -12,7 +12,10 @@
 #include "link/link_state.h"
 #include "link/operation_context.h"
 #include "link/serial_frame.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
 #include "support/log_files.h"
 #include "support/operator_input.h"
 

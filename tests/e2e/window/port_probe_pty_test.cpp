@@ -10,7 +10,7 @@
 #include "support/program_states.h"
 #include "connection/form1.h"
 #include "platform/qt_platform.h"
-#include "support/fake_platform.h"
+#include "support/keeping_platform.h"
 #include "e2e/test_window.h"
 
 namespace qlnf {

@@ -3,7 +3,7 @@
 
 #include "connection/display_text.h"
 #include "e2e/window/serial_window_fixture.h"
-#include "support/fake_platform.h"
+#include "support/fake_timer.h"
 
 namespace qlnf::test {
 

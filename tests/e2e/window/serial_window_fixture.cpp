@@ -6,6 +6,8 @@
 #include "link/link_test_access.h"
 #include "link/serial_frame.h"
 #include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
 #include "support/log_files.h"
 #include "support/poll_ready.h"
 

@@ -12,7 +12,11 @@
 #include "link/link_state.h"
 #include "link/link_test_access.h"
 #include "link/serial_frame.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
+#include "support/fake_udp_socket.h"
 #include "window_fixture.h"
 
 namespace qlnf::test {

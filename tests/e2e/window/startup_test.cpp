@@ -15,7 +15,8 @@
 #include "connection/command_line.h"
 #include "connection/window_lists.h"
 #include "link/link_state.h"
-#include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
 #include "window_fixture.h"
 
 namespace qlnf::test {

@@ -13,7 +13,9 @@
 #include "link/device_list.h"
 #include "link/link_state.h"
 #include "link/link_test_access.h"
-#include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
+#include "support/fake_udp_socket.h"
 #include "window_fixture.h"
 
 namespace qlnf::test {

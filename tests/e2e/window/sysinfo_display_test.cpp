@@ -17,7 +17,10 @@
 #include "e2e/window/serial_window_fixture.h"
 #include "link/link_state.h"
 #include "link/serial_frame.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
 #include "support/indicator_colours.h"
 #include "support/log_files.h"
 

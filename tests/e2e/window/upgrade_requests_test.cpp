@@ -15,7 +15,10 @@
 #include "e2e/window/serial_window_fixture.h"
 #include "link/device_link.h"
 #include "panels/production_run.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
 #include "support/log_files.h"
 #include "common/device_configuration.h"
 

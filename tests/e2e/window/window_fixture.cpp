@@ -4,6 +4,8 @@
 
 #include "link/link_test_access.h"
 #include "support/fake_platform.h"
+#include "support/fake_timer.h"
+#include "support/fake_udp_socket.h"
 
 namespace qlnf::test {
 
