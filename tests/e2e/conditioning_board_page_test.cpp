@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "common/bytes.h"
+#include "common/transport_choice.h"
 #include "common/window_registry.h"
 #include "connection/main_window.h"
 #include "e2e/window/serial_window_fixture.h"

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "common/backcolor.h"
+#include "common/transport_choice.h"
 #include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/link_state.h"
