@@ -8,6 +8,7 @@
 #include "commands/ai_operations.h"
 #include "commands/ai_points.h"
 #include "link/link_fixture.h"
+#include "link/link_state.h"
 #include "link/operation_context.h"
 #include "common/device_state.h"
 #include "link/serial_frame.h"

@@ -4,9 +4,11 @@
 // full scale whatever happens between the passes; and the output block.
 #include "commands/aq_outputs.h"
 #include "commands/aq_types.h"
+#include "common/transport_choice.h"
 #include "link/device_operation.h"
 #include "link/link_fixture.h"
 #include "link/link_control.h"
+#include "link/link_state.h"
 #include "link/operation_context.h"
 #include "common/device_state.h"
 #include "link/window_port.h"

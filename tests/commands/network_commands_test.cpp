@@ -17,6 +17,7 @@
 #include "commands/sysparam_window.h"
 #include "common/bytes.h"
 #include "link/device_operation.h"
+#include "link/link_state.h"
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"
 #include "link/device_link.h"

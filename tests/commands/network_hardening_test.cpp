@@ -4,7 +4,9 @@
 // matched to the request they answer, nothing handled from a dropped
 // device, and the operation's name recorded for the sender.
 #include "common/bytes.h"
+#include "common/transport_choice.h"
 #include "link/device_list.h"
+#include "link/link_state.h"
 #include "link/network_fixture.h"
 #include "link/device_link.h"
 #include "common/device_state.h"

@@ -15,6 +15,7 @@
 #include "commands/network_settings_records.h"
 #include "common/bytes.h"
 #include "link/device_operation.h"
+#include "link/link_state.h"
 #include "link/net_request_words.h"
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"

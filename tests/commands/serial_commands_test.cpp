@@ -18,6 +18,7 @@
 #include "common/bytes.h"
 #include "link/device_operation.h"
 #include "link/link_fixture.h"
+#include "link/link_state.h"
 #include "link/seam_recorders.h"
 #include "link/operation_context.h"
 #include "common/device_state.h"

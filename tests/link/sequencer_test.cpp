@@ -1,10 +1,12 @@
 // The command stack and the sequencer tick.
+#include "common/transport_choice.h"
 #include "common/vberror.h"
 #include "link/device_operation.h"
 #include "link/link_fixture.h"
 #include "common/aq_station_state.h"
 #include "link/device_link.h"
 #include "common/device_state.h"
+#include "link/link_state.h"
 #include "link/serial_frame.h"
 #include "link/window_port.h"
 #include "support/fake_platform.h"

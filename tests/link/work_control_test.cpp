@@ -6,6 +6,7 @@
 #include "link/device_list.h"
 #include "link/link_fixture.h"
 #include "link/device_link.h"
+#include "link/link_state.h"
 #include "support/fake_platform.h"
 
 namespace qlnf::test {
