@@ -4,6 +4,7 @@
 #include "link/link_fixture.h"
 #include "link/device_link.h"
 #include "common/device_state.h"
+#include "link/link_state.h"
 #include "link/serial_frame.h"
 #include "support/fake_platform.h"
 
