@@ -34,8 +34,8 @@ class Dialogs;
 class Platform;
 class WindowRegistry;
 struct AqStationState;
-struct LinkHost;
 struct DeviceState;
+struct LinkHost;
 struct ProductionState;
 struct TransportChoice;
 
