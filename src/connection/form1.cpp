@@ -21,6 +21,10 @@
 #include "connection/design_layout.h"
 #include "connection/model_table.h"
 #include "link/device_link.h"
+#include "link/device_list_display.h"
+#include "link/link_host.h"
+#include "link/link_progress.h"
+#include "link/link_status.h"
 #include "platform/dialogs.h"
 #include "platform/platform.h"
 #include "platform/timer.h"
@@ -33,6 +37,27 @@ QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(Q
 
 }  // namespace
 
+class Form1::LinkFaces final : public LinkStatus, public LinkProgress, public DeviceListDisplay {
+ public:
+  explicit LinkFaces(Form1& window) : w_(window) {}
+
+  QString chosenPort() const override { return w_.chosenPort(); }
+  void setStatus(const QString& text) override { w_.setStatus(text); }
+  void showReplyCount(int32_t count) override { w_.showReplyCount(count); }
+  void showTimeoutCount(int32_t count) override { w_.showTimeoutCount(count); }
+  void startProgress(int16_t maximum, int16_t timed) override { w_.startProgress(maximum, timed); }
+  void stepProgress(int16_t step) override { w_.stepProgress(step); }
+  void endProgress() override { w_.endProgress(); }
+  void stopDeviceCheck() override { w_.stopDeviceCheck(); }
+  void restartDeviceCheck(int intervalMs) override { w_.restartDeviceCheck(intervalMs); }
+  void deviceHeard(const QString& address, bool listedNow) override { w_.deviceHeard(address, listedNow); }
+  void deviceDropped(int index) override { w_.deviceDropped(index); }
+  void lastDeviceDropped() override { w_.lastDeviceDropped(); }
+
+ private:
+  Form1& w_;
+};
+
 Form1::Form1(Platform& platform, DeviceState& device, ProductionState& production, AqStationState& aqStation,
              TransportChoice& transport, const WindowRegistry& windows, const QByteArray& commandLine,
              QWidget* parent)
@@ -44,7 +69,8 @@ Form1::Form1(Platform& platform, DeviceState& device, ProductionState& productio
       aqStation_(aqStation),
       transport_(transport),
       windows_(windows),
-      commandLine_(commandLine) {
+      commandLine_(commandLine),
+      linkFaces_(std::make_unique<LinkFaces>(*this)) {
   platform_.dialogs().setParentWidget(this);
   for (auto* t : {&timCheckDevice, &Time2Start, &DisTimer, &ProgressTimer}) *t = platform_.createTimer();
 
@@ -64,6 +90,8 @@ Form1::Form1(Platform& platform, DeviceState& device, ProductionState& productio
 }
 
 Form1::~Form1() = default;
+
+LinkHost Form1::linkHost() { return {*linkFaces_, *linkFaces_, *linkFaces_}; }
 
 Dialogs& Form1::dialogs() { return platform_.dialogs(); }
 

@@ -2,7 +2,7 @@
 // The main window: its handlers, named control_Event, are plain methods, so
 // tests call a tick or a reply directly instead of waiting on the clock.
 // The controls live in MainWindowControls; the device link in DeviceLink,
-// which reaches the window through LinkHost's faces (implemented here) and the
+// which reaches the window through LinkHost's faces (linkHost()) and the
 // values and displays registered in connection/window_link.cpp. The
 // composition root (connection/main_window.h) builds the window, its link
 // and the operator panels, and wires them together.
@@ -24,9 +24,6 @@
 #include <memory>
 
 #include "controls/main_window_controls.h"
-#include "link/device_list_display.h"
-#include "link/link_progress.h"
-#include "link/link_status.h"
 
 class QKeyEvent;
 
@@ -39,6 +36,7 @@ class WindowRegistry;
 struct AqStationState;
 struct DeviceAreas;
 struct DeviceState;
+struct LinkHost;
 struct ProductionState;
 struct TransportChoice;
 
@@ -52,11 +50,7 @@ struct WindowPanelCalls {
   std::function<void(const QString& orderText)> applyOrderText;
 };
 
-class Form1 : public QWidget,
-              public MainWindowControls,
-              public LinkStatus,
-              public LinkProgress,
-              public DeviceListDisplay {
+class Form1 : public QWidget, public MainWindowControls {
   Q_OBJECT
 
  public:
@@ -72,6 +66,9 @@ class Form1 : public QWidget,
   // The link the window works with: its timers get their designed
   // intervals, and the values and displays of its operations are connected.
   void attachLink(DeviceLink& link);
+  // The faces the link is built with: they show what the link reports
+  // through the methods under "what the link shows here".
+  LinkHost linkHost();
 
   Platform& platform() { return platform_; }
   Dialogs& dialogs();
@@ -158,19 +155,19 @@ class Form1 : public QWidget,
   // ---- operator panels
   WindowPanelCalls panels;
 
-  // ---- what the link shows here (LinkHost's faces)
-  QString chosenPort() const override;
-  void setStatus(const QString& text) override;
-  void showReplyCount(int32_t count) override;
-  void showTimeoutCount(int32_t count) override;
-  void stopDeviceCheck() override;
-  void restartDeviceCheck(int intervalMs) override;
-  void deviceHeard(const QString& address, bool listedNow) override;
-  void deviceDropped(int index) override;
-  void lastDeviceDropped() override;
-  void startProgress(int16_t maximum, int16_t timed) override { StartProgress(maximum, timed); }
-  void stepProgress(int16_t step) override { StepProgress(step); }
-  void endProgress() override;
+  // ---- what the link shows here (through linkHost())
+  QString chosenPort() const;
+  void setStatus(const QString& text);
+  void showReplyCount(int32_t count);
+  void showTimeoutCount(int32_t count);
+  void stopDeviceCheck();
+  void restartDeviceCheck(int intervalMs);
+  void deviceHeard(const QString& address, bool listedNow);
+  void deviceDropped(int index);
+  void lastDeviceDropped();
+  void startProgress(int16_t maximum, int16_t timed) { StartProgress(maximum, timed); }
+  void stepProgress(int16_t step) { StepProgress(step); }
+  void endProgress();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -209,6 +206,10 @@ class Form1 : public QWidget,
   int lastKeyType_ = 0;
   int lastKey_ = 0;
   QPointer<QWidget> lastKeyReceiver_;
+  // The link's faces, kept in an object of their own (form1.cpp) so that a
+  // file reaching the window does not take in the link's interfaces.
+  class LinkFaces;
+  std::unique_ptr<LinkFaces> linkFaces_;
 };
 
 }  // namespace qlnf

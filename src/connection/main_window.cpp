@@ -11,10 +11,12 @@
 #include <QTimer>
 
 #include "aqstation/make_aq_station.h"
+#include "common/transport_choice.h"
 #include "common/window_context.h"
 #include "common/window_registry.h"
 #include "connection/form1.h"
 #include "link/device_link.h"
+#include "link/link_host.h"
 #include "pages/control_page.h"
 #include "pages/forwarding_page.h"
 #include "pages/redundancy_page.h"
@@ -102,10 +104,12 @@ void onSelected(Form1& f, QRadioButton* option, Handler handler) {
 
 MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState& production,
                        AqStationState& aqStation, const QByteArray& commandLine, ProductionRecordFactory records)
-    : windowsOwner_(std::make_unique<WindowRegistry>()),
+    : transportOwner_(std::make_unique<TransportChoice>()),
+      transport_(*transportOwner_),
+      windowsOwner_(std::make_unique<WindowRegistry>()),
       windows_(*windowsOwner_),
       form_(std::make_unique<Form1>(platform, device, production, aqStation, transport_, windows_, commandLine)),
-      link_(std::make_unique<DeviceLink>(platform, LinkHost{*form_, *form_, *form_}, transport_, device, production,
+      link_(std::make_unique<DeviceLink>(platform, form_->linkHost(), transport_, device, production,
                                          aqStation)),
       services_{*link_,
                 DeviceAreas(device),

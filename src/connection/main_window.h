@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <memory>
 
-#include "common/transport_choice.h"
 #include "panels/panel_services.h"
 #include "platform/production_record_factory.h"
 
@@ -34,6 +33,7 @@ class Platform;
 struct AqStationState;
 struct DeviceState;
 struct ProductionState;
+struct TransportChoice;
 struct WindowContext;
 class WindowRegistry;
 
@@ -75,7 +75,10 @@ class MainWindow {
   // procedures the window's keys and its start-up call.
   void connectPanels();
 
-  TransportChoice transport_;
+  // Held by pointer like the registry below, so that the files that reach
+  // the root do not take in what the option handlers write.
+  std::unique_ptr<TransportChoice> transportOwner_;
+  TransportChoice& transport_;
   // The registry and the pages' context are held by pointer too, so that
   // the files that reach the root do not take in the pages' headers.
   std::unique_ptr<WindowRegistry> windowsOwner_;

@@ -11,6 +11,7 @@
 #include "common/io_tables.h"
 #include "common/operator_modes.h"
 #include "link/link_fixture.h"
+#include "link/link_state.h"
 #include "link/operation_context.h"
 #include "link/serial_frame.h"
 #include "link/window_port.h"

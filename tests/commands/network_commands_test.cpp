@@ -26,6 +26,7 @@
 #include "common/zigbee_parameters.h"
 #include "link/device_link.h"
 #include "link/device_operation.h"
+#include "link/link_state.h"
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"
 #include "link/window_port.h"

@@ -5,8 +5,10 @@
 // device, and the operation's name recorded for the sender.
 #include "common/bytes.h"
 #include "common/device_configuration.h"
+#include "common/transport_choice.h"
 #include "link/device_link.h"
 #include "link/device_list.h"
+#include "link/link_state.h"
 #include "link/network_fixture.h"
 #include "support/fake_platform.h"
 #include "support/fake_serial_port.h"

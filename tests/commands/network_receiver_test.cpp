@@ -22,6 +22,7 @@
 #include "common/zigbee_parameters.h"
 #include "link/device_link.h"
 #include "link/device_operation.h"
+#include "link/link_state.h"
 #include "link/net_request_words.h"
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"

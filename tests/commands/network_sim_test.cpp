@@ -3,6 +3,7 @@
 // test waits on a real time-out), fake dialogs.
 #include "commands/upgrade_operations.h"
 #include "common/production_state.h"
+#include "common/transport_choice.h"
 #include "link/link_fixture.h"
 #include "link/link_state.h"
 #include "platform/qt_udp_socket.h"

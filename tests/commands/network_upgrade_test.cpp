@@ -5,6 +5,7 @@
 #include "commands/upgrade_operations.h"
 #include "common/bytes.h"
 #include "common/production_state.h"
+#include "link/link_state.h"
 #include "link/network_fixture.h"
 #include "link/operation_context.h"
 #include "support/fake_dialogs.h"

@@ -5,6 +5,7 @@
 #include "common/operator_modes.h"
 #include "link/device_link.h"
 #include "link/link_fixture.h"
+#include "link/link_state.h"
 #include "link/serial_frame.h"
 #include "support/fake_serial_port.h"
 

@@ -26,6 +26,7 @@
 #include "common/production_state.h"
 #include "link/device_operation.h"
 #include "link/link_fixture.h"
+#include "link/link_state.h"
 #include "link/operation_context.h"
 #include "link/seam_recorders.h"
 #include "link/serial_frame.h"

@@ -2,6 +2,7 @@
 #include "commands/read_requests.h"
 #include "link/link_fixture.h"
 #include "link/device_link.h"
+#include "link/link_state.h"
 #include "link/serial_frame.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"

@@ -9,6 +9,7 @@
 
 #include "common/bytes.h"
 #include "common/device_system_info.h"
+#include "common/transport_choice.h"
 #include "common/window_registry.h"
 #include "connection/main_window.h"
 #include "e2e/window/serial_window_fixture.h"

@@ -2,6 +2,7 @@
 // they clear the logs and set the link's poll.
 #include "e2e/net_sim_window_fixture.h"
 
+#include "link/link_state.h"
 #include "link/link_test_access.h"
 #include "platform/qt_platform.h"
 #include "support/keeping_platform.h"

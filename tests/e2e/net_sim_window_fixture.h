@@ -14,7 +14,6 @@
 
 #include "connection/form1.h"
 #include "e2e/test_window.h"
-#include "link/link_state.h"
 #include "sim/simulator.h"
 #include "support/box_watch.h"
 #include "support/program_states.h"

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "link/link_state.h"
 #include "link/link_test_access.h"
 #include "platform/qt_platform.h"
 #include "support/keeping_platform.h"

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "connection/form1.h"
-#include "link/link_state.h"
 #include "sim/simulator.h"
 #include "support/box_watch.h"
 #include "support/program_states.h"

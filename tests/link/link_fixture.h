@@ -9,8 +9,6 @@
 #include <initializer_list>
 #include <memory>
 
-#include "common/transport_choice.h"
-#include "link/link_state.h"
 #include "link/link_test_access.h"
 #include "support/fake_link_host.h"
 #include "support/link_parts.h"
@@ -20,6 +18,8 @@ namespace qlnf {
 class DeviceLink;
 class LinkControl;
 class OperationContext;
+struct LinkState;
+struct TransportChoice;
 }  // namespace qlnf
 
 namespace qlnf::test {
@@ -45,7 +45,7 @@ class LinkTest : public ::testing::Test, public ProgramStates {
   FakeTimer& timer2() { return *parts.Timer2; }
   FakeTimer& watchdog() { return *parts.timMscon; }
   FakeTimer& sleepTimer() { return *parts.Sleep_Timer; }
-  void useNetwork() { choice = {.network = true}; }
+  void useNetwork();
 
   void tick();
   void timeOut();
@@ -54,13 +54,7 @@ class LinkTest : public ::testing::Test, public ProgramStates {
   void replyOfLength(uint8_t code, int length) { reply(code, QByteArray(length - 7, '\0')); }
   // A request left in FrameBuffer as a builder leaves it: lengths set, the
   // buffer exactly `frameLength` zero bytes with the code at offset 2.
-  void frameRequest(uint8_t code, int16_t frameLength, int16_t replyLength) {
-    LinkState& s = linkState();
-    s.FrameLength = frameLength;
-    s.ReplyLength = replyLength;
-    s.FrameBuffer = QByteArray(frameLength, '\0');
-    s.FrameBuffer[2] = static_cast<char>(code);
-  }
+  void frameRequest(uint8_t code, int16_t frameLength, int16_t replyLength);
 
   bool waiting();
   // A command ran and left the stack: its status text, and either the wait
@@ -69,15 +63,16 @@ class LinkTest : public ::testing::Test, public ProgramStates {
   QString status() const { return host.status; }
   QByteArray lastWritten() const;
 
-  void push(std::initializer_list<int16_t> commands) {
-    for (int16_t c : commands) linkState().CommandStack[++linkState().CommandStackTop] = c;
-  }
+  void push(std::initializer_list<int16_t> commands);
 
   // Held apart and made first, so that it outlives the link made on it.
   std::unique_ptr<FakePlatform> platformOwner_;
   FakePlatform& platform;
   FakeLinkHost host;
-  TransportChoice choice;  // what the operator chose; the link reads it
+  // What the operator chose; the link reads it. Held by pointer so that a
+  // test that does not choose does not include it.
+  std::unique_ptr<TransportChoice> choiceOwner_;
+  TransportChoice& choice;
   std::unique_ptr<DeviceLink> link;
   LinkParts parts;
   FakeSerialPort* port = nullptr;

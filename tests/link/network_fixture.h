@@ -31,12 +31,8 @@ class NetworkLinkTest : public LinkTest {
   }
   void deliver(const QByteArray& datagram);
   // The device answers the latest read or write (head 0x4C / 0x4D: success).
-  void readReply(const QByteArray& data = QByteArray(600, '\0'), uint8_t head = 0x4C) {
-    deliver(replyDatagram(head, static_cast<uint16_t>(linkState().ReadSequenceNumber), data));
-  }
-  void writeReply(uint8_t head = 0x4D) {
-    deliver(replyDatagram(head, static_cast<uint16_t>(linkState().WriteSequenceNumber)));
-  }
+  void readReply(const QByteArray& data = QByteArray(600, '\0'), uint8_t head = 0x4C);
+  void writeReply(uint8_t head = 0x4D);
 };
 
 }  // namespace qlnf::test

@@ -2,7 +2,9 @@
 // that name it, over either transport, and a reply taker (the AQ station)
 // that takes the device's replies and sends its own requests.
 #include "common/bytes.h"
+#include "common/transport_choice.h"
 #include "link/device_operation.h"
+#include "link/link_state.h"
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"
 #include "link/device_link.h"

@@ -2,6 +2,7 @@
 // the AQ station hand-off and completion by the expected function code.
 #include "link/device_operation.h"
 #include "link/link_fixture.h"
+#include "link/link_state.h"
 #include "link/seam_recorders.h"
 #include "common/aq_station_state.h"
 #include "link/device_link.h"

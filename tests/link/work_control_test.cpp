@@ -6,6 +6,7 @@
 #include "link/device_list.h"
 #include "link/link_fixture.h"
 #include "link/device_link.h"
+#include "link/link_state.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
 #include "support/fake_udp_socket.h"

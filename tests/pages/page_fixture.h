@@ -4,6 +4,7 @@
 // page is built as is what the test opens it through.
 #include <memory>
 
+#include "common/transport_choice.h"
 #include "common/window_context.h"
 #include "common/window_registry.h"
 #include "link/network_fixture.h"

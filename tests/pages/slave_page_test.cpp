@@ -2,6 +2,7 @@
 // cases, where a read reply lands, and what "写入" sends, over the serial
 // port and over the network, through the link's real sequencer and
 // receivers.
+#include "common/transport_choice.h"
 #include "pages/slave_page.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The ZigBee page: its block both ways through the link's real sequencer
 // and receivers, the checks of "写入参数" and of the advanced dialog as
 // tables, the box rules, and the link test's texts.
+#include "common/transport_choice.h"
 #include "pages/zigbee_page.h"
 
 #include <QCheckBox>

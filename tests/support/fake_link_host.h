@@ -5,52 +5,61 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <memory>
 
-#include "link/device_list_display.h"
-#include "link/link_host.h"
-#include "link/link_progress.h"
-#include "link/link_status.h"
 #include "link/upgrade_step.h"
+
+namespace qlnf {
+struct LinkHost;
+}  // namespace qlnf
 
 namespace qlnf::test {
 
-class FakeLinkHost : public LinkStatus, public LinkProgress, public DeviceListDisplay, public UpgradeStepTaker {
+class FakeLinkHost : public UpgradeStepTaker {
  public:
-  // The faces a link is built with; the upgrade step is attached to the link
-  // apart (DeviceLink::attachUpgradeSteps).
-  LinkHost faces() { return {*this, *this, *this}; }
+  FakeLinkHost();
+  ~FakeLinkHost() override;
+  FakeLinkHost(const FakeLinkHost&) = delete;
+  FakeLinkHost& operator=(const FakeLinkHost&) = delete;
 
-  QString chosenPort() const override { return port; }
-  void setStatus(const QString& text) override {
+  // The faces a link is built with; the upgrade step is attached to the link
+  // apart (DeviceLink::attachUpgradeSteps). They record through the methods
+  // below, kept in an object of their own (fake_link_host.cpp) so that a
+  // test reaching the fake does not take in the link's interfaces.
+  LinkHost faces();
+
+  QString chosenPort() const { return port; }
+  void setStatus(const QString& text) {
     status = text;
     statuses << text;
   }
-  void showReplyCount(int32_t count) override { replyCount = count; }
-  void showTimeoutCount(int32_t count) override { timeoutCount = count; }
-  void stopDeviceCheck() override { deviceCheckOn = false; }
-  void restartDeviceCheck(int intervalMs) override {
+  void showReplyCount(int32_t count) { replyCount = count; }
+  void showTimeoutCount(int32_t count) { timeoutCount = count; }
+  void stopDeviceCheck() { deviceCheckOn = false; }
+  void restartDeviceCheck(int intervalMs) {
     deviceCheckOn = true;
     deviceCheckInterval = intervalMs;
   }
   // The progress as the window keeps it: a run starts at 1 and a step never
   // passes the maximum.
-  void startProgress(int16_t maximum, int16_t timed) override {
+  void startProgress(int16_t maximum, int16_t timed) {
     progressMaximum = maximum;
     progressValue = 1;
     progressShown = true;
     progressTimed = timed != 0;
   }
-  void stepProgress(int16_t step) override { progressValue = std::min(progressValue + step, progressMaximum); }
-  void endProgress() override {
+  void stepProgress(int16_t step) { progressValue = std::min(progressValue + step, progressMaximum); }
+  void endProgress() {
     progressValue = 0;
     progressShown = false;
   }
   void continueUpgrade(UpgradeStep next) override { continued << next; }
-  void deviceHeard(const QString& address, bool listedNow) override {
+  void deviceHeard(const QString& address, bool listedNow) {
     if (listedNow) devicesShown << address;
   }
-  void deviceDropped(int index) override { devicesShown.removeAt(index); }
-  void lastDeviceDropped() override { devicesShown.clear(); }
+  void deviceDropped(int index) { devicesShown.removeAt(index); }
+  void lastDeviceDropped() { devicesShown.clear(); }
 
   QString port;
   QString status;
@@ -65,6 +74,10 @@ class FakeLinkHost : public LinkStatus, public LinkProgress, public DeviceListDi
   bool progressTimed = false;
   QList<UpgradeStep> continued;
   QStringList devicesShown;  // the device list as a window keeps it in step
+
+ private:
+  class Faces;
+  std::unique_ptr<Faces> faces_;
 };
 
 }  // namespace qlnf::test

@@ -3,7 +3,9 @@
 #include "link/link_fixture.h"
 #include "link/network_fixture.h"
 
+#include "common/transport_choice.h"
 #include "link/device_link.h"
+#include "link/link_state.h"
 #include "link/serial_frame.h"
 #include "support/fake_platform.h"
 #include "support/fake_serial_port.h"
@@ -14,7 +16,11 @@
 
 namespace qlnf::test {
 
-LinkTest::LinkTest() : platformOwner_(std::make_unique<FakePlatform>()), platform(*platformOwner_) {}
+LinkTest::LinkTest()
+    : platformOwner_(std::make_unique<FakePlatform>()),
+      platform(*platformOwner_),
+      choiceOwner_(std::make_unique<TransportChoice>()),
+      choice(*choiceOwner_) {}
 LinkTest::~LinkTest() = default;
 
 void LinkTest::SetUp() {
@@ -46,6 +52,20 @@ void LinkTest::expectCommandRan(const char16_t* text, int waitMs) {
   }
 }
 
+void LinkTest::useNetwork() { choice = {.network = true}; }
+
+void LinkTest::frameRequest(uint8_t code, int16_t frameLength, int16_t replyLength) {
+  LinkState& s = linkState();
+  s.FrameLength = frameLength;
+  s.ReplyLength = replyLength;
+  s.FrameBuffer = QByteArray(frameLength, '\0');
+  s.FrameBuffer[2] = static_cast<char>(code);
+}
+
+void LinkTest::push(std::initializer_list<int16_t> commands) {
+  for (int16_t c : commands) linkState().CommandStack[++linkState().CommandStackTop] = c;
+}
+
 QByteArray LinkTest::lastWritten() const { return port->written.isEmpty() ? QByteArray() : port->written.back(); }
 
 
@@ -58,6 +78,12 @@ void NetworkLinkTest::SetUp() {
 
 FakeUdpSocket& NetworkLinkTest::socket() { return *platform.udpSockets.at(0); }
 QByteArray NetworkLinkTest::lastDatagram() { return socket().sent.isEmpty() ? QByteArray() : socket().sent.back().data; }
+void NetworkLinkTest::readReply(const QByteArray& data, uint8_t head) {
+  deliver(replyDatagram(head, static_cast<uint16_t>(linkState().ReadSequenceNumber), data));
+}
+void NetworkLinkTest::writeReply(uint8_t head) {
+  deliver(replyDatagram(head, static_cast<uint16_t>(linkState().WriteSequenceNumber)));
+}
 void NetworkLinkTest::deliver(const QByteArray& datagram) { socket().deliver(datagram, kDevice, kDevicePort); }
 
 }  // namespace qlnf::test

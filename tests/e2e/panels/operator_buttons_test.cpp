@@ -16,6 +16,7 @@
 #include "common/device_record.h"
 #include "common/io_tables.h"
 #include "common/operator_modes.h"
+#include "common/transport_choice.h"
 #include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/link_state.h"

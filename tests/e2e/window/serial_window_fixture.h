@@ -13,8 +13,6 @@
 #include <memory>
 
 #include "connection/form1.h"
-#include "link/link_state.h"
-#include "link/serial_frame.h"
 #include "support/link_parts.h"
 #include "support/program_states.h"
 #include "e2e/test_window.h"
