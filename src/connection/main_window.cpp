@@ -31,6 +31,7 @@
 #include "panels/io_test_panel.h"
 #include "panels/mac_gateway_panel.h"
 #include "panels/page_buttons.h"
+#include "panels/panel_services.h"
 #include "panels/parameter_files.h"
 #include "panels/parameter_panel.h"
 #include "panels/production_run.h"
@@ -111,12 +112,10 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
       form_(std::make_unique<Form1>(platform, device, production, aqStation, transport_, windows_, commandLine)),
       link_(std::make_unique<DeviceLink>(platform, form_->linkHost(), transport_, device, production,
                                          aqStation)),
-      services_{*link_,
-                DeviceAreas(device),
-                production,
-                platform.dialogs(),
-                transport_,
-                [form = form_.get()](const QString& text) { form->setStatus(text); }},
+      servicesOwner_(std::make_unique<PanelServices>(
+          PanelServices{*link_, DeviceAreas(device), production, platform.dialogs(), transport_,
+                        [form = form_.get()](const QString& text) { form->setStatus(text); }})),
+      services_(*servicesOwner_),
       zeroFull_(new ZeroFullPanel(*form_, services_,
                                   {[form = form_.get()] { form->Option1_Click(); },
                                    [form = form_.get()] { form->Option2_Click(); },

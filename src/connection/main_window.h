@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <memory>
 
-#include "panels/panel_services.h"
 #include "platform/production_record_factory.h"
 
 namespace qlnf {
@@ -32,6 +31,7 @@ class ZeroFullPanel;
 class Platform;
 struct AqStationState;
 struct DeviceState;
+struct PanelServices;
 struct ProductionState;
 struct TransportChoice;
 struct WindowContext;
@@ -85,7 +85,8 @@ class MainWindow {
   WindowRegistry& windows_;
   std::unique_ptr<Form1> form_;
   std::unique_ptr<DeviceLink> link_;
-  PanelServices services_;
+  std::unique_ptr<PanelServices> servicesOwner_;
+  PanelServices& services_;
   std::unique_ptr<ZeroFullPanel> zeroFull_;
   std::unique_ptr<AqTypePanel> aqType_;
   std::unique_ptr<MacGatewayPanel> macGateway_;

@@ -18,6 +18,7 @@
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
 #include "support/fake_udp_socket.h"
+#include "support/link_parts.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
 #include "support/test_link.h"

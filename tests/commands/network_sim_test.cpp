@@ -11,6 +11,7 @@
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_timer.h"
+#include "support/link_parts.h"
 #include "support/log_files.h"
 #include "support/wait.h"
 #include "link/link_test_access.h"

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "support/link_parts.h"
 
 namespace qlnf::test {
 
@@ -19,6 +18,7 @@ class FakeDialogs;
 class FakeSerialPort;
 class FakeTimer;
 class FakeUdpSocket;
+struct LinkParts;
 
 class FakePlatform : public Platform {
  public:

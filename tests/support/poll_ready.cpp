@@ -5,6 +5,7 @@
 #include "support/fake_platform.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
+#include "support/link_parts.h"
 
 namespace qlnf::test {
 

@@ -14,6 +14,7 @@
 #include "records/upgrade_image.h"
 #include "support/fake_platform.h"
 #include "support/fake_timer.h"
+#include "support/link_parts.h"
 
 namespace qlnf::test {
 

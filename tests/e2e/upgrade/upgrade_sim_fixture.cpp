@@ -6,6 +6,7 @@
 #include "platform/qt_serial_port.h"
 #include "support/fake_platform.h"
 #include "support/fake_timer.h"
+#include "support/link_parts.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

@@ -13,6 +13,7 @@
 #include "sim/simulator.h"
 #include "support/fake_platform.h"
 #include "support/fake_timer.h"
+#include "support/link_parts.h"
 #include "support/wait.h"
 
 namespace qlnf::test {

@@ -8,6 +8,7 @@
 #include "support/fake_platform.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
+#include "support/link_parts.h"
 #include "support/log_files.h"
 #include "support/poll_ready.h"
 

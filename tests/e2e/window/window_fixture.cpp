@@ -6,6 +6,7 @@
 #include "support/fake_platform.h"
 #include "support/fake_timer.h"
 #include "support/fake_udp_socket.h"
+#include "support/link_parts.h"
 
 namespace qlnf::test {
 
