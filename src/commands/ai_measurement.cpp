@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "commands/ai_channels.h"
+#include "common/ai_tables.h"
 #include "common/bytes.h"
 #include "common/device_record.h"
+#include "common/io_tables.h"
 #include "common/numbers.h"
 #include "common/vberror.h"
 

@@ -9,14 +9,14 @@
 #include <optional>
 #include <vector>
 
-#include "common/ai_tables.h"
-#include "common/io_tables.h"
 
 namespace qlnf {
 
+struct AiTables;
 struct DeviceConfiguration;
 struct DeviceRecord;
 struct DeviceSystemInfo;
+struct IoTables;
 
 // What the live boxes ChnlDis(0..15) and the temperature summary show; an
 // empty entry is left as it is.

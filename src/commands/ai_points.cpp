@@ -1,6 +1,7 @@
 #include "commands/ai_points.h"
 
 #include "commands/ai_channels.h"
+#include "common/ai_tables.h"
 #include "common/bytes.h"
 #include "common/device_record.h"
 #include "common/numbers.h"

@@ -11,10 +11,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/ai_tables.h"
-
 namespace qlnf {
 
+struct AiTables;
 struct DeviceConfiguration;
 struct DeviceRecord;
 struct DeviceSystemInfo;

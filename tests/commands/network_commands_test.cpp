@@ -31,6 +31,7 @@
 #include "link/seam_recorders.h"
 #include "link/window_port.h"
 #include "support/fake_dialogs.h"
+#include "support/fake_link_host.h"
 #include "support/fake_platform.h"
 #include "support/fake_timer.h"
 #include "support/fake_udp_socket.h"

@@ -10,6 +10,7 @@
 #include "link/device_list.h"
 #include "link/link_state.h"
 #include "link/network_fixture.h"
+#include "support/fake_link_host.h"
 #include "support/fake_platform.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_udp_socket.h"

@@ -27,6 +27,7 @@
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"
 #include "link/window_port.h"
+#include "support/fake_link_host.h"
 #include "support/fake_timer.h"
 #include "support/fake_udp_socket.h"
 #include "support/log_files.h"

@@ -9,6 +9,7 @@
 #include "platform/qt_udp_socket.h"
 #include "sim/simulator.h"
 #include "support/fake_dialogs.h"
+#include "support/fake_link_host.h"
 #include "support/fake_platform.h"
 #include "support/fake_timer.h"
 #include "support/link_parts.h"

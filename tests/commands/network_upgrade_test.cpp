@@ -9,6 +9,7 @@
 #include "link/network_fixture.h"
 #include "link/operation_context.h"
 #include "support/fake_dialogs.h"
+#include "support/fake_link_host.h"
 #include "support/fake_platform.h"
 #include "support/fake_timer.h"
 

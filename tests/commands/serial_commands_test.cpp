@@ -31,6 +31,7 @@
 #include "link/seam_recorders.h"
 #include "link/serial_frame.h"
 #include "link/window_port.h"
+#include "support/fake_link_host.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
 

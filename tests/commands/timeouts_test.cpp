@@ -4,6 +4,7 @@
 #include "link/device_link.h"
 #include "link/link_state.h"
 #include "link/serial_frame.h"
+#include "support/fake_link_host.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
 

@@ -10,8 +10,6 @@
 #include <memory>
 
 #include "link/link_test_access.h"
-#include "support/fake_link_host.h"
-#include "support/link_parts.h"
 #include "support/program_states.h"
 
 namespace qlnf {
@@ -25,9 +23,11 @@ struct TransportChoice;
 namespace qlnf::test {
 
 class FakePlatform;
+class FakeLinkHost;
 class FakeSerialPort;
 class FakeTimer;
 class FakeUdpSocket;
+struct LinkParts;
 
 class LinkTest : public ::testing::Test, public ProgramStates {
  public:
@@ -41,10 +41,10 @@ class LinkTest : public ::testing::Test, public ProgramStates {
   // page queues its commands on it.
   OperationContext& operations() { return LinkTestAccess::operations(*link); }
   LinkControl& linkControl() { return LinkTestAccess::control(*link); }
-  FakeTimer& timer1() { return *parts.Timer1; }
-  FakeTimer& timer2() { return *parts.Timer2; }
-  FakeTimer& watchdog() { return *parts.timMscon; }
-  FakeTimer& sleepTimer() { return *parts.Sleep_Timer; }
+  FakeTimer& timer1();
+  FakeTimer& timer2();
+  FakeTimer& watchdog();
+  FakeTimer& sleepTimer();
   void useNetwork();
 
   void tick();
@@ -60,7 +60,7 @@ class LinkTest : public ::testing::Test, public ProgramStates {
   // A command ran and left the stack: its status text, and either the wait
   // armed with its time-out or the sequencer running on.
   void expectCommandRan(const char16_t* text, int waitMs);
-  QString status() const { return host.status; }
+  QString status() const;
   QByteArray lastWritten() const;
 
   void push(std::initializer_list<int16_t> commands);
@@ -68,13 +68,17 @@ class LinkTest : public ::testing::Test, public ProgramStates {
   // Held apart and made first, so that it outlives the link made on it.
   std::unique_ptr<FakePlatform> platformOwner_;
   FakePlatform& platform;
-  FakeLinkHost host;
+  // The host and the link's parts are held by pointer too, so that a test
+  // that reads neither does not include them.
+  std::unique_ptr<FakeLinkHost> hostOwner_;
+  FakeLinkHost& host;
   // What the operator chose; the link reads it. Held by pointer so that a
   // test that does not choose does not include it.
   std::unique_ptr<TransportChoice> choiceOwner_;
   TransportChoice& choice;
   std::unique_ptr<DeviceLink> link;
-  LinkParts parts;
+  std::unique_ptr<LinkParts> partsOwner_;
+  LinkParts& parts;
   FakeSerialPort* port = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "link/seam_recorders.h"
 #include "link/device_link.h"
 #include "link/serial_frame.h"
+#include "support/fake_link_host.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
 #include "support/fake_udp_socket.h"

@@ -10,6 +10,7 @@
 #include "link/link_state.h"
 #include "link/serial_frame.h"
 #include "link/window_port.h"
+#include "support/fake_link_host.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
 #include "support/log_files.h"

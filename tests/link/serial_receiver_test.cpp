@@ -7,6 +7,7 @@
 #include "common/aq_station_state.h"
 #include "link/device_link.h"
 #include "link/serial_frame.h"
+#include "support/fake_link_host.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
 

@@ -7,9 +7,11 @@
 #include "link/link_fixture.h"
 #include "link/device_link.h"
 #include "link/link_state.h"
+#include "support/fake_link_host.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
 #include "support/fake_udp_socket.h"
+#include "support/link_parts.h"
 
 namespace qlnf::test {
 

@@ -8,6 +8,7 @@
 #include "common/window_context.h"
 #include "common/window_registry.h"
 #include "link/network_fixture.h"
+#include "support/fake_link_host.h"
 #include "support/fake_platform.h"
 #include "link/seam_recorders.h"
 

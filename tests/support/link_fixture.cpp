@@ -7,6 +7,7 @@
 #include "link/device_link.h"
 #include "link/link_state.h"
 #include "link/serial_frame.h"
+#include "support/fake_link_host.h"
 #include "support/fake_platform.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
@@ -20,9 +21,19 @@ namespace qlnf::test {
 LinkTest::LinkTest()
     : platformOwner_(std::make_unique<FakePlatform>()),
       platform(*platformOwner_),
+      hostOwner_(std::make_unique<FakeLinkHost>()),
+      host(*hostOwner_),
       choiceOwner_(std::make_unique<TransportChoice>()),
-      choice(*choiceOwner_) {}
+      choice(*choiceOwner_),
+      partsOwner_(std::make_unique<LinkParts>()),
+      parts(*partsOwner_) {}
 LinkTest::~LinkTest() = default;
+
+FakeTimer& LinkTest::timer1() { return *parts.Timer1; }
+FakeTimer& LinkTest::timer2() { return *parts.Timer2; }
+FakeTimer& LinkTest::watchdog() { return *parts.timMscon; }
+FakeTimer& LinkTest::sleepTimer() { return *parts.Sleep_Timer; }
+QString LinkTest::status() const { return host.status; }
 
 void LinkTest::SetUp() {
   removeLogs();

@@ -10,6 +10,7 @@
 #include "link/link_test_access.h"
 #include "support/fake_timer.h"
 #include "support/fake_udp_socket.h"
+#include "support/link_parts.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {

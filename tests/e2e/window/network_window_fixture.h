@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "e2e/window/window_fixture.h"
+#include "support/link_parts.h"
 
 namespace qlnf::test {
 

@@ -14,8 +14,16 @@
 
 namespace qlnf::test {
 
-SerialWindowTest::SerialWindowTest() : platformOwner_(std::make_unique<FakePlatform>()), platform(*platformOwner_) {}
+SerialWindowTest::SerialWindowTest()
+    : platformOwner_(std::make_unique<FakePlatform>()),
+      platform(*platformOwner_),
+      partsOwner_(std::make_unique<LinkParts>()),
+      parts(*partsOwner_) {}
 SerialWindowTest::~SerialWindowTest() = default;
+
+FakeTimer& SerialWindowTest::timer1() { return *parts.Timer1; }
+FakeTimer& SerialWindowTest::timer2() { return *parts.Timer2; }
+FakeTimer& SerialWindowTest::watchdog() { return *parts.timMscon; }
 
 FakeTimer& SerialWindowTest::fake(const std::unique_ptr<Timer>& t) { return static_cast<FakeTimer&>(*t); }
 void SerialWindowTest::tick() { timer1().fire(); }

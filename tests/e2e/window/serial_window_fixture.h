@@ -13,7 +13,6 @@
 #include <memory>
 
 #include "connection/form1.h"
-#include "support/link_parts.h"
 #include "support/program_states.h"
 #include "e2e/test_window.h"
 
@@ -31,6 +30,7 @@ class FakePlatform;
 class FakeSerialPort;
 class FakeTimer;
 class FakeUdpSocket;
+struct LinkParts;
 
 class SerialWindowTest : public ::testing::Test, public ProgramStates {
  public:
@@ -50,9 +50,9 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
   LinkControl& linkControl();
   LinkState& linkState();
   FakeTimer& fake(const std::unique_ptr<Timer>& t);
-  FakeTimer& timer1() { return *parts.Timer1; }
-  FakeTimer& timer2() { return *parts.Timer2; }
-  FakeTimer& watchdog() { return *parts.timMscon; }
+  FakeTimer& timer1();
+  FakeTimer& timer2();
+  FakeTimer& watchdog();
 
   void tick();
   void timeOut();
@@ -70,7 +70,10 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
   std::unique_ptr<FakePlatform> platformOwner_;
   FakePlatform& platform;
   TestWindow form;
-  LinkParts parts;
+  // What the window's link made for itself; held by pointer so that a test
+  // that does not reach the parts does not include them.
+  std::unique_ptr<LinkParts> partsOwner_;
+  LinkParts& parts;
   FakeSerialPort* port = nullptr;
 };
 

@@ -17,6 +17,7 @@
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
 #include "support/fake_udp_socket.h"
+#include "support/link_parts.h"
 #include "window_fixture.h"
 
 namespace qlnf::test {

@@ -17,6 +17,7 @@
 #include "link/link_state.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
+#include "support/link_parts.h"
 #include "window_fixture.h"
 
 namespace qlnf::test {

@@ -10,8 +10,14 @@
 
 namespace qlnf::test {
 
-WindowTest::WindowTest() : platformOwner_(std::make_unique<FakePlatform>()), platform(*platformOwner_) {}
+WindowTest::WindowTest()
+    : platformOwner_(std::make_unique<FakePlatform>()),
+      platform(*platformOwner_),
+      partsOwner_(std::make_unique<LinkParts>()),
+      parts(*partsOwner_) {}
 WindowTest::~WindowTest() = default;
+
+FakeSerialPort& WindowTest::port() { return *parts.Comm1; }
 
 Form1& WindowTest::open(const QByteArray& commandLine, QList<int> ports) {
   platform.existingPorts = std::move(ports);

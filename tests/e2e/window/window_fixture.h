@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "connection/form1.h"
-#include "support/link_parts.h"
 #include "support/program_states.h"
 #include "e2e/test_window.h"
 
@@ -22,6 +21,7 @@ class FakePlatform;
 class FakeSerialPort;
 class FakeTimer;
 class FakeUdpSocket;
+struct LinkParts;
 
 class WindowTest : public ::testing::Test, public ProgramStates {
  protected:
@@ -34,14 +34,17 @@ class WindowTest : public ::testing::Test, public ProgramStates {
 
   LinkState& linkState();
   static FakeTimer& fake(const std::unique_ptr<Timer>& t);
-  FakeSerialPort& port() { return *parts.Comm1; }
+  FakeSerialPort& port();
   static FakeUdpSocket& socket(const std::unique_ptr<UdpSocket>& s);
 
   // Held apart and made first, so that it outlives the window built on it.
   std::unique_ptr<FakePlatform> platformOwner_;
   FakePlatform& platform;
   TestWindow form;
-  LinkParts parts;  // what the window's link made for itself
+  // What the window's link made for itself; held by pointer so that a test
+  // that does not reach the parts does not include them.
+  std::unique_ptr<LinkParts> partsOwner_;
+  LinkParts& parts;
 };
 
 // Shown as far as the window's own settings go (the window itself need not be on screen).
