@@ -342,7 +342,10 @@ void pointWritten(OperationContext& link, const QByteArray&) {
      .guard = Ai,
      .waitMs = 1000,
      .status = u"写工程校准值",
-     .reply = [](OperationContext& link, const QByteArray&) { link.setStatus(engineeringWriteReplyText(link.deviceConfig())); },
+     .reply =
+         [](OperationContext& link, const QByteArray&) {
+           link.setStatus(engineeringWriteReplyText(link.deviceConfig()));
+         },
      .net = Write,
      .service = 10003,
      .item = 8,
@@ -387,7 +390,10 @@ void pointWritten(OperationContext& link, const QByteArray&) {
      .guard = Ai,
      .waitMs = 1000,
      .status = u"正在写入内部AI参数校准值",
-     .reply = [](OperationContext& link, const QByteArray&) { link.setStatus(internalWriteReplyText(link.deviceConfig())); },
+     .reply =
+         [](OperationContext& link, const QByteArray&) {
+           link.setStatus(internalWriteReplyText(link.deviceConfig()));
+         },
      .net = Write,
      .service = 10003,
      .item = 27,
@@ -455,7 +461,9 @@ std::optional<QByteArray> StoreSelfGain(OperationContext& link) {
 std::optional<QByteArray> WriteAIAlarmBlock(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("WriteAIAlarm",
-                             [&] { return alarmLimitBlock(link.window().get<AlarmLimitBoxes>(), link.deviceConfig()); });
+                             [&] {
+                               return alarmLimitBlock(link.window().get<AlarmLimitBoxes>(), link.deviceConfig());
+                             });
 }
 
 std::optional<QByteArray> StoreInternalCalibration(OperationContext& link) {
@@ -505,12 +513,14 @@ void DistributeVoltMeas(OperationContext& link, const QByteArray& datagram) {
 
 void DistributeDIDO(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeDIDO", false, [&] {
-    link.window().show(takeNetIoState(datagram, link.ioTables(), link.deviceRecord(), link.commandQueued(kDigitalOutputWrite)));
+    link.window().show(
+        takeNetIoState(datagram, link.ioTables(), link.deviceRecord(), link.commandQueued(kDigitalOutputWrite)));
   });
 }
 
 void DistributeAIAlarm(OperationContext& link, const QByteArray& datagram) {
-  distribute(link, "DistributeAIAlarm", true, [&] { link.window().show(decodeNetAlarm(datagram, link.deviceConfig())); });
+  distribute(link, "DistributeAIAlarm", true,
+             [&] { link.window().show(decodeNetAlarm(datagram, link.deviceConfig())); });
 }
 
 void DistributeInternalCalibration(OperationContext& link, const QByteArray& datagram) {

@@ -44,9 +44,10 @@ void Form1::Form_Load() {
     aqStation_.VoltageMeterIp = QStringLiteral("192.168.8.61");
     link_->setPollPace(300);
     aqStation_.ExtraReadCount = 4;
-    device_.deviceConfig.AiMaxIndex = device_.deviceConfig.AqMaxIndex = device_.deviceConfig.DqMaxIndex = device_.deviceConfig.DiMaxIndex = 0;
-    device_.deviceConfig.ExtraAiStart = device_.deviceConfig.ExtraAiCount = device_.deviceConfig.ModelId = 0;
-    device_.deviceConfig.ModelName.clear();
+    DeviceConfiguration& config = device_.deviceConfig;
+    config.AiMaxIndex = config.AqMaxIndex = config.DqMaxIndex = config.DiMaxIndex = 0;
+    config.ExtraAiStart = config.ExtraAiCount = config.ModelId = 0;
+    config.ModelName.clear();
     device_.deviceConfig.ModelMacByteText.clear();
     device_.operatorModes.SuppressAqDqChange = 0;
     device_.operatorModes.AqZeroFullWritePending = 0;

@@ -177,7 +177,8 @@ void Form1::ShowSysInfo() {
 
     // Serial number and device ID. A changed number runs its decoder at once.
     const QDate shown = datePicker->date();
-    lblNUM->setText(SerialNumberText(device_.deviceConfig.ModelId, shown.year(), shown.month(), shown.day(), txtSeries->text()));
+    lblNUM->setText(SerialNumberText(device_.deviceConfig.ModelId, shown.year(), shown.month(), shown.day(),
+                                     txtSeries->text()));
     txtDevID->setText(DeviceIdText(lblNUM->text()));
 
     uPortTxt->setText(QString::number(s.UdpPort));

@@ -65,8 +65,8 @@ bool isCurrentKind(int code) { return code == 2 || code == 25; }
 }  // namespace
 
 QLineEdit* ZeroFullPanel::cursorBox() const {
-  const DeviceAreas& d = s_.device;
-  return controlAt(f_.ChnlDis, (d.operatorModes.ZfMode == kFullMode ? kFullColumn : kZeroColumn) + d.operatorModes.ZfChannel);
+  const OperatorModes& modes = s_.device.operatorModes;
+  return controlAt(f_.ChnlDis, (modes.ZfMode == kFullMode ? kFullColumn : kZeroColumn) + modes.ZfChannel);
 }
 
 void ZeroFullPanel::highlightCursorBox() {

@@ -103,7 +103,8 @@ TEST_F(StartUp, EndsInTheStoppedStateWithItsDefaults) {
   // No device model: the unrecognised one.
   EXPECT_EQ(deviceConfig.ModelName, QStringLiteral("不识别"));
   EXPECT_EQ(deviceConfig.ModelMacByteText, QStringLiteral("0"));
-  for (int16_t max : {deviceConfig.AiMaxIndex, deviceConfig.AqMaxIndex, deviceConfig.DiMaxIndex, deviceConfig.DqMaxIndex}) EXPECT_EQ(max, -1);
+  for (int16_t max : {deviceConfig.AiMaxIndex, deviceConfig.AqMaxIndex, deviceConfig.DiMaxIndex, deviceConfig.DqMaxIndex})
+    EXPECT_EQ(max, -1);
 
   EXPECT_TRUE(f.optComm[0]->isChecked());
   EXPECT_TRUE(f.Option1->isChecked());

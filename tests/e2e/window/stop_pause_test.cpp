@@ -101,7 +101,8 @@ TEST_F(StopPause, TheLastDevicesPdTagNoLongerShapesTheStoppedWindow) {
     f.IdentifyDeviceModel();
     ASSERT_GE(deviceConfig.AiMaxIndex, 5);
     f.cmdStop_Click();
-    for (int16_t max : {deviceConfig.AiMaxIndex, deviceConfig.AqMaxIndex, deviceConfig.DiMaxIndex, deviceConfig.DqMaxIndex}) EXPECT_EQ(max, -1);
+    for (int16_t max : {deviceConfig.AiMaxIndex, deviceConfig.AqMaxIndex, deviceConfig.DiMaxIndex, deviceConfig.DqMaxIndex})
+      EXPECT_EQ(max, -1);
     for (QComboBox* sensor : f.ChnlSensor) EXPECT_FALSE(sensor->isEnabled());
   }
 }
