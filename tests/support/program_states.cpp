@@ -2,6 +2,7 @@
 #include "support/program_states.h"
 
 #include "common/aq_station_state.h"
+#include "common/device_areas.h"
 #include "common/device_state.h"
 #include "common/production_state.h"
 
@@ -11,17 +12,18 @@ ProgramStates::ProgramStates()
     : device_(std::make_unique<DeviceState>()),
       production_(std::make_unique<ProductionState>()),
       aqStation_(std::make_unique<AqStationState>()),
+      areas_(std::make_unique<DeviceAreas>(*device_)),
       device(*device_),
       production(*production_),
       aqStation(*aqStation_),
-      deviceConfig(*device_),
-      deviceInfo(device_->SysInfo),
-      deviceRecord(*device_),
-      operatorModes(*device_),
-      aiTables(*device_),
-      ioTables(*device_),
-      aqTables(*device_),
-      zigbeeParameters(device_->Zigbee) {}
+      deviceConfig(areas_->deviceConfig),
+      deviceInfo(areas_->deviceInfo),
+      deviceRecord(areas_->deviceRecord),
+      operatorModes(areas_->operatorModes),
+      aiTables(areas_->aiTables),
+      ioTables(areas_->ioTables),
+      aqTables(areas_->aqTables),
+      zigbeeParameters(areas_->zigbeeParameters) {}
 
 ProgramStates::~ProgramStates() = default;
 

@@ -9,6 +9,7 @@ namespace qlnf {
 struct AiTables;
 struct AqStationState;
 struct AqTables;
+struct DeviceAreas;
 struct DeviceConfiguration;
 struct DeviceRecord;
 struct DeviceState;
@@ -32,6 +33,8 @@ class ProgramStates {
   std::unique_ptr<DeviceState> device_;
   std::unique_ptr<ProductionState> production_;
   std::unique_ptr<AqStationState> aqStation_;
+  // How the device splits into its areas is the device state's own business.
+  std::unique_ptr<DeviceAreas> areas_;
 
  public:
   DeviceState& device;
