@@ -245,11 +245,14 @@ TEST_F(StationTest, ButtonsQueueTheirTasksInRunningOrder) {
   station->click(Button::AutoAdjustM);
   EXPECT_EQ(runOrder(), (std::vector<int>{34, 10, 10, 10, 34, 10, 10, 10, 34, 34, 5}));
   aqStation.AqTaskStackTop = 0;
-  station->AutoManual_Click(0);  // the run ends before the next is taken
+  // The run ends before the next is taken: a change of mode ends it.
+  station->AutoManual_Click(1);
+  station->AutoManual_Click(0);
   aqStation.SerialMode = 0;
   station->click(Button::AutoAdjustM);
   EXPECT_EQ(runOrder(), (std::vector<int>{18, 10, 10, 10, 18, 10, 10, 10, 18, 18, 5}));
   aqStation.AqTaskStackTop = 0;
+  station->AutoManual_Click(1);
   station->AutoManual_Click(0);
 
   station->click(Button::AutoCheck);
@@ -392,38 +395,78 @@ TEST_F(StationTest, CalibrationWithALostZeroOutputAcknowledgementFailsAndWritesN
   EXPECT_EQ(aqStation.AqAutoCalibrating, 0);
 }
 
+// Success needs every step acknowledged and the table read back to hold
+// the values written (one count either way); a device that acknowledges and
+// keeps nothing is not calibrated.
 TEST_F(StationTest, CalibrationSucceedsOnlyWhenAllElevenStepsDo) {
+  struct Case {
+    const char* what;
+    std::function<void(QByteArray& table)> device;  // what it makes of the written table
+    QString text;
+    QString logged;  // a log line naming the channel, or empty
+  };
+  const Case cases[] = {
+      {"keeps what it is sent", [](QByteArray&) {}, QStringLiteral("自动校准成功"), QString()},
+      {"keeps nothing", [](QByteArray& t) { t.fill('\0'); }, QStringLiteral("自动校准失败"),
+       QStringLiteral("自动校准失败：第0通道读回的零点值0.000与写入的5.104不符")},
+      {"one count off", [](QByteArray& t) { put16(t, 96 + 2, static_cast<uint16_t>(2 * 7650 + 1)); },
+       QStringLiteral("自动校准成功"), QString()},
+      {"two counts off on channel 3",
+       [](QByteArray& t) { put16(t, 96 + 6, static_cast<uint16_t>(2 * 7650 - 2)); },
+       QStringLiteral("自动校准失败"), QStringLiteral("自动校准失败：第3通道读回的满度值15.298与写入的15.300不符")},
+  };
   openStation();
   aqStation.AqTaskStackTop = 0;
   setUp(Button::SetMA);
-  station->click(Button::AutoAdjustM);
-  EXPECT_TRUE(aqStation.AqZeroMeasured[0].isEmpty());
-  std::vector<QByteArray> blocks;
-  for (int point = 0; point < 2; ++point) {
-    tick();
-    blocks.push_back(lastPayload());
-    answerSerial(34, 72);
-    for (int r = 0; r < 3; ++r) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    removeLogs();
+    station->click(Button::AutoAdjustM);
+    EXPECT_TRUE(aqStation.AqZeroMeasured[0].isEmpty());
+    std::vector<QByteArray> blocks;
+    for (int point = 0; point < 2; ++point) {
       tick();
-      const int16_t c = static_cast<int16_t>(point == 0 ? 2550 + r : 7650);
-      meterM().deliver(meterReply(meterM(), 0x4C, {c, c, c, c}), kMeterM, 11000);
+      blocks.push_back(lastPayload());
+      answerSerial(34, 72);
+      for (int r = 0; r < 3; ++r) {
+        tick();
+        const int16_t n = static_cast<int16_t>(point == 0 ? 2550 + r : 7650);
+        meterM().deliver(meterReply(meterM(), 0x4C, {n, n, n, n}), kMeterM, 11000);
+      }
     }
-  }
-  for (int w = 0; w < 2; ++w) {
+    for (int w = 0; w < 2; ++w) {
+      tick();
+      blocks.push_back(lastPayload());
+      answerSerial(34, 72);
+    }
+    EXPECT_EQ(text(), QStringLiteral("自动校准结束"));
+    ASSERT_EQ(blocks.size(), 4u);
+    EXPECT_EQ(u8(blocks[2], 0), 2);
+    EXPECT_EQ(i16(blocks[2], 1), 2 * 2552);  // twice the last raw reading
+    EXPECT_EQ(u8(blocks[3], 0), 3);
+    EXPECT_EQ(i16(blocks[3], 7), 2 * 7650);
+    EXPECT_EQ(u16(blocks[3], 9), 0xFFFF);     // channel 4 does not exist
+
+    // The device's table: the current zero and full values it was sent.
+    QByteArray table(127, '\0');
+    for (int k = 0; k < 4; ++k) {
+      put16(table, 64 + 2 * k, u16(blocks[2], 1 + 2 * k));
+      put16(table, 96 + 2 * k, u16(blocks[3], 1 + 2 * k));
+    }
+    c.device(table);
     tick();
-    blocks.push_back(lastPayload());
-    answerSerial(34, 72);
+    EXPECT_EQ(lastCode(), 35);
+    answerSerial(35, table);
+    EXPECT_EQ(text(), c.text);
+    EXPECT_EQ(aqStation.AqAutoCalibrating, 0);
+    EXPECT_TRUE(enabled(Button::AutoAdjustM));
+    if (!c.logged.isEmpty()) {
+      EXPECT_EQ(logCount(c.logged), 1);
+    }
+    EXPECT_EQ(logCount(QStringLiteral("读回")), c.logged.isEmpty() ? 0 : 1);
+    // Both values were acknowledged: nothing is half written.
+    EXPECT_EQ(logCount(QStringLiteral("满度未写入")), 0);
   }
-  EXPECT_EQ(text(), QStringLiteral("自动校准结束"));
-  tick();
-  answerSerial(35, 134);
-  EXPECT_EQ(text(), QStringLiteral("自动校准成功"));
-  ASSERT_EQ(blocks.size(), 4u);
-  EXPECT_EQ(u8(blocks[2], 0), 2);
-  EXPECT_EQ(i16(blocks[2], 1), 2 * 2552);  // twice the last raw reading
-  EXPECT_EQ(u8(blocks[3], 0), 3);
-  EXPECT_EQ(i16(blocks[3], 7), 2 * 7650);
-  EXPECT_EQ(u16(blocks[3], 9), 0xFFFF);     // channel 4 does not exist
 }
 
 TEST_F(StationTest, VerificationSavesItsResultsOnlyWhenItSucceeds) {
@@ -719,7 +762,8 @@ TEST_F(StationTest, DqVerificationSwitchesHighThenLowAndFailsAPointWithAFailedWr
       {"all good", 0, 10500, QStringLiteral("自动验证成功"), QStringLiteral("21.000")},
       {"the DQ write lost", 11, 10500, QStringLiteral("自动验证失败"), QStringLiteral("old")},
       {"the AQ-to-DQ write lost", 12, 10500, QStringLiteral("自动验证失败"), QStringLiteral("old")},
-      {"high level out of range", 0, 12000, QStringLiteral("自动验证失败"), QStringLiteral("24.000")},
+      {"high level out of range", 0, 12000, QStringLiteral("自动验证失败：第0通道的高电平读数24.000超出范围"),
+       QStringLiteral("24.000")},
   };
   openStation();
   aqStation.AqTaskStackTop = 0;
@@ -780,13 +824,28 @@ TEST_F(StationTest, AChannelOutOfRangeFailsCalibrationWithoutWritesAndVerificati
       reading(false, point == 0 ? counts(2550, 1500) : counts(7650, 4650));
     }
   }
-  tick();
-  tick();
-  tick();
-  answerSerial(35, 134);
+  tick();  // the zero values: refused, and the run ends there
   EXPECT_EQ(zeroFullModes(from), (std::vector<int>{0, 1}));
-  EXPECT_EQ(text(), QStringLiteral("自动校准失败"));
+  EXPECT_EQ(text(), QStringLiteral("自动校准失败：第2通道的零点读数3.000超出范围"));
   EXPECT_EQ(logCount(QStringLiteral("第2通道的零点读数3.000超出范围")), 1);
+  EXPECT_TRUE(runOrder().empty());
+  EXPECT_EQ(aqStation.AqAutoCalibrating, 0);
+  EXPECT_TRUE(enabled(Button::AutoAdjustM));
+  // The zero and full rows show what the run measured, the weak channel red.
+  EXPECT_EQ(station->display.row(Row::AQZ_M, 2), QStringLiteral("3.000"));
+  EXPECT_EQ(station->display.row(Row::AQF_M, 2), QStringLiteral("9.300"));
+  EXPECT_EQ(station->display.row(Row::AQZ_M, 0), QStringLiteral("5.100"));
+  EXPECT_EQ(station->display.shade(Row::AQZ_M, 2), aq::Shade::Red);
+  EXPECT_EQ(station->display.shade(Row::AQF_M, 2), aq::Shade::Red);
+  EXPECT_EQ(station->display.shade(Row::AQZ_M, 0), aq::Shade::White);
+  for (int i = 0; i < 3; ++i) tick();
+  EXPECT_EQ(parts.Comm1->written.size(), from + 2);  // the two outputs only
+  // "写零满" does not write the red boxes by hand.
+  station->AutoManual_Click(1);
+  station->click(Button::WriteTFM);
+  EXPECT_EQ(platform.fakeDialogs().texts().back(), QStringLiteral("第2通道的零点值超出范围，未写入！"));
+  EXPECT_TRUE(runOrder().empty());
+  station->AutoManual_Click(0);
 
   aqStation.AqVerify20mA[0] = QStringLiteral("old");
   station->click(Button::AutoCheck);
@@ -799,7 +858,8 @@ TEST_F(StationTest, AChannelOutOfRangeFailsCalibrationWithoutWritesAndVerificati
       reading(false, counts(c, point == 2 ? 7200 : c));
     }
   }
-  EXPECT_EQ(text(), QStringLiteral("自动验证失败"));
+  EXPECT_EQ(text(), QStringLiteral("自动验证失败：第2通道的20mA读数14.400超出范围"));
+  EXPECT_EQ(logCount(QStringLiteral("第2通道的20mA读数14.400超出范围")), 1);
   EXPECT_TRUE(enabled(Button::AutoCheck));
   EXPECT_EQ(station->display.row(Row::AQ_M_20, 2), QStringLiteral("14.400"));
   EXPECT_EQ(station->display.shade(Row::AQ_M_20, 2), aq::Shade::Red);
