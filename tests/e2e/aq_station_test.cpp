@@ -233,9 +233,13 @@ TEST_F(AqStation, FourCurrentChannelsAreSetUpCalibratedAndVerifiedOverTheLine) {
   EXPECT_EQ(s.cbAQType[3]->currentText(), QStringLiteral("电流输出"));
 
   // Calibration: the zero and full points measured and written as twice
-  // the raw counts; the read-back shows them.
+  // the raw counts; the read-back shows them. The set-ups and the other
+  // runs are off while it goes on.
   s.button(Button::AutoAdjustM)->click();
+  EXPECT_FALSE(s.button(Button::SetMA)->isEnabled());
+  EXPECT_FALSE(s.button(Button::AutoCheck)->isEnabled());
   ASSERT_TRUE(textIs(s, u"自动校准成功", 20000)) << qPrintable(s.Text1->text());
+  EXPECT_TRUE(s.button(Button::SetMA)->isEnabled());
   EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.aqZeroFullModes; }),
             (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.channels.aqCurrentZero[0]; }), 2 * 2550);
@@ -249,8 +253,10 @@ TEST_F(AqStation, FourCurrentChannelsAreSetUpCalibratedAndVerifiedOverTheLine) {
   s.button(Button::AutoCheck)->click();
   EXPECT_FALSE(s.button(Button::AutoCheck)->isEnabled());
   ASSERT_TRUE(waitUntil([&] { return s.button(Button::AutoCheck)->isEnabled(); }, 30000));
-  // Its readings are the device's record, but the device did not pass.
-  EXPECT_EQ(s.Text1->text(), QStringLiteral("自动验证失败"));
+  // Its readings are the device's record, but the device did not pass, and
+  // the first reading out of range is named.
+  EXPECT_EQ(s.Text1->text(),
+            QStringLiteral("自动验证失败：第3通道的0mA读数%1超出范围").arg(s.AQ_M_0[3]->text()));
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(s.AQ_M_20[k]->text(), QStringLiteral("20.000")) << k;
     EXPECT_EQ(s.AQ_M_10[k]->text(), QStringLiteral("10.000")) << k;
@@ -338,14 +344,28 @@ TEST_F(AqStation, AChannelThatCannotReachItsRangeFailsCalibrationAndVerification
   setUp(s, Button::SetMA);
 
   s.button(Button::AutoAdjustM)->click();
-  ASSERT_TRUE(textIs(s, u"自动校准失败", 20000)) << qPrintable(s.Text1->text());
+  ASSERT_TRUE(textIs(s, u"自动校准失败：第2通道的零点读数3.000超出范围", 20000)) << qPrintable(s.Text1->text());
   EXPECT_EQ(model([](sim::DeviceModel& m) { return m.aqZeroFullModes; }), (std::vector<int>{0, 1}));
   EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqCurrentZero[0]; }), 5100);
   EXPECT_EQ(logCount(QStringLiteral("第2通道的零点读数3.000超出范围")), 1);
+  // The rows show what the run measured: the weak channel red, the rest white.
+  EXPECT_EQ(s.AQZ_M[2]->text(), QStringLiteral("3.000"));
+  EXPECT_EQ(backColor(s.AQZ_M[2]), QColor(255, 0, 0));
+  EXPECT_EQ(backColor(s.AQF_M[2]), QColor(255, 0, 0));
+  EXPECT_EQ(backColor(s.AQZ_M[0]), QColor(255, 255, 255));
+  if (qEnvironmentVariableIsSet("QLNF_GRAB_STATION")) s.grab().save(qEnvironmentVariable("QLNF_GRAB_STATION"));
+  // Nor are they written by hand.
+  s.AutoManual[1]->click();
+  const size_t byHand = sim.requestCount();
+  s.button(Button::WriteTFM)->click();
+  EXPECT_EQ(answers.texts.back(), QStringLiteral("第2通道的零点值超出范围，未写入！"));
+  sim::pumpUntil([] { return false; }, 300);
+  EXPECT_FALSE(stationCodes(sim, byHand).contains(34));
+  s.AutoManual[0]->click();
 
   s.button(Button::AutoCheck)->click();
   ASSERT_TRUE(verified(s, Button::AutoCheck));
-  EXPECT_EQ(s.Text1->text(), QStringLiteral("自动验证失败"));
+  EXPECT_EQ(s.Text1->text(), QStringLiteral("自动验证失败：第2通道的20mA读数14.400超出范围"));
   EXPECT_EQ(s.AQ_M_20[2]->text(), QStringLiteral("14.400"));
   EXPECT_EQ(backColor(s.AQ_M_20[2]), QColor(255, 0, 0));
   EXPECT_EQ(backColor(s.AQ_M_20[0]), QColor(255, 255, 255));
@@ -439,15 +459,21 @@ TEST_F(AqStation, WriteZeroFullSendsTheAdjustedValuesAndRefusesWhatCannotBeWritt
   s.button(Button::WriteTFV)->click();
   EXPECT_EQ(answers.texts.back(), QStringLiteral("第0通道的零点值为空，未写入！"));
 
-  // Voltage: the zero and full points adjusted by hand, then written.
+  // Voltage: the zero and full points adjusted by hand, then written; the
+  // raw points lie within the voltage ranges.
+  model([](sim::DeviceModel& m) {
+    for (int k = 0; k < 4; ++k) m.aqFixture.response[k] = {5.5, 16.5};
+    m.aqFixture.response[2] = {5.2, 16.2};
+    return 0;
+  });
   for (Button b : {Button::ManualAdjustV, Button::ManualAdjustVF}) {
     s.button(b)->click();
     QLineEdit* box = b == Button::ManualAdjustV ? s.AQZ_V[2] : s.AQF_V[2];
     ASSERT_TRUE(waitUntil([&] { return !box->text().isEmpty(); }, 10000));
     s.button(b)->click();
   }
-  EXPECT_EQ(s.AQZ_V[2]->text(), QStringLiteral("4.900"));
-  EXPECT_EQ(s.AQF_V[0]->text(), QStringLiteral("15.300"));
+  EXPECT_EQ(s.AQZ_V[2]->text(), QStringLiteral("5.200"));
+  EXPECT_EQ(s.AQF_V[0]->text(), QStringLiteral("16.500"));
   ASSERT_TRUE(runExpiring([&] { return aqStation.AqTaskStackTop == 0; }));
   model([](sim::DeviceModel& m) {
     m.aqZeroFullModes.clear();
@@ -456,11 +482,16 @@ TEST_F(AqStation, WriteZeroFullSendsTheAdjustedValuesAndRefusesWhatCannotBeWritt
   s.button(Button::WriteTFV)->click();
   ASSERT_TRUE(runExpiring([&] { return model([](sim::DeviceModel& m) { return m.aqZeroFullModes.size(); }) == 2; }));
   EXPECT_EQ(model([](sim::DeviceModel& m) { return m.aqZeroFullModes; }), (std::vector<int>{2, 3}));
-  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqVoltageZero[2]; }), 4900);
-  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqVoltageFull[0]; }), 15300);
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqVoltageZero[2]; }), 5200);
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqVoltageFull[0]; }), 16500);
   ASSERT_TRUE(textIs(s, u"写AQ零点满度成功"));
 
   // Current: the two writes of the adjusted values, then the table read back.
+  model([](sim::DeviceModel& m) {
+    for (int k = 0; k < 4; ++k) m.aqFixture.response[k] = {5.1, 15.3};
+    m.aqFixture.response[2] = {4.9, 15.0};
+    return 0;
+  });
   setUp(s, Button::SetMA);
   // "写零满" needs both rows filled at the press.
   s.button(Button::ManualAdjustM)->click();

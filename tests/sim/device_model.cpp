@@ -326,6 +326,7 @@ void DeviceModel::takeAqZeroFull(const QByteArray& block) {
     const uint16_t raw = u16(block, 1 + 2 * j);
     const uint8_t type = channels.aqTypes[j];
     if (raw == 0xFFFF || type > 1) continue;  // not the tool's channel, or a switching output
+    if ((mode == 2 || mode == 3) && !aqFixture.keepsZeroFull) continue;
     const auto v = static_cast<int16_t>(raw);
     if (mode == 0 || mode == 1) channels.aqValues[j] = v;  // the device outputs the point
     if (mode == 2) (type == 0 ? channels.aqVoltageZero : channels.aqCurrentZero)[j] = v;
