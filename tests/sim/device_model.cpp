@@ -540,9 +540,9 @@ bool DeviceModel::takeNetWrite(uint16_t service, uint16_t item, const QByteArray
     case 12:
       for (int k = 0; k < 18; ++k) channels.lamps[k] = u8(p, k);
       return true;
-    case 14:
+    case 14:  // the main window writes six bytes, the AQ station one (outputs 0 to 7)
       channels.dqBits = 0;
-      for (int k = 0; k < 6; ++k) channels.dqBits |= static_cast<uint64_t>(u8(p, k)) << (8 * k);
+      for (int k = 0; k < 6 && k < p.size(); ++k) channels.dqBits |= static_cast<uint64_t>(u8(p, k)) << (8 * k);
       return true;
     case 19:
       for (int k = 0; k < 6; ++k) mac[k] = u8(p, k);
