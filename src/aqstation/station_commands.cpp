@@ -24,6 +24,11 @@ using namespace parts;
 void Station::setButtons(bool manual) {
   for (Button b : kManualGroup) display.enabled[at(b)] = manual;
   for (Button b : kAutoGroup) display.enabled[at(b)] = !manual;
+  // A pair of "写零满" still running keeps its buttons off.
+  if (zeroFullPairRunning()) {
+    display.enabled[at(Button::WriteTFM)] = false;
+    display.enabled[at(Button::WriteTFV)] = false;
+  }
 }
 
 void Station::StopReadAI() {
@@ -50,13 +55,15 @@ void Station::WriteZero() {
 
 void Station::click(Button b) {
   // A run's kind, type and step stay its own until it ends.
-  // These buttons are off while a run goes on; a press that still comes is
+  // The set-ups and the automatic buttons are off while a run goes on, the
+  // manual ones in automatic mode anyway; a press that still comes is
   // refused in words.
-  static constexpr Button kRunChanging[] = {Button::SetMA,         Button::SetVStyle,   Button::SetDQStyle,
-                                            Button::AutoAdjustM,   Button::AutoAdjustV, Button::AutoCheck,
-                                            Button::SetVAutoCheck, Button::DQAutoCheck, Button::WriteTFM,
-                                            Button::WriteTFV};
-  if (runActive() && std::find(std::begin(kRunChanging), std::end(kRunChanging), b) != std::end(kRunChanging)) {
+  static constexpr Button kRunChanging[] = {Button::SetMA,       Button::SetVStyle,   Button::SetDQStyle,
+                                            Button::AutoAdjustM, Button::AutoAdjustV, Button::AutoCheck,
+                                            Button::SetVAutoCheck, Button::DQAutoCheck};
+  const bool manual = std::find(std::begin(kManualGroup), std::end(kManualGroup), b) != std::end(kManualGroup);
+  if (runActive() &&
+      (manual || std::find(std::begin(kRunChanging), std::end(kRunChanging), b) != std::end(kRunChanging))) {
     setText(QStringLiteral("自动校准或验证进行中，请稍候"));
     notify();
     return;

@@ -1443,5 +1443,41 @@ TEST_F(StationTest, ARunThatDoesNotFitTheStackIsNotStarted) {
   EXPECT_EQ(logCount(QStringLiteral("ShowSysInfo(Form_AQ::AutoAdjustV_Click)")), 1);
 }
 
+// Nothing a manual operation queued runs after the next opening, on
+// whatever device is connected then; an adjustment cut short by the close
+// does not turn the next opening's blocks into its outputs.
+TEST_F(StationTest, ClosingLeavesNothingOfAManualOperationForTheNextOpening) {
+  struct Case {
+    Button button;
+    const char* what;
+  };
+  const Case cases[] = {{Button::ManualCheck20mA, "a check"}, {Button::ManualAdjustMF, "an adjustment"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openStation();
+    aqStation.AqTaskStackTop = 0;
+    setUp(Button::SetMA);
+    station->AutoManual_Click(1);
+    station->click(c.button);
+    EXPECT_FALSE(runOrder().empty());
+    station->close();
+    EXPECT_EQ(aqStation.AqManualAdjusting, 0);
+
+    openStation();
+    EXPECT_EQ(runOrder(), (std::vector<int>{3, 5}));
+    const qsizetype frames = parts.Comm1->written.size();
+    const qsizetype reads = meterM().sent.size();
+    tick();
+    answerSerial(39, 55);
+    tick();
+    answerSerial(35, 134);
+    for (int i = 0; i < 3; ++i) tick();
+    EXPECT_EQ(parts.Comm1->written.size(), frames + 2);
+    EXPECT_EQ(meterM().sent.size(), reads);
+    EXPECT_EQ(caption(c.button), idleCaption(c.button));
+    station->close();
+  }
+}
+
 }  // namespace
 }  // namespace qlnf::test

@@ -650,9 +650,20 @@ TEST_F(AqStation, ASetUpDuringAManualCheckStopsItAndSavesNothingUnderTheNewKind)
   EXPECT_FALSE(aqStation.AqVerify20mA[0].isEmpty());
 }
 
-// The same device reached over the network.
+// The same device reached over the network. Each test binds loopback
+// addresses of its own (the program's listening address, the two meters):
+// the shards of the suite run side by side.
 class AqStationNetwork : public ::testing::Test, public ProgramStates {
  protected:
+  struct Addresses {
+    QString listen, meterM, meterV;
+  };
+  explicit AqStationNetwork(const Addresses& a = {QStringLiteral("127.0.0.45"), QStringLiteral("127.0.0.55"),
+                                                  QStringLiteral("127.0.0.56")})
+      : kListen(a.listen),
+        meterM{sim, sim::Meter::Kind::Current, a.meterM},
+        meterV{sim, sim::Meter::Kind::Voltage, a.meterV} {}
+
   void SetUp() override {
     qputenv("QLNF_BIND_ADDRESS", kListen.toLatin1());
     setUpFourCurrentChannels(sim.model());
@@ -668,10 +679,10 @@ class AqStationNetwork : public ::testing::Test, public ProgramStates {
     qunsetenv("QLNF_BIND_ADDRESS");
   }
 
-  const QString kListen = QStringLiteral("127.0.0.45");
+  const QString kListen;
   sim::Simulator sim{sim::Simulator::Options{false, true, QStringLiteral("127.0.0.2")}};
-  sim::Meter meterM{sim, sim::Meter::Kind::Current, QStringLiteral("127.0.0.55")};
-  sim::Meter meterV{sim, sim::Meter::Kind::Voltage, QStringLiteral("127.0.0.56")};
+  sim::Meter meterM;
+  sim::Meter meterV;
   KeepingPlatform<QtPlatform> platform;
   TestWindow form;
   StationBoxAnswers answers;
@@ -739,10 +750,16 @@ TEST_F(AqStationNetwork, OneCalibrationOverTheNetwork) {
   EXPECT_TRUE(f.isEnabled());
 }
 
+class AqStationNetworkDq : public AqStationNetwork {
+ protected:
+  AqStationNetworkDq()
+      : AqStationNetwork({QStringLiteral("127.0.0.46"), QStringLiteral("127.0.0.57"), QStringLiteral("127.0.0.58")}) {}
+};
+
 // The DQ verification over the network: the device's digital outputs and
 // its AQ-as-DQ states switched high, then low, by network writes, each level
 // read on the voltage meter and saved.
-TEST_F(AqStationNetwork, TheDqVerificationOverTheNetwork) {
+TEST_F(AqStationNetworkDq, TheDqVerificationOverTheNetwork) {
   Form_AQ* s = openOnTheNetwork();
   ASSERT_TRUE(s);
   s->button(Button::SetDQStyle)->click();
