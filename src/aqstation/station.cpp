@@ -121,8 +121,7 @@ void Station::close() {
   if (!open_) return;
   trapErrors(QStringLiteral("ShowSysInfo(Form_AQ::Form_Unload)"), [&] {
     abandonRun(QStringLiteral("关闭了窗口"), QStringLiteral("ShowSysInfo(Form_AQ::Form_Unload)"));
-    if (zeroFullPairRunning())
-      endZeroFullPair(pair_.kind == 2 ? QStringLiteral("WriteTFV_Click(Form_AQ)") : QStringLiteral("WriteTFM_Click(Form_AQ)"));
+    if (zeroFullPairRunning()) endZeroFullPair(writeZeroFullProcedure(pair_.kind));
     // Nothing queued by this opening runs at the next, on whatever device
     // is connected then: the tasks go, a manual operation stops, and the
     // mode word of a pair cut short is not taken by the next block.

@@ -148,11 +148,10 @@ class Station : public ReplyTaker {
   };
 
   // One task of the stack (station_sequencer.cpp). A builder sends the task's
-  // request and says whether the task then waits for its reply (or its
-  // time-out); a reply that only ends its task carries `doneText`.
-  // What a builder did: sent a request and waits for its reply (or its
-  // time-out) as long as its row says, or sent nothing because its run no
-  // longer wants it (the task then ends at once, as a failed step).
+  // request, and the task then waits for its reply (or its time-out) as long
+  // as its row says; or it sends nothing because its run no longer wants it,
+  // and the task ends at once as a failed step. A reply that only ends its
+  // task carries `doneText`.
   enum class Built { Sent, Skipped };
   struct TaskRow {
     using Builder = Built (*)(Station&, const TaskRow&, uint8_t tag);

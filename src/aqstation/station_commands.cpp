@@ -54,10 +54,9 @@ void Station::WriteZero() {
 }
 
 void Station::click(Button b) {
-  // A run's kind, type and step stay its own until it ends.
-  // The set-ups and the automatic buttons are off while a run goes on, the
-  // manual ones in automatic mode anyway; a press that still comes is
-  // refused in words.
+  // A run's kind, type and step stay its own until it ends: the set-ups and
+  // the automatic buttons are off while a run goes on, the manual ones in
+  // automatic mode anyway, and a press that still comes is refused in words.
   static constexpr Button kRunChanging[] = {Button::SetMA,       Button::SetVStyle,   Button::SetDQStyle,
                                             Button::AutoAdjustM, Button::AutoAdjustV, Button::AutoCheck,
                                             Button::SetVAutoCheck, Button::DQAutoCheck};
@@ -170,7 +169,7 @@ void Station::autoAdjust(int kind) {
 }
 
 void Station::writeZeroFull(int kind) {
-  const QString procedure = kind == 1 ? QStringLiteral("WriteTFM_Click(Form_AQ)") : QStringLiteral("WriteTFV_Click(Form_AQ)");
+  const QString procedure = writeZeroFullProcedure(kind);
   trapErrors(procedure, [&] {
     if (s_.AqType != kind) {
       platform_.dialogs().messageOk(applicationTitle(), typeMessage(kind));
@@ -206,8 +205,6 @@ void Station::writeZeroFull(int kind) {
     pair_.kind = kind;
     pair_.zero = display.rows[static_cast<size_t>(zeroRow)];
     pair_.full = display.rows[static_cast<size_t>(fullRow)];
-    s_.AqCalibratedKind = static_cast<int16_t>(kind);
-    s_.AqModeWord = 8;
     const int16_t w = serialMode() ? kTaskZeroFullSerial : kTaskZeroFullNet;
     // Current: W, W, then the table read back. A pair that does not fit
     // whole is not started.
@@ -217,6 +214,8 @@ void Station::writeZeroFull(int kind) {
       tasks().dropTagged(kTagZeroFull);
       return;
     }
+    s_.AqCalibratedKind = static_cast<int16_t>(kind);
+    s_.AqModeWord = 8;
     display.enabled[at(Button::WriteTFM)] = false;
     display.enabled[at(Button::WriteTFV)] = false;
   });

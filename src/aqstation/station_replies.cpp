@@ -37,8 +37,7 @@ void Station::afterTask(const Pending& task, bool ok) {
                                                                                          : QStringLiteral("自动校准失败"),
                      QStringLiteral("DistributeAQZeroFull(Form_AQ)"));
   }
-  if (task.tag == kTagZeroFull && !zeroFullPairRunning())
-    endZeroFullPair(pair_.kind == 2 ? QStringLiteral("WriteTFV_Click(Form_AQ)") : QStringLiteral("WriteTFM_Click(Form_AQ)"));
+  if (task.tag == kTagZeroFull && !zeroFullPairRunning()) endZeroFullPair(writeZeroFullProcedure(pair_.kind));
   if (task.tag == kTagVerification && verification_.active) {
     // A point's first write starts it afresh; any of its writes that failed
     // fails the point (a DQ point has two).
