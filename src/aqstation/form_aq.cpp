@@ -41,9 +41,13 @@ Form_AQ::Form_AQ(aq::Station& station, QWidget* parent) : QWidget(parent, Qt::Wi
   setObjectName(QStringLiteral("Form_AQ"));
   setWindowTitle(QStringLiteral("AQ检测"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-  auto* outer = new QHBoxLayout(this);
+  // The grid and the buttons side by side, the status line under both: a
+  // failure that names its channel needs the whole width.
+  auto* page = new QVBoxLayout(this);
+  auto* outer = new QHBoxLayout;
   auto* left = new QVBoxLayout;
   auto* right = new QGridLayout;
+  page->addLayout(outer);
   outer->addLayout(left);
   outer->addLayout(right);
 
@@ -155,7 +159,7 @@ Form_AQ::Form_AQ(aq::Station& station, QWidget* parent) : QWidget(parent, Qt::Wi
   Text1 = new QLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setReadOnly(true);
-  right->addWidget(Text1, r, 0, 1, 2);
+  page->addWidget(Text1);
 
   station_.changed = [this] { refresh(); };
 }

@@ -121,6 +121,17 @@ void Station::close() {
   if (!open_) return;
   trapErrors(QStringLiteral("ShowSysInfo(Form_AQ::Form_Unload)"), [&] {
     abandonRun(QStringLiteral("关闭了窗口"), QStringLiteral("ShowSysInfo(Form_AQ::Form_Unload)"));
+    if (zeroFullPairRunning()) endZeroFullPair(writeZeroFullProcedure(pair_.kind));
+    // Nothing queued by this opening runs at the next, on whatever device
+    // is connected then: the tasks go, a manual operation stops, and the
+    // mode word of a pair cut short is not taken by the next block.
+    TaskStack stack = tasks();
+    while (stack.top() != 0) stack.pop();
+    s_.AqModeWord = 0;
+    if (manualRunning()) {
+      s_.AqStop = -1;
+      s_.AqManualAdjusting = 0;
+    }
     s_.AqStationOpen = 0;
     s_.AqDedicatedDq = 0;
     open_ = false;
@@ -151,30 +162,63 @@ bool Station::push(int16_t task, uint8_t tag, const QString& procedure) { return
 void Station::abandonRun(const QString& how, const QString& procedure) {
   // A run does not outlive its window or its mode: what is left of it would
   // otherwise go to whichever device the next opening finds, or write
-  // values no calibration step asked for.
+  // values no calibration step asked for. Its request still on the line is
+  // nobody's: a new run does not take its answer for one of its own steps.
+  if (pending_.tag == kTagCalibration || pending_.tag == kTagVerification) orphanPending();
   if (calibration_.active) {
-    const bool halfWritten = calibration_.zeroWritten && !calibration_.fullWritten;
-    tasks().dropTagged(kTagCalibration);
-    calibration_ = {};
-    s_.AqAutoCalibrating = 0;
-    s_.AqCalibrationState = 0;
+    endCalibration(QStringLiteral("自动校准失败"), procedure);
+    appendErrorLog(QStringLiteral("自动校准失败：校准中") + how, procedure);
     s_.AqZeroMeasured = {};
     s_.AqFullMeasured = {};
-    setText(QStringLiteral("自动校准失败"));
-    appendErrorLog(QStringLiteral("自动校准失败：校准中") + how, procedure);
-    if (halfWritten) {
-      const QString warning = QStringLiteral("AQ零点已写入、满度未写入，请重新校准");
-      appendErrorLog(warning, procedure);
-      platform_.dialogs().messageOk(applicationTitle(), warning);
-    }
   }
   if (verification_.active) {
     tasks().dropTagged(kTagVerification);
     verification_ = {};
-    for (Button b : kVerifyButtons) display.enabled[at(b)] = true;
+    holdRunButtons(false);
     setText(QStringLiteral("自动验证失败"));
     appendErrorLog(QStringLiteral("自动验证失败：验证中") + how, procedure);
   }
+}
+
+void Station::orphanPending() {
+  pending_.tag = kTagNone;
+  pending_.mode = -1;
+  pending_.orphaned = true;
+}
+
+void Station::warnHalfWritten(const QString& procedure) {
+  const QString warning = QStringLiteral("AQ零点已写入、满度未写入，请重新校准");
+  appendErrorLog(warning, procedure);
+  platform_.dialogs().messageOk(applicationTitle(), warning);
+}
+
+void Station::endCalibration(const QString& failure, const QString& procedure) {
+  // Zero values that left the port may be in the device, answered or not;
+  // only acknowledged full values complete them.
+  const bool halfWritten = calibration_.zeroSent && !calibration_.fullWritten;
+  tasks().dropTagged(kTagCalibration);
+  calibration_ = {};
+  s_.AqAutoCalibrating = 0;
+  s_.AqCalibrationState = 0;
+  holdRunButtons(false);
+  if (failure.isEmpty()) {
+    setText(QStringLiteral("自动校准成功"));
+    return;
+  }
+  setText(failure);
+  if (halfWritten) warnHalfWritten(procedure);
+}
+
+void Station::holdRunButtons(bool hold) {
+  static constexpr Button kSetUps[] = {Button::SetMA, Button::SetVStyle, Button::SetDQStyle};
+  for (Button b : kSetUps) display.enabled[at(b)] = !hold;
+  for (Button b : kAutoGroup) display.enabled[at(b)] = !hold && display.automatic;
+}
+
+bool Station::manualRunning() const {
+  for (Button b : kManualGroup)
+    if (display.captions[at(b)] != idleCaption(b)) return true;
+  return false;
 }
 
 }  // namespace qlnf::aq

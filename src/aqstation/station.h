@@ -110,14 +110,34 @@ class Station : public ReplyTaker {
     PendingNet net;
     NetRequestWords words;
     int mode = -1;  // the zero/full block's mode byte
+    // Left by a run that ended meanwhile: its answer (or time-out) only
+    // frees the line, and counts for nobody.
+    bool orphaned = false;
   };
+  // The zero/full values a write carried, channel by channel.
+  using SlotValues = std::array<int16_t, 8>;
   struct CalibrationRun {
     bool active = false;
     int stepsOk = 0;
     bool zeroAcked = false, fullAcked = false;
-    // The device confirmed storing the zero values, the full values.
+    // The zero values went out (the device may hold them, answered or not);
+    // the device confirmed storing the zero values, the full values.
+    bool zeroSent = false;
     bool zeroWritten = false, fullWritten = false;
     uint8_t zeroSeen = 0, fullSeen = 0;
+    SlotValues zeroValues{}, fullValues{};
+    // Why the table read back does not hold what was written; empty when
+    // it does (or was not compared).
+    QString readBackFault;
+  };
+  // "写零满": the values checked at the press, written as one pair.
+  struct ZeroFullPair {
+    int kind = 0;
+    AqVerifyTexts zero, full;
+    bool zeroBuilt = false;
+    bool zeroSent = false, zeroAcked = false, fullAcked = false;
+    SlotValues zeroValues{}, fullValues{};
+    QString readBackFault;  // the current kind reads its table back
   };
   struct VerificationRun {
     bool active = false;
@@ -128,16 +148,21 @@ class Station : public ReplyTaker {
   };
 
   // One task of the stack (station_sequencer.cpp). A builder sends the task's
-  // request and says whether the task then waits for its reply (or its
-  // time-out); a reply that only ends its task carries `doneText`.
+  // request, and the task then waits for its reply (or its time-out) as long
+  // as its row says; or it sends nothing because its run no longer wants it,
+  // and the task ends at once as a failed step. A reply that only ends its
+  // task carries `doneText`.
+  enum class Built { Sent, Skipped };
   struct TaskRow {
-    using Builder = bool (*)(Station&, const TaskRow&, uint8_t tag);
+    using Builder = Built (*)(Station&, const TaskRow&, uint8_t tag);
     int16_t task = 0;
     const char16_t* text = nullptr;
     const char16_t* networkText = nullptr;  // when it differs from `text`
     bool countsDown = false;                // an output moves the automatic step on
     Builder serial = nullptr, network = nullptr;
     int serialWaitMs = 0, networkWaitMs = 0;
+    // The network request waits only when a run or a pair queued it.
+    bool networkWaitsInRunsOnly = false;
     // The reply awaited: the serial function code, the network item.
     uint8_t serialCode = 0;
     int32_t item = -1;
@@ -160,9 +185,12 @@ class Station : public ReplyTaker {
   void sendDeviceWrite(int32_t item, int32_t index, const QByteArray& block, int16_t code, uint8_t tag, int mode = -1);
   void readAI(uint8_t tag);
   void fixtureWrite(uint8_t tag);
-  // False when a calibration's write is skipped (nothing sent, no wait).
-  bool writeOutAQ(bool serial, int16_t code, uint8_t tag);
-  AqVerifyTexts zeroFullSlots(uint8_t mode) const;
+  // Skipped when a calibration's or a pair's write is not to go out.
+  Built writeOutAQ(bool serial, int16_t code, uint8_t tag);
+  AqVerifyTexts zeroFullSlots(uint8_t mode, uint8_t tag) const;
+  // Whether the calibration's values of `mode` (2 or 3) may be written; a
+  // refusal that ends the run ends it here.
+  bool calibrationMayWrite(uint8_t mode);
   // The pending task ended: by its reply (`ok` = success) or its time-out.
   void finish(bool ok, bool byReply);
   void afterTask(const Pending& task, bool ok);
@@ -173,8 +201,23 @@ class Station : public ReplyTaker {
   void fileVerification(const std::array<QString, 8>& readings, uint8_t tag);
   void endVerification(bool ok);
   // The first channel whose captured zero or full reading lies outside its
-  // range, as a text for the log; empty when all are inside.
+  // range, as a text for the operator and the log; empty when all are inside.
   QString capturedOutOfRange() const;
+  // The first channel whose read-back zero or full value of `kind` is not
+  // the one written (one count either way is); empty when all are.
+  QString readBackMismatch(const ZeroFullTable& table, int kind, const SlotValues& zero,
+                           const SlotValues& full) const;
+  // A calibration ends: success when `failure` is empty, otherwise that
+  // text in Text1. Its tasks still queued go, and zero values that may have
+  // reached the device without their full values are named in a box and
+  // the log.
+  void endCalibration(const QString& failure, const QString& procedure);
+  // The pair of "写零满" ends: success only when both writes were
+  // acknowledged.
+  void endZeroFullPair(const QString& procedure);
+  bool zeroFullPairRunning() const;
+  // The box and log line for zero values written without their full values.
+  void warnHalfWritten(const QString& procedure);
   // The task stack over the station's state.
   TaskStack tasks();
   bool runActive() const { return calibration_.active || verification_.active; }
@@ -182,6 +225,13 @@ class Station : public ReplyTaker {
   // Ends a running calibration or verification as failed (its queued tasks
   // and unsaved readings go); `how` names what cut it short in the log.
   void abandonRun(const QString& how, const QString& procedure);
+  // The pending request belongs to nobody any more.
+  void orphanPending();
+  // The set-ups and the automatic group while a run goes on: held (off)
+  // for its length, given back when it ends.
+  void holdRunButtons(bool hold);
+  // A manual toggle shows "停止".
+  bool manualRunning() const;
   void StopReadAI();
   void WriteZero();
   void setUp(int kind);
@@ -208,6 +258,7 @@ class Station : public ReplyTaker {
   Pending pending_;
   CalibrationRun calibration_;
   VerificationRun verification_;
+  ZeroFullPair pair_;
   QSet<QString> loggedBadBoxes_;
 };
 

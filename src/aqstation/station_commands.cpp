@@ -2,6 +2,7 @@
 #include "aqstation/station.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "aqstation/station_parts.h"
 #include "common/bytes.h"
@@ -23,6 +24,11 @@ using namespace parts;
 void Station::setButtons(bool manual) {
   for (Button b : kManualGroup) display.enabled[at(b)] = manual;
   for (Button b : kAutoGroup) display.enabled[at(b)] = !manual;
+  // A pair of "写零满" still running keeps its buttons off.
+  if (zeroFullPairRunning()) {
+    display.enabled[at(Button::WriteTFM)] = false;
+    display.enabled[at(Button::WriteTFV)] = false;
+  }
 }
 
 void Station::StopReadAI() {
@@ -48,15 +54,22 @@ void Station::WriteZero() {
 }
 
 void Station::click(Button b) {
-  // A run's kind, type and step stay its own until it ends.
+  // A run's kind, type and step stay its own until it ends: the set-ups and
+  // the automatic buttons are off while a run goes on, the manual ones in
+  // automatic mode anyway, and a press that still comes is refused in words.
   static constexpr Button kRunChanging[] = {Button::SetMA,       Button::SetVStyle,   Button::SetDQStyle,
                                             Button::AutoAdjustM, Button::AutoAdjustV, Button::AutoCheck,
                                             Button::SetVAutoCheck, Button::DQAutoCheck};
-  if (runActive() && std::find(std::begin(kRunChanging), std::end(kRunChanging), b) != std::end(kRunChanging)) {
+  const bool manual = std::find(std::begin(kManualGroup), std::end(kManualGroup), b) != std::end(kManualGroup);
+  if (runActive() &&
+      (manual || std::find(std::begin(kRunChanging), std::end(kRunChanging), b) != std::end(kRunChanging))) {
     setText(QStringLiteral("自动校准或验证进行中，请稍候"));
     notify();
     return;
   }
+  // A pair of "写零满" runs to its end before another starts (its buttons
+  // are off meanwhile).
+  if ((b == Button::WriteTFM || b == Button::WriteTFV) && zeroFullPairRunning()) return;
   switch (b) {
     case Button::SetMA: setUp(1); break;
     case Button::SetVStyle: setUp(2); break;
@@ -95,6 +108,9 @@ void Station::setUp(int kind) {
     s_.AqTypes.assign(8, 0);
     if (platform_.dialogs().messageYesNo(applicationTitle(), QString::fromUtf16(questions[kind - 1])) != MsgAnswer::Yes)
       return;
+    // A manual operation still reading would file its next reading under
+    // the new kind: it stops first, as another toggle stops it.
+    if (manualRunning()) StopReadAI();
     const int last = kind == 2 ? maxIndex() : 7;
     const uint8_t type = kind == 1 ? 1 : kind == 2 ? 0 : 2;
     for (int i = 0; i <= last; ++i) {
@@ -129,12 +145,18 @@ void Station::autoAdjust(int kind) {
                }
                s_.AqStop = 0;
                const int16_t w = serialMode() ? kTaskZeroFullSerial : kTaskZeroFullNet;
-               const QString procedure = QStringLiteral("ShowSysInfo(Form_AQ::AutoAdjust_Click)");
+               const QString procedure = kind == 1 ? QStringLiteral("ShowSysInfo(Form_AQ::AutoAdjustM_Click)")
+                                                   : QStringLiteral("ShowSysInfo(Form_AQ::AutoAdjustV_Click)");
                // Pushed last first: they run W, R, R, R, W, R, R, R, W, W, T.
+               // A run that does not fit whole is not started.
                for (int16_t task : {int16_t(kTaskReadZeroFull), w, w, int16_t(kTaskReadMeter), int16_t(kTaskReadMeter),
                                     int16_t(kTaskReadMeter), w, int16_t(kTaskReadMeter), int16_t(kTaskReadMeter),
-                                    int16_t(kTaskReadMeter), w})
-                 push(task, kTagCalibration, procedure);
+                                    int16_t(kTaskReadMeter), w}) {
+                 if (!push(task, kTagCalibration, procedure)) {
+                   tasks().dropTagged(kTagCalibration);
+                   return;
+                 }
+               }
                s_.AqZeroMeasured = {};
                s_.AqFullMeasured = {};
                s_.AqCalibratedKind = static_cast<int16_t>(kind);
@@ -142,36 +164,82 @@ void Station::autoAdjust(int kind) {
                s_.AqAutoCalibrating = -1;
                calibration_ = {};
                calibration_.active = true;
+               holdRunButtons(true);
              });
 }
 
 void Station::writeZeroFull(int kind) {
-  trapErrors(kind == 1 ? QStringLiteral("WriteTFM_Click(Form_AQ)") : QStringLiteral("WriteTFV_Click(Form_AQ)"), [&] {
+  const QString procedure = writeZeroFullProcedure(kind);
+  trapErrors(procedure, [&] {
     if (s_.AqType != kind) {
       platform_.dialogs().messageOk(applicationTitle(), typeMessage(kind));
       return;
     }
-    for (Row row : {kind == 1 ? Row::AQZ_M : Row::AQZ_V, kind == 1 ? Row::AQF_M : Row::AQF_V}) {
+    // A manual operation still running stops first, as its own button stops
+    // it: its readings would go on replacing the boxes being written, and an
+    // adjustment would turn both writes into outputs of its point.
+    if (manualRunning()) {
+      StopReadAI();
+      CheckMVDQ();
+      WriteZero();
+    }
+    const Row zeroRow = kind == 1 ? Row::AQZ_M : Row::AQZ_V;
+    const Row fullRow = kind == 1 ? Row::AQF_M : Row::AQF_V;
+    // Only values that fit and lie in their range are written: a box the
+    // range check shows red is not a calibration value.
+    for (Row row : {zeroRow, fullRow}) {
       for (int k = 0; k <= maxIndex(); ++k) {
-        const QString fault = zeroFullTextFault(display.row(row, k));
+        const QString& text = display.row(row, k);
+        QString fault = zeroFullTextFault(text);
+        if (fault.isEmpty() && !inRange(row, text, false).value_or(false)) fault = QStringLiteral("超出范围");
         if (fault.isEmpty()) continue;
-        const bool zero = row == Row::AQZ_M || row == Row::AQZ_V;
         platform_.dialogs().messageOk(applicationTitle(), QStringLiteral("第%1通道的%2值%3，未写入！")
                                                               .arg(k)
-                                                              .arg(zero ? QStringLiteral("零点") : QStringLiteral("满度"))
+                                                              .arg(row == zeroRow ? QStringLiteral("零点")
+                                                                                  : QStringLiteral("满度"))
                                                               .arg(fault));
         return;
       }
     }
+    pair_ = {};
+    pair_.kind = kind;
+    pair_.zero = display.rows[static_cast<size_t>(zeroRow)];
+    pair_.full = display.rows[static_cast<size_t>(fullRow)];
+    const int16_t w = serialMode() ? kTaskZeroFullSerial : kTaskZeroFullNet;
+    // Current: W, W, then the table read back. A pair that does not fit
+    // whole is not started.
+    const bool pushed = (kind != 1 || push(kTaskReadZeroFull, kTagZeroFull, procedure)) &&
+                        push(w, kTagZeroFull, procedure) && push(w, kTagZeroFull, procedure);
+    if (!pushed) {
+      tasks().dropTagged(kTagZeroFull);
+      return;
+    }
     s_.AqCalibratedKind = static_cast<int16_t>(kind);
     s_.AqModeWord = 8;
-    const int16_t w = serialMode() ? kTaskZeroFullSerial : kTaskZeroFullNet;
-    const QString procedure = kind == 1 ? QStringLiteral("WriteTFM_Click(Form_AQ)") : QStringLiteral("WriteTFV_Click(Form_AQ)");
-    // Current: W, W, then the table read back.
-    if (kind == 1) push(kTaskReadZeroFull, kTagNone, procedure);
-    push(w, kTagNone, procedure);
-    push(w, kTagNone, procedure);
+    display.enabled[at(Button::WriteTFM)] = false;
+    display.enabled[at(Button::WriteTFV)] = false;
   });
+}
+
+bool Station::zeroFullPairRunning() const {
+  return pending_.tag == kTagZeroFull ||
+         TaskStackView(s_.AqTaskStack, s_.AqTaskStackTop, s_.AqTaskTag).tagQueued(kTagZeroFull);
+}
+
+void Station::endZeroFullPair(const QString& procedure) {
+  const ZeroFullPair pair = pair_;
+  pair_ = {};
+  tasks().dropTagged(kTagZeroFull);
+  if (pending_.tag == kTagZeroFull) orphanPending();
+  display.enabled[at(Button::WriteTFM)] = !display.automatic;
+  display.enabled[at(Button::WriteTFV)] = !display.automatic;
+  if (pair.zeroAcked && pair.fullAcked && pair.readBackFault.isEmpty()) return;
+  const QString failure = QStringLiteral("写AQ零点满度失败");
+  setText(failure);
+  if (pair.readBackFault.isEmpty()) appendErrorLog(failure, procedure);
+  // Zero values that left the port may be in the device without their
+  // full values.
+  if (pair.zeroSent && !pair.fullAcked) warnHalfWritten(procedure);
 }
 
 void Station::autoVerify(int kind) {
@@ -186,18 +254,26 @@ void Station::autoVerify(int kind) {
     s_.AqStop = 0;
     s_.AqReadsLeft = s_.ExtraReadCount;
     const int blocks = kind == 3 ? 2 : 3;
+    std::vector<int16_t> run;
     for (int b = 0; b < blocks; ++b) {
-      for (int r = 0; r <= s_.ExtraReadCount; ++r) push(kTaskReadMeter, kTagVerification, procedures[kind - 1]);
+      for (int r = 0; r <= s_.ExtraReadCount; ++r) run.push_back(kTaskReadMeter);
       if (kind == 3) {
-        push(kTaskAqToDq, kTagVerification, procedures[kind - 1]);
-        push(kTaskDq, kTagVerification, procedures[kind - 1]);
+        run.push_back(kTaskAqToDq);
+        run.push_back(kTaskDq);
       } else {
-        push(kTaskOutputs, kTagVerification, procedures[kind - 1]);
+        run.push_back(kTaskOutputs);
+      }
+    }
+    // A run that does not fit whole is not started.
+    for (int16_t task : run) {
+      if (!push(task, kTagVerification, procedures[kind - 1])) {
+        tasks().dropTagged(kTagVerification);
+        return;
       }
     }
     s_.AqVerifyKind = static_cast<int16_t>(kind);
     s_.AqVerifyStep = kind == 3 ? 2 : 3;
-    for (Button b : kVerifyButtons) display.enabled[at(b)] = false;
+    holdRunButtons(true);
     verification_ = {};
     verification_.active = true;
     verification_.kind = kind;

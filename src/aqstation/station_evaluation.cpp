@@ -82,23 +82,43 @@ void Station::fileVerification(const std::array<QString, 8>& readings, uint8_t t
 
 void Station::endVerification(bool ok) {
   verification_.active = false;
-  for (Button b : kVerifyButtons) display.enabled[at(b)] = true;
-  bool inside = true;
+  holdRunButtons(false);
+  const int kind = verification_.kind;
+  const int lastPoint = kind == 3 ? 1 : 2;
+  QString outOfRange;
   if (ok) {
     // The kind's saved results are replaced together: they are the
     // device's record, also when a reading lies out of its range.
+    for (int point = 0; point <= lastPoint; ++point) {
+      AqVerifyTexts* saved = savedRow(s_, kind, point);
+      for (int k = 0; saved && k <= maxIndex(); ++k)
+        (*saved)[static_cast<size_t>(k)] = verification_.texts[static_cast<size_t>(point)][static_cast<size_t>(k)];
+    }
+    // The first channel out of its range, named for the operator.
+    static const char16_t* points[3][3] = {
+        {u"0mA", u"10mA", u"20mA"}, {u"0V", u"10V", u"20V"}, {u"低电平", u"高电平", nullptr}};
     const bool dedicated = s_.AqDedicatedDq == -1;
-    for (int point = 0; point <= (verification_.kind == 3 ? 1 : 2); ++point) {
-      AqVerifyTexts* saved = savedRow(s_, verification_.kind, point);
-      const auto row = resultRow(verification_.kind, point);
-      for (int k = 0; saved && k <= maxIndex(); ++k) {
+    for (int k = 0; outOfRange.isEmpty() && k <= maxIndex(); ++k) {
+      for (int point = 0; point <= lastPoint; ++point) {
         const QString& text = verification_.texts[static_cast<size_t>(point)][static_cast<size_t>(k)];
-        (*saved)[static_cast<size_t>(k)] = text;
-        if (row && !inRange(*row, text, dedicated).value_or(false)) inside = false;
+        const auto row = resultRow(kind, point);
+        if (!row || inRange(*row, text, dedicated).value_or(false)) continue;
+        outOfRange = QStringLiteral("第%1通道的%2读数%3超出范围")
+                         .arg(k)
+                         .arg(QString::fromUtf16(points[kind - 1][point]))
+                         .arg(text);
+        break;
       }
     }
   }
-  setText(ok && inside ? QStringLiteral("自动验证成功") : QStringLiteral("自动验证失败"));
+  if (ok && outOfRange.isEmpty()) {
+    setText(QStringLiteral("自动验证成功"));
+  } else if (ok) {
+    setText(QStringLiteral("自动验证失败：") + outOfRange);
+    appendErrorLog(display.Text1, QStringLiteral("ReadAIComplete(Form_AQ)"));
+  } else {
+    setText(QStringLiteral("自动验证失败"));
+  }
   CheckMVDQ();
 }
 

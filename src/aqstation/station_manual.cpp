@@ -64,6 +64,9 @@ void Station::manualCheck(Button b, int kind, int point) {
 }
 
 void Station::AutoManual_Click(int index) {
+  // Only a change of mode acts: the option already selected reports its
+  // click too.
+  if (index == (display.automatic ? 0 : 1)) return;
   trapErrors(QStringLiteral("ShowSysInfo(Form_AQ::AutoManual_Click)"), [&] {
     // Switching the mode cuts a running run short: it fails like a close.
     QString failed;

@@ -22,6 +22,11 @@ inline const QString& fromSockProcedure() {
   return text;
 }
 
+// The log procedure of "写零满" for the current (1) or voltage (2) kind.
+inline QString writeZeroFullProcedure(int kind) {
+  return kind == 2 ? QStringLiteral("WriteTFV_Click(Form_AQ)") : QStringLiteral("WriteTFM_Click(Form_AQ)");
+}
+
 struct ButtonInfo {
   const char* name;
   const char16_t* caption;

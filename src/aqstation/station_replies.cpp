@@ -30,12 +30,14 @@ void Station::finish(bool ok, bool byReply) {
 void Station::afterTask(const Pending& task, bool ok) {
   if (task.tag == kTagCalibration && calibration_.active) {
     if (ok) ++calibration_.stepsOk;
-    if (task.task == kTaskReadZeroFull) {
-      calibration_.active = false;
-      s_.AqAutoCalibrating = 0;
-      setText(calibration_.stepsOk == 11 ? QStringLiteral("自动校准成功") : QStringLiteral("自动校准失败"));
-    }
+    // The read-back ends the run: every step answered, and the table the
+    // device holds is the one written.
+    if (task.task == kTaskReadZeroFull)
+      endCalibration(calibration_.stepsOk == 11 && calibration_.readBackFault.isEmpty() ? QString()
+                                                                                         : QStringLiteral("自动校准失败"),
+                     QStringLiteral("DistributeAQZeroFull(Form_AQ)"));
   }
+  if (task.tag == kTagZeroFull && !zeroFullPairRunning()) endZeroFullPair(writeZeroFullProcedure(pair_.kind));
   if (task.tag == kTagVerification && verification_.active) {
     // A point's first write starts it afresh; any of its writes that failed
     // fails the point (a DQ point has two).
@@ -52,7 +54,8 @@ void Station::afterTask(const Pending& task, bool ok) {
 
 void Station::Timer2_Timer() {
   trapErrors(QStringLiteral("ShowSysInfo(Form_AQ::Timer2_Timer)"), [&] {
-    setText(QStringLiteral("通讯超时"));
+    // A request its run left behind only held the line.
+    if (!pending_.orphaned) setText(QStringLiteral("通讯超时"));
     Timer1->setEnabled(true);
     Timer2->setEnabled(false);
     finish(false, false);
@@ -78,6 +81,18 @@ void Station::zeroFullAcknowledged(const Pending& task, bool serial) {
     if (task.mode == 1) calibration_.fullAcked = true;
     if (task.mode == 2) calibration_.zeroWritten = true;
     if (task.mode == 3) calibration_.fullWritten = true;
+  }
+  if (task.tag == kTagZeroFull) {
+    // One verdict for the pair, at its end: the zero values alone are no
+    // success yet.
+    if (task.mode == 2) pair_.zeroAcked = true;
+    if (task.mode == 3) {
+      pair_.fullAcked = true;
+      setText(QStringLiteral("写AQ零点满度成功"));
+    }
+    finish(true, true);
+    if (serial) CheckMVDQ();
+    return;
   }
   if (s_.AqAutoCalibrating == 0) {
     setText(QStringLiteral("写AQ零点满度成功"));
@@ -114,6 +129,20 @@ void Station::showZeroFull(const QByteArray& reply, bool serial) {
       display.row(Row::AQF_M, k) = thousandthsText(table->currentFull[k]);
     }
     CheckMVDQ();
+    // A write acknowledged is not yet a value kept: the table read back
+    // after a calibration or a current "写零满" must hold what was written.
+    const QString procedure = serial ? fromCommProcedure() : fromSockProcedure();
+    if (pending_.tag == kTagCalibration && calibration_.active && calibration_.fullWritten) {
+      calibration_.readBackFault =
+          readBackMismatch(*table, s_.AqCalibratedKind, calibration_.zeroValues, calibration_.fullValues);
+      if (!calibration_.readBackFault.isEmpty())
+        appendErrorLog(QStringLiteral("自动校准失败：") + calibration_.readBackFault, procedure);
+    }
+    if (pending_.tag == kTagZeroFull && pair_.fullAcked) {
+      pair_.readBackFault = readBackMismatch(*table, pair_.kind, pair_.zeroValues, pair_.fullValues);
+      if (!pair_.readBackFault.isEmpty())
+        appendErrorLog(QStringLiteral("写AQ零点满度失败：") + pair_.readBackFault, procedure);
+    }
     finish(true, true);
   });
 }
@@ -141,6 +170,10 @@ void Station::takeDatagram(const QByteArray& datagram) {
     if (pending_.peer != Peer::Device) return;
     const Acceptance a = acceptReply(datagram, pending_.net);
     if (a == Acceptance::Dropped) return;
+    if (pending_.orphaned) {
+      finish(a == Acceptance::Success, true);
+      return;
+    }
     if (a == Acceptance::Failure) {
       setText(pending_.net.kind == 0x0C ? QStringLiteral("读服务响应错误") : QStringLiteral("写服务失败"));
       finish(false, true);
@@ -170,6 +203,10 @@ void Station::SocketV_DataArrival(const QByteArray& datagram, const QString& fro
 void Station::meterReply(const QByteArray& datagram, bool voltage) {
   const Acceptance a = acceptReply(datagram, pending_.net);
   if (a == Acceptance::Dropped) return;
+  if (pending_.orphaned) {
+    finish(a == Acceptance::Success, true);
+    return;
+  }
   if (a == Acceptance::Failure) {
     setText(!voltage && pending_.net.kind == 0x0D ? QStringLiteral("写服务失败") : QStringLiteral("读服务响应错误"));
     finish(false, true);

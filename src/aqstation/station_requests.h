@@ -29,8 +29,10 @@ enum Task : int16_t {
   kTaskZeroFullSerial = 34,
 };
 
-// What a task in the stack belongs to (AqTaskTag).
-enum TaskTag : uint8_t { kTagNone = 0, kTagFixture = 1, kTagCalibration = 2, kTagVerification = 3 };
+// What a task in the stack belongs to (AqTaskTag): a set-up's fixture
+// byte, a calibration or verification run, or the pair of writes of
+// "写零满".
+enum TaskTag : uint8_t { kTagNone = 0, kTagFixture = 1, kTagCalibration = 2, kTagVerification = 3, kTagZeroFull = 4 };
 
 constexpr uint8_t kReadKindByte = kNetReadKind;    // a read request, and its reply
 constexpr uint8_t kWriteKindByte = kNetWriteKind;  // a write request, and its reply

@@ -2,6 +2,9 @@
 // and the fixture byte on the meters' sockets, and the zero/full block.
 #include "aqstation/station.h"
 
+#include <cstdlib>
+#include <tuple>
+
 #include "aqstation/station_parts.h"
 #include "common/bytes.h"
 #include "common/errorlog.h"
@@ -70,8 +73,10 @@ void Station::fixtureWrite(uint8_t tag) {
   });
 }
 
-AqVerifyTexts Station::zeroFullSlots(uint8_t mode) const {
+AqVerifyTexts Station::zeroFullSlots(uint8_t mode, uint8_t tag) const {
   AqVerifyTexts slots;
+  // A pair writes what its press checked, whatever the boxes show since.
+  if (tag == kTagZeroFull) return mode == 2 ? pair_.zero : pair_.full;
   const int kind = s_.AqCalibratedKind;
   if (s_.AqAutoCalibrating != 0 && (mode == 2 || mode == 3)) return mode == 2 ? s_.AqZeroMeasured : s_.AqFullMeasured;
   const Row zero = kind == 2 ? Row::AQZ_V : Row::AQZ_M;
@@ -99,40 +104,98 @@ QString Station::capturedOutOfRange() const {
   return {};
 }
 
-bool Station::writeOutAQ(bool serial, int16_t code, uint8_t tag) {
+QString Station::readBackMismatch(const ZeroFullTable& table, int kind, const SlotValues& zero,
+                                  const SlotValues& full) const {
+  const auto& readZero = kind == 2 ? table.voltageZero : table.currentZero;
+  const auto& readFull = kind == 2 ? table.voltageFull : table.currentFull;
+  for (int k = 0; k <= maxIndex(); ++k) {
+    const auto j = static_cast<size_t>(k);
+    for (const auto& [read, written, name] : {std::tuple(readZero[j], zero[j], QStringLiteral("零点")),
+                                              std::tuple(readFull[j], full[j], QStringLiteral("满度"))}) {
+      if (std::abs(read - written) <= 1) continue;
+      return QStringLiteral("第%1通道读回的%2值%3与写入的%4不符")
+          .arg(k)
+          .arg(name)
+          .arg(thousandthsText(read))
+          .arg(thousandthsText(written));
+    }
+  }
+  return {};
+}
+
+bool Station::calibrationMayWrite(uint8_t mode) {
+  // The values are written only when both points were output and each
+  // channel has a reading of this run at both of them.
+  const uint8_t all = maxIndex() < 0 ? 0 : static_cast<uint8_t>((1u << (maxIndex() + 1)) - 1);
+  const bool complete = calibration_.zeroAcked && calibration_.fullAcked && (calibration_.zeroSeen & all) == all &&
+                        (calibration_.fullSeen & all) == all;
+  if (complete) {
+    // A channel that cannot reach its range would be calibrated onto a
+    // wrong scale: then no channel is written, and the run ends here with
+    // its readings in the zero and full rows, the bad one red.
+    const QString outOfRange = capturedOutOfRange();
+    if (!outOfRange.isEmpty()) {
+      const QString failure = QStringLiteral("自动校准失败：") + outOfRange;
+      appendErrorLog(failure, QStringLiteral("WriteOutAQ(Form_AQ)"));
+      const bool voltage = s_.AqCalibratedKind == 2;
+      for (int k = 0; k <= maxIndex(); ++k) {
+        display.row(voltage ? Row::AQZ_V : Row::AQZ_M, k) = s_.AqZeroMeasured[static_cast<size_t>(k)];
+        display.row(voltage ? Row::AQF_V : Row::AQF_M, k) = s_.AqFullMeasured[static_cast<size_t>(k)];
+      }
+      endCalibration(failure, QStringLiteral("WriteOutAQ(Form_AQ)"));
+      CheckMVDQ();
+      return false;
+    }
+  }
+  // The full values only follow zero values the device took.
+  if (complete && (mode == 2 || calibration_.zeroWritten)) return true;
+  if (s_.AqCalibrationState == 0) s_.AqAutoCalibrating = 0;
+  return false;
+}
+
+Station::Built Station::writeOutAQ(bool serial, int16_t code, uint8_t tag) {
   const bool calibrating = s_.AqAutoCalibrating != 0;
   const int stateBefore = s_.AqCalibrationState;
-  bool skip = false;
+  Built built = Built::Sent;
   trapErrors(QStringLiteral("WriteOutAQ(Form_AQ)"), [&] {
-    const uint8_t mode = takeZeroFullMode(s_);
-    if (calibrating && (mode == 2 || mode == 3) && (stateBefore == 3 || stateBefore == 4)) {
-      // The values are written only when both points were output and each
-      // channel has a reading of this run at both of them.
-      const uint8_t all = maxIndex() < 0 ? 0 : static_cast<uint8_t>((1u << (maxIndex() + 1)) - 1);
-      const bool complete = calibration_.zeroAcked && calibration_.fullAcked &&
-                            (calibration_.zeroSeen & all) == all && (calibration_.fullSeen & all) == all;
-      // A channel that cannot reach its range would be calibrated onto a
-      // wrong scale: then no channel is written.
-      const QString outOfRange = complete ? capturedOutOfRange() : QString();
-      if (!complete || !outOfRange.isEmpty()) {
-        if (mode == 2 && !outOfRange.isEmpty())
-          appendErrorLog(QStringLiteral("自动校准失败：") + outOfRange, QStringLiteral("WriteOutAQ(Form_AQ)"));
-        if (s_.AqCalibrationState == 0) s_.AqAutoCalibrating = 0;
-        skip = true;
+    uint8_t mode = takeZeroFullMode(s_);
+    if (tag == kTagZeroFull) {
+      // The pair writes its zero values, then its full values, whatever
+      // else changed the mode word meanwhile; the full values only after
+      // the device took the zero values.
+      mode = pair_.zeroBuilt ? 3 : 2;
+      if (mode == 3 && !pair_.zeroAcked) {
+        built = Built::Skipped;
         return;
       }
+      pair_.zeroBuilt = true;
+    } else if (calibrating && (mode == 2 || mode == 3) && (stateBefore == 3 || stateBefore == 4) &&
+               !calibrationMayWrite(mode)) {
+      built = Built::Skipped;
+      return;
     }
     // Outputs carry the point's boxes where they hold a value; written
     // values must all be there.
-    const QByteArray block = zeroFullBlock(mode, zeroFullSlots(mode), maxIndex(), mode == 0 || mode == 1);
+    const QByteArray block = zeroFullBlock(mode, zeroFullSlots(mode, tag), maxIndex(), mode == 0 || mode == 1);
     if (serial) {
       sendSerial({34, block, 72}, code, tag);
     } else {
       sendDeviceWrite(kItemZeroFull, s_.AqModeWord, block.left(33), code, tag, mode);
     }
     pending_.mode = mode;
+    if (pending_.peer == Peer::None || (mode != 2 && mode != 3)) return;
+    // Values that left the port may be in the device, answered or not.
+    SlotValues values{};
+    for (int j = 0; j <= maxIndex(); ++j) values[static_cast<size_t>(j)] = i16(block, 1 + 2 * j);
+    if (tag == kTagCalibration && calibration_.active) {
+      (mode == 2 ? calibration_.zeroValues : calibration_.fullValues) = values;
+      if (mode == 2) calibration_.zeroSent = true;
+    } else if (tag == kTagZeroFull) {
+      (mode == 2 ? pair_.zeroValues : pair_.fullValues) = values;
+      if (mode == 2) pair_.zeroSent = true;
+    }
   });
-  return !skip;
+  return built;
 }
 
 }  // namespace qlnf::aq

@@ -63,49 +63,49 @@ const Station::TaskRow* Station::taskRow(int16_t task) {
       {.task = kTaskOutputs,
        .text = u"正在写入AQ数据，请等待",
        .countsDown = true,
-       .serial = [](S& st, const TaskRow& row, uint8_t tag) {
+       .serial = [](S& st, const TaskRow& row, uint8_t tag) -> Built {
          trapErrors(QStringLiteral("WriteAO(Form_AQ)"), [&] {
            if (auto frame = outputValuesFrame(outputPoint(st.s_), st.maxIndex())) st.sendSerial(*frame, row.task, tag);
          });
-         return true;
+         return Built::Sent;
        },
-       .network = [](S& st, const TaskRow& row, uint8_t tag) {
+       .network = [](S& st, const TaskRow& row, uint8_t tag) -> Built {
          // Only the point in use counts; a point out of range sends nothing.
          if (auto block = outputValuesBlock(outputPoint(st.s_), st.maxIndex())) {
            st.sendDeviceWrite(row.item, 0, *block, row.task, tag);
          } else {
            appendErrorLog(TrappedError::overflow().description(), QStringLiteral("StoreAQ(Form_AQ)"));
          }
-         return true;
+         return Built::Sent;
        },
        .serialWaitMs = 5000, .networkWaitMs = 5000,
        .serialCode = 16, .item = kItemOutputs,
        .doneText = u"写AQ成功"},
       {.task = kTaskReadTypes,
        .text = u"正在读AQ通道类型",
-       .serial = [](S& st, const TaskRow& row, uint8_t tag) {
+       .serial = [](S& st, const TaskRow& row, uint8_t tag) -> Built {
          st.sendSerial(typesReadFrame(), row.task, tag);
-         return true;
+         return Built::Sent;
        },
-       .network = [](S& st, const TaskRow& row, uint8_t tag) {
+       .network = [](S& st, const TaskRow& row, uint8_t tag) -> Built {
          st.sendDeviceRead(row.item, 0, row.task, tag);
-         return true;
+         return Built::Sent;
        },
        .serialWaitMs = 1000, .networkWaitMs = 0,
        .serialCode = 39, .item = kItemTypes,
        .onReply = [](S& st, const QByteArray& reply, bool serial) { st.showTypes(reply, serial); }},
       {.task = kTaskWriteTypes,
        .text = u"正在写AQ通道类型",
-       .serial = [](S& st, const TaskRow& row, uint8_t tag) {
+       .serial = [](S& st, const TaskRow& row, uint8_t tag) -> Built {
          trapErrors(QStringLiteral("WriteAQType(Form_AQ)"),
                     [&] { st.sendSerial(typesFrame(st.s_.AqTypes, st.maxIndex()), row.task, tag); });
-         return true;
+         return Built::Sent;
        },
-       .network = [](S& st, const TaskRow& row, uint8_t tag) {
+       .network = [](S& st, const TaskRow& row, uint8_t tag) -> Built {
          trapErrors(QStringLiteral("WriteAQType(Form_AQ)"), [&] {
            st.sendDeviceWrite(row.item, st.s_.AqModeWord, typesBlock(st.s_.AqTypes, st.maxIndex()), row.task, tag);
          });
-         return true;
+         return Built::Sent;
        },
        .serialWaitMs = 5000, .networkWaitMs = 5000,
        .serialCode = 38, .item = kItemWriteTypes,
@@ -113,63 +113,63 @@ const Station::TaskRow* Station::taskRow(int16_t task) {
       {.task = kTaskReadZeroFull,
        .text = u"正在读AQ零点满度信息",
        .networkText = u"读取AQ零点满度信息",
-       .serial = [](S& st, const TaskRow& row, uint8_t tag) {
+       .serial = [](S& st, const TaskRow& row, uint8_t tag) -> Built {
          st.sendSerial(zeroFullReadFrame(), row.task, tag);
-         return true;
+         return Built::Sent;
        },
-       .network = [](S& st, const TaskRow& row, uint8_t tag) {
+       .network = [](S& st, const TaskRow& row, uint8_t tag) -> Built {
          st.sendDeviceRead(row.item, st.s_.AqModeWord, row.task, tag);
-         // A calibration's read-back decides its outcome: it waits on both
-         // transports.
-         return tag == kTagCalibration;
+         return Built::Sent;
        },
        .serialWaitMs = 1000, .networkWaitMs = 1000,
+       // A run's read-back decides its outcome: it waits on both transports.
+       .networkWaitsInRunsOnly = true,
        .serialCode = 35, .item = kItemZeroFullTable,
        .onReply = [](S& st, const QByteArray& reply, bool serial) { st.showZeroFull(reply, serial); }},
       {.task = kTaskReadMeter,
        .text = u"正在读AI数据，请等待",
        .networkText = u"正在读测试设备AI数据，请等待",
        // The meters answer on their own sockets (meterReply).
-       .serial = [](S& st, const TaskRow&, uint8_t tag) {
+       .serial = [](S& st, const TaskRow&, uint8_t tag) -> Built {
          st.readAI(tag);
-         return true;
+         return Built::Sent;
        },
-       .network = [](S& st, const TaskRow&, uint8_t tag) {
+       .network = [](S& st, const TaskRow&, uint8_t tag) -> Built {
          st.readAI(tag);
-         return true;
+         return Built::Sent;
        },
        .serialWaitMs = 2000, .networkWaitMs = 2000},
       {.task = kTaskDq,
        .text = u"正在写入DQ数据，请等待",
        .countsDown = true,
-       .serial = [](S& st, const TaskRow& row, uint8_t tag) {
+       .serial = [](S& st, const TaskRow& row, uint8_t tag) -> Built {
          st.s_.DqByte = dqByteFor(st.s_);
          st.sendSerial(dqFrame(st.s_.DqByte), row.task, tag);
-         return true;
+         return Built::Sent;
        },
        // A set-up's own DQ task carries the fixture byte to the voltage
        // meter, on either transport.
-       .network = [](S& st, const TaskRow& row, uint8_t tag) {
+       .network = [](S& st, const TaskRow& row, uint8_t tag) -> Built {
          if (tag == kTagFixture) {
            st.fixtureWrite(tag);
          } else {
            st.s_.DqByte = dqByteFor(st.s_);
            st.sendDeviceWrite(row.item, 0, QByteArray(1, static_cast<char>(st.s_.DqByte)), row.task, tag);
          }
-         return true;
+         return Built::Sent;
        },
        .serialWaitMs = 5000, .networkWaitMs = 5000,
        .serialCode = 14, .item = kItemDq,
        .doneText = u"写DQ成功"},
       {.task = kTaskAqToDq,
        .text = u"正在写AQ转DQ状态信息",
-       .serial = [](S& st, const TaskRow& row, uint8_t tag) {
+       .serial = [](S& st, const TaskRow& row, uint8_t tag) -> Built {
          st.sendSerial(aqToDqFrame(st.s_.DqByte), row.task, tag);
-         return true;
+         return Built::Sent;
        },
-       .network = [](S& st, const TaskRow& row, uint8_t tag) {
+       .network = [](S& st, const TaskRow& row, uint8_t tag) -> Built {
          st.sendDeviceWrite(row.item, 0, QByteArray(1, static_cast<char>(st.s_.DqByte)), row.task, tag);
-         return true;
+         return Built::Sent;
        },
        .serialWaitMs = 4000, .networkWaitMs = 3000,
        .serialCode = 41, .item = kItemAqToDq,
@@ -199,13 +199,26 @@ void Station::runTask(int16_t code, uint8_t tag) {
   pending_.task = code;
   pending_.tag = tag;
   const TaskRow* row = taskRow(code);
-  if (!row) return;
   const bool serial = serialMode() && !(tag == kTagFixture && code == kTaskDq);
-  const TaskRow::Builder build = serial ? row->serial : row->network;
-  if (!build) return;
+  const TaskRow::Builder build = !row ? nullptr : serial ? row->serial : row->network;
+  // A task the transport has no request for, or one its run no longer
+  // wants, ends at once as a failed step of its run.
+  auto skipped = [&] {
+    const Pending task = pending_;
+    pending_ = {};
+    afterTask(task, false);
+  };
+  if (!build) {
+    skipped();
+    return;
+  }
   if (row->countsDown) countdown();
   setText(QString::fromUtf16(!serial && row->networkText ? row->networkText : row->text));
-  const bool waits = build(*this, *row, tag);
+  if (build(*this, *row, tag) == Built::Skipped) {
+    skipped();
+    return;
+  }
+  const bool waits = serial || !row->networkWaitsInRunsOnly || tag != kTagNone;
   const int ms = serial ? row->serialWaitMs : row->networkWaitMs;
   if (waits && ms > 0) wait(ms);
 }
@@ -213,6 +226,10 @@ void Station::runTask(int16_t code, uint8_t tag) {
 void Station::taskReplied(const QByteArray& reply, bool serial) {
   const TaskRow* row = taskRow(pending_.task);
   if (!row || (serial ? row->serialCode != pending_.serialCode : row->item != pending_.words.item)) return;
+  if (pending_.orphaned) {
+    finish(true, true);
+    return;
+  }
   if (row->onReply) {
     row->onReply(*this, reply, serial);
     return;

@@ -12,6 +12,7 @@
 #include "common/transport_choice.h"
 #include "link/link_test_access.h"
 #include "link/serial_frame.h"
+#include "link/station_port.h"
 #include "support/fake_link_host.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
@@ -143,21 +144,53 @@ class StationTest : public ::testing::Test, public ProgramStates {
       if (u8(parts.Comm1->written[i], 2) == 34) modes.push_back(u8(parts.Comm1->written[i], 3));
     return modes;
   }
-  // A current calibration run until its zero values are written and
-  // acknowledged, its full values not yet.
-  void calibrateUntilTheZeroValuesAreWritten() {
-    setUp(Button::SetMA);
+  // The device's answer on the network to the last request it was sent:
+  // 0x4D a write acknowledged, 0x8D refused, 0x4C a read with `data`.
+  void answerNet(uint8_t head, const QByteArray& data = {}) {
+    const QByteArray& request = parts.wsckR_W->sent.back().data;
+    QByteArray d(12, '\0');
+    put8(d, 0, head);
+    put16(d, 6, u16(request, 6));
+    station->takeDatagram(d + data);
+  }
+  // The zero/full block of the last device request, either transport.
+  QByteArray lastBlock() const {
+    return aqStation.SerialMode != 0 ? lastPayload() : parts.wsckR_W->sent.back().data.mid(18);
+  }
+  // A current calibration run until its zero values have left the port,
+  // unanswered yet.
+  void calibrateUntilTheZeroValuesAreSent() {
+    if (aqStation.SerialMode != 0) {
+      setUp(Button::SetMA);
+    } else {
+      aqStation.AqType = 1;
+      aqStation.AqCalibratedKind = 1;
+    }
     station->click(Button::AutoAdjustM);
     for (int point = 0; point < 2; ++point) {
       tick();
-      answerSerial(34, 72);
+      if (aqStation.SerialMode != 0) {
+        answerSerial(34, 72);
+      } else {
+        answerNet(0x4D);
+      }
       for (int r = 0; r < 3; ++r) {
         tick();
         reading(false, int16_t(point == 0 ? 2550 : 7650));
       }
     }
-    tick();  // the zero values, acknowledged
+    tick();
+    ASSERT_EQ(u8(lastBlock(), 0), 2);
+  }
+  // The same until its zero values are acknowledged, its full values not
+  // yet sent.
+  void calibrateUntilTheZeroValuesAreWritten() {
+    calibrateUntilTheZeroValuesAreSent();
     answerSerial(34, 72);
+  }
+  void toNetwork() {
+    choice = {.network = true};
+    aqStation.SerialMode = 0;
   }
   // A current verification started over a saved result ("20.001" for the
   // 20 mA point of channel 1): the first point written, one reading in.
@@ -245,11 +278,14 @@ TEST_F(StationTest, ButtonsQueueTheirTasksInRunningOrder) {
   station->click(Button::AutoAdjustM);
   EXPECT_EQ(runOrder(), (std::vector<int>{34, 10, 10, 10, 34, 10, 10, 10, 34, 34, 5}));
   aqStation.AqTaskStackTop = 0;
-  station->AutoManual_Click(0);  // the run ends before the next is taken
+  // The run ends before the next is taken: a change of mode ends it.
+  station->AutoManual_Click(1);
+  station->AutoManual_Click(0);
   aqStation.SerialMode = 0;
   station->click(Button::AutoAdjustM);
   EXPECT_EQ(runOrder(), (std::vector<int>{18, 10, 10, 10, 18, 10, 10, 10, 18, 18, 5}));
   aqStation.AqTaskStackTop = 0;
+  station->AutoManual_Click(1);
   station->AutoManual_Click(0);
 
   station->click(Button::AutoCheck);
@@ -392,38 +428,78 @@ TEST_F(StationTest, CalibrationWithALostZeroOutputAcknowledgementFailsAndWritesN
   EXPECT_EQ(aqStation.AqAutoCalibrating, 0);
 }
 
+// Success needs every step acknowledged and the table read back to hold
+// the values written (one count either way); a device that acknowledges and
+// keeps nothing is not calibrated.
 TEST_F(StationTest, CalibrationSucceedsOnlyWhenAllElevenStepsDo) {
+  struct Case {
+    const char* what;
+    std::function<void(QByteArray& table)> device;  // what it makes of the written table
+    QString text;
+    QString logged;  // a log line naming the channel, or empty
+  };
+  const Case cases[] = {
+      {"keeps what it is sent", [](QByteArray&) {}, QStringLiteral("自动校准成功"), QString()},
+      {"keeps nothing", [](QByteArray& t) { t.fill('\0'); }, QStringLiteral("自动校准失败"),
+       QStringLiteral("自动校准失败：第0通道读回的零点值0.000与写入的5.104不符")},
+      {"one count off", [](QByteArray& t) { put16(t, 96 + 2, static_cast<uint16_t>(2 * 7650 + 1)); },
+       QStringLiteral("自动校准成功"), QString()},
+      {"two counts off on channel 3",
+       [](QByteArray& t) { put16(t, 96 + 6, static_cast<uint16_t>(2 * 7650 - 2)); },
+       QStringLiteral("自动校准失败"), QStringLiteral("自动校准失败：第3通道读回的满度值15.298与写入的15.300不符")},
+  };
   openStation();
   aqStation.AqTaskStackTop = 0;
   setUp(Button::SetMA);
-  station->click(Button::AutoAdjustM);
-  EXPECT_TRUE(aqStation.AqZeroMeasured[0].isEmpty());
-  std::vector<QByteArray> blocks;
-  for (int point = 0; point < 2; ++point) {
-    tick();
-    blocks.push_back(lastPayload());
-    answerSerial(34, 72);
-    for (int r = 0; r < 3; ++r) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    removeLogs();
+    station->click(Button::AutoAdjustM);
+    EXPECT_TRUE(aqStation.AqZeroMeasured[0].isEmpty());
+    std::vector<QByteArray> blocks;
+    for (int point = 0; point < 2; ++point) {
       tick();
-      const int16_t c = static_cast<int16_t>(point == 0 ? 2550 + r : 7650);
-      meterM().deliver(meterReply(meterM(), 0x4C, {c, c, c, c}), kMeterM, 11000);
+      blocks.push_back(lastPayload());
+      answerSerial(34, 72);
+      for (int r = 0; r < 3; ++r) {
+        tick();
+        const int16_t n = static_cast<int16_t>(point == 0 ? 2550 + r : 7650);
+        meterM().deliver(meterReply(meterM(), 0x4C, {n, n, n, n}), kMeterM, 11000);
+      }
     }
-  }
-  for (int w = 0; w < 2; ++w) {
+    for (int w = 0; w < 2; ++w) {
+      tick();
+      blocks.push_back(lastPayload());
+      answerSerial(34, 72);
+    }
+    EXPECT_EQ(text(), QStringLiteral("自动校准结束"));
+    ASSERT_EQ(blocks.size(), 4u);
+    EXPECT_EQ(u8(blocks[2], 0), 2);
+    EXPECT_EQ(i16(blocks[2], 1), 2 * 2552);  // twice the last raw reading
+    EXPECT_EQ(u8(blocks[3], 0), 3);
+    EXPECT_EQ(i16(blocks[3], 7), 2 * 7650);
+    EXPECT_EQ(u16(blocks[3], 9), 0xFFFF);     // channel 4 does not exist
+
+    // The device's table: the current zero and full values it was sent.
+    QByteArray table(127, '\0');
+    for (int k = 0; k < 4; ++k) {
+      put16(table, 64 + 2 * k, u16(blocks[2], 1 + 2 * k));
+      put16(table, 96 + 2 * k, u16(blocks[3], 1 + 2 * k));
+    }
+    c.device(table);
     tick();
-    blocks.push_back(lastPayload());
-    answerSerial(34, 72);
+    EXPECT_EQ(lastCode(), 35);
+    answerSerial(35, table);
+    EXPECT_EQ(text(), c.text);
+    EXPECT_EQ(aqStation.AqAutoCalibrating, 0);
+    EXPECT_TRUE(enabled(Button::AutoAdjustM));
+    if (!c.logged.isEmpty()) {
+      EXPECT_EQ(logCount(c.logged), 1);
+    }
+    EXPECT_EQ(logCount(QStringLiteral("读回")), c.logged.isEmpty() ? 0 : 1);
+    // Both values were acknowledged: nothing is half written.
+    EXPECT_EQ(logCount(QStringLiteral("满度未写入")), 0);
   }
-  EXPECT_EQ(text(), QStringLiteral("自动校准结束"));
-  tick();
-  answerSerial(35, 134);
-  EXPECT_EQ(text(), QStringLiteral("自动校准成功"));
-  ASSERT_EQ(blocks.size(), 4u);
-  EXPECT_EQ(u8(blocks[2], 0), 2);
-  EXPECT_EQ(i16(blocks[2], 1), 2 * 2552);  // twice the last raw reading
-  EXPECT_EQ(u8(blocks[3], 0), 3);
-  EXPECT_EQ(i16(blocks[3], 7), 2 * 7650);
-  EXPECT_EQ(u16(blocks[3], 9), 0xFFFF);     // channel 4 does not exist
 }
 
 TEST_F(StationTest, VerificationSavesItsResultsOnlyWhenItSucceeds) {
@@ -673,8 +749,12 @@ TEST_F(StationTest, RunButtonsPressedDuringARunAreRefusedAndReadingsKeepTheRunsK
   reading(true, int16_t(10000));
   const std::vector<int> queued = runOrder();
   const qsizetype questions = platform.fakeDialogs().texts().size();
-  for (Button b : {Button::SetMA, Button::SetVStyle, Button::SetDQStyle, Button::AutoAdjustV, Button::AutoAdjustM,
-                   Button::AutoCheck, Button::SetVAutoCheck, Button::DQAutoCheck}) {
+  const Button refused[] = {Button::SetMA,     Button::SetVStyle,     Button::SetDQStyle,
+                            Button::AutoAdjustV, Button::AutoAdjustM, Button::AutoCheck,
+                            Button::SetVAutoCheck, Button::DQAutoCheck};
+  for (Button b : refused) {
+    // Off for the run's length; a press that still comes is refused in words.
+    EXPECT_FALSE(enabled(b)) << aq::buttonName(b);
     station->click(b);
     EXPECT_EQ(text(), QStringLiteral("自动校准或验证进行中，请稍候")) << aq::buttonName(b);
   }
@@ -697,6 +777,7 @@ TEST_F(StationTest, RunButtonsPressedDuringARunAreRefusedAndReadingsKeepTheRunsK
     }
   }
   EXPECT_EQ(text(), QStringLiteral("自动验证成功"));
+  for (Button b : refused) EXPECT_TRUE(enabled(b)) << aq::buttonName(b);
   EXPECT_EQ(aqStation.AqVerify0V[0], QStringLiteral("0.000"));
   EXPECT_EQ(aqStation.AqVerify20V[3], QStringLiteral("20.000"));
   EXPECT_EQ(aqStation.AqVerify0mA[0], QStringLiteral("0.001"));
@@ -719,7 +800,8 @@ TEST_F(StationTest, DqVerificationSwitchesHighThenLowAndFailsAPointWithAFailedWr
       {"all good", 0, 10500, QStringLiteral("自动验证成功"), QStringLiteral("21.000")},
       {"the DQ write lost", 11, 10500, QStringLiteral("自动验证失败"), QStringLiteral("old")},
       {"the AQ-to-DQ write lost", 12, 10500, QStringLiteral("自动验证失败"), QStringLiteral("old")},
-      {"high level out of range", 0, 12000, QStringLiteral("自动验证失败"), QStringLiteral("24.000")},
+      {"high level out of range", 0, 12000, QStringLiteral("自动验证失败：第0通道的高电平读数24.000超出范围"),
+       QStringLiteral("24.000")},
   };
   openStation();
   aqStation.AqTaskStackTop = 0;
@@ -780,13 +862,28 @@ TEST_F(StationTest, AChannelOutOfRangeFailsCalibrationWithoutWritesAndVerificati
       reading(false, point == 0 ? counts(2550, 1500) : counts(7650, 4650));
     }
   }
-  tick();
-  tick();
-  tick();
-  answerSerial(35, 134);
+  tick();  // the zero values: refused, and the run ends there
   EXPECT_EQ(zeroFullModes(from), (std::vector<int>{0, 1}));
-  EXPECT_EQ(text(), QStringLiteral("自动校准失败"));
+  EXPECT_EQ(text(), QStringLiteral("自动校准失败：第2通道的零点读数3.000超出范围"));
   EXPECT_EQ(logCount(QStringLiteral("第2通道的零点读数3.000超出范围")), 1);
+  EXPECT_TRUE(runOrder().empty());
+  EXPECT_EQ(aqStation.AqAutoCalibrating, 0);
+  EXPECT_TRUE(enabled(Button::AutoAdjustM));
+  // The zero and full rows show what the run measured, the weak channel red.
+  EXPECT_EQ(station->display.row(Row::AQZ_M, 2), QStringLiteral("3.000"));
+  EXPECT_EQ(station->display.row(Row::AQF_M, 2), QStringLiteral("9.300"));
+  EXPECT_EQ(station->display.row(Row::AQZ_M, 0), QStringLiteral("5.100"));
+  EXPECT_EQ(station->display.shade(Row::AQZ_M, 2), aq::Shade::Red);
+  EXPECT_EQ(station->display.shade(Row::AQF_M, 2), aq::Shade::Red);
+  EXPECT_EQ(station->display.shade(Row::AQZ_M, 0), aq::Shade::White);
+  for (int i = 0; i < 3; ++i) tick();
+  EXPECT_EQ(parts.Comm1->written.size(), from + 2);  // the two outputs only
+  // "写零满" does not write the red boxes by hand.
+  station->AutoManual_Click(1);
+  station->click(Button::WriteTFM);
+  EXPECT_EQ(platform.fakeDialogs().texts().back(), QStringLiteral("第2通道的零点值超出范围，未写入！"));
+  EXPECT_TRUE(runOrder().empty());
+  station->AutoManual_Click(0);
 
   aqStation.AqVerify20mA[0] = QStringLiteral("old");
   station->click(Button::AutoCheck);
@@ -799,7 +896,8 @@ TEST_F(StationTest, AChannelOutOfRangeFailsCalibrationWithoutWritesAndVerificati
       reading(false, counts(c, point == 2 ? 7200 : c));
     }
   }
-  EXPECT_EQ(text(), QStringLiteral("自动验证失败"));
+  EXPECT_EQ(text(), QStringLiteral("自动验证失败：第2通道的20mA读数14.400超出范围"));
+  EXPECT_EQ(logCount(QStringLiteral("第2通道的20mA读数14.400超出范围")), 1);
   EXPECT_TRUE(enabled(Button::AutoCheck));
   EXPECT_EQ(station->display.row(Row::AQ_M_20, 2), QStringLiteral("14.400"));
   EXPECT_EQ(station->display.shade(Row::AQ_M_20, 2), aq::Shade::Red);
@@ -976,6 +1074,408 @@ TEST_F(StationTest, SavedResultsAreShownAtTheFirstOpeningAfterAMirrorImportOnly)
   for (const Shown& s : shown) {
     EXPECT_TRUE(station->display.row(s.row, s.channel).isEmpty()) << s.text;
     EXPECT_EQ((aqStation.*s.saved)[static_cast<size_t>(s.channel)], QString::fromLatin1(s.text));
+  }
+}
+
+// Zero values that left the port may be in the device, answered or not: the
+// full values then do not follow, and wherever the run ends the operator is
+// told that the device may hold zero values without their full values.
+TEST_F(StationTest, AZeroWriteNotAcknowledgedStopsTheFullWriteAndWarnsWhereverTheRunEnds) {
+  enum class End { OwnEnd, Close, ModeSwitch };
+  struct Case {
+    const char* what;
+    bool network;
+    uint8_t answer;  // to the zero write: 0 none (its time-out), else the head of the reply
+    End end;
+    QString text;
+  };
+  const QString warning = QStringLiteral("AQ零点已写入、满度未写入，请重新校准");
+  const Case cases[] = {
+      {"left unanswered on the line", false, 0, End::OwnEnd, QStringLiteral("自动校准失败")},
+      {"refused on the network", true, 0x8D, End::OwnEnd, QStringLiteral("自动校准失败")},
+      {"closed while on the line", false, 0, End::Close, QString()},
+      {"cut short by '手动' while on the line", true, 0, End::ModeSwitch, QStringLiteral("自动校准失败")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    removeLogs();
+    if (c.network) toNetwork();
+    openStation();
+    aqStation.AqTaskStackTop = 0;
+    calibrateUntilTheZeroValuesAreSent();
+    const qsizetype boxes = platform.fakeDialogs().texts().size();
+    const qsizetype serialFrames = parts.Comm1->written.size();
+    const qsizetype datagrams = parts.wsckR_W->sent.size();
+    if (c.end == End::OwnEnd) {
+      if (c.answer == 0) {
+        expire();
+      } else {
+        answerNet(c.answer);
+        EXPECT_EQ(text(), QStringLiteral("写服务失败"));
+      }
+      tick();  // the full values: not sent
+      EXPECT_EQ(parts.Comm1->written.size(), serialFrames);
+      EXPECT_EQ(parts.wsckR_W->sent.size(), datagrams);
+      tick();  // the table read back
+      if (c.network) {
+        answerNet(0x4C, QByteArray(112, '\0'));
+      } else {
+        EXPECT_EQ(lastCode(), 35);
+        answerSerial(35, 134);
+      }
+    } else if (c.end == End::Close) {
+      station->close();
+    } else {
+      station->AutoManual_Click(1);
+    }
+    if (!c.text.isEmpty()) {
+      EXPECT_EQ(text(), c.text);
+    }
+    ASSERT_EQ(platform.fakeDialogs().texts().size(), boxes + 1);
+    EXPECT_EQ(platform.fakeDialogs().texts().back(), warning);
+    EXPECT_EQ(logCount(warning), 1);
+    EXPECT_EQ(aqStation.AqAutoCalibrating, 0);
+    EXPECT_TRUE(runOrder().empty());
+    station->close();
+    choice = {.serial = true};
+    aqStation.SerialMode = -1;
+  }
+}
+
+// "写零满" writes the values checked at its press as one pair: the zero
+// values, then the full values only once the zero values were acknowledged,
+// and says success only when both were.
+TEST_F(StationTest, WriteZeroFullHasOneVerdictForThePair) {
+  struct Case {
+    const char* what;
+    bool zeroLost, fullLost, portLost;
+    std::vector<int> modes;
+    QString text;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"both acknowledged", false, false, false, {2, 3}, QStringLiteral("写AQ零点满度成功"), false},
+      {"the zero write lost", true, false, false, {2}, QStringLiteral("写AQ零点满度失败"), true},
+      {"the full write lost", false, true, false, {2, 3}, QStringLiteral("写AQ零点满度失败"), true},
+      {"nothing could be sent", false, false, true, {}, QStringLiteral("写AQ零点满度失败"), false},
+  };
+  const QString warning = QStringLiteral("AQ零点已写入、满度未写入，请重新校准");
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  setUp(Button::SetVStyle);
+  station->AutoManual_Click(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    removeLogs();
+    for (int k = 0; k <= 3; ++k) {
+      station->display.row(Row::AQZ_V, k) = QStringLiteral("5.500");
+      station->display.row(Row::AQF_V, k) = QStringLiteral("16.500");
+    }
+    const qsizetype boxes = platform.fakeDialogs().texts().size();
+    const qsizetype from = parts.Comm1->written.size();
+    station->click(Button::WriteTFV);
+    EXPECT_EQ(runOrder(), (std::vector<int>{34, 34}));
+    EXPECT_FALSE(enabled(Button::WriteTFV));
+    // The boxes change after the press: the pair writes what was checked.
+    station->display.row(Row::AQZ_V, 1) = QStringLiteral("6.000");
+    if (c.portLost) parts.Comm1->lose();
+    for (bool lost : {c.zeroLost, c.fullLost}) {
+      const qsizetype before = parts.Comm1->written.size();
+      tick();
+      if (parts.Comm1->written.size() == before) {  // not sent: a wait ends by its time-out
+        if (!sequencer().isEnabled()) expire();
+        continue;
+      }
+      const bool zero = u8(lastPayload(), 0) == 2;
+      EXPECT_EQ(i16(lastPayload(), 3), zero ? 5500 : 16500);
+      if (lost) {
+        expire();
+      } else {
+        answerSerial(34, 72);
+        if (zero) {
+          EXPECT_NE(text(), QStringLiteral("写AQ零点满度成功"));  // half a pair is no success
+        }
+      }
+    }
+    EXPECT_EQ(zeroFullModes(from), c.modes);
+    EXPECT_EQ(text(), c.text);
+    EXPECT_EQ(platform.fakeDialogs().texts().size(), boxes + (c.warned ? 1 : 0));
+    EXPECT_EQ(logCount(warning), c.warned ? 1 : 0);
+    EXPECT_EQ(logCount(QStringLiteral("写AQ零点满度失败")), c.text == QStringLiteral("写AQ零点满度失败") ? 1 : 0);
+    EXPECT_TRUE(enabled(Button::WriteTFV));
+    EXPECT_EQ(aqStation.AqModeWord, 0);
+    EXPECT_TRUE(runOrder().empty());
+    if (c.portLost) parts.Comm1->open();
+  }
+
+  // Current: the table read back after the pair must hold what was written.
+  setUp(Button::SetMA);
+  for (int k = 0; k <= 3; ++k) {
+    station->display.row(Row::AQZ_M, k) = QStringLiteral("5.100");
+    station->display.row(Row::AQF_M, k) = QStringLiteral("15.300");
+  }
+  station->click(Button::WriteTFM);
+  EXPECT_EQ(runOrder(), (std::vector<int>{34, 34, 5}));
+  for (int w = 0; w < 2; ++w) {
+    tick();
+    answerSerial(34, 72);
+  }
+  EXPECT_EQ(text(), QStringLiteral("写AQ零点满度成功"));
+  tick();
+  answerSerial(35, 134);  // a device that kept nothing
+  EXPECT_EQ(text(), QStringLiteral("写AQ零点满度失败"));
+  EXPECT_EQ(logCount(QStringLiteral("写AQ零点满度失败：第0通道读回的零点值0.000与写入的5.100不符")), 1);
+
+  // Closed between its writes: the zero values may be in the device alone.
+  // (The read-back left the boxes at 0.000, red: they are filled again.)
+  for (int k = 0; k <= 3; ++k) {
+    station->display.row(Row::AQZ_M, k) = QStringLiteral("5.100");
+    station->display.row(Row::AQF_M, k) = QStringLiteral("15.300");
+  }
+  station->click(Button::WriteTFM);
+  EXPECT_EQ(runOrder(), (std::vector<int>{34, 34, 5}));
+  tick();
+  answerSerial(34, 72);
+  const qsizetype boxes = platform.fakeDialogs().texts().size();
+  station->close();
+  ASSERT_EQ(platform.fakeDialogs().texts().size(), boxes + 1);
+  EXPECT_EQ(platform.fakeDialogs().texts().back(), warning);
+  EXPECT_EQ(aqStation.AqModeWord, 0);
+  EXPECT_EQ(aqStation.AqTaskStackTop, 0);
+}
+
+// "写零满" pressed while an adjustment runs stops the adjustment first, as
+// its own button would, and then writes the zero and the full values (not
+// two outputs of the adjustment's point).
+TEST_F(StationTest, WriteZeroFullDuringAnAdjustmentStopsItFirst) {
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  setUp(Button::SetMA);
+  station->AutoManual_Click(1);
+  for (int k = 0; k <= 3; ++k) station->display.row(Row::AQF_M, k) = QStringLiteral("15.300");
+  station->click(Button::ManualAdjustM);
+  tick();
+  answerSerial(34, 72);
+  tick();
+  reading(false, int16_t(2550));  // 5.100 in the zero row; the next reading queued
+  EXPECT_EQ(runOrder(), (std::vector<int>{10}));
+  tick();  // that reading is on its way when "写零满" is pressed
+
+  const qsizetype from = parts.Comm1->written.size();
+  station->click(Button::WriteTFM);
+  EXPECT_EQ(caption(Button::ManualAdjustM), idleCaption(Button::ManualAdjustM));
+  EXPECT_EQ(aqStation.AqManualAdjusting, 0);
+  EXPECT_EQ(runOrder(), (std::vector<int>{34, 34, 5, 2}));
+  reading(false, int16_t(3000));  // after the stop: ignored
+  EXPECT_EQ(station->display.row(Row::AQZ_M, 0), QStringLiteral("5.100"));
+  for (int w = 0; w < 2; ++w) {
+    tick();
+    EXPECT_EQ(i16(lastPayload(), 1), w == 0 ? 5100 : 15300);
+    answerSerial(34, 72);
+  }
+  tick();
+  answerSerial(35, 134);
+  tick();  // then the outputs back to zero
+  EXPECT_EQ(lastCode(), 16);
+  EXPECT_EQ(zeroFullModes(from), (std::vector<int>{2, 3}));
+}
+
+// A set-up while a manual check reads stops the check first: its next
+// reading is not filed under the new kind and point.
+TEST_F(StationTest, ASetUpDuringAManualCheckStopsItAndFilesNothingUnderTheNewKind) {
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  setUp(Button::SetMA);
+  station->AutoManual_Click(1);
+  station->click(Button::ManualCheck20mA);
+  tick();
+  answerSerial(16, 39);
+  tick();
+  reading(false, int16_t(10000));
+  EXPECT_EQ(aqStation.AqVerify20mA[0], QStringLiteral("20.000"));
+  tick();  // the next reading on its way
+
+  station->click(Button::SetVStyle);
+  EXPECT_EQ(caption(Button::ManualCheck20mA), idleCaption(Button::ManualCheck20mA));
+  reading(false, int16_t(10010));  // the check's reading, after the stop
+  tick();
+  meterV().deliver(meterReply(meterV(), 0x4D), kMeterV, 11000);
+  tick();
+  answerSerial(38, 23);
+  tick();
+  answerSerial(39, 55);
+  EXPECT_EQ(text(), QStringLiteral("等待换跳线帽..."));
+  const qsizetype voltageReads = meterV().sent.size();
+  for (int i = 0; i < 3; ++i) {  // whatever the check left queued
+    tick();
+    if (meterV().sent.size() > voltageReads) reading(true, int16_t(10000));
+  }
+  EXPECT_EQ(aqStation.AqVerify20mA[0], QStringLiteral("20.000"));
+  for (const AqVerifyTexts* saved : {&aqStation.AqVerify0V, &aqStation.AqVerify10V, &aqStation.AqVerify20V})
+    EXPECT_TRUE((*saved)[0].isEmpty());
+  EXPECT_TRUE(station->display.row(Row::AQ_V_5, 0).isEmpty());
+  EXPECT_TRUE(runOrder().empty());
+}
+
+// Only a change of mode acts: clicking the option already selected neither
+// ends a run nor stops a manual check.
+TEST_F(StationTest, ClickingTheModeAlreadySelectedChangesNothing) {
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  setUp(Button::SetMA);
+  station->click(Button::AutoAdjustM);
+  tick();
+  const std::vector<int> queued = runOrder();
+  const QString progress = text();
+  station->AutoManual_Click(0);
+  EXPECT_EQ(runOrder(), queued);
+  EXPECT_EQ(text(), progress);
+  EXPECT_EQ(aqStation.AqAutoCalibrating, -1);
+  EXPECT_FALSE(enabled(Button::AutoAdjustM));
+  answerSerial(34, 72);
+  EXPECT_EQ(text(), QStringLiteral("输出AQ零点满度成功"));
+
+  station->AutoManual_Click(1);
+  station->click(Button::ManualCheck10mA);
+  station->AutoManual_Click(1);
+  EXPECT_EQ(caption(Button::ManualCheck10mA), QStringLiteral("停止"));
+  EXPECT_EQ(aqStation.AqStop, 0);
+}
+
+// A run cut short leaves its request on the line; its answer frees the line
+// and counts for no later run (here: a new calibration whose own zero output
+// is not acknowledged must not write).
+TEST_F(StationTest, AnAbandonedRunsAnswerCountsForNoLaterRun) {
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  setUp(Button::SetMA);
+  station->click(Button::AutoAdjustM);
+  tick();  // its zero output on the line
+  station->AutoManual_Click(1);
+  station->AutoManual_Click(0);
+  EXPECT_EQ(text(), QStringLiteral("已停止"));
+  station->click(Button::AutoAdjustM);
+  EXPECT_FALSE(sequencer().isEnabled());  // the line is still taken
+  answerSerial(34, 72);                    // the old run's answer
+  EXPECT_TRUE(sequencer().isEnabled());
+  EXPECT_EQ(text(), QStringLiteral("已停止"));
+
+  const qsizetype from = parts.Comm1->written.size();
+  tick();  // the new run's zero output: lost
+  expire();
+  for (int r = 0; r < 3; ++r) {
+    tick();
+    reading(false, int16_t(2550));
+  }
+  tick();
+  answerSerial(34, 72);
+  for (int r = 0; r < 3; ++r) {
+    tick();
+    reading(false, int16_t(7650));
+  }
+  for (int i = 0; i < 3; ++i) tick();  // no writes; the read-back
+  EXPECT_EQ(lastCode(), 35);
+  answerSerial(35, 134);
+  EXPECT_EQ(zeroFullModes(from), (std::vector<int>{0, 1}));
+  EXPECT_EQ(text(), QStringLiteral("自动校准失败"));
+
+  // An abandoned request that is never answered ends silently.
+  station->click(Button::AutoAdjustM);
+  tick();
+  station->AutoManual_Click(1);
+  expire();
+  EXPECT_EQ(text(), QStringLiteral("自动校准失败"));
+}
+
+// A reading task whose run has no meter of its kind sends nothing and fails
+// the run by its time-out; the read number is still taken.
+TEST_F(StationTest, AReadingWithNoMeterOfItsKindFailsItsRun) {
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  setUp(Button::SetMA);
+  aqStation.AqVerify20mA[0] = QStringLiteral("old");
+  station->click(Button::AutoCheck);
+  tick();
+  answerSerial(16, 39);
+  aqStation.AqType = 2;  // the type no longer matches the run's kind
+  const qsizetype m = meterM().sent.size(), v = meterV().sent.size();
+  const int32_t sequence = LinkTestAccess::station(*link).takeReadSequence();
+  tick();
+  EXPECT_EQ(meterM().sent.size(), m);
+  EXPECT_EQ(meterV().sent.size(), v);
+  EXPECT_EQ(LinkTestAccess::station(*link).takeReadSequence(), (sequence + 2) % 65536);
+  EXPECT_FALSE(sequencer().isEnabled());
+  EXPECT_EQ(timeout().interval(), 2000);
+  expire();
+  EXPECT_EQ(text(), QStringLiteral("通讯超时"));
+  aqStation.AqType = 1;
+  for (int i = 0; i < 40 && aqStation.AqTaskStackTop > 0; ++i) {
+    tick();
+    if (meterM().sent.size() > m && !sequencer().isEnabled() && timeout().interval() == 2000) {
+      reading(false, int16_t(10000));
+    } else if (!sequencer().isEnabled()) {
+      answerSerial(16, 39);
+    }
+  }
+  EXPECT_EQ(text(), QStringLiteral("自动验证失败"));
+  EXPECT_EQ(aqStation.AqVerify20mA[0], QStringLiteral("old"));
+}
+
+// A run that does not fit the task stack whole is not started; the log names
+// the button's own procedure.
+TEST_F(StationTest, ARunThatDoesNotFitTheStackIsNotStarted) {
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  setUp(Button::SetMA);
+  aqStation.AqTaskStackTop = 9995;
+  station->click(Button::AutoAdjustM);
+  EXPECT_EQ(aqStation.AqTaskStackTop, 9995);
+  EXPECT_EQ(aqStation.AqAutoCalibrating, 0);
+  EXPECT_EQ(logCount(QStringLiteral("ShowSysInfo(Form_AQ::AutoAdjustM_Click)")), 1);
+  EXPECT_EQ(logCount(QStringLiteral("AutoAdjust_Click")), 0);
+  EXPECT_TRUE(enabled(Button::SetMA));
+  station->click(Button::AutoCheck);
+  EXPECT_EQ(aqStation.AqTaskStackTop, 9995);
+  EXPECT_TRUE(enabled(Button::AutoCheck));
+  setUp(Button::SetVStyle);
+  aqStation.AqTaskStackTop = 9995;
+  station->click(Button::AutoAdjustV);
+  EXPECT_EQ(logCount(QStringLiteral("ShowSysInfo(Form_AQ::AutoAdjustV_Click)")), 1);
+}
+
+// Nothing a manual operation queued runs after the next opening, on
+// whatever device is connected then; an adjustment cut short by the close
+// does not turn the next opening's blocks into its outputs.
+TEST_F(StationTest, ClosingLeavesNothingOfAManualOperationForTheNextOpening) {
+  struct Case {
+    Button button;
+    const char* what;
+  };
+  const Case cases[] = {{Button::ManualCheck20mA, "a check"}, {Button::ManualAdjustMF, "an adjustment"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openStation();
+    aqStation.AqTaskStackTop = 0;
+    setUp(Button::SetMA);
+    station->AutoManual_Click(1);
+    station->click(c.button);
+    EXPECT_FALSE(runOrder().empty());
+    station->close();
+    EXPECT_EQ(aqStation.AqManualAdjusting, 0);
+
+    openStation();
+    EXPECT_EQ(runOrder(), (std::vector<int>{3, 5}));
+    const qsizetype frames = parts.Comm1->written.size();
+    const qsizetype reads = meterM().sent.size();
+    tick();
+    answerSerial(39, 55);
+    tick();
+    answerSerial(35, 134);
+    for (int i = 0; i < 3; ++i) tick();
+    EXPECT_EQ(parts.Comm1->written.size(), frames + 2);
+    EXPECT_EQ(meterM().sent.size(), reads);
+    EXPECT_EQ(caption(c.button), idleCaption(c.button));
+    station->close();
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "aqstation/form_aq.h"
 #include "common/backcolor.h"
+#include "common/bytes.h"
 #include "common/device_configuration.h"
 #include "common/window_registry.h"
 #include "connection/main_window.h"
@@ -233,9 +234,13 @@ TEST_F(AqStation, FourCurrentChannelsAreSetUpCalibratedAndVerifiedOverTheLine) {
   EXPECT_EQ(s.cbAQType[3]->currentText(), QStringLiteral("电流输出"));
 
   // Calibration: the zero and full points measured and written as twice
-  // the raw counts; the read-back shows them.
+  // the raw counts; the read-back shows them. The set-ups and the other
+  // runs are off while it goes on.
   s.button(Button::AutoAdjustM)->click();
+  EXPECT_FALSE(s.button(Button::SetMA)->isEnabled());
+  EXPECT_FALSE(s.button(Button::AutoCheck)->isEnabled());
   ASSERT_TRUE(textIs(s, u"自动校准成功", 20000)) << qPrintable(s.Text1->text());
+  EXPECT_TRUE(s.button(Button::SetMA)->isEnabled());
   EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.aqZeroFullModes; }),
             (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.channels.aqCurrentZero[0]; }), 2 * 2550);
@@ -249,8 +254,10 @@ TEST_F(AqStation, FourCurrentChannelsAreSetUpCalibratedAndVerifiedOverTheLine) {
   s.button(Button::AutoCheck)->click();
   EXPECT_FALSE(s.button(Button::AutoCheck)->isEnabled());
   ASSERT_TRUE(waitUntil([&] { return s.button(Button::AutoCheck)->isEnabled(); }, 30000));
-  // Its readings are the device's record, but the device did not pass.
-  EXPECT_EQ(s.Text1->text(), QStringLiteral("自动验证失败"));
+  // Its readings are the device's record, but the device did not pass, and
+  // the first reading out of range is named.
+  EXPECT_EQ(s.Text1->text(),
+            QStringLiteral("自动验证失败：第3通道的0mA读数%1超出范围").arg(s.AQ_M_0[3]->text()));
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(s.AQ_M_20[k]->text(), QStringLiteral("20.000")) << k;
     EXPECT_EQ(s.AQ_M_10[k]->text(), QStringLiteral("10.000")) << k;
@@ -338,14 +345,27 @@ TEST_F(AqStation, AChannelThatCannotReachItsRangeFailsCalibrationAndVerification
   setUp(s, Button::SetMA);
 
   s.button(Button::AutoAdjustM)->click();
-  ASSERT_TRUE(textIs(s, u"自动校准失败", 20000)) << qPrintable(s.Text1->text());
+  ASSERT_TRUE(textIs(s, u"自动校准失败：第2通道的零点读数3.000超出范围", 20000)) << qPrintable(s.Text1->text());
   EXPECT_EQ(model([](sim::DeviceModel& m) { return m.aqZeroFullModes; }), (std::vector<int>{0, 1}));
   EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqCurrentZero[0]; }), 5100);
   EXPECT_EQ(logCount(QStringLiteral("第2通道的零点读数3.000超出范围")), 1);
+  // The rows show what the run measured: the weak channel red, the rest white.
+  EXPECT_EQ(s.AQZ_M[2]->text(), QStringLiteral("3.000"));
+  EXPECT_EQ(backColor(s.AQZ_M[2]), QColor(255, 0, 0));
+  EXPECT_EQ(backColor(s.AQF_M[2]), QColor(255, 0, 0));
+  EXPECT_EQ(backColor(s.AQZ_M[0]), QColor(255, 255, 255));
+  // Nor are they written by hand.
+  s.AutoManual[1]->click();
+  const size_t byHand = sim.requestCount();
+  s.button(Button::WriteTFM)->click();
+  EXPECT_EQ(answers.texts.back(), QStringLiteral("第2通道的零点值超出范围，未写入！"));
+  sim::pumpUntil([] { return false; }, 300);
+  EXPECT_FALSE(stationCodes(sim, byHand).contains(34));
+  s.AutoManual[0]->click();
 
   s.button(Button::AutoCheck)->click();
   ASSERT_TRUE(verified(s, Button::AutoCheck));
-  EXPECT_EQ(s.Text1->text(), QStringLiteral("自动验证失败"));
+  EXPECT_EQ(s.Text1->text(), QStringLiteral("自动验证失败：第2通道的20mA读数14.400超出范围"));
   EXPECT_EQ(s.AQ_M_20[2]->text(), QStringLiteral("14.400"));
   EXPECT_EQ(backColor(s.AQ_M_20[2]), QColor(255, 0, 0));
   EXPECT_EQ(backColor(s.AQ_M_20[0]), QColor(255, 255, 255));
@@ -439,15 +459,21 @@ TEST_F(AqStation, WriteZeroFullSendsTheAdjustedValuesAndRefusesWhatCannotBeWritt
   s.button(Button::WriteTFV)->click();
   EXPECT_EQ(answers.texts.back(), QStringLiteral("第0通道的零点值为空，未写入！"));
 
-  // Voltage: the zero and full points adjusted by hand, then written.
+  // Voltage: the zero and full points adjusted by hand, then written; the
+  // raw points lie within the voltage ranges.
+  model([](sim::DeviceModel& m) {
+    for (int k = 0; k < 4; ++k) m.aqFixture.response[k] = {5.5, 16.5};
+    m.aqFixture.response[2] = {5.2, 16.2};
+    return 0;
+  });
   for (Button b : {Button::ManualAdjustV, Button::ManualAdjustVF}) {
     s.button(b)->click();
     QLineEdit* box = b == Button::ManualAdjustV ? s.AQZ_V[2] : s.AQF_V[2];
     ASSERT_TRUE(waitUntil([&] { return !box->text().isEmpty(); }, 10000));
     s.button(b)->click();
   }
-  EXPECT_EQ(s.AQZ_V[2]->text(), QStringLiteral("4.900"));
-  EXPECT_EQ(s.AQF_V[0]->text(), QStringLiteral("15.300"));
+  EXPECT_EQ(s.AQZ_V[2]->text(), QStringLiteral("5.200"));
+  EXPECT_EQ(s.AQF_V[0]->text(), QStringLiteral("16.500"));
   ASSERT_TRUE(runExpiring([&] { return aqStation.AqTaskStackTop == 0; }));
   model([](sim::DeviceModel& m) {
     m.aqZeroFullModes.clear();
@@ -456,11 +482,16 @@ TEST_F(AqStation, WriteZeroFullSendsTheAdjustedValuesAndRefusesWhatCannotBeWritt
   s.button(Button::WriteTFV)->click();
   ASSERT_TRUE(runExpiring([&] { return model([](sim::DeviceModel& m) { return m.aqZeroFullModes.size(); }) == 2; }));
   EXPECT_EQ(model([](sim::DeviceModel& m) { return m.aqZeroFullModes; }), (std::vector<int>{2, 3}));
-  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqVoltageZero[2]; }), 4900);
-  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqVoltageFull[0]; }), 15300);
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqVoltageZero[2]; }), 5200);
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqVoltageFull[0]; }), 16500);
   ASSERT_TRUE(textIs(s, u"写AQ零点满度成功"));
 
   // Current: the two writes of the adjusted values, then the table read back.
+  model([](sim::DeviceModel& m) {
+    for (int k = 0; k < 4; ++k) m.aqFixture.response[k] = {5.1, 15.3};
+    m.aqFixture.response[2] = {4.9, 15.0};
+    return 0;
+  });
   setUp(s, Button::SetMA);
   // "写零满" needs both rows filled at the press.
   s.button(Button::ManualAdjustM)->click();
@@ -510,9 +541,129 @@ TEST_F(AqStation, TheMainWindowUnloadingEndsARunningVerificationAndGivesTheDevic
   EXPECT_EQ(logCount(QStringLiteral("自动验证失败")), 1);
 }
 
-// The same device reached over the network.
+// A device that acknowledges its zero and full values and keeps none of
+// them, and one whose zero write is left unanswered (it keeps the zero
+// values, the station cannot know): neither is calibrated, and the second
+// is named as half written.
+TEST_F(AqStation, ADeviceThatKeepsNothingOrLeavesTheZeroWriteUnansweredIsNotCalibrated) {
+  struct Case {
+    const char* what;
+    bool keeps, dropZeroWrite;
+    std::vector<int> modes;
+    int16_t zero0, full0;  // what the device holds afterwards
+    bool warned;
+  };
+  const Case cases[] = {
+      {"keeps nothing", false, false, {0, 1, 2, 3}, 4000, 20000, false},
+      {"zero write unanswered", true, true, {0, 1, 2}, 5100, 20000, true},
+  };
+  const QString warning = QStringLiteral("AQ零点已写入、满度未写入，请重新校准");
+  startMeters(QStringLiteral("127.0.0.75"), QStringLiteral("127.0.0.76"));
+  startSerial();
+  Form_AQ& s = openReady();
+  setUp(s, Button::SetMA);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    removeLogs();
+    answers.texts.clear();
+    model([&](sim::DeviceModel& m) {
+      m.aqZeroFullModes.clear();
+      m.channels.aqCurrentZero.fill(4000);
+      m.channels.aqCurrentFull.fill(20000);
+      m.aqFixture.keepsZeroFull = c.keeps;
+      return 0;
+    });
+    const size_t from = sim.requestCount();
+    if (c.dropZeroWrite) sim.faultForCode(34, {sim::FaultKind::Drop}, 1, 2);
+    s.button(Button::AutoAdjustM)->click();
+    if (c.dropZeroWrite) {
+      ASSERT_TRUE(sim.waitFor([&](const auto&) { return stationCodes(sim, from).count(34) == 3; }, 10000));
+      sim::pumpUntil([] { return false; }, 50);
+      expireStationTimeout();
+    }
+    ASSERT_TRUE(textIs(s, u"自动校准失败", 20000)) << qPrintable(s.Text1->text());
+    EXPECT_EQ(model([](sim::DeviceModel& m) { return m.aqZeroFullModes; }), c.modes);
+    EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqCurrentZero[0]; }), c.zero0);
+    EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqCurrentFull[0]; }), c.full0);
+    EXPECT_EQ(stationCodes(sim, from).back(), 35);  // the table read back, and shown
+    EXPECT_EQ(s.AQZ_M[0]->text(), QString::number(c.zero0 / 1000.0, 'f', 3));
+    EXPECT_EQ(answers.texts.contains(warning), c.warned);
+    EXPECT_EQ(logCount(warning), c.warned ? 1 : 0);
+    EXPECT_EQ(logCount(QStringLiteral("第0通道读回的零点值4.000与写入的5.100不符")), c.keeps ? 0 : 1);
+  }
+}
+
+// "写零满" whose zero write is lost: the full values do not follow, the
+// operator reads the failure and the warning, and the device keeps its full
+// values.
+TEST_F(AqStation, WriteZeroFullWithALostZeroWriteFailsAndWarns) {
+  startMeters(QStringLiteral("127.0.0.77"), QStringLiteral("127.0.0.78"));
+  startSerial();
+  Form_AQ& s = openReady();
+  s.AutoManual[1]->click();
+  setUp(s, Button::SetMA);
+  for (Button b : {Button::ManualAdjustM, Button::ManualAdjustMF}) {
+    s.button(b)->click();
+    QLineEdit* box = b == Button::ManualAdjustM ? s.AQZ_M[0] : s.AQF_M[0];
+    const QString reading = b == Button::ManualAdjustM ? QStringLiteral("5.100") : QStringLiteral("15.300");
+    ASSERT_TRUE(waitUntil([&] { return box->text() == reading; }, 10000));
+    s.button(b)->click();
+  }
+  ASSERT_TRUE(runExpiring([&] { return aqStation.AqTaskStackTop == 0; }));
+  model([](sim::DeviceModel& m) {
+    m.aqZeroFullModes.clear();
+    return 0;
+  });
+  const size_t from = sim.requestCount();
+  sim.faultForCode(34, {sim::FaultKind::Drop}, 1);
+  s.button(Button::WriteTFM)->click();
+  EXPECT_FALSE(s.button(Button::WriteTFM)->isEnabled());
+  ASSERT_TRUE(sim.waitFor([&](const auto&) { return stationCodes(sim, from).contains(34); }, 5000));
+  sim::pumpUntil([] { return false; }, 50);
+  expireStationTimeout();
+  ASSERT_TRUE(runExpiring([&] { return s.Text1->text() == QStringLiteral("写AQ零点满度失败"); }));
+  EXPECT_TRUE(answers.texts.contains(QStringLiteral("AQ零点已写入、满度未写入，请重新校准")));
+  EXPECT_EQ(stationCodes(sim, from), (QList<int>{34, 35}));
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.aqZeroFullModes; }), (std::vector<int>{2}));
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqCurrentZero[0]; }), 5100);
+  EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqCurrentFull[0]; }), 20000);
+  EXPECT_TRUE(s.button(Button::WriteTFM)->isEnabled());
+}
+
+// A set-up pressed while a manual check reads: the check stops first, and
+// nothing it measured is filed under the new kind.
+TEST_F(AqStation, ASetUpDuringAManualCheckStopsItAndSavesNothingUnderTheNewKind) {
+  startMeters(QStringLiteral("127.0.0.79"), QStringLiteral("127.0.0.80"));
+  startSerial();
+  Form_AQ& s = openReady();
+  s.AutoManual[1]->click();
+  setUp(s, Button::SetMA);
+  s.button(Button::ManualCheck20mA)->click();
+  ASSERT_TRUE(waitUntil([&] { return !s.AQ_M_20[0]->text().isEmpty(); }, 10000));
+  setUp(s, Button::SetVStyle);
+  EXPECT_EQ(s.button(Button::ManualCheck20mA)->text(), QStringLiteral("验证20"));
+  ASSERT_TRUE(runExpiring([&] { return aqStation.AqTaskStackTop == 0; }));
+  sim::pumpUntil([] { return false; }, 300);
+  for (const AqVerifyTexts* saved : {&aqStation.AqVerify0V, &aqStation.AqVerify10V, &aqStation.AqVerify20V})
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE((*saved)[static_cast<size_t>(k)].isEmpty()) << k;
+  EXPECT_TRUE(s.AQ_V_5[0]->text().isEmpty());
+  EXPECT_FALSE(aqStation.AqVerify20mA[0].isEmpty());
+}
+
+// The same device reached over the network. Each test binds loopback
+// addresses of its own (the program's listening address, the two meters):
+// the shards of the suite run side by side.
 class AqStationNetwork : public ::testing::Test, public ProgramStates {
  protected:
+  struct Addresses {
+    QString listen, meterM, meterV;
+  };
+  explicit AqStationNetwork(const Addresses& a = {QStringLiteral("127.0.0.45"), QStringLiteral("127.0.0.55"),
+                                                  QStringLiteral("127.0.0.56")})
+      : kListen(a.listen),
+        meterM{sim, sim::Meter::Kind::Current, a.meterM},
+        meterV{sim, sim::Meter::Kind::Voltage, a.meterV} {}
+
   void SetUp() override {
     qputenv("QLNF_BIND_ADDRESS", kListen.toLatin1());
     setUpFourCurrentChannels(sim.model());
@@ -528,40 +679,55 @@ class AqStationNetwork : public ::testing::Test, public ProgramStates {
     qunsetenv("QLNF_BIND_ADDRESS");
   }
 
-  const QString kListen = QStringLiteral("127.0.0.45");
+  const QString kListen;
   sim::Simulator sim{sim::Simulator::Options{false, true, QStringLiteral("127.0.0.2")}};
-  sim::Meter meterM{sim, sim::Meter::Kind::Current, QStringLiteral("127.0.0.55")};
-  sim::Meter meterV{sim, sim::Meter::Kind::Voltage, QStringLiteral("127.0.0.56")};
+  sim::Meter meterM;
+  sim::Meter meterV;
   KeepingPlatform<QtPlatform> platform;
   TestWindow form;
   StationBoxAnswers answers;
+
+  // The network started, the device picked, the station opened and its
+  // start-up reads shown; null on a failure (reported).
+  Form_AQ* openOnTheNetwork() {
+    Form1& f = form.build(platform, *this);
+    f.show();
+    LinkTestAccess::state(f.link()).PollInterval = 50;
+    f.optComm[1]->click();
+    f.StartRun->click();
+    sim.announceEvery(1000, kListen, 12000);
+    EXPECT_TRUE(waitUntil([&] { return f.cmbDevice->count() == 1; }, 10000));
+    if (f.cmbDevice->count() != 1) return nullptr;
+    f.cmbDevice->setCurrentIndex(0);
+    Q_EMIT f.cmbDevice->activated(0);
+    EXPECT_TRUE(waitUntil([&] { return deviceConfig.AqMaxIndex == 3; }, 10000));
+    sim.announceEvery(0);
+
+    aqStation.CurrentMeterIp = meterM.address();
+    aqStation.VoltageMeterIp = meterV.address();
+    const size_t stationTimersAt = platform.timersMade.size();
+    form.root().windows()[WindowId::AqStation].show();
+    // One task per 20 ms tick instead of 500 ms, as in the serial tests.
+    if (platform.timersMade.size() <= stationTimersAt + 1) {
+      ADD_FAILURE() << "no station timers";
+      return nullptr;
+    }
+    platform.timersMade.at(stationTimersAt)->setInterval(20);
+    Form_AQ* s = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* station = dynamic_cast<Form_AQ*>(w)) s = station;
+    EXPECT_TRUE(s);
+    if (s) {
+      EXPECT_TRUE(waitUntil([&] { return s->AQZ_M[3]->text() == QStringLiteral("4.000"); }, 5000));
+    }
+    return s;
+  }
 };
 
 TEST_F(AqStationNetwork, OneCalibrationOverTheNetwork) {
-  Form1& f = form.build(platform, *this);
-  f.show();
-  LinkTestAccess::state(f.link()).PollInterval = 50;
-  f.optComm[1]->click();
-  f.StartRun->click();
-  sim.announceEvery(1000, kListen, 12000);
-  ASSERT_TRUE(waitUntil([&] { return f.cmbDevice->count() == 1; }, 10000));
-  f.cmbDevice->setCurrentIndex(0);
-  Q_EMIT f.cmbDevice->activated(0);
-  ASSERT_TRUE(waitUntil([&] { return deviceConfig.AqMaxIndex == 3; }, 10000));
-  sim.announceEvery(0);
-
-  aqStation.CurrentMeterIp = meterM.address();
-  aqStation.VoltageMeterIp = meterV.address();
-  const size_t stationTimersAt = platform.timersMade.size();
-  form.root().windows()[WindowId::AqStation].show();
-  // One task per 20 ms tick instead of 500 ms, as in the serial tests.
-  ASSERT_GT(platform.timersMade.size(), stationTimersAt + 1);
-  platform.timersMade.at(stationTimersAt)->setInterval(20);
-  Form_AQ* s = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* station = dynamic_cast<Form_AQ*>(w)) s = station;
+  Form_AQ* s = openOnTheNetwork();
   ASSERT_TRUE(s);
-  ASSERT_TRUE(waitUntil([&] { return s->AQZ_M[3]->text() == QStringLiteral("4.000"); }, 5000));
+  Form1& f = *form;
 
   s->button(Button::SetMA)->click();
   ASSERT_TRUE(waitUntil([&] { return s->Text1->text() == QStringLiteral("等待换跳线帽..."); }, 10000));
@@ -582,6 +748,43 @@ TEST_F(AqStationNetwork, OneCalibrationOverTheNetwork) {
   EXPECT_EQ(meterM.requests().size(), 6u);
   s->close();
   EXPECT_TRUE(f.isEnabled());
+}
+
+class AqStationNetworkDq : public AqStationNetwork {
+ protected:
+  AqStationNetworkDq()
+      : AqStationNetwork({QStringLiteral("127.0.0.46"), QStringLiteral("127.0.0.57"), QStringLiteral("127.0.0.58")}) {}
+};
+
+// The DQ verification over the network: the device's digital outputs and
+// its AQ-as-DQ states switched high, then low, by network writes, each level
+// read on the voltage meter and saved.
+TEST_F(AqStationNetworkDq, TheDqVerificationOverTheNetwork) {
+  Form_AQ* s = openOnTheNetwork();
+  ASSERT_TRUE(s);
+  s->button(Button::SetDQStyle)->click();
+  ASSERT_TRUE(waitUntil([&] { return s->Text1->text() == QStringLiteral("等待换跳线帽..."); }, 10000));
+  EXPECT_EQ(meterV.fixtureBytes(), (std::vector<uint8_t>{0}));
+  EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.channels.aqTypes[3]; }), 2);
+
+  const size_t from = sim.requestCount();
+  s->button(Button::DQAutoCheck)->click();
+  ASSERT_TRUE(waitUntil([&] { return s->button(Button::DQAutoCheck)->isEnabled(); }, 20000));
+  EXPECT_EQ(s->Text1->text(), QStringLiteral("自动验证成功"));
+  std::vector<std::pair<int, int>> writes;  // item and byte of each DQ write
+  const auto log = sim.requests();
+  for (size_t i = from; i < log.size(); ++i)
+    if (log[i].net.kind == sim::kWriteKind && (log[i].net.item == 14 || log[i].net.item == 21))
+      writes.push_back({log[i].net.item, u8(log[i].net.payload, 0)});
+  EXPECT_EQ(writes, (std::vector<std::pair<int, int>>{{14, 0xFF}, {21, 0xFF}, {14, 0}, {21, 0}}));
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(aqStation.AqVerifyDqHigh[k], QStringLiteral("21.000")) << k;
+    EXPECT_EQ(aqStation.AqVerifyDqLow[k], QStringLiteral("-2.000")) << k;
+    EXPECT_EQ(backColor(s->AQ_F_0[k]), QColor(255, 255, 255)) << k;
+  }
+  EXPECT_EQ(meterV.requests().size(), 1u + 10u);  // the fixture byte, then five readings per level
+  EXPECT_TRUE(meterM.requests().empty());
+  s->close();
 }
 
 }  // namespace

@@ -50,6 +50,14 @@ TEST(SimAqDevice, ZeroFullWritesStoreByTypeAndOutputsOnlySetTheOutput) {
   EXPECT_EQ(i16(io, 14), 12000);
   EXPECT_EQ(i16(io, 16), 0);
   EXPECT_EQ(m.netAnswer({sim::kReadKind, 0, 0, 10003, 15, 0, {}})->data.left(2), table.left(2));
+
+  // A device that keeps nothing still acknowledges, and still outputs.
+  m.aqFixture.keepsZeroFull = false;
+  EXPECT_EQ(m.serialReplyPayload(34, zeroFullBlock(2, {1111, 2222}))->size(), 65);
+  EXPECT_EQ(m.netAnswer({sim::kWriteKind, 0, 0, 10003, 18, 0, zeroFullBlock(3, {3333, 4444})})->status, sim::kSuccess);
+  m.serialReplyPayload(34, zeroFullBlock(1, {100, 200}));
+  EXPECT_EQ(*m.serialReplyPayload(35, {}), table);
+  EXPECT_EQ(i16(*m.serialReplyPayload(13, {}), 14), 200);
 }
 
 TEST(SimAqDevice, OutputsTypesStatesAndCalibrationReadBack) {

@@ -326,6 +326,7 @@ void DeviceModel::takeAqZeroFull(const QByteArray& block) {
     const uint16_t raw = u16(block, 1 + 2 * j);
     const uint8_t type = channels.aqTypes[j];
     if (raw == 0xFFFF || type > 1) continue;  // not the tool's channel, or a switching output
+    if ((mode == 2 || mode == 3) && !aqFixture.keepsZeroFull) continue;
     const auto v = static_cast<int16_t>(raw);
     if (mode == 0 || mode == 1) channels.aqValues[j] = v;  // the device outputs the point
     if (mode == 2) (type == 0 ? channels.aqVoltageZero : channels.aqCurrentZero)[j] = v;
@@ -539,9 +540,9 @@ bool DeviceModel::takeNetWrite(uint16_t service, uint16_t item, const QByteArray
     case 12:
       for (int k = 0; k < 18; ++k) channels.lamps[k] = u8(p, k);
       return true;
-    case 14:
+    case 14:  // the main window writes six bytes, the AQ station one (outputs 0 to 7)
       channels.dqBits = 0;
-      for (int k = 0; k < 6; ++k) channels.dqBits |= static_cast<uint64_t>(u8(p, k)) << (8 * k);
+      for (int k = 0; k < 6 && k < p.size(); ++k) channels.dqBits |= static_cast<uint64_t>(u8(p, k)) << (8 * k);
       return true;
     case 19:
       for (int k = 0; k < 6; ++k) mac[k] = u8(p, k);

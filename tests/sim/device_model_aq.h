@@ -25,6 +25,9 @@ struct AqFixture {
   std::array<AqResponse, 8> response{};
   std::array<Drive, 8> drive{};
   double dqHigh = 21.0, dqLow = -2.0;  // V
+  // False: the device acknowledges the zero and full values it is sent
+  // (modes 2 and 3) and keeps none of them.
+  bool keepsZeroFull = true;
   // Every channel driven to a raw point, or back to its output value.
   void driveAll(Drive d) { drive.fill(d); }
 };
