@@ -132,7 +132,8 @@ SysInfoExtras DistributeSysParamCore(const QByteArray& datagram, DeviceSystemInf
   SysInfoExtras x;
   const Payload p{datagram, 12};
   x.complete = trapErrors(QStringLiteral("DistributeSysParam(Form1)"), [&] {
-    x.bootCaption = BootVersionText(p.byte(65));  // no prefix, BootVersionText unchanged
+    // The caption as the serial reply writes it; BootVersionText unchanged.
+    x.bootCaption = QStringLiteral("BootVer： ") + BootVersionText(p.byte(65));
     x.noUserProgram = p.byte(64) == 1;
 
     info.SerialNumber = p.int32(0);

@@ -98,6 +98,11 @@ class Form1 : public QWidget, public MainWindowControls {
   bool TestCom(int16_t Index);
   void Time2Start_Timer();
   void StartRun_Click();                  // "通信开始" (connection/start.cpp)
+  // Empties what the start-up reads of the next device do not fill, so that
+  // nothing of the device before stays on show or goes back out: the
+  // version and boot labels, the average, the lamp board. Run by the start
+  // of communication and by the pick of a network device.
+  void clearPreviousDeviceValues();
 
   // ---- proportional layout
   int32_t LayoutBaseWidth = 0;            // client area at load, twips

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
+#include <algorithm>
 
 #include "commands/sysparam_window.h"
 #include "common/backcolor.h"
@@ -222,7 +223,17 @@ void Form1::DistributeSysParam() {
   trapErrors(QStringLiteral("DistributeSysParam(Form1)"), [&] {
     applySysInfoExtras(*this, extras);
     // A datagram that ended before the record did is not shown.
-    if (extras.complete) ShowSysInfo();
+    if (!extras.complete) return;
+    ShowSysInfo();
+    // The network record carries no version byte: what the label would
+    // show is another device's.
+    lblVersion->clear();
+    // It carries the AQ engineering calibration instead, which the serial
+    // type read brings: the boxes show the device's values, so that a
+    // parameter write sends them back unchanged.
+    const int aqMax = std::min<int>(device_.deviceConfig.AqMaxIndex, static_cast<int>(txt_AQjust.size()) - 1);
+    for (int i = 0; i <= aqMax; ++i)
+      txt_AQjust[i]->setText(QString::number(device_.deviceInfo.AqCalibration[static_cast<size_t>(i)]));
   });
 }
 
