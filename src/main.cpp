@@ -36,6 +36,6 @@ int main(int argc, char** argv) {
   qlnf::AqStationState aqStation;
   // A record service per call, over the shared records folder.
   qlnf::MainWindow window(platform, device, production, aqStation, commandLine, qlnf::openProductionRecordFolder);
-  window.form().show();
+  window.showFitted();
   return app.exec();
 }
