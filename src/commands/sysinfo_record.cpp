@@ -112,6 +112,7 @@ SysInfoExtras SysInfoReplyCore(const QByteArray& frame, bool serialChosen, Devic
 
     info.FirmwareVersion = p.word(35);
     info.VersionByte = p.byte(38);
+    x.versionRead = true;
     readProductionTime(p, info);
     info.MasterSlave[0] = p.byte(50);
     info.MasterSlave[1] = p.byte(51);
@@ -162,6 +163,7 @@ SysInfoExtras DistributeSysParamCore(const QByteArray& datagram, DeviceSystemInf
     info.AqCalibration[0] = p.int16(31);
     info.AqCalibration[1] = p.int16(33);
     for (int c = 2; c < 8; ++c) info.AqCalibration[c] = p.int16(70 + 2 * (c - 2));
+    x.aqCalibrationRead = true;
 
     info.FirmwareVersion = p.word(35);
     readProductionTime(p, info);

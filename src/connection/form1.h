@@ -38,6 +38,7 @@ struct DeviceAreas;
 struct DeviceState;
 struct LinkHost;
 struct ProductionState;
+struct SysInfoExtras;
 struct TransportChoice;
 
 // The operator panels' procedures that the window's keys and its start-up
@@ -149,6 +150,10 @@ class Form1 : public QWidget, public MainWindowControls {
   // Network decoder of the system-parameter read (service 10003 item 1),
   // NetReceiveBuffer in; ends with ShowSysInfo when the datagram is whole.
   void DistributeSysParam();
+  // A decoded system-information record on the screen: what the decoder
+  // shows itself, then (when the record was whole) ShowSysInfo and what
+  // the record carries on one transport only.
+  void showSysInfoRecord(const SysInfoExtras& extras);
   // Gathers the window into SysInfo; false (after telling the operator which
   // field does not fit) when nothing may be written: the caller then queues
   // no write.

@@ -163,6 +163,9 @@ TEST(SysInfoRecord, SerialReplyFillsSysInfoAndTheWindowExtras) {
   EXPECT_EQ(info.BootVersionText, "1.10");
 
   EXPECT_EQ(x.bootCaption, QStringLiteral("BootVer： 1.10"));
+  // The serial record carries the version byte, not the AQ calibration.
+  EXPECT_TRUE(x.versionRead);
+  EXPECT_FALSE(x.aqCalibrationRead);
   EXPECT_FALSE(x.noUserProgram);  // p64 = 2
   EXPECT_FALSE(x.txtSubErr[0]);
   EXPECT_EQ(x.txtSubErr[1], "4");
@@ -298,6 +301,9 @@ TEST(SysInfoRecord, NetworkReplyFillsSysInfoAndKeepsWhatOnlyTheSerialFormCarries
   EXPECT_EQ(info.PacketInterval, (std::array<uint8_t, 3>{4, 2, 9}));
   EXPECT_EQ(info.RunFlag, 0);
   EXPECT_EQ(x.bootCaption, QStringLiteral("BootVer： 1.10"));
+  // The network record carries the AQ calibration, not the version byte.
+  EXPECT_TRUE(x.aqCalibrationRead);
+  EXPECT_FALSE(x.versionRead);
   EXPECT_TRUE(x.noUserProgram);
   EXPECT_EQ(x.txtSubErr[1], "5");
   EXPECT_EQ(x.txtSubcommIntv[1], "32768");
