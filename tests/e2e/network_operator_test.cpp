@@ -24,6 +24,8 @@
 #include "link/link_test_access.h"
 #include "pages/conditioning_board.h"
 #include "pages/page_windows.h"
+#include "platform/qt_platform.h"
+#include "support/keeping_platform.h"
 #include "support/indicator_colours.h"
 
 namespace qlnf::test {
