@@ -2,7 +2,8 @@
 # Installs what the build and the tests need on Debian 12, when missing.
 set -euo pipefail
 pkgs=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev
-      libgl-dev googletest libgtest-dev fonts-noto-cjk ninja-build)
+      libgl-dev googletest libgtest-dev fonts-noto-cjk ninja-build
+      qt6-translations-l10n)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

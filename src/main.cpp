@@ -7,6 +7,7 @@
 #include "connection/command_line.h"
 #include "connection/form1.h"
 #include "connection/main_window.h"
+#include "connection/qt_translations.h"
 #include "common/production_state.h"
 #include "platform/dialogs.h"
 #include "platform/qt_platform.h"
@@ -14,6 +15,9 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt's dialogs and menus in the window's language; without the
+  // translation they stay English.
+  qlnf::installQtTranslations(app);
   // Qt has taken its own options out of argv; the rest is the order text.
   const QByteArray commandLine = qlnf::orderCommandLine(argc, argv);
   qlnf::QtPlatform platform;
@@ -32,6 +36,6 @@ int main(int argc, char** argv) {
   qlnf::AqStationState aqStation;
   // A record service per call, over the shared records folder.
   qlnf::MainWindow window(platform, device, production, aqStation, commandLine, qlnf::openProductionRecordFolder);
-  window.form().show();
+  window.showFitted();
   return app.exec();
 }

@@ -112,6 +112,7 @@ SysInfoExtras SysInfoReplyCore(const QByteArray& frame, bool serialChosen, Devic
 
     info.FirmwareVersion = p.word(35);
     info.VersionByte = p.byte(38);
+    x.versionRead = true;
     readProductionTime(p, info);
     info.MasterSlave[0] = p.byte(50);
     info.MasterSlave[1] = p.byte(51);
@@ -132,7 +133,8 @@ SysInfoExtras DistributeSysParamCore(const QByteArray& datagram, DeviceSystemInf
   SysInfoExtras x;
   const Payload p{datagram, 12};
   x.complete = trapErrors(QStringLiteral("DistributeSysParam(Form1)"), [&] {
-    x.bootCaption = BootVersionText(p.byte(65));  // no prefix, BootVersionText unchanged
+    // The caption as the serial reply writes it; BootVersionText unchanged.
+    x.bootCaption = QStringLiteral("BootVer： ") + BootVersionText(p.byte(65));
     x.noUserProgram = p.byte(64) == 1;
 
     info.SerialNumber = p.int32(0);
@@ -161,6 +163,7 @@ SysInfoExtras DistributeSysParamCore(const QByteArray& datagram, DeviceSystemInf
     info.AqCalibration[0] = p.int16(31);
     info.AqCalibration[1] = p.int16(33);
     for (int c = 2; c < 8; ++c) info.AqCalibration[c] = p.int16(70 + 2 * (c - 2));
+    x.aqCalibrationRead = true;
 
     info.FirmwareVersion = p.word(35);
     readProductionTime(p, info);

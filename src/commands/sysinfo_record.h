@@ -35,6 +35,8 @@ struct SysInfoExtras {
   std::optional<std::array<bool, 8>> flashRed; // shpFlash(i): red when set, green when clear
   bool parameterError = false;                 // message box parameterErrorText() after the lamps
   bool queueMixedZeroFullRead = false;         // serial only: push command 89 (mixed zero/full read)
+  bool versionRead = false;                    // serial only: SysInfo.VersionByte came with the record
+  bool aqCalibrationRead = false;              // network only: SysInfo.AqCalibration came with the record
   bool complete = false;                       // decoded to the end: run ShowSysInfo
 };
 

@@ -52,12 +52,15 @@ OperatorMessage fieldRefusal(const QString& field, const QString& range) {
 
 namespace {
 
-// Rounded value of a conversion, or nothing when the text gives no number
-// (a number too large for a double raises overflow in the conversion, so
-// every value that comes back is finite).
+// Rounded value of the number a text begins with, or nothing when it begins
+// with none (an empty box, "abc"): such a box is refused like a value out of
+// range, never written as 0. A number too large for a double raises
+// overflow in the conversion, so every value that comes back is finite.
 std::optional<double> roundedLeading(const QString& text) {
   try {
-    return roundHalfEven(leadingNumber(text));
+    const std::optional<double> v = leadingNumberIfAny(text);
+    if (!v) return std::nullopt;
+    return roundHalfEven(*v);
   } catch (const TrappedError&) {
     return std::nullopt;
   }
@@ -155,16 +158,21 @@ ChangeParameterResult ChangeParameterCore(const SysParamWindow& w, const DeviceS
   tested(w.ScanCtrl, 65535, info.ScanControl);
   tested(w.ScanInterval, 65535, info.ScanInterval);
 
-  // 10. Packet intervals.
+  // 10. Packet intervals. Port 3's box stays empty on a device without the
+  // port; its field is not the device's concern then and keeps 0.
+  const int lastPort = current.SerialPortCount == 3 ? 2 : 1;
   for (int k = 0; k < 3; ++k) {
     const auto v = roundedLeading(w.txt_RSDataTime[k]);
+    if (k > lastPort && !v) {
+      info.PacketInterval[k] = 0;
+      continue;
+    }
     if (!within(v, 0, 255)) return refuse(portName(k) + QStringLiteral("数据包间隔"), QStringLiteral("0～255"));
     info.PacketInterval[k] = static_cast<uint8_t>(*v);
   }
 
   // The port-2 and port-3 counters go to the device from their boxes when
   // the write is built; check them now so that the operator learns at once.
-  const int lastPort = current.SerialPortCount == 3 ? 2 : 1;
   for (int k = 1; k <= lastPort; ++k) {
     if (!within(roundedStrict(w.txtSubErr[k]), 0, 255))
       return refuse(portName(k) + QStringLiteral("错误数"), QStringLiteral("0～255"));

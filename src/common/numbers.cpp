@@ -142,6 +142,12 @@ double leadingNumber(const QString& text) {
   return v;
 }
 
+std::optional<double> leadingNumberIfAny(const QString& text) {
+  double v = 0;
+  if (parseNumber(text, true, v) == 0) return std::nullopt;
+  return v;
+}
+
 bool isNumeric(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return false;
@@ -181,6 +187,11 @@ double strictDecimal(const QString& text) {
 }
 
 double leadingDecimal(const QString& text) { return startsWithRadixForm(text) ? 0.0 : leadingNumber(text); }
+
+std::optional<double> leadingDecimalIfAny(const QString& text) {
+  if (startsWithRadixForm(text)) return std::nullopt;
+  return leadingNumberIfAny(text);
+}
 
 namespace {
 QString shortest(double v, int precision) {

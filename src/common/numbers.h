@@ -11,6 +11,7 @@
 // - numText() writes a value as its shortest decimal text (4, 12.345, -1.5).
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace qlnf {
 
@@ -21,6 +22,9 @@ uint8_t toByte(double v);
 uint16_t toUInt16(double v);  // 0..65535, for the unsigned 16-bit fields
 
 double leadingNumber(const QString& text);
+// The number at the start of a text as leadingNumber() reads it, or nothing
+// when the text begins with none: a check tells "abc" from "0".
+std::optional<double> leadingNumberIfAny(const QString& text);
 // True when the whole text (blanks around it allowed) is a number.
 bool isNumeric(const QString& text);
 double strictNumber(const QString& text);
@@ -36,6 +40,8 @@ double strictDecimal(const QString& text);
 // The decimal number the text begins with (blanks skipped wherever they
 // stand), 0 when it begins with none.
 double leadingDecimal(const QString& text);
+// The same, or nothing when the text begins with no decimal number.
+std::optional<double> leadingDecimalIfAny(const QString& text);
 
 QString numText(double v);      // 15 significant digits at most
 QString numTextSingle(float v); // 7 significant digits at most, for 32-bit floats

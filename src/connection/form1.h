@@ -38,6 +38,7 @@ struct DeviceAreas;
 struct DeviceState;
 struct LinkHost;
 struct ProductionState;
+struct SysInfoExtras;
 struct TransportChoice;
 
 // The operator panels' procedures that the window's keys and its start-up
@@ -98,6 +99,11 @@ class Form1 : public QWidget, public MainWindowControls {
   bool TestCom(int16_t Index);
   void Time2Start_Timer();
   void StartRun_Click();                  // "通信开始" (connection/start.cpp)
+  // Empties what the start-up reads of the next device do not fill, so that
+  // nothing of the device before stays on show or goes back out: the
+  // version and boot labels, the average, the lamp board. Run by the start
+  // of communication and by the pick of a network device.
+  void clearPreviousDeviceValues();
 
   // ---- proportional layout
   int32_t LayoutBaseWidth = 0;            // client area at load, twips
@@ -144,6 +150,10 @@ class Form1 : public QWidget, public MainWindowControls {
   // Network decoder of the system-parameter read (service 10003 item 1),
   // NetReceiveBuffer in; ends with ShowSysInfo when the datagram is whole.
   void DistributeSysParam();
+  // A decoded system-information record on the screen: what the decoder
+  // shows itself, then (when the record was whole) ShowSysInfo and what
+  // the record carries on one transport only.
+  void showSysInfoRecord(const SysInfoExtras& extras);
   // Gathers the window into SysInfo; false (after telling the operator which
   // field does not fit) when nothing may be written: the caller then queues
   // no write.

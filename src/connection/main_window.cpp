@@ -18,6 +18,7 @@
 #include "link/device_link.h"
 #include "link/link_host.h"
 #include "pages/control_page.h"
+#include "pages/page_window.h"
 #include "pages/forwarding_page.h"
 #include "pages/redundancy_page.h"
 #include "pages/sm_page.h"
@@ -339,6 +340,12 @@ void MainWindow::connectPanels() {
   onClick(f, f.bt_Updata, [&run] { run.bt_Updata_Click(); });
   onClick(f, f.cmd_DownOrderInfo, [&run] { run.cmd_DownOrderInfo_Click(); });
   onClick(f, f.cmd_DownOAPara, [&run] { run.cmd_DownOAPara_Click(); });
+}
+
+void MainWindow::showFitted() {
+  Form1& f = *form_;
+  f.resize(f.size().boundedTo(largestClientSize(f)));
+  f.show();
 }
 
 }  // namespace qlnf

@@ -50,6 +50,9 @@ class MainWindow {
   MainWindow& operator=(const MainWindow&) = delete;
 
   Form1& form() { return *form_; }
+  // Shows the main window at its designed size, or smaller where the
+  // screen's work area is (a laptop's screen): its controls scale with it.
+  void showFitted();
   DeviceLink& link() { return *link_; }
   const TransportChoice& transport() const { return transport_; }
   WindowRegistry& windows() { return windows_; }

@@ -19,6 +19,7 @@
 #include "common/device_areas.h"
 #include "common/device_configuration.h"
 #include "common/device_record.h"
+#include "common/operator_message.h"
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
@@ -28,6 +29,8 @@
 #include "connection/window_reset.h"
 #include "link/device_link.h"
 #include "link/device_list.h"
+#include "link/link_helpers.h"
+#include "platform/dialogs.h"
 #include "platform/timer.h"
 
 namespace qlnf {
@@ -209,6 +212,7 @@ void emptyListReset(Form1& f) {
 // The window cleared of what the previous device left, before the reads of
 // the device picked fill it again.
 void clearForPickedDevice(Form1& f) {
+  f.clearPreviousDeviceValues();
   clearDeviceFields(f);
   clearTexts(f.txt_AQjust);
   clearTexts(f.txt_MAC);
@@ -259,6 +263,16 @@ void clearForPickedDevice(Form1& f) {
   }
 }
 
+// The read/write socket could not take the device's port: nothing is
+// talked to, so nothing of the pick stays on show as if it were.
+void pickFailed(Form1& f, uint16_t port, int number, const QString& description) {
+  clearTexts(f.txtIp);
+  clearTexts({f.txthardwarenum, f.txtPD_Tag});
+  f.Text2->setText(QStringLiteral("本机端口%1绑定失败，请排除错误原因后重新选择设备").arg(port));
+  f.dialogs().messageOk(QStringLiteral("请注意Winsock错误!"), GetWinsockErrorText(number, description),
+                        MsgIcon::Warning);
+}
+
 }  // namespace
 
 void connectNetworkDevices(Form1& f) {
@@ -305,7 +319,16 @@ void Form1::cmbDevice_Click() {
     device().deviceRecord.PdTagToPayload = 0;
     device().deviceRecord.IdentityWriteBlock.clear();
 
-    link_->pickDevice(i);
+    // The device answers to the port it announced, so this machine must
+    // hold the same port number. When it cannot (another program holds it,
+    // or the address the sockets bind to is not this machine's), the
+    // operator is told, as when the discovery port cannot be bound, and the
+    // window waits for another pick.
+    runTrapped([&] { link_->pickDevice(i); },
+               [&](int number, const QString& description) {
+                 logTrappedError(description, QStringLiteral("CmbDevice_Click(Form1)"));
+                 pickFailed(*this, entry.Port, number, description);
+               });
   });
 }
 

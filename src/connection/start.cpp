@@ -17,6 +17,8 @@
 #include "common/backcolor.h"
 #include "common/device_areas.h"
 #include "common/device_record.h"
+#include "common/device_system_info.h"
+#include "common/io_tables.h"
 #include "common/operator_message.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
@@ -42,6 +44,7 @@ constexpr int16_t kSerialStartStack[] = {13, 35, 39, 8, 50, 62, 18, 79, 3, 2, 9,
 constexpr int16_t kSendModelCode = 100;
 
 void startCommon(Form1& f) {
+  f.clearPreviousDeviceValues();
   f.txtDeviceType->setEnabled(false);
   f.cmdStop->setEnabled(true);
   f.cmdStop->setFocus();
@@ -118,6 +121,18 @@ void failedStart(Form1& f, int number, const QString& description, const QString
 }
 
 }  // namespace
+
+void Form1::clearPreviousDeviceValues() {
+  // Read over the serial line only, or by a read the start-up does not run.
+  lblVersion->clear();
+  lb_BookNo->setText(QStringLiteral("BootVer:"));
+  device_.deviceInfo.BootVersionText.clear();
+  Text_Average->clear();
+  // The lamp board's states go out whole with the next lamp written: none
+  // of another device's may be among them.
+  device_.ioTables.LampStates.fill(0);
+  for (QPushButton* lamp : LightState) setBackColor(lamp, buttonFaceColor());
+}
 
 void Form1::StartRun_Click() {
   const QString modelText = txtDeviceType->currentText();

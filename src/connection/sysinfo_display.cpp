@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
+#include <algorithm>
 
 #include "commands/sysparam_window.h"
 #include "common/backcolor.h"
@@ -219,11 +220,25 @@ void Form1::lblNUM_Change() {
 
 void Form1::DistributeSysParam() {
   const SysInfoExtras extras = DistributeSysParamCore(link_->netReceiveBuffer(), device_.deviceInfo);
-  trapErrors(QStringLiteral("DistributeSysParam(Form1)"), [&] {
-    applySysInfoExtras(*this, extras);
-    // A datagram that ended before the record did is not shown.
-    if (extras.complete) ShowSysInfo();
-  });
+  trapErrors(QStringLiteral("DistributeSysParam(Form1)"), [&] { showSysInfoRecord(extras); });
+}
+
+void Form1::showSysInfoRecord(const SysInfoExtras& extras) {
+  applySysInfoExtras(*this, extras);
+  // A record that ended before its end is not shown.
+  if (!extras.complete) return;
+  ShowSysInfo();
+  // A record without the version byte (the network's) leaves no other
+  // device's version on show.
+  if (!extras.versionRead) lblVersion->clear();
+  // The network's record carries the AQ engineering calibration, which the
+  // serial type read brings: the boxes show the device's values, so that a
+  // parameter write sends them back unchanged.
+  if (extras.aqCalibrationRead) {
+    const int aqMax = std::min<int>(device_.deviceConfig.AqMaxIndex, static_cast<int>(txt_AQjust.size()) - 1);
+    for (int i = 0; i <= aqMax; ++i)
+      txt_AQjust[i]->setText(QString::number(device_.deviceInfo.AqCalibration[static_cast<size_t>(i)]));
+  }
 }
 
 }  // namespace qlnf

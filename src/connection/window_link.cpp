@@ -50,10 +50,7 @@ void Form1::connectLink() {
   port.provide<SysParamWindow>([this] { return sysParamWindowOf(*this); });
   port.provide<ProfibusCheck>([this] { return ProfibusCheck{ckProfibus && ckProfibus->isChecked()}; });
 
-  port.display<SysInfoExtras>([this](const SysInfoExtras& extras) {
-    applySysInfoExtras(*this, extras);
-    if (extras.complete) ShowSysInfo();
-  });
+  port.display<SysInfoExtras>([this](const SysInfoExtras& extras) { showSysInfoRecord(extras); });
   port.display<RecordBuild>([this](const RecordBuild& build) { showRecordOutcome(*this, build); });
   connectAiDisplays(*this, port);
   connectIoDisplays(*this, port);

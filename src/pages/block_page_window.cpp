@@ -1,6 +1,5 @@
 #include "pages/block_page_window.h"
 
-#include <QLayout>
 
 #include "link/device_operation.h"
 #include "link/page_port.h"
@@ -16,16 +15,21 @@ namespace {
 // deletes it.
 class BlockPageFrame : public PageWindow {
  public:
-  BlockPageFrame(const QString& title, std::function<void(QWidget&)> build, std::function<void()> closed)
-      : PageWindow(title, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+  BlockPageFrame(const QString& title, QSize designSize, std::function<void(QWidget&)> build,
+                 std::function<void()> closed)
+      : PageWindow(title,
+                   Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                       Qt::CustomizeWindowHint,
+                   designSize),
         build_(std::move(build)),
         closed_(std::move(closed)) {}
 
  protected:
   void load() override {
-    build_(*this);
-    if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
+    QWidget& controls = content();
+    build_(controls);
+    // The page names the widget it builds on; the window carries the name.
+    setObjectName(controls.objectName());
   }
   void closed() override {
     if (closed_) closed_();
@@ -55,7 +59,7 @@ BlockPageWindow::~BlockPageWindow() {
 QWidget& BlockPageWindow::window() {
   if (window_) return *window_;
   auto* frame = new BlockPageFrame(
-      title_, [this](QWidget& window) { load(window); },
+      title_, designSize(), [this](QWidget& window) { load(window); },
       [this] {
         QWidget* gone = window_.data();
         window_.clear();

@@ -7,6 +7,7 @@
 // blocks their replies carry.
 #include <QByteArray>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -40,6 +41,8 @@ class BlockPageWindow : public BlockPage {
   virtual void load(QWidget& window) = 0;
   // The window is gone: forget its controls.
   virtual void discard() = 0;
+  // The window's client size as designed; empty: as large as its controls.
+  virtual QSize designSize() const { return {}; }
 
   bool serial() const { return context_.transport.serial; }
   // One push while a transport is chosen; a full stack logs under `procedure`.

@@ -91,7 +91,7 @@ void Form_ELAdjust::load() {
   for (int i = 0; i < kBoardStandards; ++i) txtBD << boardBox(this, kBoardColumnWidth);
   for (int k = 0; k < kBoardPairs; ++k) btWriteBD << boardButton(QStringLiteral("设置标定"), this);
 
-  auto* all = new QGridLayout(this);
+  auto* all = new QGridLayout(&content());
   // The three phases' voltage and current groups on the left, each item
   // with its standard below it and each input's pair and watched value under
   // its two columns; the power-factor groups on the right.
@@ -144,7 +144,6 @@ void Form_ELAdjust::load() {
   bottom->addWidget(btLoadOut, 1, 2);
   bottom->addWidget(btWatchOut, 1, 3);
   all->addLayout(bottom, 3, 1, 1, 2, Qt::AlignRight | Qt::AlignBottom);
-  setFixedSize(sizeHint());
 }
 
 void Form_ELAdjust::closed() {
@@ -290,6 +289,7 @@ void ConditioningBoard::btCmd_Click(int16_t index) {
     Form_ELAdjust& f = loaded();
     QPushButton* button = controlAt(f.btCmd, index);
     m_nCulIndex = index;
+    tellSerialOnly();
     if (button->text() == kStartCaption) {
       // The stop of the item before, still queued, would run after a start
       // pushed now (the stack runs the last pushed first) and the board,
@@ -334,6 +334,7 @@ void ConditioningBoard::btReadRT_Click(int16_t index) {
     Form_ELAdjust& f = loaded();
     QPushButton* button = controlAt(f.btReadRT, index);
     m_nCulValIndex = index;
+    tellSerialOnly();
     if (button->text() == kWatchCaption) {
       if (serial() && !context_.link.commandQueued(86) && !push(86, procedure)) return;
       timer2_->setInterval(kBoardPollMs);
@@ -398,6 +399,7 @@ void ConditioningBoard::OnReadRT(const QByteArray& frame) {
 
 void ConditioningBoard::btReadAll_Click() {
   trapErrors(boardProcedure("btReadAll_Click"), [&] {
+    tellSerialOnly();
     if (serial()) push(84, boardProcedure("btReadAll_Click"));
   });
 }
@@ -410,6 +412,7 @@ void ConditioningBoard::btWriteAll_Click() {
         return;
       }
     }
+    tellSerialOnly();
     if (serial()) push(85, boardProcedure("btWriteAll_Click"));
   });
 }
@@ -459,6 +462,10 @@ std::optional<QByteArray> ConditioningBoard::OnWriteBD() {
 }
 
 void ConditioningBoard::showUnreadable() { context_.setStatus(QStringLiteral("调理板回复长度不符，未能显示")); }
+
+void ConditioningBoard::tellSerialOnly() {
+  if (!serial() && context_.setStatus) context_.setStatus(QStringLiteral("电力监控调理板只能通过串口通信"));
+}
 
 // ---------------------------------------------------------------- block-page seam
 

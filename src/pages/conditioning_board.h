@@ -139,6 +139,9 @@ class ConditioningBoard : public BlockPage {
   // Whether the page's `command` for `item` still waits on the stack.
   bool itemCommandQueued(int16_t command, int16_t item) const;
   void showUnreadable();
+  // Over the network the board is not served: the click says so on the
+  // status line (its captions still change as over the serial line).
+  void tellSerialOnly();
   // Asks for the file, then writes `contents` into it; true once written.
   bool exportFile(const QString& procedure, const QString& serialNo, const std::function<QByteArray()>& contents);
 

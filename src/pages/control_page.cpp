@@ -14,6 +14,7 @@
 #include "common/numbers.h"
 #include "common/trap.h"
 #include "pages/block_page_window.h"
+#include "pages/page_window.h"
 #include "pages/control_page_block.h"
 
 namespace qlnf {
@@ -134,6 +135,9 @@ class ControlPage : public BlockPageWindow {
   }
 
  protected:
+  // The window as designed; its controls scroll where it is smaller.
+  QSize designSize() const override { return twipsSize(13740, 8625); }
+
   void load(QWidget& w) override {
     w.setObjectName(QStringLiteral("Form_Ctrl"));
     auto* outer = new QHBoxLayout(&w);
@@ -191,7 +195,7 @@ class ControlPage : public BlockPageWindow {
       freezeGrid->addWidget(new QLabel(caption, freeze), 0, i + 1);
       auto* box = new QLineEdit(freeze);
       box->setObjectName(QStringLiteral("txt_freeze(%1)").arg(i));
-      box->setFixedWidth(60);
+      box->setFixedWidth(48);
       freezeGrid->addWidget(box, 1, i + 1);
       txt_freeze.append(box);
     }
@@ -209,7 +213,7 @@ class ControlPage : public BlockPageWindow {
       length->setObjectName(QStringLiteral("txt_VKeepLen(%1)").arg(k));
       for (QLineEdit* box : {address, length}) {
         box->setEnabled(false);
-        box->setFixedWidth(60);
+        box->setFixedWidth(48);
       }
       vGrid->addWidget(address, 1, k + 1);
       vGrid->addWidget(length, 2, k + 1);

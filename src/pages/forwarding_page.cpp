@@ -165,7 +165,7 @@ class ForwardingPage : public BlockPageWindow {
     for (int k = 0; k < 4; ++k) {
       side.ip[k] = new QLineEdit(address);
       side.ip[k]->setObjectName(QStringLiteral("txt_ip%1%2(%3)").arg(suffix).arg(k).arg(i));
-      side.ip[k]->setFixedWidth(36);
+      side.ip[k]->setFixedWidth(30);
       row->addWidget(side.ip[k]);
     }
     side.serialAddress = new QLineEdit(address);

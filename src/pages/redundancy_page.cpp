@@ -14,6 +14,7 @@
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "pages/block_page_window.h"
+#include "pages/page_window.h"
 #include "pages/redundancy_page_block.h"
 
 namespace qlnf {
@@ -55,6 +56,9 @@ class RedundancyPage : public BlockPageWindow {
   }
 
  protected:
+  // The window as designed; its controls scroll where it is smaller.
+  QSize designSize() const override { return twipsSize(14070, 10935); }
+
   void load(QWidget& w) override {
     w.setObjectName(QStringLiteral("Form_Rongyu"));
     auto* outer = new QVBoxLayout(&w);

@@ -100,7 +100,7 @@ void SlaveInfoForm::load() {
   buttons->addStretch();
   buttons->addWidget(Command1);
   buttons->addWidget(Command2);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(&content());
   layout->addLayout(grid);
   layout->addLayout(buttons);
   Form_Load();
@@ -408,7 +408,7 @@ void SlaveInfoForm::enableWriteButton(bool on) {
 void SlaveInfoForm::showPage() {
   loadWindow();
   if (!isVisible()) {
-    adjustSize();
+    // Sized by its load; centred on the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
       move(screen->availableGeometry().center() - rect().center());
   }

@@ -102,7 +102,8 @@ void ZigbeeAdvanceParam::closeEvent(QCloseEvent* event) {
 // ---------------------------------------------------------------- page
 
 ZigBee::ZigBee(WindowContext& context)
-    : PageWindow(QStringLiteral("ZigBee参数配置"), Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : PageWindow(QStringLiteral("ZigBee参数配置"), Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint,
+                 twipsSize(6375, 2565)),
       ctx_(context) {
   runAdvanceDialog = [](ZigbeeAdvanceParam& dialog) { dialog.exec(); };
   context.link.attachPage(PageId::Zigbee, this);
@@ -128,6 +129,8 @@ void ZigBee::load() {
   for (int r = 0; r < 4; ++r) {
     left->addWidget(new QLabel(QString::fromUtf16(rows[r].first)), r, 0);
     left->addWidget(rows[r].second, r, 1);
+    // Narrow enough for the page's designed width.
+    rows[r].second->setMaximumWidth(80);
   }
 
   auto* middle = new QGridLayout;
@@ -145,8 +148,8 @@ void ZigBee::load() {
     }
     middle->addWidget(txt_AC[k], row, col);
     middle->addWidget(txt_EXPAN[k], row + 2, col);
-    txt_AC[k]->setMaximumWidth(32);
-    txt_EXPAN[k]->setMaximumWidth(32);
+    txt_AC[k]->setMaximumWidth(28);
+    txt_EXPAN[k]->setMaximumWidth(28);
     connect(txt_AC[k], &QLineEdit::textChanged, this, [this, k] { hexBoxChange(txt_AC, k); });
     connect(txt_EXPAN[k], &QLineEdit::textChanged, this, [this, k] { hexBoxChange(txt_EXPAN, k); });
   }
@@ -185,7 +188,7 @@ void ZigBee::load() {
   auto* inside = new QVBoxLayout(frame);
   inside->addLayout(columns);
   inside->addLayout(buttons);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(&content());
   layout->addWidget(frame);
 
   Form_Load();

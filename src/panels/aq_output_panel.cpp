@@ -1,7 +1,6 @@
 #include "panels/aq_output_panel.h"
 
 #include <QLineEdit>
-#include <limits>
 #include <optional>
 
 #include "common/aq_tables.h"
@@ -74,16 +73,11 @@ void AqOutputPanel::Cmd_AQ_Unit_Click() {
 void AqOutputPanel::bt_AQAdjust_Click() {
   trapErrors(QStringLiteral("bt_AQAdjust_Click(Form1)"), [&] {
     const DeviceAreas& d = s_.device;
+    // As the parameter write refuses the same boxes: told, not logged.
     for (int i = 0; i <= d.deviceConfig.AqMaxIndex; ++i) {
-      QLineEdit* box = controlAt(aqAdjust_.txt_AQjust, i);
-      const double value = roundHalfEven(leadingNumber(box->text().trimmed()));
-      if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) {
-        // As the parameter write refuses the same value: told, not logged.
-        s_.dialogs.messageOk(QStringLiteral("提示"), numbered(i, u"号AQ工程校准值超出范围!"), MsgIcon::Warning);
-        box->setFocus();
-        return;
-      }
-      d.deviceInfo.AqCalibration[static_cast<size_t>(i)] = static_cast<int16_t>(value);
+      const auto value = aqCalibrationIn(s_, controlAt(aqAdjust_.txt_AQjust, i), i);
+      if (!value) return;
+      d.deviceInfo.AqCalibration[static_cast<size_t>(i)] = *value;
     }
     // No read-back: the type read brings the values back into the boxes.
     pushCommands(s_, {kWriteAqCalibration});

@@ -1,12 +1,17 @@
 #include "panels/panel_support.h"
 
+#include <cmath>
+
 #include <QButtonGroup>
+#include <QLineEdit>
 #include <QRadioButton>
 
+#include "common/numbers.h"
 #include "common/transport_choice.h"
 #include "common/vberror.h"
 #include "link/link_control.h"
 #include "panels/panel_services.h"
+#include "platform/dialogs.h"
 
 namespace qlnf {
 
@@ -34,5 +39,23 @@ void deselectOption(QRadioButton* option) {
 }
 
 QString numbered(int index, const char16_t* text) { return QString::number(index) + QString::fromUtf16(text); }
+
+std::optional<int16_t> aqCalibrationIn(const PanelServices& services, QLineEdit* box, int channel) {
+  std::optional<double> value;
+  try {
+    value = leadingNumberIfAny(box->text().trimmed());
+  } catch (const TrappedError&) {
+    value = INFINITY;  // a number too large for any field
+  }
+  const char16_t* wrong = nullptr;
+  if (!value) wrong = u"号AQ工程校准值错误！";
+  else if (const double v = roundHalfEven(*value); !(v >= -32768 && v <= 32767)) wrong = u"号AQ工程校准值超出范围!";
+  if (wrong) {
+    services.dialogs.messageOk(QStringLiteral("提示"), numbered(channel, wrong), MsgIcon::Warning);
+    box->setFocus();
+    return std::nullopt;
+  }
+  return static_cast<int16_t>(roundHalfEven(*value));
+}
 
 }  // namespace qlnf

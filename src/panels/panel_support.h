@@ -4,7 +4,9 @@
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
+class QLineEdit;
 class QRadioButton;
 
 namespace qlnf {
@@ -28,5 +30,13 @@ void deselectOption(QRadioButton* option);
 
 // "<index><text>", the form of the messages that name a channel or a box.
 QString numbered(int index, const char16_t* text);
+
+// The AQ engineering calibration value in box `channel`: the number its
+// text (blanks trimmed) begins with, rounded. A box that begins with no
+// number, or whose value does not fit the device's signed 16-bit field, is
+// refused: the operator is told which channel and put into the box, and
+// nothing comes back, so that nothing is written in its place (0, or the
+// value's low bits).
+std::optional<int16_t> aqCalibrationIn(const PanelServices& services, QLineEdit* box, int channel);
 
 }  // namespace qlnf

@@ -2,8 +2,12 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <algorithm>
 #include <vector>
+
+#include "commands/sysparam_window.h"
 
 #include "common/control_array.h"
 #include "common/device_configuration.h"
@@ -13,8 +17,10 @@
 #include "common/numbers.h"
 #include "common/operator_modes.h"
 #include "common/serial_number_text.h"
+#include "common/operator_message.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "controls/window_frames.h"
 #include "link/link_control.h"
 #include "panels/aq_type_panel.h"
@@ -54,6 +60,25 @@ void ParameterPanel::cmdGetSys_Click() {
       d.deviceRecord.PdTagToPayload = 0;
     }
   });
+}
+
+bool ParameterPanel::seriesWritable() {
+  // The serial number pads the series with zeros on the left, so a typed
+  // series without a number ("x12" becomes "0x12") would be read as 0 once
+  // the number is rebuilt: it is refused before, as one out of range is.
+  QLineEdit* series = basic_.txtSeries;
+  if (!series->isModified()) return true;
+  bool number = false;
+  try {
+    number = leadingNumberIfAny(series->text()).has_value();
+  } catch (const TrappedError&) {
+    number = true;  // too large: the range check names it
+  }
+  if (number) return true;
+  const OperatorMessage m = fieldRefusal(QStringLiteral("序列号"), QStringLiteral("-65535～65535"));
+  s_.dialogs.messageOk(m.title, m.text, m.icon);
+  series->setFocus();
+  return false;
 }
 
 void ParameterPanel::rebuildSerialNumberAndDeviceId() {
@@ -98,14 +123,40 @@ bool ParameterPanel::takeChannelValues() {
   }
   if (d.deviceConfig.AqMaxIndex >= 0) {
     for (int i = 0; i <= d.deviceConfig.AqMaxIndex && i < 8; ++i) {
-      // The leading number of the box; a value that does not fit the
-      // device's 16-bit field is refused rather than cut to its low bits.
-      const double value = roundHalfEven(leadingNumber(controlAt(aqAdjust_.txt_AQjust, i)->text().trimmed()));
-      if (!(value >= -32768 && value <= 32767)) {
-        refuse(s_.dialogs, numbered(i, u"号AQ工程校准值超出范围!"));
-        return false;
+      // An empty box is left to the required-field check, which names it.
+      QLineEdit* box = controlAt(aqAdjust_.txt_AQjust, i);
+      if (box->text().isEmpty()) continue;
+      const auto value = aqCalibrationIn(s_, box, i);
+      if (!value) return false;
+      d.deviceInfo.AqCalibration[i] = *value;
+    }
+  }
+  return true;
+}
+
+bool ParameterPanel::alarmLimitsWritable() {
+  const DeviceConfiguration& config = s_.device.deviceConfig;
+  if (config.AiMaxIndex < 0) return true;
+  // The channels whose limits the device reports and the limit write sends
+  // back (0..AiMaxIndex; the boxes stop at channel 12). A box with no
+  // leading number would go out as 0, one out of range would stop the
+  // write half way: both are refused before anything is queued.
+  for (int i = 0; i <= std::min<int>(config.AiMaxIndex, 12); ++i) {
+    for (const bool upper : {true, false}) {
+      QLineEdit* box = controlAt(upper ? ai_.txt_AIUp : ai_.txt_AIDown, i);
+      std::optional<double> value;
+      try {
+        value = leadingDecimalIfAny(box->text());
+      } catch (const TrappedError&) {
+        value.reset();
       }
-      d.deviceInfo.AqCalibration[i] = static_cast<int16_t>(value);
+      if (value && roundHalfEven(*value) >= -32768 && roundHalfEven(*value) <= 32767) continue;
+      const OperatorMessage m =
+          fieldRefusal(QStringLiteral("%1路AI报警%2").arg(i).arg(upper ? QStringLiteral("上限") : QStringLiteral("下限")),
+                       QStringLiteral("-32768～32767"));
+      s_.dialogs.messageOk(m.title, m.text, m.icon);
+      box->setFocus();
+      return false;
     }
   }
   return true;
@@ -120,12 +171,17 @@ void ParameterPanel::cmdSetPara_Click() {
       s_.dialogs.messageOk(applicationTitle(), QStringLiteral("硬件版号位数不正确"));
       return;
     }
+    if (!seriesWritable()) return;
     rebuildSerialNumberAndDeviceId();
     if (!takeChannelValues()) return;
-    if (!CheckParam()) {
-      s_.dialogs.messageOk(applicationTitle(), QStringLiteral("部分参数为空，不能写入！请核查后再操作"));
+    if (const std::optional<RequiredField> empty = firstEmptyField()) {
+      // The operator is told which box it is and put into it.
+      s_.dialogs.messageOk(applicationTitle(), QStringLiteral("部分参数为空，不能写入！请核查后再操作\n") +
+                                                   empty->frame + QStringLiteral("：") + empty->label);
+      if (empty->control->isVisible()) empty->control->setFocus();
       return;
     }
+    if (!alarmLimitsWritable()) return;
     if (!changeParameter_()) return;
 
     if (s_.transport.serial) {
@@ -164,7 +220,9 @@ bool ParameterPanel::cmdSetPara_Vk() {
   trapErrors(QStringLiteral("cmdSetPara_Vk(Form1)"), [&] {
     const DeviceAreas& d = s_.device;
     LinkControl& link = s_.link;
+    if (!seriesWritable()) return;
     rebuildSerialNumberAndDeviceId();
+    if (!alarmLimitsWritable()) return;
     if (!changeParameter_()) return;
 
     // The callers queue the AQ zero/full pair themselves; the flag makes the
@@ -195,33 +253,53 @@ bool ParameterPanel::cmdSetPara_Vk() {
   return queued;
 }
 
-bool ParameterPanel::CheckParam() {
-  const DeviceAreas& d = s_.device;
-  std::vector<const QLineEdit*> required{basic_.txtSeries,    basic_.txtModuleAddr,          basic_.uPortTxt,
-                                         basic_.cpuTxt,       basic_.txtDIPrevent,           basic_.ScanCtrl,
-                                         basic_.ScanInterval, controlAt(ports_.txtSubErr, 0)};
-  auto empty = [](const std::vector<const QLineEdit*>& boxes) {
-    for (const QLineEdit* box : boxes)
-      if (box->text().isEmpty()) return true;
-    return false;
-  };
-  if (empty(required)) return false;
-  if (d.deviceConfig.AiMaxIndex >= 0 && ai_.ComboCold->currentText().isEmpty()) return false;
+bool ParameterPanel::CheckParam() { return !firstEmptyField(); }
 
+std::optional<ParameterPanel::RequiredField> ParameterPanel::firstEmptyField() {
+  const DeviceAreas& d = s_.device;
+  // Each box with the frame it sits in and the caption the window shows
+  // beside it (port 2 has none of its own: its rows are port 1's).
+  std::vector<RequiredField> required;
+  auto add = [&](QWidget* control, const QString& label) {
+    const auto* frame = qobject_cast<const QGroupBox*>(control->parentWidget());
+    required.push_back({control, frame ? frame->title() : QString(), label});
+  };
+  add(basic_.txtSeries, QStringLiteral("序列号"));
+  add(basic_.txtModuleAddr, QStringLiteral("软地址"));
+  add(basic_.uPortTxt, QStringLiteral("UDP端口"));
+  add(basic_.cpuTxt, QStringLiteral("CPU类型"));
+  add(basic_.txtDIPrevent, QStringLiteral("防抖时间"));
+  add(basic_.ScanCtrl, QStringLiteral("扫描控制"));
+  add(basic_.ScanInterval, QStringLiteral("扫描间隔"));
+  add(controlAt(ports_.txtSubErr, 0), QStringLiteral("错误数"));
+  if (d.deviceConfig.AiMaxIndex >= 0) add(ai_.ComboCold, QStringLiteral("温度补偿"));
   // Ports 1 and 2; port 3's fields are not required.
-  required = {controlAt(ports_.txtSubcommIntv, 0), controlAt(ports_.txt_RSDataTime, 0),
-              controlAt(ports_.txtSubWaitTime, 0), controlAt(ports_.txtSubErr, 1),
-              controlAt(ports_.txtSubcommIntv, 1), controlAt(ports_.txt_RSDataTime, 1),
-              controlAt(ports_.txtSubWaitTime, 1)};
+  add(controlAt(ports_.txtSubcommIntv, 0), QStringLiteral("通讯间隔"));
+  add(controlAt(ports_.txt_RSDataTime, 0), QStringLiteral("数据包间隔ms"));
+  add(controlAt(ports_.txtSubWaitTime, 0), QStringLiteral("等待时间"));
+  add(controlAt(ports_.txtSubErr, 1), QStringLiteral("错误数"));
+  add(controlAt(ports_.txtSubcommIntv, 1), QStringLiteral("通讯间隔"));
+  add(controlAt(ports_.txt_RSDataTime, 1), QStringLiteral("数据包间隔ms"));
+  add(controlAt(ports_.txtSubWaitTime, 1), QStringLiteral("等待时间"));
   for (int i = 0; i <= d.deviceConfig.AiMaxIndex; ++i) {
-    required.push_back(controlAt(ai_.prjTxt, i));
-    required.push_back(controlAt(ai_.txt_AIUp, i));
-    required.push_back(controlAt(ai_.txt_AIDown, i));
+    const QString channel = QStringLiteral("通道%1").arg(i);
+    add(controlAt(ai_.prjTxt, i), channel + QStringLiteral("工程校准"));
+    add(controlAt(ai_.txt_AIUp, i), channel + QStringLiteral("报警上限"));
+    add(controlAt(ai_.txt_AIDown, i), channel + QStringLiteral("报警下限"));
   }
-  for (int i = 0; i <= d.deviceConfig.AqMaxIndex; ++i) required.push_back(controlAt(aqAdjust_.txt_AQjust, i));
-  for (QLineEdit* box : ethernet_.txt_MAC) required.push_back(box);
-  for (QLineEdit* box : ethernet_.txtIp) required.push_back(box);
-  return !empty(required);
+  for (int i = 0; i <= d.deviceConfig.AqMaxIndex; ++i)
+    add(controlAt(aqAdjust_.txt_AQjust, i), QStringLiteral("AQ%1").arg(i));
+  for (int k = 0; k < ethernet_.txt_MAC.size(); ++k)
+    add(ethernet_.txt_MAC[k], QStringLiteral("MAC第%1段").arg(k + 1));
+  for (int k = 0; k < ethernet_.txtIp.size(); ++k)
+    add(ethernet_.txtIp[k], QStringLiteral("IP地址第%1段").arg(k + 1));
+
+  for (const RequiredField& field : required) {
+    const auto* list = qobject_cast<const QComboBox*>(field.control);
+    const QString text = list ? list->currentText() : static_cast<const QLineEdit*>(field.control)->text();
+    if (text.isEmpty()) return field;
+  }
+  return std::nullopt;
 }
 
 void ParameterPanel::Combo9_Click(int16_t Index) {

@@ -6,9 +6,13 @@
 // read-backs. cmdSetPara_Vk is the same write without the operator checks
 // for the import of a mirror file and the order download, which write more.
 // Neither talks to the device: the sequencer runs what they queue.
+#include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
+
+class QWidget;
 
 namespace qlnf {
 
@@ -51,6 +55,13 @@ class ParameterPanel {
   bool cmdSetPara_Vk();
   // Every required parameter field holds some text.
   bool CheckParam();
+  // The first required field that is empty, in the order CheckParam tests
+  // them: the control, the caption of its frame and its own caption.
+  struct RequiredField {
+    QWidget* control = nullptr;
+    QString frame, label;
+  };
+  std::optional<RequiredField> firstEmptyField();
   // Index 0..2: the baud list of serial port Index + 1 changed.
   void Combo9_Click(int16_t Index);
   void ComboADFilter_Click();
@@ -58,12 +69,18 @@ class ParameterPanel {
   void SaveSysParam();
 
  private:
+  // A series the operator typed begins with a number; false after telling
+  // the operator.
+  bool seriesWritable();
   // Serial number (when the device's type is known) and device ID from the
   // production date, the model and the series box.
   void rebuildSerialNumberAndDeviceId();
   // Checks and takes the AI sensor types and engineering values and the AQ
   // engineering values; false after telling the operator which is wrong.
   bool takeChannelValues();
+  // The alarm-limit boxes the writes send hold numbers that fit the
+  // device's field; false after telling the operator which does not.
+  bool alarmLimitsWritable();
 
   BasicFrame& basic_;
   ProductionFrame& production_;

@@ -163,6 +163,9 @@ TEST(SysInfoRecord, SerialReplyFillsSysInfoAndTheWindowExtras) {
   EXPECT_EQ(info.BootVersionText, "1.10");
 
   EXPECT_EQ(x.bootCaption, QStringLiteral("BootVer： 1.10"));
+  // The serial record carries the version byte, not the AQ calibration.
+  EXPECT_TRUE(x.versionRead);
+  EXPECT_FALSE(x.aqCalibrationRead);
   EXPECT_FALSE(x.noUserProgram);  // p64 = 2
   EXPECT_FALSE(x.txtSubErr[0]);
   EXPECT_EQ(x.txtSubErr[1], "4");
@@ -181,17 +184,16 @@ TEST(SysInfoRecord, SerialReplyFillsSysInfoAndTheWindowExtras) {
 TEST(SysInfoRecord, BootByteUserProgramFlagAndFlashLamps) {
   struct Case {
     uint8_t boot;
-    const char* serialCaption;
-    const char* networkCaption;
+    const char* caption;  // both transports caption the label alike
     uint8_t p64;
     uint16_t flash;
     uint8_t redMask;
   };
   const Case cases[] = {
-      {0x1A, "BootVer： 1.10", "1.10", 1, 0x0008, 0x08},
-      {0x00, "BootVer： 0.0", "0.0", 2, 0x0100, 0x00},
-      {0x12, "BootVer： 1.2", "1.2", 0, 0x00FF, 0xFF},
-      {0xF0, "BootVer： 15.0", "15.0", 1, 0xFFF7, 0xF7},
+      {0x1A, "BootVer： 1.10", 1, 0x0008, 0x08},
+      {0x00, "BootVer： 0.0", 2, 0x0100, 0x00},
+      {0x12, "BootVer： 1.2", 0, 0x00FF, 0xFF},
+      {0xF0, "BootVer： 15.0", 1, 0xFFF7, 0xF7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "boot " << int(c.boot) << " flash " << c.flash);
@@ -207,8 +209,8 @@ TEST(SysInfoRecord, BootByteUserProgramFlagAndFlashLamps) {
     netInfo.BootVersionText = QStringLiteral("kept");
     const SysInfoExtras xs = SysInfoReplyCore(s.b, true, serialInfo);
     const SysInfoExtras xn = DistributeSysParamCore(n.b, netInfo);
-    EXPECT_EQ(xs.bootCaption, QString::fromUtf8(c.serialCaption));
-    EXPECT_EQ(xn.bootCaption, QString::fromUtf8(c.networkCaption));
+    EXPECT_EQ(xs.bootCaption, QString::fromUtf8(c.caption));
+    EXPECT_EQ(xn.bootCaption, QString::fromUtf8(c.caption));
     EXPECT_EQ(netInfo.BootVersionText, "kept");
     for (const SysInfoExtras* x : {&xs, &xn}) {
       EXPECT_TRUE(x->complete);
@@ -298,7 +300,10 @@ TEST(SysInfoRecord, NetworkReplyFillsSysInfoAndKeepsWhatOnlyTheSerialFormCarries
   EXPECT_EQ(info.Port1WaitTime, 200);
   EXPECT_EQ(info.PacketInterval, (std::array<uint8_t, 3>{4, 2, 9}));
   EXPECT_EQ(info.RunFlag, 0);
-  EXPECT_EQ(x.bootCaption, "1.10");
+  EXPECT_EQ(x.bootCaption, QStringLiteral("BootVer： 1.10"));
+  // The network record carries the AQ calibration, not the version byte.
+  EXPECT_TRUE(x.aqCalibrationRead);
+  EXPECT_FALSE(x.versionRead);
   EXPECT_TRUE(x.noUserProgram);
   EXPECT_EQ(x.txtSubErr[1], "5");
   EXPECT_EQ(x.txtSubcommIntv[1], "32768");

@@ -129,7 +129,6 @@ TEST(ChangeParameter, AcceptedFieldValues) {
       {"module address 255", [](auto& w) { w.txtModuleAddr = "255"; }, [](auto& i) { return i.ModuleAddress == 255; }},
       {"module address 254.5 rounds to even", [](auto& w) { w.txtModuleAddr = "254.5"; }, [](auto& i) { return i.ModuleAddress == 254; }},
       {"module address leading number", [](auto& w) { w.txtModuleAddr = "12abc"; }, [](auto& i) { return i.ModuleAddress == 12; }},
-      {"module address text without number", [](auto& w) { w.txtModuleAddr = "abc"; }, [](auto& i) { return i.ModuleAddress == 0; }},
       {"serial number -5 keeps its sign", [](auto& w) { w.txtSeries = "-5"; }, [](auto& i) { return i.SerialNumber == -5; }},
       {"serial number 65535", [](auto& w) { w.txtSeries = "65535"; }, [](auto& i) { return i.SerialNumber == 65535; }},
       {"IP 12.5 rounds", [](auto& w) { w.txtIp[3] = " 12.5 "; }, [](auto& i) { return i.IpAddress[3] == 12; }},
@@ -152,7 +151,7 @@ TEST(ChangeParameter, AcceptedFieldValues) {
       {"UDP port 65535.4", [](auto& w) { w.uPortTxt = "65535.4"; }, [](auto& i) { return i.UdpPort == 65535; }},
       {"port 1 error count 256 kept", [](auto& w) { w.txtSubErr[0] = "256"; }, [](auto& i) { return i.Port1ErrorCount == 0; }},
       {"packet interval leading number", [](auto& w) { w.txt_RSDataTime[2] = "32ms"; }, [](auto& i) { return i.PacketInterval[2] == 32; }},
-      {"empty packet interval is 0", [](auto& w) { w.txt_RSDataTime[0] = ""; }, [](auto& i) { return i.PacketInterval[0] == 0; }},
+      {"packet interval 0", [](auto& w) { w.txt_RSDataTime[0] = "0"; }, [](auto& i) { return i.PacketInterval[0] == 0; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -188,6 +187,15 @@ TEST(ChangeParameter, InputThatDoesNotFitIsRefusedNamingTheField) {
       {[](auto& w) { w.txtDIPrevent = ""; }, "DI防抖时间", "0～6553.5"},
       {[](auto& w) { w.txt_RSDataTime[1] = "256"; }, "串口2数据包间隔", "0～255"},
       {[](auto& w) { w.txt_RSDataTime[0] = "-1"; }, "串口1数据包间隔", "0～255"},
+      // A box that begins with no number is refused like a value out of
+      // range: it would otherwise be written as 0.
+      {[](auto& w) { w.txtModuleAddr = "abc"; }, "模块地址", "0～255"},
+      {[](auto& w) { w.txtModuleAddr = ""; }, "模块地址", "0～255"},
+      {[](auto& w) { w.txtModuleAddr = " - "; }, "模块地址", "0～255"},
+      {[](auto& w) { w.txtSeries = "abc"; }, "序列号", "-65535～65535"},
+      {[](auto& w) { w.txt_RSDataTime[0] = ""; }, "串口1数据包间隔", "0～255"},
+      {[](auto& w) { w.txt_RSDataTime[1] = "ms"; }, "串口2数据包间隔", "0～255"},
+      {[](auto& w) { w.txt_RSDataTime[2] = "x8"; }, "串口3数据包间隔", "0～255"},
       {[](auto& w) { w.txtSubErr[1] = ""; }, "串口2错误数", "0～255"},
       {[](auto& w) { w.txtSubcommIntv[1] = "65536"; }, "串口2通讯间隔", "0～65535"},
       {[](auto& w) { w.txtSubWaitTime[2] = "-1"; }, "串口3等待时间", "0～65535"},
@@ -213,6 +221,12 @@ TEST(ChangeParameter, InputThatDoesNotFitIsRefusedNamingTheField) {
   twoPorts.SerialPortCount = 2;
   EXPECT_TRUE(ChangeParameterCore(w, twoPorts, 3).ok);
   EXPECT_FALSE(ChangeParameterCore(w, threePortDevice(), 3).ok);
+  // So is its packet interval: empty on a two-port device, it stays 0.
+  w = goodWindow();
+  w.txt_RSDataTime[2] = QString();
+  const ChangeParameterResult twoPortWrite = ChangeParameterCore(w, twoPorts, 3);
+  ASSERT_TRUE(twoPortWrite.ok);
+  EXPECT_EQ(twoPortWrite.info.PacketInterval[2], 0);
 }
 
 TEST(ChangeParameter, MasterSlaveListWithoutSelectionIsSetToSlave) {

@@ -84,6 +84,32 @@ TEST(Numbers, LeadingNumberTakesTheNumberAtTheStartAndNeverFailsOnText) {
   EXPECT_EQ(leadingNumber(QStringLiteral("１２")), 0);
 }
 
+TEST(Numbers, TheIfAnyFormsTellATextWithoutANumberFromZero) {
+  struct Case {
+    const char* text;
+    std::optional<double> number, decimal;  // leadingNumberIfAny, leadingDecimalIfAny
+  };
+  const Case cases[] = {
+      {"", {}, {}},           {"abc", {}, {}},      {"-", {}, {}},          {".", {}, {}},
+      {"  ", {}, {}},         {"&H", {}, {}},       {"&O8", {}, {}},        {"x12", {}, {}},
+      {"0", 0, 0},            {"0abc", 0, 0},       {" -0.0 ", 0, 0},       {"12abc", 12, 12},
+      {"1 2", 12, 12},        {"&HFF", 255, {}},    {"&H0", 0, {}},         {"-3.5e1x", -35, -35},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const QString t = QString::fromLatin1(c.text);
+    EXPECT_EQ(leadingNumberIfAny(t), c.number);
+    EXPECT_EQ(leadingDecimalIfAny(t), c.decimal);
+    // Where there is a number, it is the one the plain forms read.
+    if (c.number) {
+      EXPECT_EQ(*c.number, leadingNumber(t));
+    }
+    if (c.decimal) {
+      EXPECT_EQ(*c.decimal, leadingDecimal(t));
+    }
+  }
+}
+
 TEST(Numbers, ANumberTooLargeRaisesOverflowInsteadOfBecomingAnotherValue) {
   for (const char* text : {"1e400", "-1e400", "&H123456789", "&O77777777777"}) {
     SCOPED_TRACE(text);

@@ -333,11 +333,17 @@ TEST_F(BoardPage, OverTheNetworkTheButtonsQueueNothingButTheStandardPair) {
   form->optComm[1]->setChecked(true);
   ASSERT_TRUE(form.root().transport().network);
   const int top = linkState().CommandStackTop;
+  // Each button that queues nothing here says why on the status line.
+  const QString serialOnly = QStringLiteral("电力监控调理板只能通过串口通信");
+  for (QPushButton* button : {f.btCmd[2], f.btReadRT[1], f.btReadAll, f.btWriteAll, f.btCmd[2]}) {
+    form->Text2->clear();
+    for (QLineEdit* box : f.txtAdjust) box->setText(QStringLiteral("1"));  // the write-all has values
+    button->click();
+    EXPECT_EQ(status(), serialOnly) << qPrintable(button->text());
+  }
   f.btCmd[2]->click();
-  f.btReadRT[1]->click();
   calibrationPoll().fire();
   watchPoll().fire();
-  f.btReadAll->click();
   EXPECT_EQ(f.btCmd[2]->text(), QStringLiteral("停并写"));
   EXPECT_EQ(f.btReadRT[1]->text(), QStringLiteral("停并监控"));
   EXPECT_EQ(linkState().CommandStackTop, top);

@@ -164,6 +164,41 @@ TEST_F(OperatorPanels, ChangedAlarmLimitAndSensorTypeAreWrittenInTheScriptsOrder
       [&] { return f.txt_AIUp[2]->text() == QStringLiteral("750") && f.ChnlSensor[2]->currentIndex() == 25; }, 10000));
 }
 
+// A number box that begins with no number would go out as 0: the write is
+// refused as for a value out of range, and nothing reaches the device.
+TEST_F(OperatorPanels, ABoxWithoutANumberIsRefusedAndTheDeviceKeepsItsValue) {
+  Form1& f = connect();
+  ASSERT_TRUE(waitUntil([&] { return f.txt_AIUp[2]->text() == QStringLiteral("1000"); }));
+  const uint8_t address = sim.withModel([](sim::DeviceModel& m) { return m.sysInfo.moduleAddress; });
+  struct Case {
+    const char* name;
+    QLineEdit* box;
+    const char* text;
+    QString refusal;
+  };
+  const Case cases[] = {
+      {"module address", f.txtModuleAddr, "abc", QStringLiteral("模块地址应为0～255之间的数值，参数未写入")},
+      {"packet interval", f.txt_RSDataTime[0], "ms", QStringLiteral("串口1数据包间隔应为0～255之间的数值，参数未写入")},
+      {"alarm limit", f.txt_AIDown[1], "low", QStringLiteral("1路AI报警下限应为-32768～32767之间的数值，参数未写入")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString kept = c.box->text();
+    c.box->setText(QString::fromUtf8(c.text));
+    boxes.clear();
+    const size_t before = sim.requestCount();
+    f.cmdSetPara->click();
+    ASSERT_TRUE(waitUntil([&] { return !boxes.isEmpty(); }));
+    EXPECT_EQ(boxes, QStringList{c.refusal});
+    pumpFor(200);
+    // No write of the parameter script went out: gateway, sensor types,
+    // parameters, identity, alarm limits, mixed points.
+    for (const int code : {78, 5, 4, 22, 51, 90}) EXPECT_FALSE(codesFrom(before).contains(code)) << code;
+    EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.sysInfo.moduleAddress; }), address);
+    c.box->setText(kept);
+  }
+}
+
 TEST_F(OperatorPanels, ClockMacAndGatewayWritesReachTheDevice) {
   if (!built(19) || !built(36) || !built(76)) GTEST_SKIP() << "needs the clock, MAC and gateway builders";
   Form1& f = connect();

@@ -33,7 +33,7 @@ struct ProductionTime {
 // Fields of the system-information record, by their place in the record.
 struct SystemInfo {
   int32_t serialNumber = 1234;                          // p0
-  std::array<uint8_t, 4> ip{127, 0, 0, 2};              // p4, a first
+  std::array<uint8_t, 4> ip{127, 0, 0, 2};              // p4, a first; the served address once UDP runs
   uint8_t moduleAddress = 1;                            // p8
   std::array<uint8_t, 16> sensorTypes{};                // network p9..15, p37, p67..69
   std::array<uint16_t, 3> portConfig{0x0103, 0x0103, 0x0103};  // p16, p18, serial p67: 9600 8N1, ModbusRTU

@@ -131,6 +131,10 @@ bool Simulator::start(QString* error) {
     ::getsockname(udp_, reinterpret_cast<sockaddr*>(&addr), &len);
     udpPort_ = ntohs(addr.sin_port);
     if (model_.sysInfo.udpPort == 0) model_.sysInfo.udpPort = udpPort_;
+    // The device reports the address it serves on, as its announcements
+    // do: a program that recognises the device by it (the IP boxes, when a
+    // device falls silent) sees this device, not the default 127.0.0.2.
+    std::memcpy(model_.sysInfo.ip.data(), &addr.sin_addr, 4);
   }
 
   stopping_ = false;

@@ -381,6 +381,27 @@ TEST_F(NetSimTest, NetworkHandlerCanAnswerWithAFailureStatus) {
   EXPECT_EQ(u16(got.last(), 6), sequence);
 }
 
+TEST(NetSimAddress, ASimulatorReportsTheAddressItServesOnInItsSystemInformation) {
+  for (const char* address : {"127.0.0.2", "127.0.0.3"}) {
+    SCOPED_TRACE(address);
+    sim::Simulator::Options o;
+    o.serial = false;
+    o.udpAddress = QString::fromLatin1(address);
+    sim::Simulator sim(o);
+    QString error;
+    ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
+    sim::NetRequest read;
+    read.kind = sim::kReadKind;
+    read.service = 10003;
+    read.item = 1;
+    const QByteArray record = sim.withModel([&](sim::DeviceModel& m) { return m.netAnswer(read)->data; });
+    const QStringList octets{QString::number(u8(record, 4)), QString::number(u8(record, 5)),
+                             QString::number(u8(record, 6)), QString::number(u8(record, 7))};
+    EXPECT_EQ(octets.join(u'.'), QString::fromLatin1(address));
+    sim.stop();
+  }
+}
+
 TEST_F(NetSimTest, AnnouncesPeriodically) {
   sim->announceEvery(10, QStringLiteral("127.0.0.1"), socket.localPort());
   ASSERT_TRUE(waitUntil([&] { return got.size() >= 3; }));

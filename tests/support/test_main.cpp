@@ -1,10 +1,12 @@
-// Test entry point: one QApplication for every test, offscreen. Each test
-// runs as if it ran alone: in an empty working folder of its own, so the
+// Test entry point: one QApplication for every test, offscreen, on a
+// laptop's screen (1366 x 768 less its task bar: a work area of 1366 x 720)
+// whatever runs the tests. Each test runs as if it ran alone: in an empty working folder of its own, so the
 // error logs the program appends to and the files a test writes never land
 // in the source tree nor in the next test of the same process, and with the
 // program's QLNF_ variables as the process started with them.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -44,10 +46,24 @@ class FolderPerTest : public ::testing::EmptyTestEventListener {
   QProcessEnvironment variables_;
 };
 
+// The offscreen platform's screen as a file it reads; it has no task bar, so
+// the screen is made as large as the work area a laptop leaves.
+QByteArray laptopScreen(const QTemporaryDir& folder) {
+  const QString path = folder.filePath(QStringLiteral("screen.json"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 720,)"
+             R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  return ":configfile=" + QFile::encodeName(path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QTemporaryDir screenFolder;
+  QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform == "offscreen") platform = "offscreen" + laptopScreen(screenFolder);
+  qputenv("QT_QPA_PLATFORM", platform);
   if (qgetenv("QLNF_BIND_ADDRESS").isEmpty()) qputenv("QLNF_BIND_ADDRESS", "127.0.0.1");
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);

@@ -99,9 +99,13 @@ TEST_F(AqOutputs, CalibrationValuesAreTheLeadingNumberRoundedHalfToEvenWithin16B
   struct Case {
     const char* text;
     std::optional<int> stored;
+    const char* refusal = "1号AQ工程校准值超出范围!";
   };
-  const Case cases[] = {{"2.5", 2}, {"3.5", 4}, {"-7", -7}, {"12abc", 12}, {"abc", 0}, {" 32767 ", 32767},
-                        {"-32768", -32768}, {"40000", {}}, {"-32769", {}}};
+  // A box with no number in it is refused, not written as 0.
+  const Case cases[] = {{"2.5", 2},       {"3.5", 4},          {"-7", -7},
+                        {"12abc", 12},    {" 32767 ", 32767},  {"-32768", -32768},
+                        {"40000", {}},    {"-32769", {}},      {"abc", {}, "1号AQ工程校准值错误！"},
+                        {"", {}, "1号AQ工程校准值错误！"}, {" - ", {}, "1号AQ工程校准值错误！"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     linkState().CommandStackTop = 0;
@@ -120,7 +124,7 @@ TEST_F(AqOutputs, CalibrationValuesAreTheLeadingNumberRoundedHalfToEvenWithin16B
       EXPECT_EQ(linkState().CommandStackTop, 0);
       ASSERT_EQ(dialogs().transcript.size(), 1u);
       EXPECT_EQ(dialogs().transcript[0].title, QStringLiteral("提示"));
-      EXPECT_EQ(dialogs().transcript[0].text, QStringLiteral("1号AQ工程校准值超出范围!"));
+      EXPECT_EQ(dialogs().transcript[0].text, QString::fromUtf8(c.refusal));
       EXPECT_TRUE(focusIn(form->txt_AQjust[1]));
     }
   }

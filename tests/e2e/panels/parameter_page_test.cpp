@@ -2,6 +2,8 @@
 // parameter write and of its import form, the serial number and device ID
 // they rebuild, and the two list handlers of the parameter fields.
 #include <QRadioButton>
+#include <functional>
+#include <initializer_list>
 
 #include "common/device_configuration.h"
 #include "common/device_record.h"
@@ -62,35 +64,70 @@ TEST_F(ParameterPage, RefusedWriteShowsWhyAndQueuesNothing) {
   struct Case {
     const char* name;
     std::function<void(Form1&)> spoil;
-    const char16_t* text;
+    QString text;
     const char16_t* title;  // null: the application title
   };
-  const char16_t* kEmpty = u"部分参数为空，不能写入！请核查后再操作";
+  // The empty-field refusal names the frame and the caption of the box.
+  auto empty = [](const char16_t* box) {
+    return QStringLiteral("部分参数为空，不能写入！请核查后再操作\n") + QString::fromUtf16(box);
+  };
+  auto field = [](const char16_t* name, const char16_t* range) {
+    return QString::fromUtf16(name) + QStringLiteral("应为") + QString::fromUtf16(range) +
+           QStringLiteral("之间的数值，参数未写入");
+  };
   const Case cases[] = {
       {"hardware number of 13", [](Form1& f) { f.txthardwarenum->setText(QStringLiteral("1234567890123")); },
-       u"硬件版号位数不正确", nullptr},
+       QStringLiteral("硬件版号位数不正确"), nullptr},
       {"hardware number of 16", [](Form1& f) { f.txthardwarenum->setText(QStringLiteral("1234567890123456")); },
-       u"硬件版号位数不正确", nullptr},
-      {"engineering value empty", [](Form1& f) { f.prjTxt[3]->clear(); }, u"3号工程校准值错误！", u"提示"},
+       QStringLiteral("硬件版号位数不正确"), nullptr},
+      {"engineering value empty", [](Form1& f) { f.prjTxt[3]->clear(); }, QStringLiteral("3号工程校准值错误！"), u"提示"},
       {"engineering value 32768", [](Form1& f) { f.prjTxt[3]->setText(QStringLiteral("32768")); },
-       u"3号工程校准值超出范围!", u"提示"},
+       QStringLiteral("3号工程校准值超出范围!"), u"提示"},
       {"engineering value in hexadecimal", [](Form1& f) { f.prjTxt[3]->setText(QStringLiteral("&H10")); },
-       u"3号工程校准值错误！", u"提示"},
+       QStringLiteral("3号工程校准值错误！"), u"提示"},
       {"extra-range channel not a number", [](Form1& f) { f.prjTxt[9]->setText(QStringLiteral("12a")); },
-       u"9号工程校准值错误！", u"提示"},
+       QStringLiteral("9号工程校准值错误！"), u"提示"},
       {"AQ engineering value 70000", [](Form1& f) { f.txt_AQjust[0]->setText(QStringLiteral("70000")); },
-       u"0号AQ工程校准值超出范围!", u"提示"},
-      {"module address empty", [](Form1& f) { f.txtModuleAddr->clear(); }, kEmpty, nullptr},
-      {"scan interval empty", [](Form1& f) { f.ScanInterval->clear(); }, kEmpty, nullptr},
-      {"cold junction not chosen", [](Form1& f) { f.ComboCold->setCurrentIndex(-1); }, kEmpty, nullptr},
-      {"port 1 wait time empty", [](Form1& f) { f.txtSubWaitTime[0]->clear(); }, kEmpty, nullptr},
-      {"port 2 wait time empty", [](Form1& f) { f.txtSubWaitTime[1]->clear(); }, kEmpty, nullptr},
-      {"alarm limit empty", [](Form1& f) { f.txt_AIUp[2]->clear(); }, kEmpty, nullptr},
-      {"AQ engineering value empty", [](Form1& f) { f.txt_AQjust[1]->clear(); }, kEmpty, nullptr},
-      {"MAC box empty", [](Form1& f) { f.txt_MAC[4]->clear(); }, kEmpty, nullptr},
-      {"IP box empty", [](Form1& f) { f.txtIp[2]->clear(); }, kEmpty, nullptr},
+       QStringLiteral("0号AQ工程校准值超出范围!"), u"提示"},
+      {"AQ engineering value without a number", [](Form1& f) { f.txt_AQjust[1]->setText(QStringLiteral("abc")); },
+       QStringLiteral("1号AQ工程校准值错误！"), u"提示"},
+      {"AQ engineering value of blanks", [](Form1& f) { f.txt_AQjust[0]->setText(QStringLiteral("  ")); },
+       QStringLiteral("0号AQ工程校准值错误！"), u"提示"},
+      {"module address empty", [](Form1& f) { f.txtModuleAddr->clear(); }, empty(u"基本信息：软地址"), nullptr},
+      {"scan interval empty", [](Form1& f) { f.ScanInterval->clear(); }, empty(u"基本信息：扫描间隔"), nullptr},
+      {"cold junction not chosen", [](Form1& f) { f.ComboCold->setCurrentIndex(-1); },
+       empty(u"AI通道参数：温度补偿"), nullptr},
+      {"port 1 packet interval empty", [](Form1& f) { f.txt_RSDataTime[0]->clear(); },
+       empty(u"串口1：数据包间隔ms"), nullptr},
+      {"port 1 wait time empty", [](Form1& f) { f.txtSubWaitTime[0]->clear(); }, empty(u"串口1：等待时间"), nullptr},
+      {"port 2 wait time empty", [](Form1& f) { f.txtSubWaitTime[1]->clear(); }, empty(u"串口2：等待时间"), nullptr},
+      {"alarm limit empty", [](Form1& f) { f.txt_AIUp[2]->clear(); }, empty(u"AI通道参数：通道2报警上限"), nullptr},
+      {"AQ engineering value empty", [](Form1& f) { f.txt_AQjust[1]->clear(); }, empty(u"AQ工程校准值：AQ1"), nullptr},
+      {"MAC box empty", [](Form1& f) { f.txt_MAC[4]->clear(); }, empty(u"以太网信息：MAC第5段"), nullptr},
+      {"IP box empty", [](Form1& f) { f.txtIp[2]->clear(); }, empty(u"以太网信息：IP地址第3段"), nullptr},
+      {"the first empty box is named",
+       [](Form1& f) {
+         f.txtIp[0]->clear();
+         f.cpuTxt->clear();
+       },
+       empty(u"基本信息：CPU类型"), nullptr},
       {"gathering refuses a field", [](Form1& f) { f.txtModuleAddr->setText(QStringLiteral("300")); },
-       u"模块地址应为0～255之间的数值，参数未写入", u"提示"},
+       field(u"模块地址", u"0～255"), u"提示"},
+      // A box that begins with no number would be written as 0.
+      {"module address without a number", [](Form1& f) { f.txtModuleAddr->setText(QStringLiteral("abc")); },
+       field(u"模块地址", u"0～255"), u"提示"},
+      {"series typed without a number",
+       [](Form1& f) {
+         f.txtSeries->setText(QStringLiteral("x12"));
+         f.txtSeries->setModified(true);
+       },
+       field(u"序列号", u"-65535～65535"), u"提示"},
+      {"packet interval without a number", [](Form1& f) { f.txt_RSDataTime[1]->setText(QStringLiteral("ms")); },
+       field(u"串口2数据包间隔", u"0～255"), u"提示"},
+      {"alarm limit without a number", [](Form1& f) { f.txt_AIUp[2]->setText(QStringLiteral("abc")); },
+       field(u"2路AI报警上限", u"-32768～32767"), u"提示"},
+      {"alarm limit out of range", [](Form1& f) { f.txt_AIDown[5]->setText(QStringLiteral("-40000")); },
+       field(u"5路AI报警下限", u"-32768～32767"), u"提示"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,7 +137,7 @@ TEST_F(ParameterPage, RefusedWriteShowsWhyAndQueuesNothing) {
     c.spoil(*form);
     page().cmdSetPara_Click();
     ASSERT_EQ(dialogs().transcript.size(), 1u);
-    EXPECT_EQ(dialogs().transcript[0].text, QString::fromUtf16(c.text));
+    EXPECT_EQ(dialogs().transcript[0].text, c.text);
     EXPECT_EQ(dialogs().transcript[0].title, c.title ? QString::fromUtf16(c.title) : applicationTitle());
     EXPECT_EQ(stack(), before);
     EXPECT_NE(status(), kSetting);
@@ -185,15 +222,33 @@ TEST_F(ParameterPage, ImportWriteScriptsLeaveTheAqPairToTheirCallers) {
 
 TEST_F(ParameterPage, ImportWriteOnADeviceWithoutAqSetsNoPendingAqWriteAndARefusalQueuesNothing) {
   connectDevice(104);  // WQ100: AI only
+  // The limits the device reports, as its alarm read leaves them.
+  for (int i = 0; i <= 5; ++i) {
+    form->txt_AIUp[i]->setText(QStringLiteral("100"));
+    form->txt_AIDown[i]->setText(QStringLiteral("-10"));
+  }
   EXPECT_TRUE(page().cmdSetPara_Vk());
   EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
 
-  linkState().CommandStackTop = 0;
-  form->Text2->clear();
-  form->txtModuleAddr->setText(QStringLiteral("256"));
-  EXPECT_FALSE(page().cmdSetPara_Vk());
-  EXPECT_EQ(stack(), QList<int>{13});
-  EXPECT_NE(status(), kSetting);
+  // A value from a mirror file that does not fit, or that has no number in
+  // it and would go out as 0, is refused.
+  for (const auto& spoil : std::initializer_list<std::function<void()>>{
+           [&] { form->txtModuleAddr->setText(QStringLiteral("256")); },
+           [&] { form->txtModuleAddr->setText(QStringLiteral("abc")); },
+           [&] { form->txt_AIDown[3]->setText(QStringLiteral("low")); }}) {
+    connectDevice(104);
+    for (int i = 0; i <= 5; ++i) {
+      form->txt_AIUp[i]->setText(QStringLiteral("100"));
+      form->txt_AIDown[i]->setText(QStringLiteral("-10"));
+    }
+    linkState().CommandStackTop = 0;
+    form->Text2->clear();
+    spoil();
+    EXPECT_FALSE(page().cmdSetPara_Vk());
+    EXPECT_EQ(stack(), QList<int>{13});
+    EXPECT_NE(status(), kSetting);
+    EXPECT_EQ(dialogs().transcript.size(), 1u);
+  }
 }
 
 TEST_F(ParameterPage, SerialNumberAndDeviceIdFromModelDateAndSeries) {

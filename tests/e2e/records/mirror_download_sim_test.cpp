@@ -50,6 +50,28 @@ class MirrorDownload : public SimWindowTest {
   QTemporaryDir dir;
 };
 
+// A file's "模块地址" without a number would go out as module address 0:
+// the download is refused as for a value out of range, nothing is written.
+TEST_F(MirrorDownload, AModuleAddressWithoutANumberIsRefusedAndNothingIsWritten) {
+  Form1& f = connect();
+  ParameterSnapshot set = files().snapshot();
+  set.moduleAddress = QStringLiteral("abc");
+  const QString path = savedMirrorFile(dir, set, QStringLiteral("wq100.txt"));
+  ASSERT_FALSE(path.isEmpty());
+  const uint8_t address = sim.withModel([](sim::DeviceModel& m) { return m.sysInfo.moduleAddress; });
+
+  f.txtISOAddr->setText(path);
+  const size_t before = sim.requestCount();
+  f.ReadTxtAndDown->click();
+  ASSERT_TRUE(waitUntil([&] { return !boxes.isEmpty(); }));
+  EXPECT_TRUE(boxes.contains(QStringLiteral("模块地址应为0～255之间的数值，参数未写入"))) << qPrintable(boxes.join(u'|'));
+  pumpFor(300);
+  // No write of the download went out: sensor types, MAC, alarm limits,
+  // parameters, zero and full points.
+  for (const int code : {5, 36, 51, 22, 21, 4, 6, 7}) EXPECT_FALSE(codesFrom(before).contains(code)) << code;
+  EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.sysInfo.moduleAddress; }), address);
+}
+
 TEST_F(MirrorDownload, AFileGoesIntoTheDeviceAndAReadAllShowsItsValues) {
   Form1& f = connect();
   // The device's own set with three values changed, as a saved file holds it.

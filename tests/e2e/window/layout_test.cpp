@@ -13,6 +13,7 @@
 #include <QStyleOptionComboBox>
 #include <QTimeEdit>
 
+#include "common/backcolor.h"
 #include "connection/design_layout.h"
 #include "connection/proportional_layout.h"
 #include "window_fixture.h"
@@ -253,6 +254,43 @@ TEST_F(Layout, BoxesCarryTheirCaptions) {
       {f.txt_RSDataTime[0], "数据包间隔ms"},
   };
   for (const auto& c : cases) EXPECT_EQ(captionOf(c.box), QString::fromUtf8(c.caption)) << c.caption;
+}
+
+// Port 1's boxes form one column, "数据包间隔ms" included, and every caption
+// of the frame ends clear of its box.
+TEST_F(Layout, PortOneBoxesLineUpAndTheirCaptionsEndBeforeThem) {
+  Form1& f = open();
+  const QList<QWidget*> boxes{f.Combo6[0],    f.Combo7[0],         f.Combo8[0],         f.Combo9[0],
+                              f.Combo10[0],   f.ComboMS[0],        f.txtSubErr[0],      f.txtSubcommIntv[0],
+                              f.txtSubWaitTime[0], f.txt_RSDataTime[0]};
+  for (QWidget* box : boxes) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    EXPECT_EQ(box->x(), boxes[0]->x());
+    EXPECT_EQ(box->width(), boxes[0]->width());
+    for (const QLabel* l : f.fraPort[0]->findChildren<const QLabel*>(Qt::FindDirectChildrenOnly)) {
+      if (l->geometry().center().y() < box->y() || l->geometry().center().y() > box->geometry().bottom()) continue;
+      EXPECT_LE(l->x() + QFontMetrics(l->font()).horizontalAdvance(l->text()) + 4, box->x()) << l->text().toStdString();
+    }
+  }
+}
+
+// A disabled button that shows a state in its colour (an input on bright
+// green or off in light grey) keeps a caption dark enough to read there.
+TEST_F(Layout, DisabledStateButtonsKeepAReadableCaption) {
+  Form1& f = open();
+  QPushButton* input = f.ComdIO[0];
+  input->setText(QStringLiteral("I0"));
+  input->setVisible(true);
+  input->setEnabled(false);
+  for (const QColor& state : {QColor(0, 255, 0), QColor(192, 192, 192)}) {
+    SCOPED_TRACE(state.name().toStdString());
+    setBackColor(input, state);
+    const QImage shown = input->grab().toImage();
+    int darkest = 255;
+    for (int y = 3; y < shown.height() - 3; ++y)
+      for (int x = 3; x < shown.width() - 3; ++x) darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+    EXPECT_LT(darkest, 110);
+  }
 }
 
 TEST(LayoutTag, WritesAndReadsFourValuesInTwips) {

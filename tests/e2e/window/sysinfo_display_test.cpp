@@ -458,6 +458,7 @@ TEST_F(ShowSysInfoTest, NetworkRecordIsShownOnlyWhenTheDatagramHoldsItAll) {
     SCOPED_TRACE(size);
     form->Text2->clear();
     form->lblNUM->setText(QStringLiteral("before"));
+    form->lblVersion->setText(QStringLiteral("9.9"));  // another device's
     linkState().NetReceiveBuffer = (QByteArray(12, '\0') + data).left(size);
     form->DistributeSysParam();
     if (size < 114) {
@@ -465,7 +466,10 @@ TEST_F(ShowSysInfoTest, NetworkRecordIsShownOnlyWhenTheDatagramHoldsItAll) {
       EXPECT_TRUE(logText().contains(QStringLiteral("DistributeSysParam(Form1)")));
     } else {
       EXPECT_EQ(form->lblNUM->text(), QStringLiteral("144202304152345"));
-      EXPECT_EQ(form->lb_BookNo->text(), QStringLiteral("1.10"));
+      // Captioned as the serial reply captions it.
+      EXPECT_EQ(form->lb_BookNo->text(), QStringLiteral("BootVer： 1.10"));
+      // The record carries no version byte: nothing of another device shows.
+      EXPECT_EQ(form->lblVersion->text(), QString());
       EXPECT_EQ(backColor(form->shpFlash[2]), kRed);
       EXPECT_EQ(status(), QStringLiteral("取系统信息成功"));
     }
