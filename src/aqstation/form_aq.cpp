@@ -20,6 +20,9 @@ namespace qlnf {
 
 namespace {
 
+// Between rows, and above and below a frame's rows.
+constexpr int kRowSpacing = 3, kFrameMargin = 4;
+
 QLineEdit* stationBox(QWidget* parent, const QString& name, int index, bool readOnly) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(index));
@@ -160,6 +163,17 @@ Form_AQ::Form_AQ(aq::Station& station, QWidget* parent) : QWidget(parent, Qt::Wi
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setReadOnly(true);
   page->addWidget(Text1);
+
+  // Rows as close as the main window's, so that the whole station stands on
+  // a laptop's screen: the grid, the buttons and the status line are worked
+  // together during a run and must not scroll apart.
+  for (QLayout* layout : findChildren<QLayout*>()) {
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) grid->setVerticalSpacing(kRowSpacing);
+    else if (auto* box = qobject_cast<QBoxLayout*>(layout); box && box->direction() >= QBoxLayout::TopToBottom)
+      box->setSpacing(kRowSpacing);
+    const QMargins m = layout->contentsMargins();
+    layout->setContentsMargins(m.left(), std::min(m.top(), kFrameMargin), m.right(), std::min(m.bottom(), kFrameMargin));
+  }
 
   station_.changed = [this] { refresh(); };
 }

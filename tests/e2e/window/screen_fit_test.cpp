@@ -130,6 +130,18 @@ TEST_F(ScreenFit, EveryPageFitsAtItsDesignedSizeAndScrollsWhatIsLarger) {
     w->hide();
   }
 
+  // The AQ station, whole on the screen: its grid, buttons and status line
+  // are worked together during a calibration, so it does not scroll.
+  form.root().windows()[WindowId::AqStation].show();
+  QApplication::processEvents();
+  QWidget* station = openedWindow(f);
+  ASSERT_TRUE(station);
+  EXPECT_TRUE(fitsWorkArea(*station)) << station->width() << " x " << station->height();
+  EXPECT_GE(station->height(), station->sizeHint().height());
+  saveShot(*station, QStringLiteral("aq-station"));
+  form.root().windows()[WindowId::AqStation].unload();
+  QApplication::processEvents();
+
   // The slave forwarding map opens from the forwarding page.
   form.root().windows()[WindowId::ForwardingPage].show();
   QWidget* forwarding = openedWindow(f);
