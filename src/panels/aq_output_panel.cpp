@@ -92,16 +92,14 @@ void AqOutputPanel::bt_AQAdjust_Click() {
 
 void AqOutputPanel::bt_ReadAQZeroFull_Click() {
   trapErrors(QStringLiteral("bt_ReadAQZeroFull_Click(Form1)"), [&] {
-    s_.link.setRequestIndex(0);
-    pushByTransport(s_, {35}, {15});
+    pushWithArgument(s_, 35, 15, 0);
   });
 }
 
 void AqOutputPanel::bt_WriteOrOut_Click(int16_t k) {
   trapErrors(QStringLiteral("bt_WriteOrOut_Click(Form1)"), [&] {
-    // The mode travels in RequestIndex and is read when the command runs.
-    s_.link.setRequestIndex(k);
-    pushByTransport(s_, {34}, {18});
+    // The mode travels with the command: a later click does not change it.
+    pushWithArgument(s_, 34, 18, k);
   });
 }
 

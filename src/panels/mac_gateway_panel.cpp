@@ -94,8 +94,7 @@ void MacGatewayPanel::bt_MAC_Click() {
       }
     }
     if (!s_.transport.serial && !s_.transport.network) return;
-    pushByTransport(s_, {36}, {26});
-    s_.link.setRequestIndex(0);
+    pushWithArgument(s_, 36, 26, 0);
   });
 }
 

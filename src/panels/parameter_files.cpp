@@ -13,6 +13,7 @@
 #include <QTimeEdit>
 #include <algorithm>
 
+#include "commands/aq_outputs.h"
 #include "common/ai_tables.h"
 #include "common/aq_station_state.h"
 #include "common/codec.h"
@@ -308,11 +309,10 @@ void ParameterFiles::ReadTxtAndDown_Click() {
     }
     if (s_.device.deviceConfig.AqMaxIndex < 0) return;
     run(calls_.bt_WriteAQType_Click);
-    s_.link.setRequestIndex(8);
-    // The zero values first; their reply turns the next run to the full scale.
-    const int16_t zeroFull = s_.transport.serial ? 34 : 18;
-    for (int k = 0; k < 2; ++k)
-      if (!s_.link.pushCommand(zeroFull, QStringLiteral("ReadTxtAndDown_Click(Form1)"))) return;
+    // The zero values first (pushed last), then the full scale.
+    const int16_t zeroFull = s_.transport.serial ? kAqZeroFullWrite : kAqZeroFullWriteNet;
+    for (const int32_t step : {kAqPairFullScale, kAqPairZero})
+      if (!s_.link.pushCommand(zeroFull, step, QStringLiteral("ReadTxtAndDown_Click(Form1)"))) return;
     run(calls_.bt_AQAdjust_Click);
   });
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLineEdit>
 
+#include "commands/aq_outputs.h"
 #include "commands/upgrade_operations.h"
 #include "common/device_configuration.h"
 #include "common/device_system_info.h"
@@ -353,12 +354,10 @@ void ProductionRun::DownOrder() {
         production_.UpgradeState = 0;
         if (calls_.Command3_Click) calls_.Command3_Click();
         if (calls_.bt_WriteAQType_Click) calls_.bt_WriteAQType_Click();
-        // Zero values first, then (the receiver moves the mode on) the
-        // full-scale values.
-        const int16_t aqZeroFull = transport_.serial ? 34 : 18;
-        s_.link.setRequestIndex(8);
-        s_.link.pushCommand(aqZeroFull, QStringLiteral("DownOrder(Form1)"));
-        s_.link.pushCommand(aqZeroFull, QStringLiteral("DownOrder(Form1)"));
+        // Zero values first (pushed last), then the full-scale values.
+        const int16_t aqZeroFull = transport_.serial ? kAqZeroFullWrite : kAqZeroFullWriteNet;
+        for (const int32_t step : {kAqPairFullScale, kAqPairZero})
+          s_.link.pushCommand(aqZeroFull, step, QStringLiteral("DownOrder(Form1)"));
         if (calls_.bt_AQAdjust_Click) calls_.bt_AQAdjust_Click();
         if (calls_.Cmd_LeiCheck_Click) calls_.Cmd_LeiCheck_Click();
       },

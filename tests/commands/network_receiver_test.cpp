@@ -514,7 +514,9 @@ TEST_F(NetworkDispatchTable, RepliesThatQueueTheReadsTheyNeed) {
     ASSERT_EQ(linkState().CommandStackTop, 2);
     EXPECT_EQ(linkState().CommandStack[1], 30);
     EXPECT_EQ(linkState().CommandStack[2], 15);
-    EXPECT_EQ(linkState().RequestIndex, 0);
+    // The read carries its sub-parameter; RequestIndex is the sequencer's.
+    EXPECT_EQ(operations().commandArgumentAt(2), 0);
+    EXPECT_EQ(linkState().RequestIndex, 7);
   }
   // A type write that asked to leave the panel alone queues nothing.
   link->emptyCommandStack();

@@ -375,7 +375,8 @@ TEST_F(ParameterFilesTest, ImportAndDownloadQueuesTheWritesAboveTheWriteScript) 
   EXPECT_EQ(run.mid(0, 3), (QList<int>{10, 34, 34}));
   EXPECT_TRUE(run.contains(5));
   EXPECT_EQ(operatorModes.SuppressAqDqChange, -1);
-  EXPECT_EQ(linkState().RequestIndex, 8);
+  // The zero pass and the full-scale pass each carry their step.
+  EXPECT_EQ(runArguments().mid(1, 2), (QList<std::optional<int32_t>>{8, 9}));
 
   linkState().CommandStackTop = 0;
   useNetwork();

@@ -8,6 +8,7 @@
 #include "common/production_state.h"
 #include "e2e/upgrade/production_run_fixture.h"
 #include "link/link_state.h"
+#include "link/page_port.h"
 
 namespace qlnf::test {
 
@@ -87,7 +88,9 @@ TEST_F(ProductionRunTest, ParameterDownloadAppliesTheFinalTuningTextThenQueuesTh
   EXPECT_EQ(production.BinFileName, QStringLiteral("main.bin"));
   EXPECT_EQ(production.UpgradeState, 0);
   EXPECT_EQ(stack(), (QList<int16_t>{8, 34, 34}));
-  EXPECT_EQ(linkState().RequestIndex, 8);
+  // The zero pass (on top) and the full-scale pass each carry their step.
+  EXPECT_EQ(pagePort().commandArgumentAt(2), 8);
+  EXPECT_EQ(pagePort().commandArgumentAt(1), 9);
 
   // Over the network the same download queues the network writes.
   form->optComm[1]->setChecked(true);
