@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "commands/download_check.h"
 #include "common/aq_tables.h"
 #include "common/control_array.h"
 #include "common/device_configuration.h"
@@ -71,19 +72,34 @@ void AqOutputPanel::Cmd_AQ_Unit_Click() {
   });
 }
 
+std::optional<int16_t> AqOutputPanel::calibrationOf(int i) const {
+  const double value = roundHalfEven(leadingNumber(controlAt(aqAdjust_.txt_AQjust, i)->text().trimmed()));
+  if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) return std::nullopt;
+  return static_cast<int16_t>(value);
+}
+
+std::optional<RefusedDownloadValue> AqOutputPanel::refusedCalibration() const {
+  for (int i = 0; i <= s_.device.deviceConfig.AqMaxIndex; ++i) {
+    std::optional<int16_t> value;
+    // A number beyond a double is refused as one beyond the range.
+    runTrapped([&] { value = calibrationOf(i); }, [](int, const QString&) {});
+    if (!value) return RefusedDownloadValue{numbered(i, u"号AQ通道工程校准值"), controlAt(aqAdjust_.txt_AQjust, i)->text()};
+  }
+  return std::nullopt;
+}
+
 void AqOutputPanel::bt_AQAdjust_Click() {
   trapErrors(QStringLiteral("bt_AQAdjust_Click(Form1)"), [&] {
     const DeviceAreas& d = s_.device;
     for (int i = 0; i <= d.deviceConfig.AqMaxIndex; ++i) {
-      QLineEdit* box = controlAt(aqAdjust_.txt_AQjust, i);
-      const double value = roundHalfEven(leadingNumber(box->text().trimmed()));
-      if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) {
+      const std::optional<int16_t> value = calibrationOf(i);
+      if (!value) {
         // As the parameter write refuses the same value: told, not logged.
         s_.dialogs.messageOk(QStringLiteral("提示"), numbered(i, u"号AQ工程校准值超出范围!"), MsgIcon::Warning);
-        box->setFocus();
+        controlAt(aqAdjust_.txt_AQjust, i)->setFocus();
         return;
       }
-      d.deviceInfo.AqCalibration[static_cast<size_t>(i)] = static_cast<int16_t>(value);
+      d.deviceInfo.AqCalibration[static_cast<size_t>(i)] = *value;
     }
     // No read-back: the type read brings the values back into the boxes.
     pushCommands(s_, {kWriteAqCalibration});

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "commands/aq_outputs.h"
+#include "commands/download_check.h"
 #include "commands/upgrade_operations.h"
 #include "common/device_configuration.h"
 #include "common/device_system_info.h"
@@ -287,12 +288,22 @@ void ProductionRun::DownBin() {
 void ProductionRun::downloadFinalTuning(ProductionRecordService& service) {
   QString number = production_.DeviceNumber;
   QString text;
-  if (service.TransferDeviceParameter(number, text)) {
-    production_.FinalTuningText = text;
-    DownOrder();
-  } else {
+  if (!service.TransferDeviceParameter(number, text)) {
     tell(finalTuningMissingText() + production_.DeviceNumber);
+    return;
   }
+  // A text of which the window takes nothing (empty, re-saved in another
+  // encoding) holds no final tuning: downloading the window's own values
+  // in its place would be reported as done.
+  if (calls_.takesSomeKey && !calls_.takesSomeKey(text)) {
+    appendErrorLog(QStringLiteral("设备%1的终调参数文本中没有可用的参数记录，参数未下载").arg(production_.DeviceNumber),
+                   QStringLiteral("DownOrder(Form1)"), LogFile::System);
+    stopChain(QStringLiteral("参数下载未开始"),
+              QStringLiteral("终调参数中没有可用的参数，参数未下载,设备编号:") + production_.DeviceNumber);
+    return;
+  }
+  production_.FinalTuningText = text;
+  DownOrder();
 }
 
 void ProductionRun::DownParaAndOrder() {
@@ -345,6 +356,14 @@ void ProductionRun::DownOrder() {
         const QString refused = QStringLiteral("参数下载未开始");
         if (!applied) {
           stopChain(refused, QStringLiteral("终调参数无法应用到窗口，参数未下载"));
+          return;
+        }
+        // Whole or not at all: a value a write cannot take stops it before
+        // anything is queued.
+        if (const std::optional<RefusedDownloadValue> value =
+                calls_.refusedDownloadValue ? calls_.refusedDownloadValue(QStringLiteral("DownOrder(Form1)"))
+                                            : std::nullopt) {
+          stopChain(refused, QStringLiteral("参数未下载：") + refusedValueText(*value));
           return;
         }
         if (!calls_.cmdSetPara_Vk || !calls_.cmdSetPara_Vk()) {

@@ -210,13 +210,26 @@ TEST_F(ProductionRunTest, RefusalsLeaveTheDeviceUntouchedAndSayWhy) {
        [](ProductionRun& r) { r.cmd_DownOAPara_Click(); }, {QStringLiteral("终调参数无法应用到窗口，参数未下载")}, 255},
       {"record service failing", [&] { records.failCalls = true; }, [](ProductionRun& r) { r.cmd_DownOAPara_Click(); },
        {QStringLiteral("DownOAPara_Click有错误")}, 0},
+      {"final-tuning text with nothing the window takes",
+       [&] {
+         production.UpgradeState = 1;
+         records.parameters[QStringLiteral("N100")] = QString();
+         textTakesSomeKey = false;
+       },
+       [](ProductionRun& r) { r.DownParaAndOrder(); },
+       {QStringLiteral("终调参数中没有可用的参数，参数未下载,设备编号:N100")}, 255, QStringLiteral("参数下载未开始")},
+      {"a value a write of the download cannot take",
+       [&] { refusedValue = RefusedDownloadValue{QStringLiteral("0号AQ通道零点的电压值"), QStringLiteral("abc")}; },
+       downOrder, {QStringLiteral("参数未下载：“0号AQ通道零点的电压值”的值“abc”无法写入设备")}, 255,
+       QStringLiteral("参数下载未开始")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // A fresh folder, service and device for each case.
     for (const QString& name : QDir(firmware.path()).entryList(QDir::Files | QDir::System)) QFile::remove(firmwarePath(name));
     records = FakeProductionRecords();
-    setParaAccepts = applyAccepts = true;
+    setParaAccepts = applyAccepts = textTakesSomeKey = true;
+    refusedValue.reset();
     done.clear();
     platform.fakeDialogs().transcript.clear();
     form->optComm[0]->setChecked(true);
