@@ -110,7 +110,6 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void resume() override;
   // The sequencer's interval, ms.
   void setPollInterval(int milliseconds) override;
-  void setRequestIndex(int32_t index) override;
   // The receive watchdog restarted with `milliseconds`, or only given them
   // for its next start.
   void armWatchdog(int milliseconds) override;
@@ -326,6 +325,7 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void stepProgress(int16_t step) override;
   void continueUpgrade(UpgradeStep next) override;
   int32_t requestIndex() const override;
+  void setRequestIndex(int32_t index) override;
   void selectRead(int32_t service, int32_t item, int32_t index) override;
   void setOperationName(const QString& name) override;
   int16_t& readDataToggle() override;

@@ -39,9 +39,6 @@ class LinkControl {
   virtual bool commandQueued(int16_t command) const = 0;
   // No slot is left for another push.
   virtual bool commandStackFull() const = 0;
-  // The sub-parameter the requests read; a click pushes it as its command's
-  // argument instead of setting it.
-  virtual void setRequestIndex(int32_t index) = 0;
   // A download is about to replace the stack with the window's values: the
   // requests already on the line are superseded. Their replies end the
   // waits they end but are not handled (nothing shown, stored or queued),

@@ -48,8 +48,9 @@ class PagePort {
   // The serial reply being handled answers the request in flight.
   virtual bool replyExpected() const = 0;
 
+  // The sub-parameter of the request in flight (the slave row a serial read
+  // asked for); a page pushes what its command is to carry as its argument.
   virtual int32_t requestIndex() const = 0;
-  virtual void setRequestIndex(int32_t index) = 0;
   // What the latest network read carried.
   virtual NetRequestWords lastReadWords() const = 0;
 

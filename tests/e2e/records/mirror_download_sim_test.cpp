@@ -304,7 +304,10 @@ TEST_F(NetMirrorDownload, AReadOnItsWayWhenTheDownloadStartsChangesNothing) {
   ASSERT_FALSE(path.isEmpty());
 
   removeLogs();
-  sim.faultForNet(sim::kReadKind, 10003, 1, sim::Fault{sim::FaultKind::Delay, 200}, 1);
+  // The read's reply comes well after the download began and well before
+  // its parameter write (the download's first write is slow to answer).
+  sim.faultForNet(sim::kReadKind, 10003, 1, sim::Fault{sim::FaultKind::Delay, 300}, 1);
+  sim.faultForNet(sim::kWriteKind, 10003, 27, sim::Fault{sim::FaultKind::Delay, 900}, 1);
   const size_t before = sim.requestCount();
   auto sent = [&](uint8_t kind, uint16_t item) -> std::optional<sim::LoggedRequest> {
     const RequestLog log = sim.requests();
