@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 
@@ -92,13 +93,13 @@ struct LinkState {
   // Function code the device must answer to end the current wait (-1: no
   // serial request awaits its reply). Set by SendCommand.
   int PendingReplyCode = -1;
-  // The code of the latest serial request of the main window's work whose
-  // reply has not come (a time-out leaves it: its reply may still come),
-  // and the code of one a download superseded (-1: none): a reply with that
-  // code ends the wait it may end but is not handled, until a new request
-  // with that code goes out.
-  int UnansweredRequestCode = -1;
-  int SupersededReplyCode = -1;
+  // The codes of the main window's serial requests whose replies have not
+  // come (a time-out leaves its code here: the reply may still come), and
+  // those a download superseded: a reply of a superseded code ends the wait
+  // it may end but is not handled, until a new request of that code goes
+  // out.
+  std::bitset<256> UnansweredCodes;
+  std::bitset<256> SupersededCodes;
   // While a serial reply is handled: its code is the one awaited, and the
   // wait has been ended.
   bool ReplyExpected = false;

@@ -62,9 +62,9 @@ void DeviceLink::SendCommand() {
   trapErrors(QStringLiteral("SendCommand(Form1)"), [&] {
     const uint8_t code = writeFrame(state_, *Comm1, timMscon.get());
     state_.PendingReplyCode = code;
-    state_.UnansweredRequestCode = code;
+    state_.UnansweredCodes.set(code);
     // From here on a reply with this code answers the request just sent.
-    if (state_.SupersededReplyCode == code) state_.SupersededReplyCode = -1;
+    state_.SupersededCodes.reset(code);
   });
   state_.OperationName.clear();
 }

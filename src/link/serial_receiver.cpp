@@ -70,9 +70,9 @@ void DeviceLink::Comm1_OnComm() {
 
     const uint8_t code = u8(state_.FrameBuffer, 2);
     state_.ReplyExpected = code == state_.PendingReplyCode;
-    if (code == state_.UnansweredRequestCode) state_.UnansweredRequestCode = -1;
-    if (code == state_.SupersededReplyCode) {
-      state_.SupersededReplyCode = -1;
+    state_.UnansweredCodes.reset(code);
+    if (state_.SupersededCodes.test(code)) {
+      state_.SupersededCodes.reset(code);
       dropSupersededReply(QStringLiteral("功能码%1").arg(code), QStringLiteral("comm1_OnComm(Form1)"));
       return;
     }
@@ -87,7 +87,7 @@ void DeviceLink::Comm1_OnComm() {
 }
 
 void DeviceLink::supersedeRequestsInFlight() {
-  if (state_.UnansweredRequestCode >= 0) state_.SupersededReplyCode = state_.UnansweredRequestCode;
+  state_.SupersededCodes |= state_.UnansweredCodes;
   for (auto* ring : {&state_.RecentReads, &state_.RecentWrites})
     for (SentNetRequest& request : *ring) request.superseded = true;
 }

@@ -47,8 +47,8 @@ void DeviceLink::stop() {
   timMscon->setEnabled(false);
   emptyCommandStack();
   // Nothing sent before the stop answers anything after it.
-  state_.UnansweredRequestCode = -1;
-  state_.SupersededReplyCode = -1;
+  state_.UnansweredCodes.reset();
+  state_.SupersededCodes.reset();
   datagramRefusals_->flushAll();
   announcementRefusals_->flushAll();
   if (transport_.serial) {

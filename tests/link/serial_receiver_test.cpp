@@ -161,16 +161,18 @@ TEST_F(ReceiverTest, ARequestADownloadSupersededEndsItsWaitButIsNotHandled) {
   struct Case {
     const char* name;
     bool timedOut;       // its time-out passed before the download
+    bool nextSent;       // and the next request left before the download
     bool sentAgain;      // a new request of its code left before the reply came
     bool answeredFirst;  // its reply came before the download
     bool ends;           // the reply ends the wait running then
     bool handled;
   };
   const Case cases[] = {
-      {"awaited", false, false, false, true, false},
-      {"timed out, answered during the next wait", true, false, false, false, false},
-      {"the same code asked again", false, true, false, true, true},
-      {"answered before the download", false, false, true, true, true},
+      {"awaited", false, false, false, false, true, false},
+      {"timed out, answered during the next wait", true, false, false, false, false, false},
+      {"timed out, the next request out, then the download", true, true, false, false, false, false},
+      {"the same code asked again", false, false, true, false, true, true},
+      {"answered before the download", false, false, false, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,8 +180,9 @@ TEST_F(ReceiverTest, ARequestADownloadSupersededEndsItsWaitButIsNotHandled) {
     await(37, 13);
     if (c.answeredFirst) port->deliver(frameOfLength(37, 13));
     if (c.timedOut) timeOut();
+    if (c.nextSent) await(73, 13);
     linkControl().supersedeRequestsInFlight();
-    if (c.timedOut) await(73, 13);
+    if (c.timedOut && !c.nextSent) await(73, 13);
     if (c.sentAgain || c.answeredFirst) await(37, 13);
     host.setStatus(QStringLiteral("x"));
     port->deliver(frameOfLength(37, 13));

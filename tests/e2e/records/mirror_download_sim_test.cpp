@@ -131,18 +131,19 @@ TEST_F(MirrorDownload, AReadOnTheLineWhenTheDownloadStartsChangesNothing) {
   struct Case {
     const char* name;
     int code;         // the read whose reply comes late
+    int delayMs;      // by how much
     bool atStartUp;   // the start-up's read (else "取参数"'s)
     std::function<void(ParameterSnapshot&)> edit;
     std::function<bool(sim::DeviceModel&)> arrived;
   };
   const Case cases[] = {
-      {"system information of \"取参数\"", 1, false,
+      {"system information of \"取参数\"", 1, 1500, false,
        [](ParameterSnapshot& s) {
          s.series = QStringLiteral("1234");
          s.moduleAddress = QStringLiteral("7");
        },
        [](sim::DeviceModel& m) { return m.sysInfo.serialNumber == 1234 && m.sysInfo.moduleAddress == 7; }},
-      {"internal calibration of the start-up", 62, true,
+      {"internal calibration of the start-up", 62, 800, true,
        [](ParameterSnapshot& s) { s.aiInternal[0] = QStringLiteral("503"); },
        [](sim::DeviceModel& m) { return m.channels.internal[0] == 503; }},
   };
@@ -155,7 +156,9 @@ TEST_F(MirrorDownload, AReadOnTheLineWhenTheDownloadStartsChangesNothing) {
     const QString path = savedMirrorFile(dir, set, QStringLiteral("%1.txt").arg(c.code));
     ASSERT_FALSE(path.isEmpty());
     removeLogs();
-    sim.faultForCode(c.code, sim::Fault{sim::FaultKind::Delay, 600}, 1);
+    // Late enough that the download is clicked first, and within the
+    // read's wait (a reply after its time-out is superseded all the same).
+    sim.faultForCode(c.code, sim::Fault{sim::FaultKind::Delay, c.delayMs}, 1);
     const size_t before = sim.requestCount();
     if (c.atStartUp) {
       f.cmdStop->click();
@@ -169,7 +172,8 @@ TEST_F(MirrorDownload, AReadOnTheLineWhenTheDownloadStartsChangesNothing) {
     EXPECT_TRUE(
         waitUntil([&] { return LinkTestAccess::state(f.link()).CommandStackTop == 0 && sim.withModel(c.arrived); }, 15000));
     // One line says the late reply was not handled.
-    EXPECT_EQ(logCount(QStringLiteral("下载参数前发出的请求（功能码%1）的应答已作废").arg(c.code)), 1);
+    const QString dropped = QStringLiteral("下载参数前发出的请求（功能码%1）的应答已作废").arg(c.code);
+    EXPECT_TRUE(waitUntil([&] { return logCount(dropped) == 1; }, 3000));
     EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(u'|'));
   }
 }
@@ -253,7 +257,7 @@ TEST_F(AqMirrorDownload, AStartUpReadAnsweredAfterTheDownloadBeganChangesNothing
   f.cmdStop->click();
 
   removeLogs();
-  sim.faultForCode(35, sim::Fault{sim::FaultKind::Delay, 600}, 1);
+  sim.faultForCode(35, sim::Fault{sim::FaultKind::Delay, 800}, 1);
   const size_t before = sim.requestCount();
   startOn(QStringLiteral("HOL5AAQ"));
   ASSERT_TRUE(sim.waitFor([&](const auto&) { return codesFrom(before).contains(35); }, 10000));
@@ -267,8 +271,8 @@ TEST_F(AqMirrorDownload, AStartUpReadAnsweredAfterTheDownloadBeganChangesNothing
     });
   };
   EXPECT_TRUE(waitUntil([&] { return LinkTestAccess::state(f.link()).CommandStackTop == 0 && arrived(); }, 15000));
+  EXPECT_TRUE(waitUntil([] { return logCount(QStringLiteral("下载参数前发出的请求（功能码35）的应答已作废")) == 1; }, 3000));
   EXPECT_EQ(f.txt_AQV[8]->text(), QStringLiteral("9.5"));
-  EXPECT_EQ(logCount(QStringLiteral("下载参数前发出的请求（功能码35）的应答已作废")), 1);
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(u'|'));
 }
 
@@ -306,8 +310,8 @@ TEST_F(NetMirrorDownload, AReadOnItsWayWhenTheDownloadStartsChangesNothing) {
   removeLogs();
   // The read's reply comes well after the download began and well before
   // its parameter write (the download's first write is slow to answer).
-  sim.faultForNet(sim::kReadKind, 10003, 1, sim::Fault{sim::FaultKind::Delay, 300}, 1);
-  sim.faultForNet(sim::kWriteKind, 10003, 27, sim::Fault{sim::FaultKind::Delay, 900}, 1);
+  sim.faultForNet(sim::kReadKind, 10003, 1, sim::Fault{sim::FaultKind::Delay, 800}, 1);
+  sim.faultForNet(sim::kWriteKind, 10003, 27, sim::Fault{sim::FaultKind::Delay, 1600}, 1);
   const size_t before = sim.requestCount();
   auto sent = [&](uint8_t kind, uint16_t item) -> std::optional<sim::LoggedRequest> {
     const RequestLog log = sim.requests();
