@@ -266,6 +266,17 @@ constexpr auto Write = NetKind::Write;
 constexpr auto After = Completion::After;
 constexpr auto First = Completion::First;
 constexpr int16_t kNetReadSystemInfo = 1;
+constexpr int16_t kNetWriteSystemParameters = 4;
+
+// The sensor types written: the system information is read back next,
+// unless a system-parameter write still waits on the stack (the parameter
+// write and the downloads queue the types above it). That write sends the
+// window's values; the device's old parameters read back before it would
+// replace them in the window and in what it sends.
+void readBackAfterSensorTypes(OperationContext& link) {
+  if (link.commandQueued(kNetWriteSystemParameters)) return;
+  link.pushCommand(kNetReadSystemInfo, QStringLiteral("wsckR_W_DataArrival(Form1)"));
+}
 
 // A point write's text names the channels its block had no room for.
 template <PointKind Kind>
@@ -298,8 +309,7 @@ void pointWritten(OperationContext& link, const QByteArray&) {
      .waitMs = 5000,
      .status = u"正在写入传感器类型，请等待",
      .successText = u"写传感器类型成功",
-     .reply = [](OperationContext& link,
-                 const QByteArray&) { link.pushCommand(kNetReadSystemInfo, QStringLiteral("wsckR_W_DataArrival(Form1)")); },
+     .reply = [](OperationContext& link, const QByteArray&) { readBackAfterSensorTypes(link); },
      .net = Write,
      .service = 10003,
      .item = 5,

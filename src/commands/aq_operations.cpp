@@ -54,7 +54,7 @@ bool acknowledge(OperationContext& link, const char16_t* text) {
      .waitMs = 2000,
      .status = u"输出或写入AQ零点满度信息",
      .name = u"输出或写入AQ零点满度",
-     .build = [](OperationContext& link) { return framed(WriteOutAQ(link, Transport::Serial), 34, 72); },
+     .build = [](OperationContext& link) { return framed(WriteOutAQ(link), 34, 72); },
      .replyCode = 34,
      .completesFirst = true,
      // The second step of a two-pass write was fixed when the first ran;
@@ -176,7 +176,7 @@ constexpr auto First = Completion::First;
      .service = 10003,
      .item = 18,
      .index = kKeptIndex,
-     .payload = [](OperationContext& link) { return WriteOutAQ(link, Transport::Network); },
+     .payload = [](OperationContext& link) { return WriteOutAQ(link); },
      .completion = After},
     {.transport = Network,
      .number = 28,

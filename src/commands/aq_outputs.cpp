@@ -52,19 +52,14 @@ QByteArray aqOutputBlock(const std::array<double, 16>& setPoints, int aqMax, int
   return block;
 }
 
-std::optional<QByteArray> nextAqZeroFullBlock(OperationContext& link, int16_t& AqZeroFullWritePending, int16_t command,
+std::optional<QByteArray> nextAqZeroFullBlock(OperationContext& link, int16_t& AqZeroFullWritePending,
                                               const AqPanelValues& panel, int aqMax, uint8_t deviceTypeCode) {
-  const int16_t top = link.commandStackTop();
   AqFullScalePass& pass = link.aqFullScalePass();
-  if (pass.Slot >= 0) {
-    if (pass.Slot == top) {
-      pass.Slot = -1;
-      link.setRequestIndex(pass.Index);
-      if (pass.Block.isEmpty()) return std::nullopt;
-      return pass.Block;
-    }
-    // The stack went below the fixed step without running it.
-    if (top < pass.Slot) pass.Slot = -1;
+  if (pass.Fixed && link.requestIndex() == kAqPairFullScale) {
+    pass.Fixed = false;
+    link.setRequestIndex(pass.Index);
+    if (pass.Block.isEmpty()) return std::nullopt;
+    return pass.Block;
   }
 
   const bool flagged = AqZeroFullWritePending != 0;
@@ -74,12 +69,12 @@ std::optional<QByteArray> nextAqZeroFullBlock(OperationContext& link, int16_t& A
   auto mode = static_cast<uint8_t>(index);
   bool firstOfPair = flagged;
   int32_t fullScaleIndex = 3;
-  if (index == 8) {
-    link.setRequestIndex(9);
+  if (index == kAqPairZero) {
+    link.setRequestIndex(kAqPairFullScale);
     mode = 2;
     firstOfPair = true;
     fullScaleIndex = 0;
-  } else if (index == 9) {
+  } else if (index == kAqPairFullScale) {
     link.setRequestIndex(0);
     mode = 3;
   }
@@ -88,12 +83,9 @@ std::optional<QByteArray> nextAqZeroFullBlock(OperationContext& link, int16_t& A
   // The flag belongs to this pair: once its zero step runs, nothing else
   // may turn into a write by it.
   AqZeroFullWritePending = 0;
-  const int below = top - 1;
-  const bool pairBelow = below >= 1 && below < kCommandStackSlots && link.commandAt(below) == command;
-  if (!pairBelow) return aqZeroFullBlock(mode, panel, aqMax, deviceTypeCode);
   // Refused until both blocks are built: zero without full scale (or the
   // reverse) would leave the device half calibrated.
-  pass.Slot = static_cast<int16_t>(below);
+  pass.Fixed = true;
   pass.Index = fullScaleIndex;
   pass.Block.clear();
   QByteArray zero = aqZeroFullBlock(mode, panel, aqMax, deviceTypeCode);
@@ -172,13 +164,11 @@ std::optional<QByteArray> WriteAO(OperationContext& link) { return outputBlock(l
 
 std::optional<QByteArray> StoreAO(OperationContext& link) { return outputBlock(link, QStringLiteral("StoreAO(Form1)"), 8); }
 
-std::optional<QByteArray> WriteOutAQ(OperationContext& link, Transport transport) {
+std::optional<QByteArray> WriteOutAQ(OperationContext& link) {
   std::optional<QByteArray> block;
   trapErrors(QStringLiteral("WriteOutAQ(Form1)"), [&] {
-    const int16_t command = transport == Transport::Serial ? kAqZeroFullWrite : kAqZeroFullWriteNet;
-    block = nextAqZeroFullBlock(link, link.operatorModes().AqZeroFullWritePending, command,
-                                link.window().get<AqPanelValues>(), link.deviceConfig().AqMaxIndex,
-                                link.deviceInfo().DeviceTypeCode);
+    block = nextAqZeroFullBlock(link, link.operatorModes().AqZeroFullWritePending, link.window().get<AqPanelValues>(),
+                                link.deviceConfig().AqMaxIndex, link.deviceInfo().DeviceTypeCode);
   });
   return block;
 }

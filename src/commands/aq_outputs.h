@@ -36,23 +36,27 @@ QByteArray aqOutputBlock(const std::array<double, 16>& setPoints, int aqMax, int
                          std::array<int16_t, 16>& aqValues);
 
 // ---------------------------------------------------------------- zero/full write
-// The block of the zero/full step that runs from the top slot of the stack
-// now, as command `command`, with the panel's boxes as they are; nothing
-// (nullopt) when the step belongs to a refused pair. RequestIndex is left
-// as the index the network request carries. The mode byte: 0 output zero,
-// 1 output full scale, 2 write zero, 3 write full scale.
+// The arguments of a two-pass write as a download queues it: the zero
+// step (pushed last, so it runs first), then the full-scale step.
+constexpr int32_t kAqPairZero = 8;
+constexpr int32_t kAqPairFullScale = 9;
+
+// The block of the zero/full step that runs now, with the panel's boxes as
+// they are; nothing (nullopt) when the step belongs to a refused pair.
+// RequestIndex is left as the index the network request carries. The mode
+// byte: 0 output zero, 1 output full scale, 2 write zero, 3 write full scale.
 //
 // Two-pass writes (the pending flag, or RequestIndex 8) write zero first:
-// their first step clears the flag and fixes the step directly below it on
-// the stack, if that is the same command, as the full-scale write with the
+// their first step clears the flag and fixes the pair's full-scale step
+// (the one that runs with RequestIndex 9) as the full-scale write with the
 // full-scale boxes as they are then (index 3 on the flag's road, 0 on the
 // index-8 road). That step then sends that block whatever ran in between
-// (a read that refills the boxes, a lost reply); the replies change nothing
-// of it. A pair whose zero or full-scale boxes do not all convert writes
-// nothing: its first step raises, its second sends nothing. Loading or
-// emptying the stack drops the fixed step and the flag. A RequestIndex
-// outside 0..255 raises overflow.
-std::optional<QByteArray> nextAqZeroFullBlock(OperationContext& link, int16_t& AqZeroFullWritePending, int16_t command,
+// (a read that refills the boxes, a lost reply, another click's step); the
+// replies change nothing of it. A pair whose zero or full-scale boxes do
+// not all convert writes nothing: its first step raises, its second sends
+// nothing. Loading or emptying the stack drops the fixed step and the
+// flag. A RequestIndex outside 0..255 raises overflow.
+std::optional<QByteArray> nextAqZeroFullBlock(OperationContext& link, int16_t& AqZeroFullWritePending,
                                               const AqPanelValues& panel, int aqMax, uint8_t deviceTypeCode);
 
 // The 65-byte block of a step: the mode, then for channel j (0..aqMax) the
@@ -83,7 +87,7 @@ std::optional<QByteArray> StoreAO(OperationContext& link);
 // on the network the request's index is RequestIndex as this leaves it.
 // Nothing when a box or the mode does not convert (logged "WriteOutAQ(Form1)"),
 // nor for the full-scale step of a pair so refused.
-std::optional<QByteArray> WriteOutAQ(OperationContext& link, Transport transport);
+std::optional<QByteArray> WriteOutAQ(OperationContext& link);
 // The zero/full read's reply (serial frame or datagram) into the panel; a
 // reply too short for the channels it visits is logged
 // ("DistributeAQZeroFull(Form1)") and changes nothing.

@@ -202,11 +202,10 @@ void queueAqDqStateRead(OperationContext& link) {
 
 void queueAqZeroFullRead(OperationContext& link) {
   const QString procedure = QStringLiteral("bt_ReadAQZeroFull_Click(Form1)");
-  link.setRequestIndex(0);
   if (link.transport().serial)
-    link.pushCommand(kReadAqZeroFull, procedure);
+    link.pushCommand(kReadAqZeroFull, 0, procedure);
   else if (link.transport().network)
-    link.pushCommand(kReadAqZeroFullNet, procedure);
+    link.pushCommand(kReadAqZeroFullNet, 0, procedure);
 }
 
 }  // namespace qlnf

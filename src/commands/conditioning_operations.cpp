@@ -1,10 +1,12 @@
 // Catalogue rows of the power-monitoring conditioning board: calibration
 // start and stop per item, present values, and the whole calibration and
-// standard tables. The page says which item; without the page open the
-// first item is meant. The page writes the two tables' blocks and reads the
-// replies that carry values. A row asks for the selection only while it
+// standard tables. A start or stop sends the item it was pushed with (its
+// argument, in RequestIndex when it runs); the present-value read asks the
+// page which value is watched (without the page, the first), only while it
 // builds its request, right before it goes out: the page notes what it
-// handed out, so that a reply is shown only for the run it belongs to.
+// handed out, so that a reply is shown only for the run it belongs to. The
+// page writes the two tables' blocks and reads the replies that carry
+// values.
 #include "commands/conditioning_operations.h"
 
 #include "common/numbers.h"
@@ -21,16 +23,19 @@ ConditioningSelection selection(OperationContext& link) {
 }
 
 // The payload byte of the item commands: item + 1.
-SerialRequest itemRequest(uint8_t code, int16_t reply, int16_t item) {
+SerialRequest itemRequest(uint8_t code, int16_t reply, int32_t item) {
   return {code, QByteArray(1, static_cast<char>(toByte(item + 1))), reply};
 }
+
+// The calibration item a start or stop was pushed with.
+int32_t boardItem(const OperationContext& link) { return link.requestIndex(); }
 
 [[maybe_unused]] const bool registered = registerOperations({
     {.number = 81,
      .waitMs = 3000,
      .status = u"正在启动调理板校准",
      .build = [](OperationContext& link) -> std::optional<SerialRequest> {
-       return itemRequest(81, 8, selection(link).m_nCulIndex);
+       return itemRequest(81, 8, boardItem(link));
      },
      .replyCode = 81,
      .successText = u"启动调理板校准成功"},
@@ -45,7 +50,7 @@ SerialRequest itemRequest(uint8_t code, int16_t reply, int16_t item) {
      .waitMs = 3000,
      .status = u"正在停止调理板校准并写入校准值",
      .build = [](OperationContext& link) -> std::optional<SerialRequest> {
-       return itemRequest(83, 8, selection(link).m_nCulIndex);
+       return itemRequest(83, 8, boardItem(link));
      },
      .replyCode = 83,
      .successText = u"停止调理板校准并写入校准值成功"},

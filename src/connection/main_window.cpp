@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "aqstation/make_aq_station.h"
+#include "commands/download_check.h"
 #include "common/transport_choice.h"
 #include "common/window_context.h"
 #include "common/window_registry.h"
@@ -102,6 +103,16 @@ void onSelected(Form1& f, QRadioButton* option, Handler handler) {
   });
 }
 
+// What the two parameter downloads check before they queue anything: the
+// values the rows' builders take, then the boxes the MAC and AQ panels
+// check when their writes are clicked.
+std::optional<RefusedDownloadValue> refusedDownload(DeviceLink& link, const MacGatewayPanel& mac,
+                                                    const AqOutputPanel& aq, const QString& procedure) {
+  if (auto refused = refusedDownloadValue(link, procedure)) return refused;
+  if (auto refused = mac.refusedMac()) return refused;
+  return aq.refusedCalibration();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState& production,
@@ -164,7 +175,10 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                                           [this] { aqOutput_->bt_AQAdjust_Click(); },
                                           [this](int16_t port) { parameter_->Combo9_Click(port); },
                                           [this] { parameter_->ComboADFilter_Click(); },
-                                          [this](int16_t channel) { zeroFull_->ChnlSensor_Click(channel); }})),
+                                          [this](int16_t channel) { zeroFull_->ChnlSensor_Click(channel); },
+                                          [this](const QString& procedure) {
+                                            return refusedDownload(*link_, *macGateway_, *aqOutput_, procedure);
+                                          }})),
       productionRun_(new ProductionRun(*form_, *form_, services_, *link_,
                                        records ? records : ProductionRecordFactory(openProductionRecordFolder),
                                        firmwareFolder(),
@@ -176,7 +190,15 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                                         .Command3_Click = [this] { sensor_->Command3_Click(); },
                                         .bt_WriteAQType_Click = [this] { aqType_->bt_WriteAQType_Click(); },
                                         .bt_AQAdjust_Click = [this] { aqOutput_->bt_AQAdjust_Click(); },
-                                        .Cmd_LeiCheck_Click = [this] { deviceTest_->Cmd_LeiCheck_Click(); }},
+                                        .Cmd_LeiCheck_Click = [this] { deviceTest_->Cmd_LeiCheck_Click(); },
+                                        .takesSomeKey =
+                                            [this](const QString& text) {
+                                              return parameterFiles_->takesSomeKey(text, KeySource::FinalTuning);
+                                            },
+                                        .refusedDownloadValue =
+                                            [this](const QString& procedure) {
+                                              return refusedDownload(*link_, *macGateway_, *aqOutput_, procedure);
+                                            }},
                                        {.restartCommunication = [form = form_.get()] { form->StartRun_Click(); },
                                         .restoreDefaults = [this] { restore_->Cmd_SetDefault_Click(); }})) {
   // The pages and the AQ station enter windows_ here, one line each:

@@ -7,11 +7,12 @@
 namespace qlnf {
 
 // The full-scale step of a two-pass AQ zero/full write, fixed when its zero
-// step ran: the slot it waits in (-1: none), the index its network request
-// carries and the block it sends (empty: the pair was refused, nothing is
-// sent). Loading or emptying the stack drops it.
+// step ran: whether one is fixed, the index its network request carries and
+// the block it sends (empty: the pair was refused, nothing is sent). The
+// step that carries the pair's full-scale argument (9) takes it. Loading or
+// emptying the stack drops it.
 struct AqFullScalePass {
-  int16_t Slot = -1;
+  bool Fixed = false;
   int32_t Index = 0;
   QByteArray Block;
 };

@@ -15,21 +15,27 @@ QString commandRefused(int16_t command) { return kStackFull + QStringLiteral("(%
 }  // namespace
 
 TaskStack DeviceLink::commandStack() {
-  return TaskStack(state_.CommandStack, state_.CommandStackTop, &commandRefused);
+  return TaskStack(state_.CommandStack, state_.CommandStackTop, &commandRefused, {}, state_.CommandArguments);
 }
 
-TaskStackView DeviceLink::commandStack() const { return TaskStackView(state().CommandStack, state().CommandStackTop); }
+TaskStackView DeviceLink::commandStack() const {
+  return TaskStackView(state().CommandStack, state().CommandStackTop, {}, state().CommandArguments);
+}
 
 // A two-pass AQ zero/full write lives in the stack it was queued on: with
 // that stack gone, neither its fixed full-scale step nor its pending flag
 // may turn a later zero/full command into a write.
 void DeviceLink::dropQueuedPairs() {
-  state_.AqFullScale.Slot = -1;
+  state_.AqFullScale = {};
   operatorModes().AqZeroFullWritePending = 0;
 }
 
 bool DeviceLink::pushCommand(int16_t command, const QString& procedure) {
   return commandStack().push(command, procedure);
+}
+
+bool DeviceLink::pushCommand(int16_t command, int32_t argument, const QString& procedure) {
+  return commandStack().push(command, procedure, 0, argument);
 }
 
 bool DeviceLink::replaceCommandStack(std::span<const int16_t> slots, const QString& procedure) {
@@ -48,6 +54,12 @@ bool DeviceLink::replaceCommandStack(std::initializer_list<int16_t> slots, const
 bool DeviceLink::commandQueued(int16_t command) const { return commandStack().queued(command); }
 
 int16_t DeviceLink::commandAt(int slot) const { return commandStack().at(slot); }
+
+std::optional<int32_t> DeviceLink::commandArgumentAt(int slot) const { return commandStack().argumentAt(slot); }
+
+bool DeviceLink::commandQueued(int16_t command, int32_t argument) const {
+  return commandStack().queued(command, argument);
+}
 
 void DeviceLink::setCommandAt(int slot, int16_t command) { commandStack().set(slot, command); }
 

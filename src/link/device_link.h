@@ -110,7 +110,6 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void resume() override;
   // The sequencer's interval, ms.
   void setPollInterval(int milliseconds) override;
-  void setRequestIndex(int32_t index) override;
   // The receive watchdog restarted with `milliseconds`, or only given them
   // for its next start.
   void armWatchdog(int milliseconds) override;
@@ -129,6 +128,10 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   // A full stack (top at slot 10000) refuses the push: one error-log line
   // naming `procedure`, and the stack stays as it was.
   bool pushCommand(int16_t command, const QString& procedure = QStringLiteral("PushCommand(Form1)")) override;
+  // The same with the command's argument, which the sequencer puts into
+  // RequestIndex just before the command runs (each run of its slot).
+  bool pushCommand(int16_t command, int32_t argument,
+                   const QString& procedure = QStringLiteral("PushCommand(Form1)")) override;
   // Replaces the whole stack: `slots` are written to slot 0 (the poll), 1,
   // 2, ... and the top becomes the last of them, which runs first. Slots
   // above keep what they hold. More than 10001 entries are refused and logged.
@@ -138,9 +141,14 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
                            const QString& procedure = QStringLiteral("PushCommand(Form1)"));
   // Only the poll in slot 0 stays queued.
   void emptyCommandStack() override;
-  // True when `command` waits on the stack above the poll slot.
+  // True when `command` (with `argument`) waits on the stack above the poll
+  // slot.
   bool commandQueued(int16_t command) const override;
+  bool commandQueued(int16_t command, int32_t argument) const override;
   bool commandStackFull() const override;
+  // The requests on the line when a download replaces the stack: their
+  // replies end their waits but are not handled (LinkControl).
+  void supersedeRequestsInFlight() override;
 
   // ---------------------------------------------------------------- sequencer
   // One command of the top slot per tick. A command that waits for its
@@ -317,6 +325,7 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void stepProgress(int16_t step) override;
   void continueUpgrade(UpgradeStep next) override;
   int32_t requestIndex() const override;
+  void setRequestIndex(int32_t index) override;
   void selectRead(int32_t service, int32_t item, int32_t index) override;
   void setOperationName(const QString& name) override;
   int16_t& readDataToggle() override;
@@ -326,6 +335,7 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   int16_t commandStackTop() const override;
   void setCommandStackTop(int16_t top) override;
   int16_t commandAt(int slot) const override;
+  std::optional<int32_t> commandArgumentAt(int slot) const override;
   void setCommandAt(int slot, int16_t command) override;
   int16_t pollInterval() const override;
   // ---- what only a page asks (PagePort)
@@ -345,6 +355,9 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   // The request sent lately of that kind with that number, none when it is
   // unknown or older than kNetReplyWindowMs.
   const SentNetRequest* recentRequest(bool read, int32_t sequence) const;
+  // The latest request of that kind when it carried that number, however
+  // old.
+  const SentNetRequest* latestRequest(bool read, int32_t sequence) const;
   void recordRequest(bool read, int32_t sequence, const NetRequestWords& words);
   // Filters run on arrival, before a datagram waits anywhere: a datagram
   // from a host that is not the device, an announcement that cannot be
@@ -360,6 +373,12 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void leavePlainPoll();
   // Loading or emptying the stack ends what was queued on it.
   void dropQueuedPairs();
+  // The command in the top slot is about to run: its argument, if it has
+  // one, goes into RequestIndex.
+  void takeTopArgument();
+  // A reply whose request a download superseded: it ends the wait it ends,
+  // is logged and goes no further.
+  void dropSupersededReply(const QString& what, const QString& procedure);
   // The command stack over the state's slots; a const link only queries it.
   TaskStack commandStack();
   TaskStackView commandStack() const;

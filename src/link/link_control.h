@@ -19,6 +19,14 @@ class LinkControl {
   // push: one error-log line naming `procedure`, the stack as it was.
   virtual bool pushCommand(int16_t command, const QString& procedure) = 0;
   bool pushCommand(int16_t command) { return pushCommand(command, QStringLiteral("PushCommand(Form1)")); }
+  // The same with what the click asked the command with (AQ zero/full mode,
+  // lamp check on or off, the slave row, the board's item): the sequencer
+  // puts it into RequestIndex just before the command runs, so a later
+  // click does not change what this one sends.
+  virtual bool pushCommand(int16_t command, int32_t argument, const QString& procedure) = 0;
+  bool pushCommand(int16_t command, int32_t argument) {
+    return pushCommand(command, argument, QStringLiteral("PushCommand(Form1)"));
+  }
   // Replaces the whole stack: `slots` go to slot 0, 1, 2, ... and the last
   // runs first.
   virtual bool replaceCommandStack(std::span<const int16_t> slots, const QString& procedure) = 0;
@@ -31,9 +39,11 @@ class LinkControl {
   virtual bool commandQueued(int16_t command) const = 0;
   // No slot is left for another push.
   virtual bool commandStackFull() const = 0;
-  // The sub-parameter that a button sets next to its push (AQ zero/full
-  // mode, lamp check on or off, the slave row) and the request reads.
-  virtual void setRequestIndex(int32_t index) = 0;
+  // A download is about to replace the stack with the window's values: the
+  // requests already on the line are superseded. Their replies end the
+  // waits they end but are not handled (nothing shown, stored or queued),
+  // one log line each.
+  virtual void supersedeRequestsInFlight() = 0;
 
   // ---- the work itself
   // Serial: opens the chosen port at 9600,N,8,1, loads `startStack` (slot 0

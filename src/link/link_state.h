@@ -8,7 +8,9 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <optional>
 
 #include "link/aq_full_scale_pass.h"
 #include "link/device_operation.h"
@@ -23,6 +25,9 @@ struct SentNetRequest {
   int32_t sequence = -1;
   NetRequestWords words;
   qint64 sentAtMs = 0;
+  // A download replaced the stack after it went: its reply ends its wait
+  // but is not handled.
+  bool superseded = false;
 };
 constexpr int kRecentNetRequests = 64;       // per kind; the oldest is replaced
 constexpr qint64 kNetReplyWindowMs = 3000;   // a reply older than this is refused
@@ -38,6 +43,10 @@ struct LinkState {
 
   // ---- command stack and sequencer
   std::array<int16_t, kCommandStackSlots> CommandStack{};
+  // What each slot's command was asked with (none: it runs on RequestIndex
+  // as it finds it); the sequencer puts it into RequestIndex just before the
+  // command runs.
+  std::array<std::optional<int32_t>, kCommandStackSlots> CommandArguments{};
   int16_t CommandStackTop = 0;
   int16_t TimeoutMode = 0;                   // 1 while a firmware-upgrade step is pending
   // The operation being run: named by the sequencer before its request is
@@ -84,6 +93,13 @@ struct LinkState {
   // Function code the device must answer to end the current wait (-1: no
   // serial request awaits its reply). Set by SendCommand.
   int PendingReplyCode = -1;
+  // The codes of the main window's serial requests whose replies have not
+  // come (a time-out leaves its code here: the reply may still come), and
+  // those a download superseded: a reply of a superseded code ends the wait
+  // it may end but is not handled, until a new request of that code goes
+  // out.
+  std::bitset<256> UnansweredCodes;
+  std::bitset<256> SupersededCodes;
   // While a serial reply is handled: its code is the one awaited, and the
   // wait has been ended.
   bool ReplyExpected = false;

@@ -28,6 +28,7 @@ bool DeviceLink::runNetworkCommand(int16_t number, uint16_t firmwareVersion) {
     return true;
   }
   if (guarded(*c)) return true;  // taken off the stack without text or request
+  takeTopArgument();
   if (c->upgradeStep) state_.TimeoutMode = 1;
   if (!c->select) {
     state_.RequestService = c->service;

@@ -65,6 +65,14 @@ const SentNetRequest* DeviceLink::recentRequest(bool read, int32_t sequence) con
   return nullptr;
 }
 
+const SentNetRequest* DeviceLink::latestRequest(bool read, int32_t sequence) const {
+  const auto& ring = read ? state().RecentReads : state().RecentWrites;
+  const int64_t count = read ? state().RecentReadCount : state().RecentWriteCount;
+  if (count == 0) return nullptr;
+  const SentNetRequest& r = ring[static_cast<size_t>((count - 1) % kRecentNetRequests)];
+  return r.sequence == sequence ? &r : nullptr;
+}
+
 void DeviceLink::completeNetworkReply() {
   if (!state_.NetReplyExpected || state_.NetReplyCompleted) return;
   state_.NetReplyCompleted = true;
@@ -103,12 +111,18 @@ void DeviceLink::wsckR_W_DataArrival(const QByteArray& datagram, const QString& 
     // number nobody can tell which request it answers.
     const uint16_t sequence = u16(ChangeDataOrder(bytesAt(datagram, 6, 2)), 0);
     NetRequestWords words = read ? state_.LastReadWords : state_.LastWriteWords;
-    if (sequence != (read ? state_.ReadSequenceNumber : state_.WriteSequenceNumber)) {
-      const SentNetRequest* request = recentRequest(read, sequence);
+    const bool latest = sequence == (read ? state_.ReadSequenceNumber : state_.WriteSequenceNumber);
+    const SentNetRequest* request = latest ? latestRequest(read, sequence) : recentRequest(read, sequence);
+    if (!latest) {
       if (!request) return;  // stale or foreign
       words = request->words;
     }
     state_.NetReplyExpected = state_.AwaitedNetKind == kind && state_.AwaitedNetSequence == sequence;
+    if (request && request->superseded) {
+      dropSupersededReply(QStringLiteral("服务%1 项%2 索引%3").arg(words.service).arg(words.item).arg(words.index),
+                          kProcedure);
+      return;
+    }
 
     if ((head & 0xC0) != kSuccessStatus) {
       networkFailureReply(read);

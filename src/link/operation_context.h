@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace qlnf {
 
@@ -81,11 +82,19 @@ class OperationContext {
   // ---- the command stack
   virtual bool pushCommand(int16_t command, const QString& procedure) = 0;
   bool pushCommand(int16_t command) { return pushCommand(command, QStringLiteral("PushCommand(Form1)")); }
+  // The same with the argument the sequencer puts into RequestIndex just
+  // before the command runs.
+  virtual bool pushCommand(int16_t command, int32_t argument, const QString& procedure) = 0;
+  bool pushCommand(int16_t command, int32_t argument) {
+    return pushCommand(command, argument, QStringLiteral("PushCommand(Form1)"));
+  }
   virtual bool commandQueued(int16_t command) const = 0;
   virtual int16_t commandStackTop() const = 0;
   virtual void setCommandStackTop(int16_t top) = 0;
-  // Slot `slot` of the stack; a slot outside it raises subscript.
+  // Slot `slot` of the stack and its argument; a slot outside it raises
+  // subscript. A slot set here carries no argument.
   virtual int16_t commandAt(int slot) const = 0;
+  virtual std::optional<int32_t> commandArgumentAt(int slot) const = 0;
   virtual void setCommandAt(int slot, int16_t command) = 0;
 
   // ---- the wait and the pace

@@ -6,6 +6,7 @@
 // its own.
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace qlnf {
 
@@ -25,12 +26,21 @@ class PagePort {
 
   virtual bool pushCommand(int16_t command, const QString& procedure) = 0;
   bool pushCommand(int16_t command) { return pushCommand(command, QStringLiteral("PushCommand(Form1)")); }
-  // True when `command` waits on the stack above the poll slot.
+  // The same with the argument the sequencer puts into RequestIndex just
+  // before the command runs (LinkControl::pushCommand).
+  virtual bool pushCommand(int16_t command, int32_t argument, const QString& procedure) = 0;
+  bool pushCommand(int16_t command, int32_t argument) {
+    return pushCommand(command, argument, QStringLiteral("PushCommand(Form1)"));
+  }
+  // True when `command` (with `argument`) waits on the stack above the poll
+  // slot.
   virtual bool commandQueued(int16_t command) const = 0;
+  virtual bool commandQueued(int16_t command, int32_t argument) const = 0;
   // The stack as the sequencer will run it, last pushed first: its top slot
-  // and the command in a slot (1 .. top; 0 is the poll).
+  // and the command and argument in a slot (1 .. top; 0 is the poll).
   virtual int16_t commandStackTop() const = 0;
   virtual int16_t commandAt(int slot) const = 0;
+  virtual std::optional<int32_t> commandArgumentAt(int slot) const = 0;
   // The serial function code whose reply the link awaits (-1: none).
   virtual int pendingReplyCode() const = 0;
   // Ends the step that waits (a page write that sent nothing).
@@ -38,8 +48,9 @@ class PagePort {
   // The serial reply being handled answers the request in flight.
   virtual bool replyExpected() const = 0;
 
+  // The sub-parameter of the request in flight (the slave row a serial read
+  // asked for); a page pushes what its command is to carry as its argument.
   virtual int32_t requestIndex() const = 0;
-  virtual void setRequestIndex(int32_t index) = 0;
   // What the latest network read carried.
   virtual NetRequestWords lastReadWords() const = 0;
 

@@ -59,8 +59,13 @@ void DeviceLink::send(const SerialRequest& request) {
 
 void DeviceLink::SendCommand() {
   state_.PendingReplyCode = -1;
-  trapErrors(QStringLiteral("SendCommand(Form1)"),
-             [&] { state_.PendingReplyCode = writeFrame(state_, *Comm1, timMscon.get()); });
+  trapErrors(QStringLiteral("SendCommand(Form1)"), [&] {
+    const uint8_t code = writeFrame(state_, *Comm1, timMscon.get());
+    state_.PendingReplyCode = code;
+    state_.UnansweredCodes.set(code);
+    // From here on a reply with this code answers the request just sent.
+    state_.SupersededCodes.reset(code);
+  });
   state_.OperationName.clear();
 }
 

@@ -60,6 +60,7 @@ bool DeviceLink::runSerialCommand(int16_t number) {
     }
     return true;  // skipped: taken off the stack without text or request
   }
+  takeTopArgument();
   if (c->upgradeStep) state_.TimeoutMode = 1;
   state_.OperationName = operationName(*c);
   if (c->status) setStatus(QString::fromUtf16(c->status));
@@ -88,6 +89,13 @@ bool DeviceLink::runSerialCommand(int16_t number) {
 QString operationName(const DeviceOperation& row) {
   const char16_t* name = row.name ? row.name : row.status;
   return name ? QString::fromUtf16(name) : QString();
+}
+
+void DeviceLink::takeTopArgument() {
+  // Each run of the slot: a command tried again after a trapped tick sends
+  // what it was asked with, whatever ran meanwhile.
+  if (const std::optional<int32_t> argument = commandStack().argumentAt(commandStack().top()))
+    state_.RequestIndex = *argument;
 }
 
 bool DeviceLink::guarded(const DeviceOperation& row) const {

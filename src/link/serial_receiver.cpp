@@ -70,6 +70,12 @@ void DeviceLink::Comm1_OnComm() {
 
     const uint8_t code = u8(state_.FrameBuffer, 2);
     state_.ReplyExpected = code == state_.PendingReplyCode;
+    state_.UnansweredCodes.reset(code);
+    if (state_.SupersededCodes.test(code)) {
+      state_.SupersededCodes.reset(code);
+      dropSupersededReply(QStringLiteral("功能码%1").arg(code), QStringLiteral("comm1_OnComm(Form1)"));
+      return;
+    }
     if (const DeviceOperation* row = findSerialReply(code)) {
       runReplyHandler(*row);
     } else {
@@ -78,6 +84,20 @@ void DeviceLink::Comm1_OnComm() {
     }
     completeSerialReply();
   });
+}
+
+void DeviceLink::supersedeRequestsInFlight() {
+  state_.SupersededCodes |= state_.UnansweredCodes;
+  for (auto* ring : {&state_.RecentReads, &state_.RecentWrites})
+    for (SentNetRequest& request : *ring) request.superseded = true;
+}
+
+void DeviceLink::dropSupersededReply(const QString& what, const QString& procedure) {
+  // Its wait ends as any reply's would; what it carries belongs to the
+  // device as it was before the download and must not reach the window.
+  if (transport_.serial) completeSerialReply();
+  else completeNetworkReply();
+  appendErrorLog(QStringLiteral("下载参数前发出的请求（%1）的应答已作废，未处理").arg(what), procedure);
 }
 
 void DeviceLink::runReplyHandler(const DeviceOperation& row) {

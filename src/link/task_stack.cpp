@@ -12,7 +12,7 @@ namespace qlnf {
 
 bool TaskStackView::full() const { return *top_ < 0 || *top_ >= static_cast<int>(slots_.size()) - 1; }
 
-bool TaskStack::push(int16_t task, const QString& procedure, uint8_t tag) {
+bool TaskStack::push(int16_t task, const QString& procedure, uint8_t tag, std::optional<int32_t> argument) {
   if (full()) {
     appendErrorLog(refusal_(task), procedure);
     return false;
@@ -21,7 +21,12 @@ bool TaskStack::push(int16_t task, const QString& procedure, uint8_t tag) {
   const auto slot = static_cast<size_t>(*top_);
   slots_[slot] = task;
   if (!tags_.empty()) tags_[slot] = tag;
+  if (!arguments_.empty()) arguments_[slot] = argument;
   return true;
+}
+
+void TaskStack::clearArgument(int slot) {
+  if (slot >= 0 && slot < static_cast<int>(arguments_.size())) arguments_[static_cast<size_t>(slot)].reset();
 }
 
 int16_t TaskStackView::topTask() const { return at(*top_); }
@@ -35,7 +40,13 @@ uint8_t TaskStackView::topTag() const {
 void TaskStack::pop() {
   if (*top_ <= 0) return;
   if (!tags_.empty() && *top_ < static_cast<int>(tags_.size())) tags_[static_cast<size_t>(*top_)] = 0;
+  clearArgument(*top_);
   --*top_;
+}
+
+void TaskStack::empty() {
+  for (int slot = queuedTop(); slot >= 1; --slot) clearArgument(slot);
+  *top_ = 0;
 }
 
 bool TaskStack::raiseTop() {
@@ -47,6 +58,10 @@ bool TaskStack::raiseTop() {
 bool TaskStack::replace(std::span<const int16_t> tasks) {
   if (tasks.empty() || tasks.size() > slots_.size()) return false;
   std::copy(tasks.begin(), tasks.end(), slots_.begin());
+  // Arguments belong to the commands they were pushed with: none of them
+  // survives a new script, above its top either.
+  for (int slot = std::max<int>(queuedTop(), static_cast<int>(tasks.size()) - 1); slot >= 0; --slot)
+    clearArgument(slot);
   *top_ = static_cast<int16_t>(tasks.size() - 1);
   return true;
 }
@@ -61,9 +76,16 @@ int16_t TaskStackView::at(int slot) const {
   return slots_[static_cast<size_t>(slot)];
 }
 
+std::optional<int32_t> TaskStackView::argumentAt(int slot) const {
+  if (slot < 0 || slot >= static_cast<int>(slots_.size())) throw TrappedError::subscript();
+  if (slot >= static_cast<int>(arguments_.size())) return std::nullopt;
+  return arguments_[static_cast<size_t>(slot)];
+}
+
 void TaskStack::set(int slot, int16_t task) {
   if (slot < 0 || slot >= static_cast<int>(slots_.size())) throw TrappedError::subscript();
   slots_[static_cast<size_t>(slot)] = task;
+  clearArgument(slot);
 }
 
 int TaskStackView::queuedTop() const { return std::min<int>(*top_, static_cast<int>(slots_.size()) - 1); }
@@ -72,6 +94,13 @@ bool TaskStackView::queued(int16_t task) const {
   const int top = queuedTop();
   for (int slot = 1; slot <= top; ++slot)
     if (slots_[static_cast<size_t>(slot)] == task) return true;
+  return false;
+}
+
+bool TaskStackView::queued(int16_t task, int32_t argument) const {
+  const int top = std::min<int>(queuedTop(), static_cast<int>(arguments_.size()) - 1);
+  for (int slot = 1; slot <= top; ++slot)
+    if (slots_[static_cast<size_t>(slot)] == task && arguments_[static_cast<size_t>(slot)] == argument) return true;
   return false;
 }
 
@@ -93,10 +122,12 @@ void TaskStack::dropTagged(uint8_t tag) {
     ++kept;
     slots_[static_cast<size_t>(kept)] = slots_[from];
     tags_[static_cast<size_t>(kept)] = tags_[from];
+    if (slot < static_cast<int>(arguments_.size())) arguments_[static_cast<size_t>(kept)] = arguments_[from];
   }
   for (int slot = kept + 1; slot <= top; ++slot) {
     slots_[static_cast<size_t>(slot)] = 0;
     tags_[static_cast<size_t>(slot)] = 0;
+    clearArgument(slot);
   }
   *top_ = static_cast<int16_t>(kept);
 }

@@ -1,12 +1,16 @@
 #pragma once
 // A stack of task numbers in numbered slots, with a tag per slot where the
-// owner keeps tags: the link's command stack and the AQ station's task stack
-// are two of these. Slot 0 is the bottom (the link keeps its cyclic poll
-// there, the station never writes it) and `top` the highest slot in use.
+// owner keeps tags and an argument per slot where it keeps arguments: the
+// link's command stack (arguments: what a click asked its command with) and
+// the AQ station's task stack (tags: the run a task belongs to) are two of
+// these. Slot 0 is the bottom (the link keeps its cyclic poll there, the
+// station never writes it) and `top` the highest slot in use. A slot above
+// the top carries no argument.
 // The slots stay in the state that owns them, under that state's own field
 // names; this is the one place their protocol lives.
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace qlnf {
@@ -16,8 +20,9 @@ namespace qlnf {
 // it cannot write through.
 class TaskStackView {
  public:
-  TaskStackView(std::span<const int16_t> slots, const int16_t& top, std::span<const uint8_t> tags = {})
-      : slots_(slots), top_(&top), tags_(tags) {}
+  TaskStackView(std::span<const int16_t> slots, const int16_t& top, std::span<const uint8_t> tags = {},
+                std::span<const std::optional<int32_t>> arguments = {})
+      : slots_(slots), top_(&top), tags_(tags), arguments_(arguments) {}
 
   int16_t top() const { return *top_; }
   // No push fits (a top outside the slots counts as full).
@@ -28,8 +33,13 @@ class TaskStackView {
   uint8_t topTag() const;
   // One slot by number; TrappedError (subscript) outside the slots.
   int16_t at(int slot) const;
-  // Whether a slot from 1 to the top holds this task, or a task with this tag.
+  // The argument of one slot (none where the owner keeps no arguments);
+  // TrappedError (subscript) outside the slots.
+  std::optional<int32_t> argumentAt(int slot) const;
+  // Whether a slot from 1 to the top holds this task (with this argument),
+  // or a task with this tag.
   bool queued(int16_t task) const;
+  bool queued(int16_t task, int32_t argument) const;
   bool tagQueued(uint8_t tag) const;
 
  protected:
@@ -39,6 +49,7 @@ class TaskStackView {
   std::span<const int16_t> slots_;
   const int16_t* top_;
   std::span<const uint8_t> tags_;
+  std::span<const std::optional<int32_t>> arguments_;
 };
 
 class TaskStack : public TaskStackView {
@@ -46,37 +57,49 @@ class TaskStack : public TaskStackView {
   // The log text of a push that found the stack full.
   using RefusalText = QString (*)(int16_t task);
 
-  TaskStack(std::span<int16_t> slots, int16_t& top, RefusalText refusal, std::span<uint8_t> tags = {})
-      : TaskStackView(slots, top, tags), slots_(slots), top_(&top), refusal_(refusal), tags_(tags) {}
+  TaskStack(std::span<int16_t> slots, int16_t& top, RefusalText refusal, std::span<uint8_t> tags = {},
+            std::span<std::optional<int32_t>> arguments = {})
+      : TaskStackView(slots, top, tags, arguments),
+        slots_(slots),
+        top_(&top),
+        refusal_(refusal),
+        tags_(tags),
+        arguments_(arguments) {}
 
-  // `task` (and its tag) in the slot above the top; when full, the refusal
-  // is logged under `procedure` and nothing changes.
-  bool push(int16_t task, const QString& procedure, uint8_t tag = 0);
-  // The top comes down one slot and that slot's tag is cleared; slot 0 stays.
+  // `task` (and its tag and argument) in the slot above the top; when full,
+  // the refusal is logged under `procedure` and nothing changes.
+  bool push(int16_t task, const QString& procedure, uint8_t tag = 0, std::optional<int32_t> argument = std::nullopt);
+  // The top comes down one slot and that slot's tag and argument are
+  // cleared; slot 0 stays.
   void pop();
   // The top goes back up one slot over the task that slot still holds, so a
-  // task just popped runs again (its tag, cleared by the pop, stays clear).
-  // False, nothing changed, when the top is at the last slot.
+  // task just popped runs again (its tag and argument, cleared by the pop,
+  // stay clear). False, nothing changed, when the top is at the last slot.
   bool raiseTop();
-  // Slots from 0 on become `tasks`, the top their last; false (nothing
-  // changes) when they do not fit or there are none.
+  // Slots from 0 on become `tasks` without arguments, the top their last;
+  // false (nothing changes) when they do not fit or there are none.
   bool replace(std::span<const int16_t> tasks);
-  // Down to slot 0; what the slots held stays until overwritten.
-  void empty() { *top_ = 0; }
+  // Down to slot 0; the tasks the slots held stay until overwritten, their
+  // arguments go.
+  void empty();
   // The top at a slot by number, over what the slots below it hold;
   // TrappedError (subscript) outside the slots.
   void setTop(int slot);
-  // One slot by number; TrappedError (subscript) outside the slots.
+  // One slot by number, which then carries no argument; TrappedError
+  // (subscript) outside the slots.
   void set(int slot, int16_t task);
   // The tasks with this tag leave the stack; the others keep their order
   // and come down, and the slots freed are cleared.
   void dropTagged(uint8_t tag);
 
  private:
+  void clearArgument(int slot);
+
   std::span<int16_t> slots_;
   int16_t* top_;
   RefusalText refusal_;
   std::span<uint8_t> tags_;
+  std::span<std::optional<int32_t>> arguments_;
 };
 
 }  // namespace qlnf

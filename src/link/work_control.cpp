@@ -46,6 +46,9 @@ void DeviceLink::stop() {
   Timer2->setEnabled(false);
   timMscon->setEnabled(false);
   emptyCommandStack();
+  // Nothing sent before the stop answers anything after it.
+  state_.UnansweredCodes.reset();
+  state_.SupersededCodes.reset();
   datagramRefusals_->flushAll();
   announcementRefusals_->flushAll();
   if (transport_.serial) {

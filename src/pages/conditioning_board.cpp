@@ -156,13 +156,13 @@ ConditioningBoard::ConditioningBoard(WindowContext& context)
     : context_(context), timer1_(context.platform.createTimer()), timer2_(context.platform.createTimer()) {
   timer1_->onTick = [this] { Timer1_Timer(); };
   timer2_->onTick = [this] { Timer2_Timer(); };
-  // The item rows ask the page when they build their request: a start or
-  // stop gets the item of the click that queued it, and the page notes
-  // which watch ran then, so that a present value is shown only for the
-  // watch its request belonged to.
+  // The present-value read asks the page when it builds its request, and
+  // the page notes which watch ran then, so that a present value is shown
+  // only for the watch its request belonged to. (A start or stop carries
+  // its item with it on the stack.)
   context_.link.window().provide<ConditioningSelection>([this] {
     handout_ = {watching_ >= 0 ? watchRun_ : -1, m_nCulValIndex};
-    return ConditioningSelection{runningItemCommand(), m_nCulValIndex};
+    return ConditioningSelection{m_nCulValIndex};
   });
   context_.link.attachPage(PageId::Conditioning, this);
 }
@@ -192,35 +192,7 @@ bool ConditioningBoard::pushPoll(int16_t command, const QString& procedure) {
 }
 
 bool ConditioningBoard::pushItemCommand(int16_t command, int16_t item, const QString& procedure) {
-  if (!push(command, procedure)) return false;
-  const int slot = context_.link.commandStackTop();
-  // Whatever was noted at or above this slot belonged to a stack that has
-  // since been run down or emptied.
-  queuedItems_.erase(queuedItems_.lower_bound(slot), queuedItems_.end());
-  queuedItems_[slot] = {command, item};
-  return true;
-}
-
-int16_t ConditioningBoard::runningItemCommand() {
-  const PagePort& link = context_.link;
-  const int top = link.commandStackTop();
-  int16_t item = m_nCulIndex;
-  if (top > 0 && top < kCommandStackSlots) {
-    const auto it = queuedItems_.find(top);
-    if (it != queuedItems_.end() && it->second.command == link.commandAt(top))
-      item = it->second.item;
-  }
-  queuedItems_.erase(queuedItems_.lower_bound(top), queuedItems_.end());
-  return item;
-}
-
-bool ConditioningBoard::itemCommandQueued(int16_t command, int16_t item) const {
-  const PagePort& link = context_.link;
-  for (const auto& [slot, queued] : queuedItems_)
-    if (slot > 0 && slot <= link.commandStackTop() && slot < kCommandStackSlots && queued.command == command &&
-        queued.item == item && link.commandAt(slot) == command)
-      return true;
-  return false;
+  return context_.link.pushCommand(command, item, procedure);
 }
 
 Form_ELAdjust& ConditioningBoard::loaded() {
@@ -313,13 +285,14 @@ void ConditioningBoard::btCmd_Click(int16_t index) {
       bool stopLater = false;
       if (deferredStart_ == index) {
         deferredStart_ = -1;
-      } else if (serial() && itemCommandQueued(81, index)) {
+      } else if (serial() && context_.link.commandQueued(81, index)) {
         deferredStop_ = index;
         stopLater = true;
       } else if (serial() && !pushItemCommand(83, index, procedure)) {
         return;
       }
-      timer1_->setEnabled(stopLater);
+      // A stop held for an earlier item still needs the poll to go out.
+      timer1_->setEnabled(stopLater || deferredStop_ >= 0);
       for (QPushButton* b : f.btCmd) b->setEnabled(true);
       button->setText(kStartCaption);
       calibrating_ = -1;

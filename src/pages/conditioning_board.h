@@ -110,13 +110,6 @@ class ConditioningBoard : public BlockPage {
     int watchRun = -1;
     int16_t watched = -1;
   };
-  // The item a queued start or stop belongs to, by the stack slot it waits
-  // in: the stack runs the last pushed first, so by the time a command runs
-  // the operator may have clicked another item.
-  struct QueuedItem {
-    int16_t command = 0;
-    int16_t item = 0;
-  };
   // The calibration a running-value read was queued for (item -1: none).
   struct PollItem {
     int16_t item = -1;
@@ -131,13 +124,9 @@ class ConditioningBoard : public BlockPage {
   // A poll pushes its read only when that read is neither queued nor awaited.
   bool pushPoll(int16_t command, const QString& procedure);
   bool push(int16_t command, const QString& procedure);
-  // Pushes a start or stop of `item`, noting the item under its slot.
+  // Pushes a start or stop of `item`: the item travels with the command, so
+  // that a later click does not change what it sends.
   bool pushItemCommand(int16_t command, int16_t item, const QString& procedure);
-  // The item of the start or stop the sequencer is running now; the last
-  // clicked one when the page did not queue it.
-  int16_t runningItemCommand();
-  // Whether the page's `command` for `item` still waits on the stack.
-  bool itemCommandQueued(int16_t command, int16_t item) const;
   void showUnreadable();
   // Over the network the board is not served: the click says so on the
   // status line (its captions still change as over the serial line).
@@ -156,13 +145,13 @@ class ConditioningBoard : public BlockPage {
   int calibrationRun_ = 0;
   int watchRun_ = 0;
   Handout handout_;
-  std::map<int, QueuedItem> queuedItems_;
   PollItem pollItem_;
   // A start clicked while the stop of the item before was still queued: it
   // is pushed once that stop has gone out (-1: none).
   int16_t deferredStart_ = -1;
   // A stop clicked while its own start was still queued: it is pushed once
   // that start has gone out, so the board is not left calibrating (-1: none).
+  // The calibration poll runs while one is held.
   int16_t deferredStop_ = -1;
   bool writeSent_ = true;
   WriteTemporary exportWriter_;

@@ -287,11 +287,10 @@ void SlaveInfoForm::Command1_Click() {
         ctx_.platform.dialogs().messageOk(QStringLiteral("系统提示"), text);
         continue;
       }
-      const bool pushed = ctx_.transport.serial    ? ctx_.link.pushCommand(kSerialSlaveWrite)
+      const bool pushed = ctx_.transport.serial    ? ctx_.link.pushCommand(kSerialSlaveWrite, 0)
                           : ctx_.transport.network ? ctx_.link.pushCommand(kNetworkSlaveWrite)
                                                    : false;
       if (!pushed) continue;
-      if (ctx_.transport.serial) ctx_.link.setRequestIndex(0);
       queued.push_back(i);
     }
     // Every queued command takes the next of these rows; the stack runs the

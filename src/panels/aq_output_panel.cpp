@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <optional>
 
+#include "commands/download_check.h"
 #include "common/aq_tables.h"
 #include "common/control_array.h"
 #include "common/device_configuration.h"
@@ -70,6 +71,25 @@ void AqOutputPanel::Cmd_AQ_Unit_Click() {
   });
 }
 
+std::optional<int16_t> AqOutputPanel::calibrationOf(int i) const {
+  // A text with no number is refused as the write refuses it, not sent as 0.
+  const std::optional<double> number = leadingNumberIfAny(controlAt(aqAdjust_.txt_AQjust, i)->text().trimmed());
+  if (!number) return std::nullopt;
+  const double value = roundHalfEven(*number);
+  if (!(value >= -32768 && value <= 32767)) return std::nullopt;
+  return static_cast<int16_t>(value);
+}
+
+std::optional<RefusedDownloadValue> AqOutputPanel::refusedCalibration() const {
+  for (int i = 0; i <= s_.device.deviceConfig.AqMaxIndex; ++i) {
+    std::optional<int16_t> value;
+    // A number beyond a double is refused as one beyond the range.
+    runTrapped([&] { value = calibrationOf(i); }, [](int, const QString&) {});
+    if (!value) return RefusedDownloadValue{numbered(i, u"号AQ通道工程校准值"), controlAt(aqAdjust_.txt_AQjust, i)->text()};
+  }
+  return std::nullopt;
+}
+
 void AqOutputPanel::bt_AQAdjust_Click() {
   trapErrors(QStringLiteral("bt_AQAdjust_Click(Form1)"), [&] {
     const DeviceAreas& d = s_.device;
@@ -86,16 +106,14 @@ void AqOutputPanel::bt_AQAdjust_Click() {
 
 void AqOutputPanel::bt_ReadAQZeroFull_Click() {
   trapErrors(QStringLiteral("bt_ReadAQZeroFull_Click(Form1)"), [&] {
-    s_.link.setRequestIndex(0);
-    pushByTransport(s_, {35}, {15});
+    pushWithArgument(s_, 35, 15, 0);
   });
 }
 
 void AqOutputPanel::bt_WriteOrOut_Click(int16_t k) {
   trapErrors(QStringLiteral("bt_WriteOrOut_Click(Form1)"), [&] {
-    // The mode travels in RequestIndex and is read when the command runs.
-    s_.link.setRequestIndex(k);
-    pushByTransport(s_, {34}, {18});
+    // The mode travels with the command: a later click does not change it.
+    pushWithArgument(s_, 34, 18, k);
   });
 }
 

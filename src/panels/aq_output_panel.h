@@ -6,10 +6,12 @@
 // device cannot take is refused here, with the reason, before anything is
 // queued.
 #include <cstdint>
+#include <optional>
 
 namespace qlnf {
 
 struct AqOutFrame;
+struct RefusedDownloadValue;
 struct AqAdjustFrame;
 struct PanelServices;
 
@@ -22,6 +24,10 @@ class AqOutputPanel {
   void Cmd_AQ_Unit_Click();
   // Also the last step of the downloads' write scripts: command 10 on top.
   void bt_AQAdjust_Click();
+  // The first engineering-calibration box (channels 0..AqMaxIndex) that
+  // bt_AQAdjust_Click would refuse, as a download names it; none when all
+  // are taken.
+  std::optional<RefusedDownloadValue> refusedCalibration() const;
   void bt_ReadAQZeroFull_Click();
   // k = the mode: 0 output zero, 1 output full scale, 2 write zero, 3 write full scale.
   void bt_WriteOrOut_Click(int16_t k);
@@ -29,6 +35,10 @@ class AqOutputPanel {
   void bt_FreshDQ_Click();
 
  private:
+  // Channel i's engineering-calibration box as the device takes it; none
+  // when it leaves the 16-bit range.
+  std::optional<int16_t> calibrationOf(int i) const;
+
   AqOutFrame& aqOut_;
   AqAdjustFrame& aqAdjust_;
   const PanelServices& s_;

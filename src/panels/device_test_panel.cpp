@@ -30,8 +30,7 @@ const QColor kIoProtectionOff(0, 255, 0);
 
 void DeviceTestPanel::bt_CheckRAM_Click() {
   trapErrors(QStringLiteral("bt_CheckRAM_Click(Form1)"), [&] {
-    pushByTransport(s_, {40}, {27});
-    s_.link.setRequestIndex(0);
+    pushWithArgument(s_, 40, 27, 0);
   });
 }
 
@@ -97,8 +96,7 @@ void DeviceTestPanel::cmdClearCode_Click() {
     const MsgAnswer answer = s_.dialogs.messageYesNo(
         applicationTitle(), QStringLiteral("停止下位机运行并清除下位机指令\r\n\r\n是否确认？"));
     if (answer != MsgAnswer::Yes) return;
-    pushByTransport(s_, {43}, {32});
-    s_.link.setRequestIndex(0);
+    pushWithArgument(s_, 43, 32, 0);
   });
 }
 

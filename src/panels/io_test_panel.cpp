@@ -29,8 +29,7 @@ const QColor kLampSwitchedOff(128, 255, 128);
 
 void IoTestPanel::lampBoardCheck(const char* procedure, int32_t on) {
   trapErrors(QString::fromLatin1(procedure), [&] {
-    s_.link.setRequestIndex(on);
-    pushByTransport(s_, {44}, {33});
+    pushWithArgument(s_, 44, 33, on);
   });
 }
 

@@ -4,7 +4,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "commands/download_check.h"
+#include "commands/sysparam_record.h"
 #include "common/control_array.h"
+#include "common/device_system_info.h"
 #include "common/device_configuration.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
@@ -59,15 +62,14 @@ void refuseBox(Dialogs& dialogs, QLineEdit* box, const QString& text) {
 
 }  // namespace
 
-void MacGatewayPanel::fillAutomaticAddress() {
+std::array<QString, 6> MacGatewayPanel::datePartOfAddress() const {
   const QDate date = production_.datePicker->date();
-  const int year = date.year() % 100, month = date.month(), day = date.day();
-  auto box = [&](int k) { return controlAt(ethernet_.txt_MAC, k); };
-  box(0)->setText(QStringLiteral("00"));
-  box(1)->setText(s_.device.deviceConfig.ModelMacByteText);
-  box(2)->setText(hexText(year));
-  box(3)->setText(hexText(month));
-  box(4)->setText(hexText(day));
+  return {QStringLiteral("00"), s_.device.deviceConfig.ModelMacByteText, hexText(date.year() % 100),
+          hexText(date.month()), hexText(date.day()), QString()};
+}
+
+void MacGatewayPanel::putSeriesIntoAddress(std::array<QString, 6>& mac) const {
+  const QDate date = production_.datePicker->date();
   const QString seriesText = basic_.txtSeries->text();
   const double leading = leadingNumber(seriesText);
   if (leading > 255) {
@@ -75,12 +77,48 @@ void MacGatewayPanel::fillAutomaticAddress() {
     // over the month, the day and the last byte (bit 15 is lost).
     const auto series = static_cast<uint32_t>(toInt32(strictNumber(seriesText.trimmed()))) & 0xFFFF;
     const uint32_t low = series & 0xFF, high = (series >> 8) & 0xFF;
-    box(5)->setText(hexText(low));
-    box(3)->setText(hexText((high & 0x0F) * 16 + static_cast<uint32_t>(month)));
-    box(4)->setText(hexText(((high >> 4) & 0x07) * 32 + static_cast<uint32_t>(day)));
+    mac[5] = hexText(low);
+    mac[3] = hexText((high & 0x0F) * 16 + static_cast<uint32_t>(date.month()));
+    mac[4] = hexText(((high >> 4) & 0x07) * 32 + static_cast<uint32_t>(date.day()));
   } else {
-    box(5)->setText(hexText(toInt32(leading)));
+    mac[5] = hexText(toInt32(leading));
   }
+}
+
+void MacGatewayPanel::fillAutomaticAddress() {
+  std::array<QString, 6> mac = datePartOfAddress();
+  auto put = [&](int first, int last) {
+    for (int k = first; k <= last; ++k) controlAt(ethernet_.txt_MAC, k)->setText(mac[static_cast<size_t>(k)]);
+  };
+  // The date's bytes stay written when the series cannot be taken.
+  put(0, 4);
+  putSeriesIntoAddress(mac);
+  put(3, 5);
+}
+
+std::optional<RefusedDownloadValue> MacGatewayPanel::refusedMac() const {
+  if (!s_.transport.serial && !s_.transport.network) return std::nullopt;
+  if (controlAt(ethernet_.ophandornot, 1)->isChecked()) {
+    bool built = false;
+    runTrapped(
+        [&] {
+          std::array<QString, 6> mac = datePartOfAddress();
+          putSeriesIntoAddress(mac);
+          built = true;
+        },
+        [](int, const QString&) {});
+    if (!built) return RefusedDownloadValue{QStringLiteral("序列号"), basic_.txtSeries->text()};
+    return std::nullopt;
+  }
+  // The long network parameter record takes the boxes too, and an empty
+  // one is no byte to it.
+  const bool longRecord = s_.transport.network && UsesLongSystemParameterRecord(s_.device.deviceInfo);
+  for (int k = 0; k < 6; ++k) {
+    const QString text = controlAt(ethernet_.txt_MAC, k)->text();
+    if (!isMacByte(text) || (longRecord && text.isEmpty()))
+      return RefusedDownloadValue{numbered(k, u"段MAC地址"), text};
+  }
+  return std::nullopt;
 }
 
 void MacGatewayPanel::bt_MAC_Click() {
@@ -94,8 +132,7 @@ void MacGatewayPanel::bt_MAC_Click() {
       }
     }
     if (!s_.transport.serial && !s_.transport.network) return;
-    pushByTransport(s_, {36}, {26});
-    s_.link.setRequestIndex(0);
+    pushWithArgument(s_, 36, 26, 0);
   });
 }
 

@@ -6,10 +6,13 @@
 // the boxes first, so that a write never fails on a box the device could
 // not take.
 #include <QString>
+#include <array>
+#include <optional>
 
 namespace qlnf {
 
 struct BasicFrame;
+struct RefusedDownloadValue;
 struct ProductionFrame;
 struct EthernetFrame;
 struct PanelServices;
@@ -22,8 +25,17 @@ class MacGatewayPanel {
 
   void bt_MAC_Click();
   void bt_NetGate_Click();
+  // The MAC box bt_MAC_Click would refuse (or, with "自动MAC", the series
+  // the address cannot be built from), as a download names it; none when
+  // the write would go out.
+  std::optional<RefusedDownloadValue> refusedMac() const;
 
  private:
+  // The automatic address as fillAutomaticAddress puts it into the boxes:
+  // the bytes of the date (and the model), then the series over them, which
+  // raises for a series above one byte that is no number.
+  std::array<QString, 6> datePartOfAddress() const;
+  void putSeriesIntoAddress(std::array<QString, 6>& mac) const;
   // The automatic address into the boxes: 00, the model's byte, the year of
   // the century, the month with bits 8-11 of the series above it, the day
   // with bits 12-14 above it, the low byte of the series.

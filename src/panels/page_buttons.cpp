@@ -68,15 +68,11 @@ void PageButtons::btSlaveShow_Click() {
     // No page, no reads: nothing would show their replies.
     const WindowEntry* page = entryOrTell(WindowId::SlavePage, QStringLiteral("查看从设备"));
     if (!page) return;
-    if (s_.transport.serial) {
-      const int rows = twoSlaveRows(s_.device.deviceInfo.DeviceTypeCode) ? 2 : 16;
-      for (int k = 0; k < rows; ++k) pushCommands(s_, {kSerialSlaveRead});
-      s_.link.setRequestIndex(0);
-    } else if (s_.transport.network) {
-      for (int k = 0; k < 16; ++k) pushCommands(s_, {kNetworkSlaveRead});
-      s_.link.setRequestIndex(kNetworkSlaveRowBase);
-    }
-    // Each read raises RequestIndex to the next row when it runs.
+    // Each read carries its own row, the first row on top; a read still
+    // raises RequestIndex to the next row when it runs.
+    const int rows = s_.transport.serial && twoSlaveRows(s_.device.deviceInfo.DeviceTypeCode) ? 2 : 16;
+    for (int k = rows - 1; k >= 0; --k)
+      pushWithArgument(s_, kSerialSlaveRead, kNetworkSlaveRead, (s_.transport.serial ? 0 : kNetworkSlaveRowBase) + k);
     const std::shared_ptr<SlavePageControl> control = slavePage_.lock();
     if (enableMainWindow_) enableMainWindow_(false);
     if (control) control->startCheckTimer(kSlaveWatchdogMs);

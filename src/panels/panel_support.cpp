@@ -30,6 +30,12 @@ void pushByTransport(const PanelServices& services, std::initializer_list<int16_
     pushCommands(services, network);
 }
 
+void pushWithArgument(const PanelServices& services, int16_t serial, int16_t network, int32_t argument) {
+  if (!services.transport.serial && !services.transport.network) return;
+  if (services.link.commandStackFull()) throw TrappedError::subscript();
+  services.link.pushCommand(services.transport.serial ? serial : network, argument);
+}
+
 void deselectOption(QRadioButton* option) {
   if (!option->isChecked()) return;
   QButtonGroup* group = option->group();

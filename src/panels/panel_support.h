@@ -23,6 +23,11 @@ void pushCommands(const PanelServices& services, std::initializer_list<int16_t> 
 void pushByTransport(const PanelServices& services, std::initializer_list<int16_t> serial,
                      std::initializer_list<int16_t> network);
 
+// Pushes `serial` or `network` by the transport chosen, with the argument
+// its request is to carry (it reaches RequestIndex when the command runs,
+// whatever is clicked meanwhile); a full stack raises as pushCommands does.
+void pushWithArgument(const PanelServices& services, int16_t serial, int16_t network, int32_t argument);
+
 // Turns an option off from code. The window's option groups are exclusive,
 // which keeps the operator from clicking an option off but would also keep
 // the program from leaving a group with nothing selected.

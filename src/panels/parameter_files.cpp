@@ -13,6 +13,8 @@
 #include <QTimeEdit>
 #include <algorithm>
 
+#include "commands/aq_outputs.h"
+#include "commands/download_check.h"
 #include "common/ai_tables.h"
 #include "common/aq_station_state.h"
 #include "common/codec.h"
@@ -230,8 +232,17 @@ void ParameterFiles::cmdRead_Click() {
   });
 }
 
-bool ParameterFiles::importMirrorFile() {
-  bool complete = false;
+bool ParameterFiles::takesSomeKey(const std::vector<ParameterRecord>& records, KeySource source) const {
+  return std::any_of(records.begin(), records.end(),
+                     [&](const ParameterRecord& r) { return takesKey(r.key, source); });
+}
+
+bool ParameterFiles::takesSomeKey(const QString& text, KeySource source) const {
+  return takesSomeKey(splitParameterText(text).records, source);
+}
+
+ParameterFiles::ImportOutcome ParameterFiles::importMirrorFile() {
+  ImportOutcome outcome;
   trapErrors(QStringLiteral("ReadTxt_Click(Form1)"), [&] {
     const QString path = f_.param.txtISOAddr->text();
     if (path.trimmed().isEmpty()) {
@@ -259,43 +270,79 @@ bool ParameterFiles::importMirrorFile() {
       return;
     }
     const SplitResult split = splitParameterText(fromAnsi(bytes));
-    if (split.end == SplitEnd::TooManyRecords) throw TrappedError::subscript();
+    if (split.end == SplitEnd::TooManyRecords) {
+      appendErrorLog(TrappedError::subscript().description(), QStringLiteral("ReadTxt_Click(Form1)"));
+      s_.dialogs.messageOk(applicationTitle(),
+                           QStringLiteral("镜像文件的记录超过%1条，没有导入任何参数。").arg(kMaxParameterRecords));
+      return;
+    }
     // A text with no record this window takes (an empty file, one without
     // "|", one re-saved in another encoding) is no import: the window and
     // the MAC option stay as they were.
-    const bool takesSome = std::any_of(split.records.begin(), split.records.end(),
-                                       [&](const ParameterRecord& r) { return takesKey(r.key, KeySource::MirrorFile); });
-    if (!takesSome) {
+    if (!takesSomeKey(split.records, KeySource::MirrorFile)) {
       if (split.end == SplitEnd::EmptyKey)
         appendErrorLog(TrappedError::invalidCall().description(), QStringLiteral("ReadTxt_Click(Form1)"));
       s_.dialogs.messageOk(applicationTitle(), QStringLiteral("镜像文件中没有可导入的参数，没有导入任何参数。"));
       return;
     }
-    // A later MAC write sends the file's address instead of building one.
-    f_.ethernet.ophandornot[0]->setChecked(true);
-    f_.ethernet.ophandornot[1]->setChecked(false);
-    aqStation_.MirrorLoaded = -1;
-    bool accepted = true;
+    outcome.records = static_cast<int>(split.records.size());
+    bool accepted = true, applied = false;
     beginBatch();
-    for (const ParameterRecord& r : split.records)
-      accepted = applyOne(r.key, r.value, KeySource::MirrorFile) != RecordOutcome::Rejected && accepted;
+    for (const ParameterRecord& r : split.records) {
+      if (!matchParameterKey(r.key).row) ++outcome.unrecognised;
+      const RecordOutcome record = applyOne(r.key, r.value, KeySource::MirrorFile);
+      accepted = record != RecordOutcome::Rejected && accepted;
+      applied = applied || record == RecordOutcome::Applied;
+    }
     endBatch();
+    // Only a file of which something was taken is an import: a later MAC
+    // write then sends the file's address instead of building one, and the
+    // AQ station shows the file's verification results.
+    if (applied) {
+      f_.ethernet.ophandornot[0]->setChecked(true);
+      f_.ethernet.ophandornot[1]->setChecked(false);
+      aqStation_.MirrorLoaded = -1;
+    }
     if (split.end == SplitEnd::EmptyKey) throw TrappedError::invalidCall();
-    complete = accepted;
+    outcome.complete = accepted;
   });
-  return complete;
+  return outcome;
 }
 
-void ParameterFiles::ReadTxt_Click() { importMirrorFile(); }
+QString ParameterFiles::unrecognisedText(const ImportOutcome& outcome) {
+  return QStringLiteral("镜像文件的%1条参数中有%2条无法识别，已忽略").arg(outcome.records).arg(outcome.unrecognised);
+}
+
+void ParameterFiles::ReadTxt_Click() {
+  const ImportOutcome outcome = importMirrorFile();
+  // Mostly other lines than this program writes (another encoding, damage):
+  // the operator learns how little of it was taken.
+  if (outcome.mostUnrecognised()) s_.dialogs.messageOk(applicationTitle(), unrecognisedText(outcome) + QStringLiteral("。"));
+}
 
 void ParameterFiles::ReadTxtAndDown_Click() {
-  trapErrors(QStringLiteral("ReadTxtAndDown_Click(Form1)"), [&] {
+  const QString procedure = QStringLiteral("ReadTxtAndDown_Click(Form1)");
+  trapErrors(procedure, [&] {
+    const QString notDownloaded = QStringLiteral("镜像文件未能导入并写入，没有下载任何参数。");
     // Only a file that was taken whole goes to the device, and only when
-    // the parameter write took it: a half-imported window must not be
-    // written, and the AQ panel must not wait for a reply that never comes.
-    const bool written = importMirrorFile() && calls_.cmdSetPara_Vk && calls_.cmdSetPara_Vk();
-    if (!written) {
-      s_.dialogs.messageOk(applicationTitle(), QStringLiteral("镜像文件未能导入并写入，没有下载任何参数。"));
+    // every value the download sends converts: a half-imported window must
+    // not be written, nor part of one, and the AQ panel must not wait for a
+    // reply that never comes.
+    const ImportOutcome imported = importMirrorFile();
+    if (!imported.complete) {
+      s_.dialogs.messageOk(applicationTitle(), notDownloaded);
+      return;
+    }
+    if (imported.mostUnrecognised() &&
+        !askYes(s_.dialogs, unrecognisedText(imported) + QStringLiteral("，是否仍要下载？")))
+      return;
+    if (const std::optional<RefusedDownloadValue> refused =
+            calls_.refusedDownloadValue ? calls_.refusedDownloadValue(procedure) : std::nullopt) {
+      s_.dialogs.messageOk(applicationTitle(), notDownloaded + QStringLiteral("\n") + refusedValueText(*refused));
+      return;
+    }
+    if (!calls_.cmdSetPara_Vk || !calls_.cmdSetPara_Vk()) {
+      s_.dialogs.messageOk(applicationTitle(), notDownloaded);
       return;
     }
     s_.device.operatorModes.SuppressAqDqChange = -1;
@@ -308,11 +355,10 @@ void ParameterFiles::ReadTxtAndDown_Click() {
     }
     if (s_.device.deviceConfig.AqMaxIndex < 0) return;
     run(calls_.bt_WriteAQType_Click);
-    s_.link.setRequestIndex(8);
-    // The zero values first; their reply turns the next run to the full scale.
-    const int16_t zeroFull = s_.transport.serial ? 34 : 18;
-    for (int k = 0; k < 2; ++k)
-      if (!s_.link.pushCommand(zeroFull, QStringLiteral("ReadTxtAndDown_Click(Form1)"))) return;
+    // The zero values first (pushed last), then the full scale.
+    const int16_t zeroFull = s_.transport.serial ? kAqZeroFullWrite : kAqZeroFullWriteNet;
+    for (const int32_t step : {kAqPairFullScale, kAqPairZero})
+      if (!s_.link.pushCommand(zeroFull, step, procedure)) return;
     run(calls_.bt_AQAdjust_Click);
   });
 }

@@ -8,9 +8,13 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
+#include "commands/download_check.h"
 #include "platform/atomic_file.h"
 #include "platform/production_records.h"
+#include "records/mirror_line.h"
 #include "records/parameter_key_table.h"
 #include "records/parameter_snapshot.h"
 
@@ -61,6 +65,10 @@ struct ParameterFileCalls {
   std::function<void(int16_t port)> Combo9_Click;
   std::function<void()> ComboADFilter_Click;
   std::function<void(int16_t channel)> ChnlSensor_Click;
+  // The first value of the download that a builder would refuse (logging
+  // under the procedure given any value the window cannot give); none when
+  // all convert. Unset: nothing is checked.
+  std::function<std::optional<RefusedDownloadValue>(const QString& procedure)> refusedDownloadValue;
 };
 
 class ParameterFiles {
@@ -85,6 +93,9 @@ class ParameterFiles {
   // What the production run applies: the final-tuning text, then the order
   // text.
   void applyProductionTexts();
+  // Whether some record of `text` sets something on this device: a text
+  // with none (empty, no "|", another encoding) is no parameter set.
+  bool takesSomeKey(const QString& text, KeySource source) const;
 
   // The window and the shared state as the writers read them.
   ParameterSnapshot snapshot() const;
@@ -95,8 +106,17 @@ class ParameterFiles {
  private:
   enum class RecordOutcome { Applied, Ignored, Rejected };
 
-  // The import; false when nothing or not everything was applied.
-  bool importMirrorFile();
+  struct ImportOutcome {
+    bool complete = false;  // every record taken: the file may go to the device
+    int records = 0;        // records of the file
+    int unrecognised = 0;   // records of a key no row knows
+    bool mostUnrecognised() const { return 2 * unrecognised > records; }
+  };
+  // The import; not complete when nothing or not everything was applied.
+  ImportOutcome importMirrorFile();
+  bool takesSomeKey(const std::vector<ParameterRecord>& records, KeySource source) const;
+  // "镜像文件的N条参数中有M条无法识别，已忽略".
+  static QString unrecognisedText(const ImportOutcome& outcome);
   // The save's questions 1 to 8; false when the save must end.
   bool saveChecksPass(const ParameterSnapshot& s);
   // Whether a record of `key` from `source` sets anything on this device.
@@ -126,6 +146,8 @@ class ParameterFiles {
     bool active = false;
     bool boxShown = false;
     int unshown = 0;  // rejections only logged
+    std::vector<QString> lines;  // the log lines of the first rejections
+    int unlogged = 0;            // rejections beyond those
   } batch_;
 };
 

@@ -5,6 +5,7 @@
 // line; what the record set before that stays.
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "common/ai_tables.h"
 #include "common/aq_station_state.h"
 #include "common/backcolor.h"
+#include "common/codec.h"
 #include "common/device_configuration.h"
 #include "common/device_record.h"
 #include "common/device_system_info.h"
@@ -33,6 +35,8 @@ namespace qlnf {
 namespace {
 
 const QString kApplyProcedure = QStringLiteral("ApplyParameter(Form1)");
+// Rejections of one text logged each; the rest are counted in one line.
+constexpr size_t kLoggedRejections = 100;
 const QColor kKeyGreen(0, 255, 0);
 
 struct KeyContext {
@@ -286,16 +290,24 @@ ParameterFiles::RecordOutcome ParameterFiles::applyOne(const QString& key, const
              [&](int, const QString& description) {
                const QString message =
                    QStringLiteral("传入参数有错误: ") + key + QStringLiteral(" 和 ") + quotedValue(value);
-               // One box per text: a text of many bad records would
-               // otherwise hold the operator at each of them.
-               if (batch_.active && batch_.boxShown) {
-                 ++batch_.unshown;
-                 appendErrorLog(description + QStringLiteral(" ") + message, kApplyProcedure);
+               if (!batch_.active) {
+                 s_.dialogs.messageOk(applicationTitle(), message);
+                 appendErrorLog(description, kApplyProcedure);
                  return;
                }
-               batch_.boxShown = batch_.active;
-               s_.dialogs.messageOk(applicationTitle(), message);
-               appendErrorLog(description, kApplyProcedure);
+               // One box per text: a text of many bad records would
+               // otherwise hold the operator at each of them. Its log lines
+               // go out together at its end, the first ones only.
+               if (batch_.boxShown) {
+                 ++batch_.unshown;
+               } else {
+                 batch_.boxShown = true;
+                 s_.dialogs.messageOk(applicationTitle(), message);
+               }
+               if (batch_.lines.size() < kLoggedRejections)
+                 batch_.lines.push_back(description + QStringLiteral(" ") + message);
+               else
+                 ++batch_.unlogged;
              });
   return outcome;
 }
@@ -304,14 +316,28 @@ bool ParameterFiles::ApplyParameter(const QString& key, const QString& value, Ke
   return applyOne(key, value, source) != RecordOutcome::Rejected;
 }
 
-void ParameterFiles::beginBatch() { batch_ = {true, false, 0}; }
+void ParameterFiles::beginBatch() {
+  batch_ = {};
+  batch_.active = true;
+}
 
 void ParameterFiles::endBatch() {
-  const int unshown = batch_.unshown;
+  const Batch batch = std::move(batch_);
   batch_ = {};
-  if (unshown > 0)
+  if (!batch.lines.empty()) {
+    // One append for the whole text, however many records it rejected.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString lines;
+    for (const QString& line : batch.lines) lines += errorLogLine(line, kApplyProcedure, stamp) + QStringLiteral("\r\n");
+    if (batch.unlogged > 0)
+      lines += errorLogLine(QStringLiteral("另有 %1 条参数有错误，未逐条记录").arg(batch.unlogged), kApplyProcedure,
+                            stamp) +
+               QStringLiteral("\r\n");
+    appendBoundedLine(logFileName(LogFile::Error), toAnsi(lines));
+  }
+  if (batch.unshown > 0)
     s_.dialogs.messageOk(applicationTitle(),
-                         QStringLiteral("另有 %1 条参数有错误，没有逐条提示，已记入错误日志。").arg(unshown));
+                         QStringLiteral("另有 %1 条参数有错误，没有逐条提示，已记入错误日志。").arg(batch.unshown));
 }
 
 bool ParameterFiles::applyText(const QString& text, KeySource source) {

@@ -229,6 +229,11 @@ bool ParameterPanel::cmdSetPara_Vk() {
     // first of it write the zero values and the second the full-scale ones.
     // Without AQ channels nothing would use it up, and a flag left set would
     // turn a later zero output into a stored write.
+    //
+    // What the window holds now is what goes to the device: a read still on
+    // the line would put the device's old values back into the window and
+    // SysInfo before the writes read them.
+    link.supersedeRequestsInFlight();
     if (s_.transport.serial) {
       link.replaceCommandStack({13, 8, 7, 6, 4, 15, 17}, QStringLiteral("cmdSetPara_Vk(Form1)"));
       aqType_.bt_WriteAQType_Click();

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QLineEdit>
 
+#include "commands/aq_outputs.h"
+#include "commands/download_check.h"
 #include "commands/upgrade_operations.h"
 #include "common/device_configuration.h"
 #include "common/device_system_info.h"
@@ -286,12 +288,22 @@ void ProductionRun::DownBin() {
 void ProductionRun::downloadFinalTuning(ProductionRecordService& service) {
   QString number = production_.DeviceNumber;
   QString text;
-  if (service.TransferDeviceParameter(number, text)) {
-    production_.FinalTuningText = text;
-    DownOrder();
-  } else {
+  if (!service.TransferDeviceParameter(number, text)) {
     tell(finalTuningMissingText() + production_.DeviceNumber);
+    return;
   }
+  // A text of which the window takes nothing (empty, re-saved in another
+  // encoding) holds no final tuning: downloading the window's own values
+  // in its place would be reported as done.
+  if (calls_.takesSomeKey && !calls_.takesSomeKey(text)) {
+    appendErrorLog(QStringLiteral("设备%1的终调参数文本中没有可用的参数记录，参数未下载").arg(production_.DeviceNumber),
+                   QStringLiteral("DownOrder(Form1)"), LogFile::System);
+    stopChain(QStringLiteral("参数下载未开始"),
+              QStringLiteral("终调参数中没有可用的参数，参数未下载,设备编号:") + production_.DeviceNumber);
+    return;
+  }
+  production_.FinalTuningText = text;
+  DownOrder();
 }
 
 void ProductionRun::DownParaAndOrder() {
@@ -346,6 +358,14 @@ void ProductionRun::DownOrder() {
           stopChain(refused, QStringLiteral("终调参数无法应用到窗口，参数未下载"));
           return;
         }
+        // Whole or not at all: a value a write cannot take stops it before
+        // anything is queued.
+        if (const std::optional<RefusedDownloadValue> value =
+                calls_.refusedDownloadValue ? calls_.refusedDownloadValue(QStringLiteral("DownOrder(Form1)"))
+                                            : std::nullopt) {
+          stopChain(refused, QStringLiteral("参数未下载：") + refusedValueText(*value));
+          return;
+        }
         if (!calls_.cmdSetPara_Vk || !calls_.cmdSetPara_Vk()) {
           stopChain(refused, QStringLiteral("参数写入被拒绝，参数未下载"));
           return;
@@ -353,12 +373,10 @@ void ProductionRun::DownOrder() {
         production_.UpgradeState = 0;
         if (calls_.Command3_Click) calls_.Command3_Click();
         if (calls_.bt_WriteAQType_Click) calls_.bt_WriteAQType_Click();
-        // Zero values first, then (the receiver moves the mode on) the
-        // full-scale values.
-        const int16_t aqZeroFull = transport_.serial ? 34 : 18;
-        s_.link.setRequestIndex(8);
-        s_.link.pushCommand(aqZeroFull, QStringLiteral("DownOrder(Form1)"));
-        s_.link.pushCommand(aqZeroFull, QStringLiteral("DownOrder(Form1)"));
+        // Zero values first (pushed last), then the full-scale values.
+        const int16_t aqZeroFull = transport_.serial ? kAqZeroFullWrite : kAqZeroFullWriteNet;
+        for (const int32_t step : {kAqPairFullScale, kAqPairZero})
+          s_.link.pushCommand(aqZeroFull, step, QStringLiteral("DownOrder(Form1)"));
         if (calls_.bt_AQAdjust_Click) calls_.bt_AQAdjust_Click();
         if (calls_.Cmd_LeiCheck_Click) calls_.Cmd_LeiCheck_Click();
       },

@@ -9,7 +9,9 @@
 // DownParaAndOrder); the buttons start the chain.
 #include <QString>
 #include <functional>
+#include <optional>
 
+#include "commands/download_check.h"
 #include "common/device_areas.h"
 #include "link/upgrade_step.h"
 #include "platform/production_records.h"
@@ -37,6 +39,11 @@ struct ParameterDownloadCalls {
   std::function<void()> bt_WriteAQType_Click;  // AQ channel types and their read-back
   std::function<void()> bt_AQAdjust_Click;     // AQ engineering calibration
   std::function<void()> Cmd_LeiCheck_Click;    // internal AI calibration
+  // Whether a final-tuning text sets something on this device (the mirror
+  // import's rule); unset: every text does.
+  std::function<bool(const QString& text)> takesSomeKey;
+  // The first value of the download a write would refuse; unset: none.
+  std::function<std::optional<RefusedDownloadValue>(const QString& procedure)> refusedDownloadValue;
 };
 
 // The two steps after a download that are not the production run's own.

@@ -17,13 +17,30 @@ FolderProductionRecords::FolderProductionRecords(QString folder, WriteTemporary 
 namespace {
 
 // Names a Windows share gives to devices, whatever extension follows them.
+// Windows compares the part before the first dot, in any case and without
+// the blanks and dots at its end ("CON .txt", "nul  .a"), and takes the
+// superscript digits for digits ("COM¹").
 bool reservedOnWindowsShares(const QString& name) {
-  const QString base = name.section(QLatin1Char('.'), 0, 0).toUpper();
-  static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("NUL"), QStringLiteral("AUX"),
-                                      QStringLiteral("PRN")};
+  QString base = name.section(QLatin1Char('.'), 0, 0);
+  while (base.endsWith(QLatin1Char(' ')) || base.endsWith(QLatin1Char('.'))) base.chop(1);
+  base = base.toUpper();
+  static const QStringList devices = {QStringLiteral("CON"),    QStringLiteral("NUL"), QStringLiteral("AUX"),
+                                      QStringLiteral("PRN"),    QStringLiteral("CONIN$"),
+                                      QStringLiteral("CONOUT$")};
   if (devices.contains(base)) return true;
-  return base.size() == 4 && (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT"))) &&
-         base[3] >= QLatin1Char('1') && base[3] <= QLatin1Char('9');
+  if (base.size() != 4 || !(base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT"))))
+    return false;
+  const QChar digit = base[3];
+  return (digit >= QLatin1Char('0') && digit <= QLatin1Char('9')) || digit == QChar(0x00B9) ||
+         digit == QChar(0x00B2) || digit == QChar(0x00B3);
+}
+
+// A character that shows nothing of itself: controls, and the format
+// characters (bidirectional overrides that make "a\u202Etxt.exe" read as
+// another name, zero-width spaces and joiners, tags).
+bool invisibleCharacter(char32_t c) {
+  const QChar::Category category = QChar::category(c);
+  return category == QChar::Other_Control || category == QChar::Other_Format;
 }
 
 // An empty serial-number box reaches the upload as "0": every such device
@@ -38,7 +55,9 @@ bool usableDeviceNumber(const QString& number) {
 bool usableRecordName(const QString& name) {
   if (name.isEmpty() || name.contains(QLatin1String(".."))) return false;
   for (QChar c : name)
-    if (QStringView(u"/\\<>:\"|?*").contains(c) || c.category() == QChar::Other_Control) return false;
+    if (QStringView(u"/\\<>:\"|?*").contains(c)) return false;
+  for (const char32_t c : name.toUcs4())
+    if (invisibleCharacter(c)) return false;
   if (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' '))) return false;
   return !reservedOnWindowsShares(name);
 }

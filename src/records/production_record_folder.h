@@ -41,9 +41,11 @@ QString productionRecordFolder();
 std::unique_ptr<ProductionRecordService> openProductionRecordFolder();
 
 // A name that can name a file on any bench's share: not empty, no path
-// separator, no "..", no control character, none of < > : " | ? *, no
-// trailing dot or blank, and not a device name of Windows (CON, NUL, AUX,
-// PRN, COM1-9, LPT1-9, with or without an extension).
+// separator, no "..", no control or format character (bidirectional
+// overrides, zero-width characters), none of < > : " | ? *, no trailing dot
+// or blank, and not a device name of Windows (CON, NUL, AUX, PRN, CONIN$,
+// CONOUT$, COM0-9, LPT0-9 and with superscript 1-3, in any case, with or
+// without an extension, with blanks or dots before it).
 bool usableRecordName(const QString& name);
 
 }  // namespace qlnf

@@ -65,10 +65,17 @@ ImageFile readImageFile(const QString& path) {
     return out;
   }
   out.digest = sha256Hex(out.bytes);
-  QFile digestFile(path + QStringLiteral(".sha256"));
-  if (digestFile.exists()) {
-    const std::optional<QString> expected =
-        digestFile.open(QIODevice::ReadOnly) ? digestInFile(digestFile.read(4096)) : std::nullopt;
+  // Anything by the digest's name vouches for the image, but only a
+  // regular file is read: a pipe or a device there would hold the window
+  // for good waiting for its bytes.
+  const QString digestPath = path + QStringLiteral(".sha256");
+  const QFileInfo digestInfo(digestPath);
+  if (digestInfo.exists() || digestInfo.isSymLink()) {
+    std::optional<QString> expected;
+    if (digestInfo.isFile()) {
+      QFile digestFile(digestPath);
+      if (digestFile.open(QIODevice::ReadOnly)) expected = digestInFile(digestFile.read(4096));
+    }
     if (!expected || *expected != out.digest) {
       out.error = QStringLiteral("升级文件校验失败: ") + path;
       out.bytes.clear();

@@ -38,8 +38,9 @@ struct ImageFile {
 
 // Reads the file at `path` whole. The size is checked before the read (empty
 // or missing: "文件已损坏，读取失败: ", too large: "升级文件过大: ", each with
-// the path); a "<path>.sha256" beside it must name the file's digest
-// ("升级文件校验失败: " with the path).
+// the path); a "<path>.sha256" beside it must be a regular file that names
+// the file's digest ("升级文件校验失败: " with the path; it is not opened when
+// it is anything else).
 ImageFile readImageFile(const QString& path);
 
 // The folder of "IAP.bin" and the boot images: QLNF_FIRMWARE_DIR, else the

@@ -68,14 +68,24 @@ class AqZeroFullWrite : public LinkTest {
     return block;
   }
   // One network step from the top, as the sequencer will run command 18:
-  // the block, the index its request carries, and the top lowered.
+  // the slot's argument into RequestIndex, the block, the index its request
+  // carries, and the top lowered.
   QByteArray netStep(int32_t* index = nullptr) {
-    const std::optional<QByteArray> block = WriteOutAQ(operations(), Transport::Network);
+    if (const auto argument = operations().commandArgumentAt(operations().commandStackTop()))
+      linkState().RequestIndex = *argument;
+    const std::optional<QByteArray> block = WriteOutAQ(operations());
     if (index) *index = linkState().RequestIndex;
     if (linkState().CommandStackTop > 0) --linkState().CommandStackTop;
     return block.value_or(QByteArray());
   }
   static int modeOf(const QByteArray& block) { return block.isEmpty() ? kNothing : static_cast<uint8_t>(block[0]); }
+  // The pair as a download queues it: the zero pass on top, the full-scale
+  // pass below; with `flagged` the parameter write's flag set between them.
+  void pushPair(int16_t command, bool flagged = false) {
+    linkControl().pushCommand(command, kAqPairFullScale);
+    if (flagged) operatorModes.AqZeroFullWritePending = -1;
+    linkControl().pushCommand(command, kAqPairZero);
+  }
 
   AqPanelValues panel;
 };
@@ -140,8 +150,8 @@ TEST_F(AqZeroFullWrite, NothingSentStillEndsTheStepByItsTimeOut) {
   EXPECT_EQ(status(), QStringLiteral("通讯超时"));
 }
 
-// The two roads of a two-pass write, as the parameter writes queue them: the
-// pending flag between two pushes, or the sub-parameter 8 under two pushes.
+// The two roads of a two-pass write, as the downloads queue it: the pair's
+// two steps with the parameter write's pending flag set, or without it.
 // Whatever comes between the passes, the first writes zero and the second
 // full scale.
 TEST_F(AqZeroFullWrite, TwoPassWritesZeroThenFullScaleWhateverComesBetween) {
@@ -165,10 +175,8 @@ TEST_F(AqZeroFullWrite, TwoPassWritesZeroThenFullScaleWhateverComesBetween) {
       choice.network = !serial;
       const int16_t command = serial ? 34 : 18;
       linkState().CommandStackTop = 0;
-      linkState().RequestIndex = c.road == IndexEight ? 8 : 5;
-      push({command});
-      if (c.road == Flag) operatorModes.AqZeroFullWritePending = -1;
-      push({command});
+      linkState().RequestIndex = 5;
+      pushPair(command, c.road == Flag);
 
       const bool lost = c.between == LostFirstReply || c.between == LostAndRead;
       int32_t index[2] = {-1, -1};
@@ -179,8 +187,8 @@ TEST_F(AqZeroFullWrite, TwoPassWritesZeroThenFullScaleWhateverComesBetween) {
         queueAqZeroFullRead(operations());
         panel.txt_AQV[8] = QStringLiteral("9");
         panel.txt_AQM[9] = QStringLiteral("19");
-        ASSERT_EQ(linkState().CommandStack[linkState().CommandStackTop], serial ? 35 : 15);
-        EXPECT_EQ(linkState().RequestIndex, 0);
+        ASSERT_EQ(operations().commandAt(operations().commandStackTop()), serial ? 35 : 15);
+        EXPECT_EQ(operations().commandArgumentAt(operations().commandStackTop()), 0);
         if (serial) {
           tick();
           reply(35, QByteArray(127, '\0'));
@@ -211,9 +219,7 @@ TEST_F(AqZeroFullWrite, APairWhoseBoxesDoNotAllConvertWritesNothing) {
     removeLogs();
     panel = panelOfThreeTypes();
     panel.txt_AQM[static_cast<size_t>(bad)] = QStringLiteral("?");
-    push({34});
-    operatorModes.AqZeroFullWritePending = -1;
-    push({34});
+    pushPair(34, true);
     EXPECT_EQ(modeOf(serialStep()), kNothing);
     // Put right between the passes: the pair stays refused.
     panel = panelOfThreeTypes();
@@ -231,10 +237,7 @@ TEST_F(AqZeroFullWrite, APairWhoseBoxesDoNotAllConvertWritesNothing) {
 TEST_F(AqZeroFullWrite, AfterAPairWhoseRepliesWereLostOutputZeroStillOutputs) {
   for (const bool indexEight : {false, true}) {
     SCOPED_TRACE(indexEight ? "index 8" : "flag");
-    linkState().RequestIndex = indexEight ? 8 : 0;
-    push({34});
-    if (!indexEight) operatorModes.AqZeroFullWritePending = -1;
-    push({34});
+    pushPair(34, !indexEight);
     EXPECT_EQ(modeOf(serialStep(true)), 2);
     EXPECT_EQ(modeOf(serialStep(true)), 3);
 
@@ -277,13 +280,10 @@ TEST_F(AqZeroFullWrite, StopOrANewScriptDropsAQueuedPair) {
 }
 
 TEST_F(AqZeroFullWrite, AnOutputPushedAboveTheFixedPassRunsAsAsked) {
-  push({34});
-  operatorModes.AqZeroFullWritePending = -1;
-  push({34});
+  pushPair(34, true);
   EXPECT_EQ(modeOf(serialStep()), 2);
   // "输出满度" pushed between the passes runs first and outputs.
-  linkState().RequestIndex = 1;
-  push({34});
+  linkControl().pushCommand(34, 1);
   EXPECT_EQ(modeOf(serialStep()), 1);
   EXPECT_EQ(modeOf(serialStep()), 3);
   EXPECT_EQ(linkState().RequestIndex, 3);

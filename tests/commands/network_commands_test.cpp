@@ -9,6 +9,7 @@
 #include "commands/ai_calibration.h"
 #include "commands/ai_operations.h"
 #include "commands/ai_points.h"
+#include "commands/aq_outputs.h"
 #include "commands/aq_panel.h"
 #include "commands/clock_records.h"
 #include "commands/identity_records.h"
@@ -865,23 +866,23 @@ TEST_F(NetworkLinkTest, TheTwoPassZeroFullWriteSendsZeroThenFullScale) {
   struct Case {
     const char* road;
     bool flagged;
-    int32_t index;  // what the pusher left
     uint16_t firstIndex, secondIndex;
   };
-  const Case cases[] = {{"the pending flag", true, 0, 2, 3}, {"index 8", false, 8, 9, 0}};
+  const Case cases[] = {{"the pending flag", true, 2, 3}, {"index 8", false, 9, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.road);
     operatorModes.AqZeroFullWritePending = c.flagged ? -1 : 0;
-    linkState().RequestIndex = c.index;
-    push({18, 18});
+    linkState().RequestIndex = 0;
+    // As a download queues the pair: the zero pass on top.
+    linkControl().pushCommand(18, kAqPairFullScale);
+    linkControl().pushCommand(18, kAqPairZero);
     tick();
     ASSERT_TRUE(waiting());
     EXPECT_EQ(u16(lastDatagram(), 14), c.firstIndex);
     EXPECT_EQ(lastDatagram().mid(18, 9).toHex(' '), hex("02 E8 03 A0 0F 00 00 E8 03").toHex(' '));
     writeReply();
     // "读零满" between the passes.
-    linkState().RequestIndex = 0;
-    push({15});
+    linkControl().pushCommand(15, 0);
     tick();
     EXPECT_EQ(u16(lastDatagram(), 12), 15);
     tick();

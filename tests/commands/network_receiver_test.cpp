@@ -22,6 +22,7 @@
 #include "common/zigbee_parameters.h"
 #include "link/device_link.h"
 #include "link/device_operation.h"
+#include "link/link_control.h"
 #include "link/link_state.h"
 #include "link/net_request_words.h"
 #include "link/network_fixture.h"
@@ -156,6 +157,31 @@ TEST_F(NetworkReceiverTest, OnlyTheReplyToTheAwaitedRequestEndsTheWait) {
   EXPECT_TRUE(waiting());
   readReply(QByteArray(118, '\0'));
   EXPECT_FALSE(waiting());
+}
+
+// Every request on its way when a download replaces the stack is
+// superseded: the awaited one's reply ends its wait, a read that does not
+// wait is answered later; neither is handled, a line each. A request sent
+// after the download is handled as any other.
+TEST_F(NetworkReceiverTest, RequestsADownloadSupersededEndTheirWaitButAreNotHandled) {
+  push({50, 2});
+  tick();  // the zero points: no wait
+  tick();  // the alarm state: waits
+  ASSERT_TRUE(waiting());
+  const auto zeroNumber = static_cast<uint16_t>(linkState().ReadSequenceNumber - 1);
+  linkControl().supersedeRequestsInFlight();
+  host.setStatus(QStringLiteral("before"));
+  readReply(QByteArray(66, '\0'));
+  EXPECT_FALSE(waiting());
+  deliver(replyDatagram(0x4C, zeroNumber, QByteArray(64, '\0')));
+  EXPECT_EQ(status(), QStringLiteral("before"));
+  EXPECT_EQ(logCount(QStringLiteral("的应答已作废")), 2);
+  EXPECT_EQ(logCount(QStringLiteral("服务10003 项20 索引0")), 1);
+
+  waitForAlarmRead();
+  readReply(QByteArray(66, '\0'));
+  EXPECT_FALSE(waiting());
+  EXPECT_EQ(status(), QStringLiteral("读AI上下限报警状态成功"));
 }
 
 TEST_F(NetworkReceiverTest, TheAqStationTakesEveryDatagramOfADeviceWithAq) {
@@ -401,6 +427,13 @@ TEST_F(NetworkDispatchTable, WriteRepliesThatDoMoreThanReport) {
   answer({WR, 10003, 5, 0, AI, nullptr, true});
   EXPECT_EQ(linkState().CommandStackTop, 1);
   EXPECT_EQ(linkState().CommandStack[1], 1);
+  // Not while the parameter write they were queued above still waits: the
+  // device's old parameters would replace what it sends.
+  link->replaceCommandStack({100, 4}, QStringLiteral("Test"));
+  answer({WR, 10003, 5, 0, AI, nullptr, true});
+  EXPECT_EQ(linkState().CommandStackTop, 1);
+  EXPECT_EQ(linkState().CommandStack[1], 4);
+  link->emptyCommandStack();
   // The lamp-board check acknowledged: the index goes back to 0.
   linkState().RequestIndex = 1;
   answer({WR, 10003, 23, 0, N, nullptr, true});
@@ -514,7 +547,9 @@ TEST_F(NetworkDispatchTable, RepliesThatQueueTheReadsTheyNeed) {
     ASSERT_EQ(linkState().CommandStackTop, 2);
     EXPECT_EQ(linkState().CommandStack[1], 30);
     EXPECT_EQ(linkState().CommandStack[2], 15);
-    EXPECT_EQ(linkState().RequestIndex, 0);
+    // The read carries its sub-parameter; RequestIndex is the sequencer's.
+    EXPECT_EQ(operations().commandArgumentAt(2), 0);
+    EXPECT_EQ(linkState().RequestIndex, 7);
   }
   // A type write that asked to leave the panel alone queues nothing.
   link->emptyCommandStack();

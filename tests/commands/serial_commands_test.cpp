@@ -354,10 +354,11 @@ const std::vector<Row>& rows() {
       {74, 71, "05 06", 7, 10000, u"正在写入冗余信息", N, page(PageId::Redundancy, "05 06")},
       {77, 66, "", 71, 3000, u"正在读取从设备转发信息", N},
       {78, 67, "07", 7, 3000, u"正在写入从设备转发信息", N, page(PageId::SlaveForwarding, "07")},
-      // Conditioning board; the page's items are later work (item 0 for now).
-      {81, 81, "01", 8, 3000, u"正在启动调理板校准", N},
+      // Conditioning board: a start or stop sends the item in RequestIndex
+      // (the page pushes it as the command's argument) plus one.
+      {81, 81, "01", 8, 3000, u"正在启动调理板校准", N, [](LinkTest& t) { t.linkState().RequestIndex = 0; }},
       {82, 82, "", 13, 3000, u"正在读取调理板校准值", N},
-      {83, 83, "01", 8, 3000, u"正在停止调理板校准并写入校准值", N},
+      {83, 83, "01", 8, 3000, u"正在停止调理板校准并写入校准值", N, [](LinkTest& t) { t.linkState().RequestIndex = 0; }},
       {84, 84, "", 163, 3000, u"正在读取调理板所有校准值", N},
       {85, 85, "08 09", 163, 3000, u"正在设置调理板所有校准值", N, page(PageId::Conditioning, "08 09")},
       {86, 86, "01", 11, 3000, u"正在读取调理板当前值", N},

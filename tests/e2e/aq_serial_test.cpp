@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "commands/aq_outputs.h"
 #include "commands/aq_types.h"
 #include "common/aq_tables.h"
 #include "common/backcolor.h"
@@ -130,7 +131,7 @@ TEST_F(AqSerial, OutputTwoPassAndSwitchingWritesReachTheDeviceAndReadBack) {
     EXPECT_TRUE(waitUntil([&] { return f.txtAQ[3]->text() == QStringLiteral("7.25"); }));
   }
 
-  // A two-pass zero/full write as the parameter write queues it, with "读零满"
+  // A two-pass zero/full write as a download queues it, with "读零满"
   // pressed while the device still works on the first pass.
   f.txt_AQV[0]->setText(QStringLiteral("1"));
   f.txt_AQV[8]->setText(QStringLiteral("9.5"));
@@ -138,9 +139,9 @@ TEST_F(AqSerial, OutputTwoPassAndSwitchingWritesReachTheDeviceAndReadBack) {
   f.txt_AQM[9]->setText(QStringLiteral("20.5"));
   sim.faultForCode(34, sim::Fault{sim::FaultKind::Delay, 400}, 1);
   before = sim.requestCount();
-  ASSERT_TRUE(link.pushCommand(34));
+  ASSERT_TRUE(link.pushCommand(34, kAqPairFullScale));
   operatorModes.AqZeroFullWritePending = -1;
-  ASSERT_TRUE(link.pushCommand(34));
+  ASSERT_TRUE(link.pushCommand(34, kAqPairZero));
   ASSERT_TRUE(sim.waitFor([&](const auto&) { return codesFrom(before).contains(34); }, 5000));
   queueAqZeroFullRead(link);
   ASSERT_TRUE(sim.waitFor(

@@ -224,6 +224,42 @@ TEST_F(SequencerTest, ErrorInsideATickIsLoggedShownAndRetried) {
   EXPECT_EQ(linkState().CommandStackTop, 0);
 }
 
+// A slot's argument is put into RequestIndex just before its command runs,
+// on each run of the slot; a slot without one, and a command its guard
+// skips, leave RequestIndex as they find it, and a row that moves it on
+// (the slave read's next row) still does.
+TEST_F(SequencerTest, AnArgumentReachesRequestIndexJustBeforeItsCommandRuns) {
+  linkState().RequestIndex = 77;
+  deviceConfig.AqMaxIndex = -1;
+  push({32});
+  linkControl().pushCommand(32, 5);
+  linkControl().pushCommand(35, 0);
+  tick();  // 35 skipped: no AQ channels
+  EXPECT_EQ(linkState().RequestIndex, 77);
+  tick();
+  EXPECT_EQ(lastWritten(), serialFrame(32, hex("05 01")));
+  EXPECT_EQ(linkState().RequestIndex, 6);
+  replyOfLength(32, 19);
+  tick();
+  EXPECT_EQ(lastWritten(), serialFrame(32, hex("06 01")));
+  replyOfLength(32, 19);
+
+  // Tried again after a trapped tick: the argument again, whatever changed
+  // RequestIndex in between.
+  linkControl().pushCommand(kRaisingCommand, 3);
+  bool fails = true;
+  link->window().provide<RaisingValue>([&] {
+    if (fails) throw TrappedError::typeMismatch();
+    return RaisingValue{55 + operations().requestIndex()};
+  });
+  tick();
+  EXPECT_EQ(linkState().RequestIndex, 3);
+  linkState().RequestIndex = 40;
+  fails = false;
+  tick();
+  EXPECT_EQ(lastWritten(), serialFrame(58));
+}
+
 TEST_F(SequencerTest, HeldPollingIsNotRestartedByReplyOrTimeOut) {
   struct Case {
     const char* hold;

@@ -10,6 +10,8 @@
 #include "support/fake_link_host.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
+#include "support/log_files.h"
+#include "link/link_control.h"
 
 namespace qlnf::test {
 
@@ -150,6 +152,46 @@ TEST_F(ReceiverTest, OnlyTheExpectedFunctionCodeEndsTheWait) {
   port->setReceiveThreshold(13);
   port->deliver(frameOfLength(37, 13));
   EXPECT_FALSE(timer1().isEnabled());
+}
+
+// A download superseded the request on the line: its reply ends the wait it
+// ends but is not handled (no success text, nothing shown), one log line; a new
+// request of the same code is answered as any other.
+TEST_F(ReceiverTest, ARequestADownloadSupersededEndsItsWaitButIsNotHandled) {
+  struct Case {
+    const char* name;
+    bool timedOut;       // its time-out passed before the download
+    bool nextSent;       // and the next request left before the download
+    bool sentAgain;      // a new request of its code left before the reply came
+    bool answeredFirst;  // its reply came before the download
+    bool ends;           // the reply ends the wait running then
+    bool handled;
+  };
+  const Case cases[] = {
+      {"awaited", false, false, false, false, true, false},
+      {"timed out, answered during the next wait", true, false, false, false, false, false},
+      {"timed out, the next request out, then the download", true, true, false, false, false, false},
+      {"the same code asked again", false, false, true, false, true, true},
+      {"answered before the download", false, false, false, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    removeLogs();
+    await(37, 13);
+    if (c.answeredFirst) port->deliver(frameOfLength(37, 13));
+    if (c.timedOut) timeOut();
+    if (c.nextSent) await(73, 13);
+    linkControl().supersedeRequestsInFlight();
+    if (c.timedOut && !c.nextSent) await(73, 13);
+    if (c.sentAgain || c.answeredFirst) await(37, 13);
+    host.setStatus(QStringLiteral("x"));
+    port->deliver(frameOfLength(37, 13));
+    EXPECT_EQ(!waiting(), c.ends);
+    // Any whole reply clears the status line; only a handled one says more.
+    EXPECT_EQ(status(), c.handled ? takenText(37) : QString());
+    EXPECT_EQ(logCount(QStringLiteral("下载参数前发出的请求（功能码37）的应答已作废")), c.handled ? 0 : 1);
+    if (waiting()) timeOut();
+  }
 }
 
 TEST_F(ReceiverTest, WhileTheAqStationIsOpenItTakesEveryReply) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "common/trap.h"
@@ -117,6 +118,58 @@ TEST(TaskStack, ReplaceFillsFromSlotZeroOnlyWhenItFits) {
   s.stack().empty();
   EXPECT_EQ(s.top, 0);
   EXPECT_EQ(s.slots[2], 6);
+}
+
+// The link keeps an argument per slot: it stays with its task while the
+// task waits, leaves with it (pop, replace, empty, a new task in the slot),
+// moves with it when others are dropped, and the queries tell tasks apart
+// by it.
+TEST(TaskStack, AnArgumentTravelsWithItsTaskAndLeavesWithIt) {
+  std::array<int16_t, 5> slots{};
+  std::array<uint8_t, 5> tags{};
+  std::array<std::optional<int32_t>, 5> arguments{};
+  int16_t top = 0;
+  auto stack = [&] { return TaskStack(slots, top, &refusedWithNumber, tags, arguments); };
+  stack().push(34, QStringLiteral("P"), 1, 9);
+  stack().push(34, QStringLiteral("P"), 2, 8);
+  stack().push(35, QStringLiteral("P"), 1);
+  EXPECT_EQ(stack().argumentAt(3), std::nullopt);
+  EXPECT_EQ(stack().argumentAt(2), 8);
+  EXPECT_TRUE(stack().queued(34, 9));
+  EXPECT_FALSE(stack().queued(35, 0));
+  EXPECT_THROW(stack().argumentAt(5), TrappedError);
+
+  // Dropped by tag: the others keep their arguments, the freed slots none.
+  stack().dropTagged(1);
+  EXPECT_EQ(top, 1);
+  EXPECT_EQ(slots[1], 34);
+  EXPECT_EQ(stack().argumentAt(1), 8);
+  EXPECT_EQ(stack().argumentAt(2), std::nullopt);
+
+  // A pop clears it: raising the top again shows the task without it.
+  stack().pop();
+  EXPECT_TRUE(stack().raiseTop());
+  EXPECT_EQ(stack().topTask(), 34);
+  EXPECT_EQ(stack().argumentAt(1), std::nullopt);
+
+  // A new task in the slot, a new script and an emptied stack carry none.
+  stack().push(44, QStringLiteral("P"), 0, 1);
+  stack().set(2, 45);
+  EXPECT_EQ(stack().argumentAt(2), std::nullopt);
+  stack().push(44, QStringLiteral("P"), 0, 1);
+  const std::array<int16_t, 2> script{13, 4};
+  EXPECT_TRUE(stack().replace(script));
+  for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(stack().argumentAt(slot), std::nullopt) << slot;
+  stack().push(44, QStringLiteral("P"), 0, 0);
+  stack().empty();
+  EXPECT_TRUE(stack().raiseTop());
+  EXPECT_TRUE(stack().raiseTop());
+  EXPECT_EQ(stack().argumentAt(2), std::nullopt);
+  // A stack without arguments reads none and pushes all the same.
+  SmallStack plain;
+  EXPECT_TRUE(plain.stack().push(5, QStringLiteral("P"), 0, 3));
+  EXPECT_EQ(plain.stack().argumentAt(1), std::nullopt);
+  EXPECT_FALSE(plain.stack().queued(5, 3));
 }
 
 }  // namespace

@@ -83,8 +83,7 @@ TEST_F(PageNeverShown, ASlaveReadReplyFillsItsRowHiddenAndClosingEmptiesIt) {
   SlavePage made = makeSlavePage(*context);
   entry = made.entry;
   auto* page = static_cast<SlaveInfoForm*>(entry.window.get());
-  for (int k = 0; k < 2; ++k) linkControl().pushCommand(32);
-  linkControl().setRequestIndex(0);
+  for (int k = 1; k >= 0; --k) linkControl().pushCommand(32, k);
   made.control->startCheckTimer(5000);
   tick();
   reply(32, encodeSlaveInfoRecord({0, 9, 1, 11, 1000, 3}));

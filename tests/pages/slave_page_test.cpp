@@ -109,8 +109,7 @@ class SlavePageTest : public PageLinkTest {
   // the watchdog armed, "写入" off, the page shown and disabled.
   void openPage() {
     const int reads = choice.serial ? slaveRowCount(deviceInfo.DeviceTypeCode) : 16;
-    for (int k = 0; k < reads; ++k) linkControl().pushCommand(choice.serial ? 32 : 19);
-    linkControl().setRequestIndex(choice.serial ? 0 : 256);
+    for (int k = reads - 1; k >= 0; --k) linkControl().pushCommand(choice.serial ? 32 : 19, (choice.serial ? 0 : 256) + k);
     page->startCheckTimer(5000);
     page->enableWriteButton(false);
     entry.show();

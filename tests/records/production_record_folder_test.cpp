@@ -93,7 +93,11 @@ TEST(ProductionRecordFolder, RefusesDeviceNumbersThatCannotNameAFile) {
                            "0",
                            // names a Windows share cannot hold
                            "CON", "nul", "Aux.txt", "PRN.1", "COM1", "com9.log", "LPT5", "a<b", "a>b", "a:b",
-                           "a\"b", "a?b", "a*b", "N1."}) {
+                           "a\"b", "a?b", "a*b", "N1.",
+                           // the other device names, and names Windows reads as one
+                           "COM0", "LPT0", "COM¹", "lpt³.x", "CONIN$", "conout$.x", "CON .txt", "nul  .a", "AUX..x",
+                           // characters that show nothing: a name that reads as another
+                           "a\u202Etxt.exe", "a\u200Bb", "N1\u2066", "N\uFEFF2", "a\U000E0041b"}) {
     SCOPED_TRACE(name);
     QTemporaryDir dir;
     FolderProductionRecords records(dir.path());
@@ -109,7 +113,7 @@ TEST(ProductionRecordFolder, RefusesDeviceNumbersThatCannotNameAFile) {
   EXPECT_FALSE(usableRecordName(u("a|b")));
   EXPECT_FALSE(usableRecordName(u("N1 ")));
   EXPECT_TRUE(usableRecordName(u("WQ-1 2.3_设备")));
-  for (const char* name : {"COM10", "COM0", "CONSOLE", "LPT", "00", "N0", " N1"}) {
+  for (const char* name : {"COM10", "COM⁴", "CONSOLE", "CONIN", "LPT", "00", "N0", " N1", "N 1.txt"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(usableRecordName(u(name)));
   }

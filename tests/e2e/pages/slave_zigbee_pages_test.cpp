@@ -35,8 +35,7 @@ void openSlavePage(Form1& f, const WindowEntry& entry, int reads) {
   SlavePageControl& control = *static_cast<SlaveInfoForm*>(entry.window.get());
   LinkControl& link = LinkTestAccess::control(f.link());
   const bool serial = f.optComm[0]->isChecked();
-  for (int k = 0; k < reads; ++k) link.pushCommand(serial ? 32 : 19);
-  link.setRequestIndex(serial ? 0 : 256);
+  for (int k = reads - 1; k >= 0; --k) link.pushCommand(serial ? 32 : 19, (serial ? 0 : 256) + k);
   control.startCheckTimer(5000);
   control.enableWriteButton(false);
   entry.show();

@@ -55,7 +55,7 @@ TEST_F(MacGateway, AutomaticAddressFromModelDateAndSeries) {
     panel().bt_MAC_Click();
     EXPECT_EQ(mac().join(u' '), QString::fromLatin1(c.address));
     EXPECT_EQ(runOrder(), QList<int>{36});
-    EXPECT_EQ(linkState().RequestIndex, 0);
+    EXPECT_EQ(runArguments(), QList<std::optional<int32_t>>{0});
   }
   useNetwork();
   linkState().CommandStackTop = 0;

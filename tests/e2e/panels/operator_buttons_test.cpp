@@ -45,7 +45,7 @@ struct ButtonCase {
   std::function<void(Form1&, MainWindow&)> press;
   ButtonTransport via;
   QList<int> run;                        // what the sequencer runs, top first
-  std::optional<int> requestIndex = {};  // RequestIndex after the click (77 before)
+  std::optional<int> requestIndex = {};  // the argument of the command that runs first; RequestIndex stays 77
   std::function<void(Form1&, ProgramStates&)> check = {};
   QStringList boxes = {};
   std::vector<MsgAnswer> answers = {};
@@ -208,8 +208,12 @@ TEST_F(OperatorButtons, EachButtonOnEachTransport) {
     dialogs().answers.assign(c.answers.begin(), c.answers.end());
     c.press(*form, form.root());
     EXPECT_EQ(runOrder(), c.run);
-    if (c.requestIndex) EXPECT_EQ(linkState().RequestIndex, *c.requestIndex);
-    else EXPECT_EQ(linkState().RequestIndex, 77);
+    // The sub-parameter travels with the command it was clicked for; the
+    // click leaves RequestIndex to the sequencer.
+    if (c.requestIndex && !c.run.isEmpty()) {
+      EXPECT_EQ(runArguments().front(), c.requestIndex);
+    }
+    EXPECT_EQ(linkState().RequestIndex, 77);
     if (c.check) c.check(*form, *this);
     EXPECT_EQ(shownTexts(), c.boxes);
   }

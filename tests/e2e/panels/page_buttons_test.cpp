@@ -93,7 +93,7 @@ TEST_F(PageButtonsTest, TheSlaveViewQueuesItsRowsAndHoldsThePageUntilTheyCome) {
     bool network;
     uint8_t typeCode;
     int reads;
-    int requestIndex;
+    int firstRow;  // the argument of the first read; each next read the next row
   };
   const Case cases[] = {{"KTZ200 (0x31)", false, 0x31, 2, 0},
                         {"KTZ210 (0x54)", false, 0x54, 2, 0},
@@ -109,7 +109,10 @@ TEST_F(PageButtonsTest, TheSlaveViewQueuesItsRowsAndHoldsThePageUntilTheyCome) {
     form->btSlaveShow->setEnabled(true);
     form->btSlaveShow->click();
     EXPECT_EQ(runOrder(), QList<int>(c.reads, c.network ? 19 : 32));
-    EXPECT_EQ(linkState().RequestIndex, c.requestIndex);
+    QList<std::optional<int32_t>> rows;
+    for (int k = 0; k < c.reads; ++k) rows << c.firstRow + k;
+    EXPECT_EQ(runArguments(), rows);
+    EXPECT_EQ(linkState().RequestIndex, 77);
     EXPECT_EQ(steps, (QStringList{"timer 5000 main off", "write off", "show", "page off"}));
     EXPECT_TRUE(form->isEnabled());
   }

@@ -5,6 +5,7 @@
 #include "common/list_texts.h"
 #include "connection/window_lists.h"
 #include "link/link_state.h"
+#include "link/page_port.h"
 #include "sim/device_model.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
@@ -27,6 +28,12 @@ QList<int> PanelTest::runOrder() {
   QList<int> run;
   for (int i = linkState().CommandStackTop; i >= 1; --i) run << linkState().CommandStack[i];
   return run;
+}
+
+QList<std::optional<int32_t>> PanelTest::runArguments() {
+  QList<std::optional<int32_t>> arguments;
+  for (int i = pagePort().commandStackTop(); i >= 1; --i) arguments << pagePort().commandArgumentAt(i);
+  return arguments;
 }
 
 void PanelTest::connectDevice(uint8_t deviceType, int serialPorts) {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QTimeEdit>
+#include <optional>
 
 #include "e2e/window/serial_window_fixture.h"
 #include "e2e/window/window_fixture.h"
@@ -21,8 +22,10 @@ class PanelTest : public SerialWindowTest {
 
   // Slots 0 to the top; the last entry runs first.
   QList<int> stack();
-  // What the sequencer runs, from the top down to slot 1.
+  // What the sequencer runs, from the top down to slot 1, and what each was
+  // pushed with (none: it runs on RequestIndex as it finds it).
   QList<int> runOrder();
+  QList<std::optional<int32_t>> runArguments();
 
   void useNetwork() { form->optComm[1]->setChecked(true); }
   FakeDialogs& dialogs();

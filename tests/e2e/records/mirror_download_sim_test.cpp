@@ -6,14 +6,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <functional>
+#include <optional>
 
 #include "common/operator_modes.h"
 #include "connection/main_window.h"
+#include "e2e/net_sim_window_fixture.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/link_state.h"
 #include "link/link_test_access.h"
 #include "panels/parameter_files.h"
 #include "records/mirror_content.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 namespace {
@@ -140,6 +144,62 @@ TEST_F(MirrorDownload, TheFilesSeriesNumberReplacesTheDevicesOwn) {
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(u'|'));
 }
 
+// A reply still on its way when "导入并下载" replaces the stack belongs to
+// the device as it was: it ends its wait but changes nothing, so the file's
+// values are what the device receives. The reply comes late (a delay fault)
+// to a read of "取参数" or of the start-up, which the operator clicked
+// through by starting the download at once.
+TEST_F(MirrorDownload, AReadOnTheLineWhenTheDownloadStartsChangesNothing) {
+  struct Case {
+    const char* name;
+    int code;         // the read whose reply comes late
+    int delayMs;      // by how much
+    bool atStartUp;   // the start-up's read (else "取参数"'s)
+    std::function<void(ParameterSnapshot&)> edit;
+    std::function<bool(sim::DeviceModel&)> arrived;
+  };
+  const Case cases[] = {
+      {"system information of \"取参数\"", 1, 1500, false,
+       [](ParameterSnapshot& s) {
+         s.series = QStringLiteral("1234");
+         s.moduleAddress = QStringLiteral("7");
+       },
+       [](sim::DeviceModel& m) { return m.sysInfo.serialNumber == 1234 && m.sysInfo.moduleAddress == 7; }},
+      {"internal calibration of the start-up", 62, 800, true,
+       [](ParameterSnapshot& s) { s.aiInternal[0] = QStringLiteral("503"); },
+       [](sim::DeviceModel& m) { return m.channels.internal[0] == 503; }},
+  };
+  Form1& f = connect();
+  const ParameterSnapshot device = files().snapshot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParameterSnapshot set = device;
+    c.edit(set);
+    const QString path = savedMirrorFile(dir, set, QStringLiteral("%1.txt").arg(c.code));
+    ASSERT_FALSE(path.isEmpty());
+    removeLogs();
+    // Late enough that the download is clicked first, and within the
+    // read's wait (a reply after its time-out is superseded all the same).
+    sim.faultForCode(c.code, sim::Fault{sim::FaultKind::Delay, c.delayMs}, 1);
+    const size_t before = sim.requestCount();
+    if (c.atStartUp) {
+      f.cmdStop->click();
+      startOn(QStringLiteral("WQ100"));
+    } else {
+      f.cmdGetSys->click();
+    }
+    ASSERT_TRUE(sim.waitFor([&](const auto&) { return codesFrom(before).contains(c.code); }, 10000));
+    f.txtISOAddr->setText(path);
+    f.ReadTxtAndDown->click();
+    EXPECT_TRUE(
+        waitUntil([&] { return LinkTestAccess::state(f.link()).CommandStackTop == 0 && sim.withModel(c.arrived); }, 15000));
+    // One line says the late reply was not handled.
+    const QString dropped = QStringLiteral("下载参数前发出的请求（功能码%1）的应答已作废").arg(c.code);
+    EXPECT_TRUE(waitUntil([&] { return logCount(dropped) == 1; }, 3000));
+    EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(u'|'));
+  }
+}
+
 // A HOL5AAQ: eight AQ channels, voltage and current ones.
 class AqMirrorDownload : public SimWindowTest {
  protected:
@@ -199,6 +259,101 @@ TEST_F(AqMirrorDownload, TheFilesAqValuesArriveInTheDevice) {
   ASSERT_GE(first, 0);
   EXPECT_EQ(sent.mid(first, 4), (QList<int>{10, 34, 34, 38}));
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(u'|'));
+}
+
+// The start-up's zero/full read answered late, after "导入并下载" was
+// clicked: the device's old points do not come back into the panel, and the
+// file's points are what the device stores.
+TEST_F(AqMirrorDownload, AStartUpReadAnsweredAfterTheDownloadBeganChangesNothing) {
+  Form1& f = startOn(QStringLiteral("HOL5AAQ"));
+  ASSERT_TRUE(waitUntil(
+      [&] { return f.txt_AQM[9]->text() == QStringLiteral("19.999") && LinkTestAccess::state(f.link()).CommandStackTop == 0; },
+      10000));
+  ParameterSnapshot set = form.root().parameterFiles().snapshot();
+  set.aqVoltage[0] = QStringLiteral("0.25");
+  set.aqVoltage[8] = QStringLiteral("9.5");
+  set.aqCurrent[1] = QStringLiteral("4.2");
+  set.aqCurrent[9] = QStringLiteral("19.8");
+  const QString path = savedMirrorFile(dir, set, QStringLiteral("aq.txt"));
+  ASSERT_FALSE(path.isEmpty());
+  f.cmdStop->click();
+
+  removeLogs();
+  sim.faultForCode(35, sim::Fault{sim::FaultKind::Delay, 800}, 1);
+  const size_t before = sim.requestCount();
+  startOn(QStringLiteral("HOL5AAQ"));
+  ASSERT_TRUE(sim.waitFor([&](const auto&) { return codesFrom(before).contains(35); }, 10000));
+  f.txtISOAddr->setText(path);
+  f.ReadTxtAndDown->click();
+  auto arrived = [&] {
+    return sim.withModel([](sim::DeviceModel& m) {
+      const sim::ChannelData& c = m.channels;
+      return c.aqVoltageZero[0] == 250 && c.aqVoltageFull[0] == 9500 && c.aqCurrentZero[1] == 4200 &&
+             c.aqCurrentFull[1] == 19800;
+    });
+  };
+  EXPECT_TRUE(waitUntil([&] { return LinkTestAccess::state(f.link()).CommandStackTop == 0 && arrived(); }, 15000));
+  EXPECT_TRUE(waitUntil([] { return logCount(QStringLiteral("下载参数前发出的请求（功能码35）的应答已作废")) == 1; }, 3000));
+  EXPECT_EQ(f.txt_AQV[8]->text(), QStringLiteral("9.5"));
+  EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(u'|'));
+}
+
+// Over the network: "取参数"'s system-parameter read does not wait for its
+// reply, so a late one arrives while the download already runs. It changes
+// nothing; the file's series and module address reach the device.
+class NetMirrorDownload : public NetSimWindowTest {
+ protected:
+  NetMirrorDownload() : NetSimWindowTest(QStringLiteral("127.0.0.135")) {}
+  void SetUp() override {
+    sim::DeviceModel& m = sim.model();
+    m.sysInfo.deviceType = 104;
+    m.sysInfo.serialNumber = 2345;
+    m.identifyAs(144, 1, "WQ100");
+    startDevice();
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(NetMirrorDownload, AReadOnItsWayWhenTheDownloadStartsChangesNothing) {
+  Form1& f = pickDevice([](const RequestLog& log) {
+    return std::any_of(log.begin(), log.end(), [](const auto& r) { return r.net.service == 10003; });
+  });
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return f.lblNUM->text().endsWith(QStringLiteral("2345")) && LinkTestAccess::state(f.link()).CommandStackTop == 0;
+      },
+      10000));
+  ParameterSnapshot set = form.root().parameterFiles().snapshot();
+  set.series = QStringLiteral("1234");
+  set.moduleAddress = QStringLiteral("7");
+  const QString path = savedMirrorFile(dir, set, QStringLiteral("net.txt"));
+  ASSERT_FALSE(path.isEmpty());
+
+  removeLogs();
+  // The read's reply comes well after the download began and well before
+  // its parameter write (the download's first write is slow to answer).
+  sim.faultForNet(sim::kReadKind, 10003, 1, sim::Fault{sim::FaultKind::Delay, 800}, 1);
+  sim.faultForNet(sim::kWriteKind, 10003, 27, sim::Fault{sim::FaultKind::Delay, 1600}, 1);
+  const size_t before = sim.requestCount();
+  auto sent = [&](uint8_t kind, uint16_t item) -> std::optional<sim::LoggedRequest> {
+    const RequestLog log = sim.requests();
+    for (size_t i = log.size(); i-- > before;)
+      if (log[i].net.kind == kind && log[i].net.service == 10003 && log[i].net.item == item) return log[i];
+    return std::nullopt;
+  };
+  f.cmdGetSys->click();
+  ASSERT_TRUE(sim.waitFor([&](const auto&) { return sent(sim::kReadKind, 1).has_value(); }, 10000));
+  f.txtISOAddr->setText(path);
+  f.ReadTxtAndDown->click();
+  // The late reply comes while the download's first writes run, before the
+  // parameter write; one line says it was not handled.
+  ASSERT_TRUE(waitUntil([&] { return sent(sim::kWriteKind, 4).has_value(); }, 15000));
+  EXPECT_EQ(logCount(QStringLiteral("下载参数前发出的请求（服务10003 项1 索引0）的应答已作废")), 1);
+  const QByteArray block = sent(sim::kWriteKind, 4)->net.payload;
+  ASSERT_GE(block.size(), 9);
+  EXPECT_EQ(block.left(4).toHex(' '), "d2 04 00 00");  // the series 1234
+  EXPECT_EQ(static_cast<uint8_t>(block[8]), 7);         // the module address
+  EXPECT_TRUE(boxWatch.boxes.isEmpty()) << qPrintable(boxWatch.boxes.join(u'|'));
 }
 
 }  // namespace

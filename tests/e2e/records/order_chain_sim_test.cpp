@@ -15,6 +15,7 @@
 #include "support/fake_platform.h"
 #include "support/fake_timer.h"
 #include "support/link_parts.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 
@@ -79,5 +80,39 @@ TEST_F(OrderChainSimTest, AnOrderOnTheCommandLineWritesTheFinalTuningSeriesIntoT
 }
 
 }  // namespace
+
+// The final-tuning text of the device holds nothing the window takes (an
+// empty file, one re-saved in UTF-8): "下载终调参数" stops before anything is
+// written, says so and logs it; the device keeps its parameters.
+TEST_F(OrderChainSimTest, AFinalTuningTextWithNothingUsableStopsTheDownloadAndWritesNothing) {
+  sim.withModel([](sim::DeviceModel& m) { m.sysInfo.serialNumber = 2345; });
+  restartWith(orderRecords({{"设备序列号", "144202405206789"}}));
+  static_cast<FakeTimer&>(*form->Time2Start).fire();
+  ASSERT_TRUE(stepUntil([&] { return !deviceInfo.MainVersionText.isEmpty() && linkState().CommandStackTop == 0; }));
+  const QString params = QDir(records.path()).filePath(QStringLiteral("params/144202405206789.txt"));
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"empty", QByteArray()},
+      {"utf-8", QString::fromUtf8("模块地址€77|\r\n序列号€6789|\r\n").toUtf8()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(params, c.bytes);
+    removeLogs();
+    statuses.clear();
+    production.UpgradeState = 0;
+    const size_t before = sim.requestCount();
+    form->cmd_DownOAPara->click();
+    for (int i = 0; i < 10; ++i) step();
+    EXPECT_EQ(production.UpgradeState, 255);
+    EXPECT_TRUE(statuses.contains(QString::fromUtf8("参数下载未开始"))) << qPrintable(statuses.join(u'|'));
+    EXPECT_EQ(logCount(QString::fromUtf8("设备144202405206789的终调参数文本中没有可用的参数记录"), kSystemLog), 1);
+    const auto log = sim.requests();
+    for (size_t i = before; i < log.size(); ++i) EXPECT_NE(log[i].code, 4) << "a parameter write went out";
+    EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.sysInfo.moduleAddress; }), 1);
+  }
+}
 
 }  // namespace qlnf::test

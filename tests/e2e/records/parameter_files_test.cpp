@@ -19,6 +19,7 @@
 #include "link/link_state.h"
 #include "records/mirror_content.h"
 #include "records/mirror_line.h"
+#include "platform/dialogs.h"
 #include "panels/parameter_files.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_production_records.h"
@@ -375,7 +376,8 @@ TEST_F(ParameterFilesTest, ImportAndDownloadQueuesTheWritesAboveTheWriteScript) 
   EXPECT_EQ(run.mid(0, 3), (QList<int>{10, 34, 34}));
   EXPECT_TRUE(run.contains(5));
   EXPECT_EQ(operatorModes.SuppressAqDqChange, -1);
-  EXPECT_EQ(linkState().RequestIndex, 8);
+  // The zero pass and the full-scale pass each carry their step.
+  EXPECT_EQ(runArguments().mid(1, 2), (QList<std::optional<int32_t>>{8, 9}));
 
   linkState().CommandStackTop = 0;
   useNetwork();
@@ -409,6 +411,132 @@ TEST_F(ParameterFilesTest, ImportAndDownloadQueuesNothingWhenTheImportFails) {
     EXPECT_EQ(operatorModes.SuppressAqDqChange, 0);
     EXPECT_EQ(boxes(), c.boxes);
   }
+}
+
+// A download goes whole or not at all: a value a write cannot take, found
+// before anything is queued, stops it with the value named. Over both
+// transports.
+TEST_F(ParameterFilesTest, ADownloadWithAValueAWriteCannotTakeQueuesNothingAndNamesIt) {
+  readyToSave();  // an NYT1800: AI 0..5 and 8..10; AQ 0 voltage, AQ 1 current
+  const QString good = path("good.txt");
+  ASSERT_TRUE(savedTo(good));
+  const struct {
+    const char* record;  // appended: it replaces the file's own value
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"0号AQ通道零点的电压值€abc", "0号AQ通道零点的电压值", "abc"},
+      {"0号AQ通道满度的电压值€40", "0号AQ通道满度的电压值", "40"},  // 40000 thousandths
+      {"1号AQ通道满度的电流值€-33", "1号AQ通道满度的电流值", "-33"},
+      {"1号AQ通道工程校准值€40000", "1号AQ通道工程校准值", "40000"},
+      {"5路AI上限报警值€99999", "5路AI上限报警值", "99999"},
+      {"3路AI内部校准值€x", "3路AI内部校准值", "x"},
+      // 17 characters of two bytes each: 34 bytes in a 32-byte field.
+      {"PD_Tag标识€测测测测测测测测测测测测测测测测测", "PD_Tag标识", "测测测测测测测测测测测测测测测测测"},
+      {"MAC地址€00-E9-18-5-14-XY", "5段MAC地址", "XY"},
+  };
+  for (const bool network : {false, true}) {
+    if (network) useNetwork();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.key << (network ? " (network)" : ""));
+      const QString file = path("refused.txt");
+      putFileBytes(file, bytesOfFile(good) + toAnsi(mirrorText(c.record) + QStringLiteral("|\r\n")));
+      form->txtISOAddr->setText(file);
+      linkState().CommandStackTop = 0;
+      operatorModes.SuppressAqDqChange = 0;
+      operatorModes.AqZeroFullWritePending = 0;
+      dialogs().transcript.clear();
+      files().ReadTxtAndDown_Click();
+      EXPECT_EQ(linkState().CommandStackTop, 0);
+      EXPECT_EQ(operatorModes.SuppressAqDqChange, 0);
+      EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
+      EXPECT_EQ(boxes(), QStringList{mirrorText("镜像文件未能导入并写入，没有下载任何参数。\n“%1”的值“%2”无法写入设备")
+                                         .arg(mirrorText(c.key), mirrorText(c.value))});
+    }
+    // The file as it was goes out.
+    form->txtISOAddr->setText(good);
+    dialogs().transcript.clear();
+    files().ReadTxtAndDown_Click();
+    EXPECT_GT(linkState().CommandStackTop, 5);
+    EXPECT_TRUE(boxes().isEmpty()) << qPrintable(boxes().join(u'|'));
+  }
+}
+
+// Most records of a file not recognised (another encoding, damage): "导入参数"
+// says how many, "导入并下载" asks first and sends nothing on "否". Order keys
+// are recognised (ignored by design), and a file this program wrote is
+// imported without a word.
+TEST_F(ParameterFilesTest, AFileOfMostlyUnrecognisedRecordsIsToldOrAskedAbout) {
+  readyToSave();
+  const QString file = path("mixed.txt");
+  putFileBytes(file, toAnsi(mirrorText("模块地址€9|\r\n不认识€1|\r\n\x01\x02€2|\r\n员工编号€A7|\r\n")));
+  form->txtISOAddr->setText(file);
+  files().ReadTxt_Click();
+  EXPECT_EQ(form->txtModuleAddr->text(), QStringLiteral("9"));
+  EXPECT_TRUE(boxes().isEmpty());  // two of four: not most
+
+  putFileBytes(file, toAnsi(mirrorText("模块地址€8|\r\n不认识€1|\r\n模块地圵€2|\r\n")));
+  const QString told = mirrorText("镜像文件的3条参数中有2条无法识别，已忽略");
+  files().ReadTxt_Click();
+  EXPECT_EQ(form->txtModuleAddr->text(), QStringLiteral("8"));
+  EXPECT_EQ(boxes(), QStringList{told + mirrorText("。")});
+
+  for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+    SCOPED_TRACE(answer == MsgAnswer::Yes ? "yes" : "no");
+    linkState().CommandStackTop = 0;
+    dialogs().transcript.clear();
+    dialogs().answers = {answer};
+    files().ReadTxtAndDown_Click();
+    EXPECT_EQ(boxes(), QStringList{told + mirrorText("，是否仍要下载？")});
+    EXPECT_EQ(linkState().CommandStackTop > 0, answer == MsgAnswer::Yes);
+  }
+}
+
+// A file whose every record is rejected is no import: neither the MAC
+// option nor the AQ station's flag changes; one record taken is enough.
+TEST_F(ParameterFilesTest, OnlyAnImportThatAppliedARecordSwitchesTheMacOptionAndFlagsTheStation) {
+  readyToSave();
+  const QString file = path("rejected.txt");
+  for (const bool oneTaken : {false, true}) {
+    SCOPED_TRACE(oneTaken ? "one record taken" : "all rejected");
+    QString text = mirrorText("IP地址€1.2|\r\n0号串口检验位€x|\r\n");
+    if (oneTaken) text += mirrorText("模块地址€6|\r\n");
+    putFileBytes(file, toAnsi(text));
+    form->txtISOAddr->setText(file);
+    form->ophandornot[1]->setChecked(true);
+    aqStation.MirrorLoaded = 0;
+    files().ReadTxt_Click();
+    EXPECT_EQ(form->ophandornot[0]->isChecked(), oneTaken);
+    EXPECT_EQ(aqStation.MirrorLoaded, oneTaken ? -1 : 0);
+  }
+}
+
+// A text of many rejected records: one box, one append to the error log
+// with the first 100 and a line that counts the rest. Over 32768 records:
+// "导入参数" refuses the file with a box too.
+TEST_F(ParameterFilesTest, ManyRejectedRecordsAreLoggedInOneAppendAndTooManyAreRefusedWithABox) {
+  readyToSave();
+  QString text;
+  for (int i = 0; i < kMaxParameterRecords; ++i) text += mirrorText("IP地址€1|");
+  const QString file = path("rejected.txt");
+  putFileBytes(file, toAnsi(text));
+  form->txtISOAddr->setText(file);
+  removeLogs();
+  files().ReadTxt_Click();
+  EXPECT_EQ(boxes(), (QStringList{mirrorText("传入参数有错误: IP地址 和 1"),
+                                  mirrorText("另有 %1 条参数有错误，没有逐条提示，已记入错误日志。")
+                                      .arg(kMaxParameterRecords - 1)}));
+  EXPECT_EQ(logCount(QStringLiteral("ApplyParameter(Form1)")), 101);
+  EXPECT_EQ(logCount(mirrorText("另有 %1 条参数有错误，未逐条记录").arg(kMaxParameterRecords - 100)), 1);
+  EXPECT_LT(logText().size(), 40000);
+
+  putFileBytes(file, toAnsi(text + mirrorText("模块地址€4|")));
+  dialogs().transcript.clear();
+  removeLogs();
+  files().ReadTxt_Click();
+  EXPECT_EQ(boxes(), QStringList{mirrorText("镜像文件的记录超过32768条，没有导入任何参数。")});
+  EXPECT_EQ(logCount(QStringLiteral("ReadTxt_Click(Form1)")), 1);
+  EXPECT_NE(form->txtModuleAddr->text(), QStringLiteral("4"));
 }
 
 TEST_F(ParameterFilesTest, AFileThatGivesNoRecordImportsAndDownloadsNothing) {

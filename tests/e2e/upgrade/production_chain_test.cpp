@@ -8,6 +8,7 @@
 #include "common/production_state.h"
 #include "e2e/upgrade/production_run_fixture.h"
 #include "link/link_state.h"
+#include "link/page_port.h"
 
 namespace qlnf::test {
 
@@ -87,7 +88,9 @@ TEST_F(ProductionRunTest, ParameterDownloadAppliesTheFinalTuningTextThenQueuesTh
   EXPECT_EQ(production.BinFileName, QStringLiteral("main.bin"));
   EXPECT_EQ(production.UpgradeState, 0);
   EXPECT_EQ(stack(), (QList<int16_t>{8, 34, 34}));
-  EXPECT_EQ(linkState().RequestIndex, 8);
+  // The zero pass (on top) and the full-scale pass each carry their step.
+  EXPECT_EQ(pagePort().commandArgumentAt(2), 8);
+  EXPECT_EQ(pagePort().commandArgumentAt(1), 9);
 
   // Over the network the same download queues the network writes.
   form->optComm[1]->setChecked(true);
@@ -207,13 +210,26 @@ TEST_F(ProductionRunTest, RefusalsLeaveTheDeviceUntouchedAndSayWhy) {
        [](ProductionRun& r) { r.cmd_DownOAPara_Click(); }, {QStringLiteral("终调参数无法应用到窗口，参数未下载")}, 255},
       {"record service failing", [&] { records.failCalls = true; }, [](ProductionRun& r) { r.cmd_DownOAPara_Click(); },
        {QStringLiteral("DownOAPara_Click有错误")}, 0},
+      {"final-tuning text with nothing the window takes",
+       [&] {
+         production.UpgradeState = 1;
+         records.parameters[QStringLiteral("N100")] = QString();
+         textTakesSomeKey = false;
+       },
+       [](ProductionRun& r) { r.DownParaAndOrder(); },
+       {QStringLiteral("终调参数中没有可用的参数，参数未下载,设备编号:N100")}, 255, QStringLiteral("参数下载未开始")},
+      {"a value a write of the download cannot take",
+       [&] { refusedValue = RefusedDownloadValue{QStringLiteral("0号AQ通道零点的电压值"), QStringLiteral("abc")}; },
+       downOrder, {QStringLiteral("参数未下载：“0号AQ通道零点的电压值”的值“abc”无法写入设备")}, 255,
+       QStringLiteral("参数下载未开始")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // A fresh folder, service and device for each case.
     for (const QString& name : QDir(firmware.path()).entryList(QDir::Files | QDir::System)) QFile::remove(firmwarePath(name));
     records = FakeProductionRecords();
-    setParaAccepts = applyAccepts = true;
+    setParaAccepts = applyAccepts = textTakesSomeKey = true;
+    refusedValue.reset();
     done.clear();
     platform.fakeDialogs().transcript.clear();
     form->optComm[0]->setChecked(true);

@@ -45,6 +45,8 @@ class ProductionRunTest : public SerialWindowTest {
     calls.bt_WriteAQType_Click = [this] { done << QStringLiteral("bt_WriteAQType_Click"); };
     calls.bt_AQAdjust_Click = [this] { done << QStringLiteral("bt_AQAdjust_Click"); };
     calls.Cmd_LeiCheck_Click = [this] { done << QStringLiteral("Cmd_LeiCheck_Click"); };
+    calls.takesSomeKey = [this](const QString&) { return textTakesSomeKey; };
+    calls.refusedDownloadValue = [this](const QString&) { return refusedValue; };
     services = std::make_unique<PanelServices>(PanelServices{
         linkControl(), DeviceAreas(device), production, platform.fakeDialogs(), form->transport(),
         [this](const QString& text) { form->setStatus(text); }});
@@ -82,6 +84,8 @@ class ProductionRunTest : public SerialWindowTest {
   std::unique_ptr<ProductionRun> run;
   bool setParaAccepts = true;
   bool applyAccepts = true;
+  bool textTakesSomeKey = true;                     // what the final-tuning text is found to hold
+  std::optional<RefusedDownloadValue> refusedValue;  // what a write of the download would refuse
   QStringList done;  // the parameter calls, in order
 };
 

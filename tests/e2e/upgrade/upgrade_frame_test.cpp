@@ -1,5 +1,9 @@
 // The frame "升级": cutting an image into blocks, the file's checks and the
 // manual upgrade with its confirmation.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "commands/upgrade_operations.h"
 #include "e2e/upgrade/production_run_fixture.h"
 #include "link/link_state.h"
@@ -80,6 +84,20 @@ TEST_F(ProductionRunTest, ImageFilesAreSizedAndCheckedBeforeTheyReplaceTheBlocks
   const QString large = writeFile(QStringLiteral("large.bin"), {});
   ASSERT_TRUE(QFile::resize(large, kMaxUpgradeImageBytes + 1));
   const QString missing = firmwarePath(QStringLiteral("missing.bin"));
+  // Digests that are no regular file: a pipe with a writer, a folder, a
+  // link to nothing.
+  const QString piped = writeFile(QStringLiteral("piped.bin"), image);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(piped + QStringLiteral(".sha256")).constData(), 0600), 0);
+  const int writer = ::open(QFile::encodeName(piped + QStringLiteral(".sha256")).constData(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  // More than a read of the digest asks for, buffer included: such a read
+  // would come back with the right digest instead of waiting.
+  const QByteArray line = (sha256Hex(image) + QStringLiteral("\n")).toLatin1().leftJustified(32768, ' ');
+  ASSERT_EQ(::write(writer, line.constData(), static_cast<size_t>(line.size())), line.size());
+  const QString folder = writeFile(QStringLiteral("folder.bin"), image);
+  ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral(".sha256")));
+  const QString dangling = writeFile(QStringLiteral("dangling.bin"), image);
+  ASSERT_TRUE(QFile::link(firmwarePath(QStringLiteral("nowhere")), dangling + QStringLiteral(".sha256")));
 
   struct Case {
     QString path;
@@ -92,6 +110,9 @@ TEST_F(ProductionRunTest, ImageFilesAreSizedAndCheckedBeforeTheyReplaceTheBlocks
       {empty, QStringLiteral("文件已损坏，读取失败: ") + empty},
       {missing, QStringLiteral("文件已损坏，读取失败: ") + missing},
       {large, QStringLiteral("升级文件过大: ") + large},
+      {piped, QStringLiteral("升级文件校验失败: ") + piped},
+      {folder, QStringLiteral("升级文件校验失败: ") + folder},
+      {dangling, QStringLiteral("升级文件校验失败: ") + dangling},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(qPrintable(c.path));
@@ -110,6 +131,7 @@ TEST_F(ProductionRunTest, ImageFilesAreSizedAndCheckedBeforeTheyReplaceTheBlocks
       EXPECT_EQ(boxes(), QStringList{c.message});
     }
   }
+  ::close(writer);
 }
 
 TEST_F(ProductionRunTest, UpgradeButtonAsksBeforeItReplacesTheProgram) {

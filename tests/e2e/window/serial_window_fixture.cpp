@@ -48,6 +48,7 @@ void SerialWindowTest::SetUp() {
 
 OperationContext& SerialWindowTest::operations() { return LinkTestAccess::operations(form->link()); }
 LinkControl& SerialWindowTest::linkControl() { return LinkTestAccess::control(form->link()); }
+PagePort& SerialWindowTest::pagePort() { return LinkTestAccess::pages(form->link()); }
 LinkState& SerialWindowTest::linkState() { return LinkTestAccess::state(form->link()); }
 
 void SerialWindowTest::reply(uint8_t code, const QByteArray& payload) { port->deliver(serialFrame(code, payload)); }

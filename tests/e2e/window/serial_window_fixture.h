@@ -19,6 +19,7 @@
 namespace qlnf {
 class DeviceLink;
 class LinkControl;
+class PagePort;
 class OperationContext;
 struct LinkState;
 class Timer;
@@ -48,6 +49,8 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
   // its commands on it.
   OperationContext& operations();
   LinkControl& linkControl();
+  // The link as a page sees it: the stack's slots and their arguments.
+  PagePort& pagePort();
   LinkState& linkState();
   FakeTimer& fake(const std::unique_ptr<Timer>& t);
   FakeTimer& timer1();
