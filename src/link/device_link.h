@@ -81,8 +81,6 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void setPollPace(int16_t milliseconds);
   // The serial port chosen when the window has none (port number index + 1).
   void setComPortIndex(int16_t index);
-  // The latest datagram of the device.
-  const QByteArray& netReceiveBuffer() const;
   DeviceState& device() override { return device_; }
   const DeviceState& device() const override { return device_; }
   ProductionState& production() override { return production_; }
