@@ -47,8 +47,8 @@ struct SysInfoExtras {
 SysInfoExtras SysInfoReplyCore(const QByteArray& frame, bool serialChosen, DeviceSystemInfo& info);
 
 // Network read reply of service 10003 item 1 (the whole datagram, data from
-// byte 12), DistributeSysParam without its window. Errors are logged as
-// DistributeSysParam(Form1).
+// byte 12): the decoder of the network system-parameter row, whose window
+// shows the result. Errors are logged as DistributeSysParam(Form1).
 SysInfoExtras DistributeSysParamCore(const QByteArray& datagram, DeviceSystemInfo& info);
 
 // The DI debounce as the window shows it: the stored 16-bit count of tenths

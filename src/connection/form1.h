@@ -147,9 +147,6 @@ class Form1 : public QWidget, public MainWindowControls {
   // ---- system information and parameters
   void ShowSysInfo();
   void lblNUM_Change();
-  // Network decoder of the system-parameter read (service 10003 item 1),
-  // NetReceiveBuffer in; ends with ShowSysInfo when the datagram is whole.
-  void DistributeSysParam();
   // A decoded system-information record on the screen: what the decoder
   // shows itself, then (when the record was whole) ShowSysInfo and what
   // the record carries on one transport only.
@@ -158,9 +155,6 @@ class Form1 : public QWidget, public MainWindowControls {
   // field does not fit) when nothing may be written: the caller then queues
   // no write.
   bool ChangeParameter();
-
-  // ---- what other windows call on the main window
-  void SendCommand();
 
   // ---- operator panels
   WindowPanelCalls panels;

@@ -28,7 +28,6 @@
 #include "common/vberror.h"
 #include "connection/form1.h"
 #include "connection/serial_number.h"
-#include "link/device_link.h"
 #include "platform/dialogs.h"
 
 namespace qlnf {
@@ -216,11 +215,6 @@ void Form1::lblNUM_Change() {
       datePicker->setDate(date);
     }
   }, LogFile::System);
-}
-
-void Form1::DistributeSysParam() {
-  const SysInfoExtras extras = DistributeSysParamCore(link_->netReceiveBuffer(), device_.deviceInfo);
-  trapErrors(QStringLiteral("DistributeSysParam(Form1)"), [&] { showSysInfoRecord(extras); });
 }
 
 void Form1::showSysInfoRecord(const SysInfoExtras& extras) {

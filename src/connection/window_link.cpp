@@ -59,8 +59,6 @@ void Form1::connectLink() {
   connectNetworkDevices(*this);
 }
 
-void Form1::SendCommand() { link_->SendCommand(); }
-
 QString Form1::chosenPort() const {
   return ComPort && ComPort->currentIndex() >= 0 ? ComPort->currentText() : QString();
 }

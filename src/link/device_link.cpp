@@ -96,7 +96,6 @@ void DeviceLink::resetNetReplyCount() { state_.NetReplyCounter = 0; }
 void DeviceLink::resetTimeoutCount() { state_.TimeoutCounter = 0; }
 void DeviceLink::setPollPace(int16_t milliseconds) { state_.PollInterval = milliseconds; }
 void DeviceLink::setComPortIndex(int16_t index) { state_.ComPortIndex = index; }
-const QByteArray& DeviceLink::netReceiveBuffer() const { return state().NetReceiveBuffer; }
 Dialogs& DeviceLink::dialogs() { return platform_.dialogs(); }
 WindowPort& DeviceLink::window() { return *window_; }
 void DeviceLink::setRequestIndex(int32_t index) { state_.RequestIndex = index; }

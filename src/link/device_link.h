@@ -81,8 +81,6 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void setPollPace(int16_t milliseconds);
   // The serial port chosen when the window has none (port number index + 1).
   void setComPortIndex(int16_t index);
-  // The latest datagram of the device.
-  const QByteArray& netReceiveBuffer() const;
   DeviceState& device() override { return device_; }
   const DeviceState& device() const override { return device_; }
   ProductionState& production() override { return production_; }
@@ -178,14 +176,16 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void OpenComPort(const QString& settings);
 
   // ---------------------------------------------------------------- network requests
-  // One read request of RequestService, RequestItem and RequestIndex (a
-  // read of item 14 then moves RequestIndex on to the next slave row); one
-  // write request carrying NetWritePayload. Each records the words and block
-  // it sent, numbers the request with its own counter and starts the
-  // receive watchdog. False when nothing went out (logged as
-  // ReadCmd(Form1) / WriteCmd(Form1)); a number taken stays taken.
-  bool ReadCmd(const QString& procedure = QStringLiteral("ReadCmd(Form1)"));
-  bool WriteCmd(const QString& procedure = QStringLiteral("WriteCmd(Form1)"));
+  // One read request of `words` (a read of item 14 then moves RequestIndex
+  // on to the next slave row); one write request of `words` carrying
+  // `block` (a write of a long-working item lengthens the watchdog). Each
+  // numbers the request with its own counter, leaves its words in
+  // RequestService, RequestItem and RequestIndex as the latest request's,
+  // records them for the reply and starts the receive watchdog. False when
+  // nothing went out (logged as ReadCmd(Form1) / WriteCmd(Form1)); a number
+  // taken stays taken.
+  bool ReadCmd(const NetRequestWords& words);
+  bool WriteCmd(const NetRequestWords& words, const QByteArray& block);
 
   // ---------------------------------------------------------------- network receiver
   // One datagram on wsckR_W. Only the selected device's address and port are
@@ -302,9 +302,10 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void attachReplyTaker(ReplyTaker* taker) override { replyTaker_ = taker; }
   void detachReplyTaker() override { replyTaker_ = nullptr; }
   // The taker's own requests, on the link's port and socket with its shared
-  // buffers, selectors and sequence numbers, but outside the main window's
-  // work: the receive watchdog is neither started nor changed, no reply is
-  // awaited by the link, and a read of item 14 leaves RequestIndex alone.
+  // buffers, request words and sequence numbers, but outside the main
+  // window's work: the receive watchdog is neither started nor changed, no
+  // reply is awaited by the link, and a read of item 14 leaves RequestIndex
+  // at the index it carried.
   // False, or no number, when nothing went out (logged; the network
   // requests under `procedure`, the station's own sender name); the network
   // sends give the sequence number their request carried.
@@ -359,6 +360,18 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   // old.
   const SentNetRequest* latestRequest(bool read, int32_t sequence) const;
   void recordRequest(bool read, int32_t sequence, const NetRequestWords& words);
+  // The words the sequencer's row selected (RequestService, RequestItem,
+  // RequestIndex).
+  NetRequestWords selectedWords() const;
+  // A request's words stay in the selectors until the next request.
+  void keepLatestWords(const NetRequestWords& words);
+  // The datagram of a read, or of a write carrying `block`, numbered with the
+  // counter of its kind; its words are kept as the latest request's and
+  // recorded for its reply. TrappedError when the block does not fit.
+  QByteArray numberRead(const NetRequestWords& words);
+  QByteArray numberWrite(const NetRequestWords& words, const QByteArray& block);
+  // A request datagram out on wsckR_W; TrappedError when it cannot go.
+  void sendRequestDatagram(const QByteArray& datagram);
   // Filters run on arrival, before a datagram waits anywhere: a datagram
   // from a host that is not the device, an announcement that cannot be
   // listed; each refusal counted through the throttles.

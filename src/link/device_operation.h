@@ -79,8 +79,8 @@ using CommandStep = void (*)(OperationContext& link);
 // frame (payload from byte 3) or datagram (read data from byte 12).
 using ReplyHandler = void (*)(OperationContext& link, const QByteArray& reply);
 
-// A network request is a read (ReadCmd after the selectors are set) or a
-// write (the row's payload builder makes the block, WriteCmd sends it); a
+// A network request is a read (ReadCmd of the words the selectors hold) or
+// a write (the row's payload builder makes the block, WriteCmd sends it); a
 // network row handles the replies of its own kind to its own selectors.
 enum class NetKind : uint8_t { None, Read, Write };
 

@@ -56,7 +56,8 @@ struct LinkState {
 
   // ---- network I/O state
   QByteArray NetReceiveBuffer;
-  QByteArray NetWritePayload;
+  // The words a network row selects for its request; every request sent,
+  // the station's too, leaves its words here until the next one.
   int32_t RequestService = 0;
   int32_t RequestItem = 0;
   int32_t RequestIndex = 0;                  // also the sub-parameter of some serial requests

@@ -1,6 +1,7 @@
 // The network command set at work: one command of the top slot per tick.
-// A read sets its selectors and goes out through ReadCmd; a write has its
-// block made by the row's payload builder and goes out through WriteCmd.
+// A read sets its selectors and sends their words through ReadCmd; a write
+// has its block made by the row's payload builder and sends it with the
+// selectors' words through WriteCmd.
 // Most reads do not wait: their replies are handled whenever they come. A
 // command that waits records which request it waits for, so that only the
 // reply to that request ends the wait.
@@ -42,15 +43,12 @@ bool DeviceLink::runNetworkCommand(int16_t number, uint16_t firmwareVersion) {
   BlockPage* const pageOfRow = page(c->page);
   bool sent = false;
   if (c->net == NetKind::Read) {
-    if (c->select ? c->select(*this) : c->service != 0) sent = ReadCmd();
+    if (c->select ? c->select(*this) : c->service != 0) sent = ReadCmd(selectedWords());
   } else if (c->net == NetKind::Write) {
     std::optional<QByteArray> block;
     if (c->payload) block = c->payload(*this);
     else if (pageOfRow && c->writesPageBlock()) block = pageOfRow->writeBlock(Transport::Network, number);
-    if (block) {
-      state_.NetWritePayload = *std::move(block);
-      sent = WriteCmd();
-    }
+    if (block) sent = WriteCmd(selectedWords(), *block);
   }
 
   if (c->waitMs > 0 && (!c->waitsWhen || c->waitsWhen(*this))) {
@@ -67,36 +65,6 @@ bool DeviceLink::runNetworkCommand(int16_t number, uint16_t firmwareVersion) {
   if (pageOfRow && c->pageWriteRow()) pageOfRow->afterWrite(Transport::Network, number);
   if (!sent) return true;
   return !((c->staysOnTop && c->staysOnTop(*this)) || (pageOfRow && pageOfRow->moreToWrite(number)));
-}
-
-std::optional<int32_t> DeviceLink::sendStationRead(const NetRequestWords& words, const QString& procedure) {
-  state_.RequestService = words.service;
-  state_.RequestItem = words.item;
-  state_.RequestIndex = words.index;
-  // The link's own read, less what belongs to the main window's work: the
-  // watchdog as it was, and RequestIndex as the station set it (a read of
-  // item 14 would move it on to the next slave row).
-  const bool watching = timMscon->isEnabled();
-  const bool sent = ReadCmd(procedure);
-  state_.RequestIndex = words.index;
-  timMscon->setEnabled(watching);
-  if (!sent) return std::nullopt;
-  return state_.ReadSequenceNumber;
-}
-
-std::optional<int32_t> DeviceLink::sendStationWrite(const NetRequestWords& words, const QByteArray& block,
-                                                    const QString& procedure) {
-  state_.RequestService = words.service;
-  state_.RequestItem = words.item;
-  state_.RequestIndex = words.index;
-  state_.NetWritePayload = block;
-  const bool watching = timMscon->isEnabled();
-  const int interval = timMscon->interval();
-  const bool sent = WriteCmd(procedure);
-  if (timMscon->interval() != interval) timMscon->setInterval(interval);
-  timMscon->setEnabled(watching);
-  if (!sent) return std::nullopt;
-  return state_.WriteSequenceNumber;
 }
 
 }  // namespace qlnf

@@ -27,9 +27,11 @@ class StationPort {
 
   // The station's requests, outside the main window's work: the receive
   // watchdog is neither started nor changed, no reply is awaited by the
-  // link, and a read of item 14 leaves the request index alone. False or
-  // nothing when nothing went out (logged under `procedure`); the network
-  // sends give the sequence number the request carried.
+  // link, and a read of item 14 leaves the request index at the index it
+  // carried (the network requests share the link's counters and request
+  // words). False or nothing when nothing went out (logged under
+  // `procedure`); the network sends give the sequence number the request
+  // carried.
   virtual bool sendStationFrame(const SerialRequest& request) = 0;
   virtual std::optional<int32_t> sendStationRead(const NetRequestWords& words,
                                                  const QString& procedure = QStringLiteral("ReadCmd(Form_AQ)")) = 0;

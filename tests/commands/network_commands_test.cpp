@@ -3,6 +3,7 @@
 // reply time-out, the status text and the channel guard; and the edge cases
 // of the two senders; the network poll's alternation.
 #include <QFile>
+#include <optional>
 #include <set>
 
 #include "commands/ai_alarm.h"
@@ -28,6 +29,7 @@
 #include "link/device_link.h"
 #include "link/device_operation.h"
 #include "link/link_state.h"
+#include "link/net_request_words.h"
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"
 #include "link/window_port.h"
@@ -239,9 +241,9 @@ const std::vector<Row>& rows() {
        }},
       {31, W, 10003, 21, 0, "05 00", 3000, u"正在写AQ转DQ状态信息", AQ,
        [](NetworkLinkTest& t) { t.aqTables.AqDqStates = {1, 0, 1, 0}; }},
-      // A block of its own, empty, never the previous write's.
-      {32, W, 10003, 22, 0, "", 3000, u"正在写停止下位机指令运行并清除指令命令", N,
-       [](NetworkLinkTest& t) { t.linkState().NetWritePayload = hex("AA BB"); }},
+      // A block of its own, empty, never the previous write's (the row
+      // before's).
+      {32, W, 10003, 22, 0, "", 3000, u"正在写停止下位机指令运行并清除指令命令", N},
       // On or off by the index the button left.
       {33, W, 10003, 23, 1, "01", 2000, u"正在写使能灯板自动检测功能", N,
        [](NetworkLinkTest& t) { t.linkState().RequestIndex = 1; }},
@@ -520,64 +522,33 @@ TEST_F(NetworkCommandTable, SlaveRowWriteStaysOnTopWhileRowsAreMarked) {
 TEST_F(NetworkLinkTest, SendersNumberAndLayOutTheirRequests) {
   struct Case {
     const char* what;
-    std::function<void(NetworkLinkTest&)> arrange;
-    bool write;
-    const char* expected;  // hex of the whole datagram
+    NetRequestWords words;
+    std::optional<QByteArray> block;  // a write's; none: a read
+    const char* expected;             // hex of the whole datagram
+    std::function<void(NetworkLinkTest&)> arrange = {};
     std::function<void(NetworkLinkTest&)> check = {};
   };
   const Case cases[] = {
-      {"the first read carries 1", [](NetworkLinkTest& t) { t.linkState().RequestService = 10003; }, false,
-       "0C 00 00 00 10 00 01 00 00 00 13 27 00 00 00 00"},
-      {"after 65535 the next read carries 0",
-       [](NetworkLinkTest& t) {
-         t.linkState().ReadSequenceNumber = 65535;
-         t.linkState().RequestService = 10003;
-       },
-       false, "0C 00 00 00 10 00 00 00 00 00 13 27 00 00 00 00",
+      {"the first read carries 1", {10003, 0, 0}, {}, "0C 00 00 00 10 00 01 00 00 00 13 27 00 00 00 00"},
+      {"after 65535 the next read carries 0", {10003, 0, 0}, {}, "0C 00 00 00 10 00 00 00 00 00 13 27 00 00 00 00",
+       [](NetworkLinkTest& t) { t.linkState().ReadSequenceNumber = 65535; },
        [](NetworkLinkTest& t) { EXPECT_EQ(t.linkState().ReadSequenceNumber, 0); }},
-      {"a slave-row read sends its row and moves on to the next",
-       [](NetworkLinkTest& t) {
-         t.linkState().RequestService = 10003;
-         t.linkState().RequestItem = 14;
-         t.linkState().RequestIndex = 256;
-       },
-       false, "0C 00 00 00 10 00 01 00 00 00 13 27 0E 00 00 01",
+      {"a slave-row read sends its row and moves on to the next", {10003, 14, 256}, {},
+       "0C 00 00 00 10 00 01 00 00 00 13 27 0E 00 00 01", {},
        [](NetworkLinkTest& t) { EXPECT_EQ(t.linkState().RequestIndex, 257); }},
-      {"only the low 16 bits of each word go out",
-       [](NetworkLinkTest& t) {
-         t.linkState().RequestService = 65536;
-         t.linkState().RequestItem = 3;
-         t.linkState().RequestIndex = -1;
-       },
-       false, "0C 00 00 00 10 00 01 00 00 00 00 00 03 00 FF FF"},
-      {"an identity write: 18-byte header, the block after it",
-       [](NetworkLinkTest& t) {
-         t.linkState().RequestService = 10010;
-         t.linkState().RequestItem = 1;
-         t.linkState().NetWritePayload = QByteArray(2, '\x41');
-       },
-       true, "0D 00 00 00 14 00 01 00 00 00 1A 27 01 00 00 00 00 00 41 41"},
-      {"a write of item 4 lengthens the watchdog for good",
-       [](NetworkLinkTest& t) {
-         t.linkState().RequestService = 14000;
-         t.linkState().RequestItem = 4;
-         t.linkState().NetWritePayload = QByteArray(1, '\x01');
-       },
-       true, "0D 00 00 00 13 00 01 00 00 00 B0 36 04 00 00 00 00 00 01",
+      {"only the low 16 bits of each word go out", {65536, 3, -1}, {},
+       "0C 00 00 00 10 00 01 00 00 00 00 00 03 00 FF FF"},
+      {"an identity write: 18-byte header, the block after it", {10010, 1, 0}, QByteArray(2, '\x41'),
+       "0D 00 00 00 14 00 01 00 00 00 1A 27 01 00 00 00 00 00 41 41"},
+      {"a write of item 4 lengthens the watchdog for good", {14000, 4, 0}, QByteArray(1, '\x01'),
+       "0D 00 00 00 13 00 01 00 00 00 B0 36 04 00 00 00 00 00 01", {},
        [](NetworkLinkTest& t) {
          EXPECT_EQ(t.watchdog().interval(), 10000);
-         t.linkState().RequestItem = 13;
-         t.linkState().RequestService = 10003;
-         ASSERT_TRUE(t.link->ReadCmd());
+         ASSERT_TRUE(t.link->ReadCmd({10003, 13, 0}));
          EXPECT_EQ(t.watchdog().interval(), 10000);
        }},
-      {"the block may be empty: the header goes alone",
-       [](NetworkLinkTest& t) {
-         t.linkState().RequestService = 10003;
-         t.linkState().RequestItem = 22;
-         t.linkState().NetWritePayload = QByteArray();
-       },
-       true, "0D 00 00 00 12 00 01 00 00 00 13 27 16 00 00 00 00 00"},
+      {"the block may be empty: the header goes alone", {10003, 22, 0}, QByteArray(),
+       "0D 00 00 00 12 00 01 00 00 00 13 27 16 00 00 00 00 00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -585,8 +556,8 @@ TEST_F(NetworkLinkTest, SendersNumberAndLayOutTheirRequests) {
     socket().sent.clear();
     watchdog().setInterval(5000);
     watchdog().setEnabled(false);
-    c.arrange(*this);
-    EXPECT_TRUE(c.write ? link->WriteCmd() : link->ReadCmd());
+    if (c.arrange) c.arrange(*this);
+    EXPECT_TRUE(c.block ? link->WriteCmd(c.words, *c.block) : link->ReadCmd(c.words));
     EXPECT_EQ(lastDatagram().toHex(' '), hex(c.expected).toHex(' '));
     EXPECT_TRUE(watchdog().isEnabled());
     if (c.check) c.check(*this);
@@ -594,20 +565,17 @@ TEST_F(NetworkLinkTest, SendersNumberAndLayOutTheirRequests) {
 
   // Service 107: a 16-byte header, the block at byte 16.
   linkState() = LinkState{};
-  linkState().RequestService = 107;
-  linkState().RequestItem = 257;
-  linkState().NetWritePayload = QByteArray(512, '\x33');
-  ASSERT_TRUE(link->WriteCmd());
+  ASSERT_TRUE(link->WriteCmd({107, 257, 0}, QByteArray(512, '\x33')));
   EXPECT_EQ(lastDatagram().size(), 528);
   EXPECT_EQ(lastDatagram().mid(4, 2), hex("10 02"));
   EXPECT_EQ(u8(lastDatagram(), 16), 0x33);
 }
 
 TEST_F(NetworkLinkTest, ARequestThatCannotGoOutIsLoggedAndKeepsItsNumber) {
-  linkState().RequestService = 10003;
+  const NetRequestWords words{10003, 0, 0};
   socket().failSend = true;
-  EXPECT_FALSE(link->ReadCmd());
-  EXPECT_FALSE(link->WriteCmd());
+  EXPECT_FALSE(link->ReadCmd(words));
+  EXPECT_FALSE(link->WriteCmd(words, {}));
   EXPECT_EQ(linkState().ReadSequenceNumber, 1);
   EXPECT_EQ(linkState().WriteSequenceNumber, 1);
   EXPECT_FALSE(watchdog().isEnabled());
@@ -616,12 +584,10 @@ TEST_F(NetworkLinkTest, ARequestThatCannotGoOutIsLoggedAndKeepsItsNumber) {
 
   // A block too long for the length field: nothing goes out.
   socket().failSend = false;
-  linkState().NetWritePayload = QByteArray(32767 - 17, '\0');
-  EXPECT_FALSE(link->WriteCmd());
+  EXPECT_FALSE(link->WriteCmd(words, QByteArray(32767 - 17, '\0')));
   EXPECT_TRUE(socket().sent.isEmpty());
   EXPECT_EQ(linkState().WriteSequenceNumber, 2);
-  linkState().NetWritePayload = QByteArray(32767 - 18, '\0');
-  EXPECT_TRUE(link->WriteCmd());
+  EXPECT_TRUE(link->WriteCmd(words, QByteArray(32767 - 18, '\0')));
   EXPECT_EQ(u16(lastDatagram(), 4), 32767);
 }
 
