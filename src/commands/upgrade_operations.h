@@ -11,14 +11,18 @@
 
 namespace qlnf {
 
+class LinkControl;
+class LinkProgress;
 struct ProductionState;
+struct TransportChoice;
 
-class OperationContext;
-
-// Queues a download of the image: start on top, then the size, one block
-// step per block, the poll at the bottom; the progress bar counts the steps.
-// An image that does not fit the stack is refused ("SetUpdateCmd(Form1)").
-void SetUpdateCmd(OperationContext& link);
+// Queues a download of the image over the transport chosen in place of the
+// stack: start on top, then the size, one block step per block, the poll at
+// the bottom; `progress` counts the steps, and the count of the steps'
+// time-outs starts again. An image that does not fit the stack is refused
+// ("SetUpdateCmd(Form1)").
+void SetUpdateCmd(LinkControl& link, LinkProgress& progress, ProductionState& production,
+                  const TransportChoice& transport);
 
 inline SerialRequest StartUpdata() { return serialRead(45, 7); }
 SerialRequest SendUpdataSize(int16_t blockCount);

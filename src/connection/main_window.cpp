@@ -30,6 +30,7 @@
 #include "panels/aq_type_panel.h"
 #include "panels/clock_panel.h"
 #include "panels/device_test_panel.h"
+#include "panels/download_script.h"
 #include "panels/io_test_panel.h"
 #include "panels/mac_gateway_panel.h"
 #include "panels/page_buttons.h"
@@ -103,16 +104,6 @@ void onSelected(Form1& f, QRadioButton* option, Handler handler) {
   });
 }
 
-// What the two parameter downloads check before they queue anything: the
-// values the rows' builders take, then the boxes the MAC and AQ panels
-// check when their writes are clicked.
-std::optional<RefusedDownloadValue> refusedDownload(DeviceLink& link, const MacGatewayPanel& mac,
-                                                    const AqOutputPanel& aq, const QString& procedure) {
-  if (auto refused = refusedDownloadValue(link, procedure)) return refused;
-  if (auto refused = mac.refusedMac()) return refused;
-  return aq.refusedCalibration();
-}
-
 }  // namespace
 
 MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState& production,
@@ -158,6 +149,13 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
       pageButtons_(new PageButtons(services_, windows_, [form = form_.get()](bool on) { form->setEnabled(on); })),
       deviceTest_(new DeviceTestPanel(*form_, *form_, services_)),
       ioTest_(new IoTestPanel(*form_, services_)),
+      download_(new DownloadScript(services_,
+                                   std::make_unique<PanelDownloadSteps>(
+                                       DownloadPanels{*parameter_, *sensor_, *deviceTest_, *aqType_, *aqOutput_,
+                                                      *macGateway_},
+                                       [link = link_.get()](const QString& procedure) {
+                                         return refusedDownloadValue(*link, procedure);
+                                       }))),
       parameterFiles_(new ParameterFiles({.command = *form_,
                                           .basic = *form_,
                                           .production = *form_,
@@ -167,37 +165,20 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
                                           .aq = *form_,
                                           .aqAdjust = *form_,
                                           .param = *form_},
-                                         services_, aqStation, records,
-                                         {[this] { return parameter_->cmdSetPara_Vk(); },
-                                          [this] { sensor_->Command3_Click(); },
-                                          [this] { deviceTest_->Cmd_LeiCheck_Click(); },
-                                          [this] { aqType_->bt_WriteAQType_Click(); },
-                                          [this] { aqOutput_->bt_AQAdjust_Click(); },
-                                          [this](int16_t port) { parameter_->Combo9_Click(port); },
+                                         services_, aqStation, records, *download_,
+                                         {[this](int16_t port) { parameter_->Combo9_Click(port); },
                                           [this] { parameter_->ComboADFilter_Click(); },
-                                          [this](int16_t channel) { zeroFull_->ChnlSensor_Click(channel); },
-                                          [this](const QString& procedure) {
-                                            return refusedDownload(*link_, *macGateway_, *aqOutput_, procedure);
-                                          }})),
-      productionRun_(new ProductionRun(*form_, *form_, services_, *link_,
+                                          [this](int16_t channel) { zeroFull_->ChnlSensor_Click(channel); }})),
+      productionRun_(new ProductionRun(*form_, *form_, services_, form_->linkHost().progress, *download_,
                                        records ? records : ProductionRecordFactory(openProductionRecordFolder),
                                        firmwareFolder(),
                                        {.applyParameterText =
                                             [this](const QString& text) {
                                               return parameterFiles_->applyText(text, KeySource::FinalTuning);
                                             },
-                                        .cmdSetPara_Vk = [this] { return parameter_->cmdSetPara_Vk(); },
-                                        .Command3_Click = [this] { sensor_->Command3_Click(); },
-                                        .bt_WriteAQType_Click = [this] { aqType_->bt_WriteAQType_Click(); },
-                                        .bt_AQAdjust_Click = [this] { aqOutput_->bt_AQAdjust_Click(); },
-                                        .Cmd_LeiCheck_Click = [this] { deviceTest_->Cmd_LeiCheck_Click(); },
                                         .takesSomeKey =
                                             [this](const QString& text) {
                                               return parameterFiles_->takesSomeKey(text, KeySource::FinalTuning);
-                                            },
-                                        .refusedDownloadValue =
-                                            [this](const QString& procedure) {
-                                              return refusedDownload(*link_, *macGateway_, *aqOutput_, procedure);
                                             }},
                                        {.restartCommunication = [form = form_.get()] { form->StartRun_Click(); },
                                         .restoreDefaults = [this] { restore_->Cmd_SetDefault_Click(); }})) {

@@ -18,6 +18,7 @@ class AqTypePanel;
 class ClockPanel;
 class DeviceLink;
 class DeviceTestPanel;
+class DownloadScript;
 class Form1;
 class IoTestPanel;
 class MacGatewayPanel;
@@ -104,6 +105,8 @@ class MainWindow {
   std::unique_ptr<PageButtons> pageButtons_;
   std::unique_ptr<DeviceTestPanel> deviceTest_;
   std::unique_ptr<IoTestPanel> ioTest_;
+  // "导入并下载" and the production run queue their download through it.
+  std::unique_ptr<DownloadScript> download_;
   std::unique_ptr<ParameterFiles> parameterFiles_;
   std::unique_ptr<ProductionRun> productionRun_;
 };

@@ -147,6 +147,9 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   // The requests on the line when a download replaces the stack: their
   // replies end their waits but are not handled (LinkControl).
   void supersedeRequestsInFlight() override;
+  // A firmware download queued anew counts its steps' time-outs from none
+  // (LinkControl; the rows' replies do it for each step answered).
+  void resetUpgradeStepTimeouts() override;
 
   // ---------------------------------------------------------------- sequencer
   // One command of the top slot per tick. A command that waits for its
@@ -347,7 +350,6 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   int32_t takeReadSequence() override;
   int32_t takeWriteSequence() override;
   void clearTimeoutMode() override;
-  void resetUpgradeStepTimeouts() override;
 
   void runReplyHandler(const DeviceOperation& row);
   // The row's channel guard rules it out on this device.

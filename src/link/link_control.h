@@ -44,6 +44,9 @@ class LinkControl {
   // waits they end but are not handled (nothing shown, stored or queued),
   // one log line each.
   virtual void supersedeRequestsInFlight() = 0;
+  // A firmware download is about to be queued: the time-outs counted
+  // against the steps of an earlier one no longer count.
+  virtual void resetUpgradeStepTimeouts() = 0;
 
   // ---- the work itself
   // Serial: opens the chosen port at 9600,N,8,1, loads `startStack` (slot 0

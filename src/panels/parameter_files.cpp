@@ -4,7 +4,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,11 +12,9 @@
 #include <QTimeEdit>
 #include <algorithm>
 
-#include "commands/aq_outputs.h"
 #include "commands/download_check.h"
 #include "common/ai_tables.h"
 #include "common/aq_station_state.h"
-#include "common/codec.h"
 #include "common/device_configuration.h"
 #include "common/device_record.h"
 #include "common/device_system_info.h"
@@ -26,10 +23,9 @@
 #include "common/operator_modes.h"
 #include "common/pc_clock.h"
 #include "common/production_state.h"
-#include "common/transport_choice.h"
 #include "common/trap.h"
 #include "controls/window_frames.h"
-#include "link/link_control.h"
+#include "panels/download_script.h"
 #include "panels/panel_services.h"
 #include "platform/dialogs.h"
 #include "records/mirror_content.h"
@@ -41,10 +37,6 @@ namespace qlnf {
 namespace {
 
 const QString kMirrorFilter = QStringLiteral("镜像文件txt (*.txt)");
-
-// Far above the largest mirror file (about 10 KB) and the most records a
-// text may hold, far below what would hold the window.
-constexpr qint64 kMaxMirrorFileBytes = 4 * 1024 * 1024;
 
 // A file dialog the operator closed without a name ends its command.
 TrappedError dialogCancelled() { return {32755, QStringLiteral("选定了“取消”")}; }
@@ -61,8 +53,14 @@ bool askYes(Dialogs& dialogs, const QString& text, MsgIcon icon = MsgIcon::Quest
 }  // namespace
 
 ParameterFiles::ParameterFiles(const ParameterFileFrames& frames, const PanelServices& services,
-                               AqStationState& aqStation, ProductionRecordFactory records, ParameterFileCalls calls)
-    : f_(frames), s_(services), aqStation_(aqStation), records_(std::move(records)), calls_(std::move(calls)) {}
+                               AqStationState& aqStation, ProductionRecordFactory records, DownloadScript& download,
+                               ParameterFileCalls calls)
+    : f_(frames),
+      s_(services),
+      aqStation_(aqStation),
+      records_(std::move(records)),
+      download_(download),
+      calls_(std::move(calls)) {}
 
 ParameterSnapshot ParameterFiles::snapshot() const {
   const DeviceAreas& d = s_.device;
@@ -249,27 +247,22 @@ ParameterFiles::ImportOutcome ParameterFiles::importMirrorFile() {
       s_.dialogs.messageOk(applicationTitle(), QStringLiteral("镜像文件不能为空"));
       return;
     }
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-      s_.dialogs.messageOk(applicationTitle(), QStringLiteral("该镜像文件不存在"));
-      return;
+    const MirrorFileRead file = readMirrorFile(path);
+    switch (file.refusal) {
+      case MirrorFileRead::Refusal::None:
+        break;
+      case MirrorFileRead::Refusal::NotAFile:
+        s_.dialogs.messageOk(applicationTitle(), QStringLiteral("该镜像文件不存在"));
+        return;
+      case MirrorFileRead::Refusal::TooLarge:
+        s_.dialogs.messageOk(applicationTitle(), QStringLiteral("镜像文件过大（超过4 MB），没有导入: ") + path);
+        return;
+      case MirrorFileRead::Refusal::OpenFailed:
+        throw TrappedError(53, file.error);
+      case MirrorFileRead::Refusal::ReadFailed:
+        throw TrappedError(57, file.error);
     }
-    // Sized before it is read: a mirror file is about 10 KB, and a huge one
-    // would hold the window while it is read and cut.
-    const QString tooLarge = QStringLiteral("镜像文件过大（超过4 MB），没有导入: ") + path;
-    if (info.size() > kMaxMirrorFileBytes) {
-      s_.dialogs.messageOk(applicationTitle(), tooLarge);
-      return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw TrappedError(53, file.errorString());
-    const QByteArray bytes = file.read(kMaxMirrorFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) throw TrappedError(57, file.errorString());
-    if (bytes.size() > kMaxMirrorFileBytes) {  // it grew since it was sized
-      s_.dialogs.messageOk(applicationTitle(), tooLarge);
-      return;
-    }
-    const SplitResult split = splitParameterText(fromAnsi(bytes));
+    const SplitResult& split = file.split;
     if (split.end == SplitEnd::TooManyRecords) {
       appendErrorLog(TrappedError::subscript().description(), QStringLiteral("ReadTxt_Click(Form1)"));
       s_.dialogs.messageOk(applicationTitle(),
@@ -336,30 +329,18 @@ void ParameterFiles::ReadTxtAndDown_Click() {
     if (imported.mostUnrecognised() &&
         !askYes(s_.dialogs, unrecognisedText(imported) + QStringLiteral("，是否仍要下载？")))
       return;
-    if (const std::optional<RefusedDownloadValue> refused =
-            calls_.refusedDownloadValue ? calls_.refusedDownloadValue(procedure) : std::nullopt) {
-      s_.dialogs.messageOk(applicationTitle(), notDownloaded + QStringLiteral("\n") + refusedValueText(*refused));
+    const DownloadScript::Outcome download = download_.queue(DownloadScript::Caller::MirrorImport, procedure);
+    if (download.end == DownloadScript::End::ValueRefused) {
+      s_.dialogs.messageOk(applicationTitle(), notDownloaded + QStringLiteral("\n") + refusedValueText(download.refused));
       return;
     }
-    if (!calls_.cmdSetPara_Vk || !calls_.cmdSetPara_Vk()) {
+    if (download.end == DownloadScript::End::WriteRefused) {
       s_.dialogs.messageOk(applicationTitle(), notDownloaded);
       return;
     }
+    // The first AQ-type reply of the download clears it instead of
+    // refreshing the AQ panel.
     s_.device.operatorModes.SuppressAqDqChange = -1;
-    auto run = [](const std::function<void()>& handler) {
-      if (handler) handler();
-    };
-    if (s_.device.deviceConfig.AiMaxIndex >= 0) {
-      run(calls_.Command3_Click);
-      run(calls_.Cmd_LeiCheck_Click);
-    }
-    if (s_.device.deviceConfig.AqMaxIndex < 0) return;
-    run(calls_.bt_WriteAQType_Click);
-    // The zero values first (pushed last), then the full scale.
-    const int16_t zeroFull = s_.transport.serial ? kAqZeroFullWrite : kAqZeroFullWriteNet;
-    for (const int32_t step : {kAqPairFullScale, kAqPairZero})
-      if (!s_.link.pushCommand(zeroFull, step, procedure)) return;
-    run(calls_.bt_AQAdjust_Click);
   });
 }
 

@@ -4,14 +4,12 @@
 // parameter text (mirror file, order text, final-tuning text) goes through,
 // and the upload to the production-record service. It works on the
 // window's controls and the shared state; what it sends reaches the device
-// through the panels' handlers, handed in as calls.
+// through the download script (panels/download_script.h).
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
-#include "commands/download_check.h"
 #include "platform/atomic_file.h"
 #include "platform/production_records.h"
 #include "records/mirror_line.h"
@@ -25,6 +23,7 @@ struct AqAdjustFrame;
 struct AqFrame;
 struct BasicFrame;
 struct CommandFrame;
+class DownloadScript;
 struct EthernetFrame;
 struct PanelServices;
 struct ParamFrame;
@@ -50,31 +49,21 @@ struct ParameterFileFrames {
 // and the upload gate, so only the operator's command line may set them.
 enum class KeySource { CommandLine, MirrorFile, FinalTuning };
 
-// The panels' handlers that the import-and-download and the key application
-// run. An empty call is skipped (a handler that is not built yet).
+// The change handlers of the lists a key sets. Changing a selection runs
+// them through the list's signal; a key that selects the entry already shown
+// runs them through these, as the operator's click would. An empty call is
+// skipped.
 struct ParameterFileCalls {
-  // The parameter write of an import: false when it queued nothing.
-  std::function<bool()> cmdSetPara_Vk;
-  std::function<void()> Command3_Click;       // sensor-type write
-  std::function<void()> Cmd_LeiCheck_Click;   // internal-calibration write
-  std::function<void()> bt_WriteAQType_Click; // AQ-type write and read-back
-  std::function<void()> bt_AQAdjust_Click;    // AQ engineering-calibration write
-  // The change handlers of the lists a key sets. Changing a selection runs
-  // them through the list's signal; a key that selects the entry already
-  // shown runs them through these, as the operator's click would.
   std::function<void(int16_t port)> Combo9_Click;
   std::function<void()> ComboADFilter_Click;
   std::function<void(int16_t channel)> ChnlSensor_Click;
-  // The first value of the download that a builder would refuse (logging
-  // under the procedure given any value the window cannot give); none when
-  // all convert. Unset: nothing is checked.
-  std::function<std::optional<RefusedDownloadValue>(const QString& procedure)> refusedDownloadValue;
 };
 
 class ParameterFiles {
  public:
+  // "导入并下载" queues its download through `download`.
   ParameterFiles(const ParameterFileFrames& frames, const PanelServices& services, AqStationState& aqStation,
-                 ProductionRecordFactory records, ParameterFileCalls calls);
+                 ProductionRecordFactory records, DownloadScript& download, ParameterFileCalls calls);
 
   // ---- the frame "参数及下载"
   void cmdSave_Click();         // "保存为镜像"
@@ -140,6 +129,7 @@ class ParameterFiles {
   const PanelServices& s_;
   AqStationState& aqStation_;
   ProductionRecordFactory records_;
+  DownloadScript& download_;
   ParameterFileCalls calls_;
   WriteTemporary saveWriter_;
   struct Batch {

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QLineEdit>
 
-#include "commands/aq_outputs.h"
 #include "commands/download_check.h"
 #include "commands/upgrade_operations.h"
 #include "common/device_configuration.h"
@@ -14,9 +13,8 @@
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "controls/window_frames.h"
-#include "link/link_control.h"
-#include "link/operation_context.h"
 #include "link/upgrade_step.h"
+#include "panels/download_script.h"
 #include "panels/panel_services.h"
 #include "platform/dialogs.h"
 #include "records/upgrade_image.h"
@@ -37,12 +35,13 @@ const QString& finalTuningMissingText() {
 }  // namespace
 
 ProductionRun::ProductionRun(UpgradeFrame& upgrade, BasicFrame& basic, const PanelServices& services,
-                             OperationContext& downloadScript, ProductionRecordFactory records,
-                             QString firmwareFolder, ParameterDownloadCalls calls, UpgradeStepCalls steps)
+                             LinkProgress& progress, DownloadScript& download, ProductionRecordFactory records,
+                             QString firmwareFolder, FinalTuningCalls calls, UpgradeStepCalls steps)
     : upgrade_(upgrade),
       basic_(basic),
       s_(services),
-      downloadScript_(downloadScript),
+      progress_(progress),
+      download_(download),
       device_(services.device),
       production_(services.production),
       dialogs_(services.dialogs),
@@ -128,7 +127,7 @@ void ProductionRun::bt_Updata_Click() {
 
 void ProductionRun::sendImage(const QString& procedure, const QString& source) {
   appendErrorLog(QStringLiteral("发送升级文件 %1 SHA-256 %2").arg(source, loadedDigest_), procedure, LogFile::System);
-  SetUpdateCmd(downloadScript_);
+  SetUpdateCmd(s_.link, progress_, production_, transport_);
 }
 
 // ---------------------------------------------------------------- the production run
@@ -358,27 +357,17 @@ void ProductionRun::DownOrder() {
           stopChain(refused, QStringLiteral("终调参数无法应用到窗口，参数未下载"));
           return;
         }
-        // Whole or not at all: a value a write cannot take stops it before
-        // anything is queued.
-        if (const std::optional<RefusedDownloadValue> value =
-                calls_.refusedDownloadValue ? calls_.refusedDownloadValue(QStringLiteral("DownOrder(Form1)"))
-                                            : std::nullopt) {
-          stopChain(refused, QStringLiteral("参数未下载：") + refusedValueText(*value));
+        const DownloadScript::Outcome download =
+            download_.queue(DownloadScript::Caller::OrderDownload, QStringLiteral("DownOrder(Form1)"));
+        if (download.end == DownloadScript::End::ValueRefused) {
+          stopChain(refused, QStringLiteral("参数未下载：") + refusedValueText(download.refused));
           return;
         }
-        if (!calls_.cmdSetPara_Vk || !calls_.cmdSetPara_Vk()) {
+        if (download.end == DownloadScript::End::WriteRefused) {
           stopChain(refused, QStringLiteral("参数写入被拒绝，参数未下载"));
           return;
         }
         production_.UpgradeState = 0;
-        if (calls_.Command3_Click) calls_.Command3_Click();
-        if (calls_.bt_WriteAQType_Click) calls_.bt_WriteAQType_Click();
-        // Zero values first (pushed last), then the full-scale values.
-        const int16_t aqZeroFull = transport_.serial ? kAqZeroFullWrite : kAqZeroFullWriteNet;
-        for (const int32_t step : {kAqPairFullScale, kAqPairZero})
-          s_.link.pushCommand(aqZeroFull, step, QStringLiteral("DownOrder(Form1)"));
-        if (calls_.bt_AQAdjust_Click) calls_.bt_AQAdjust_Click();
-        if (calls_.Cmd_LeiCheck_Click) calls_.Cmd_LeiCheck_Click();
       },
       LogFile::System);
 }

@@ -9,9 +9,7 @@
 // DownParaAndOrder); the buttons start the chain.
 #include <QString>
 #include <functional>
-#include <optional>
 
-#include "commands/download_check.h"
 #include "common/device_areas.h"
 #include "link/upgrade_step.h"
 #include "platform/production_records.h"
@@ -19,31 +17,22 @@
 namespace qlnf {
 
 class Dialogs;
-class OperationContext;
+class DownloadScript;
+class LinkProgress;
 struct BasicFrame;
 struct PanelServices;
 struct ProductionState;
 struct TransportChoice;
 struct UpgradeFrame;
 
-// What the parameter download borrows from the panels and the mirror files.
-// An empty call is skipped, except the two the download cannot do without.
-struct ParameterDownloadCalls {
+// What the production run borrows from the parameter texts (ParameterFiles).
+struct FinalTuningCalls {
   // Applies a parameter text (mirror lines) to the window and the shared
-  // state; false when it could not.
+  // state; false when it could not (also when unset).
   std::function<bool(const QString& text)> applyParameterText;
-  // The import write script replaces the stack; false when it was refused
-  // and nothing was queued.
-  std::function<bool()> cmdSetPara_Vk;
-  std::function<void()> Command3_Click;        // AI sensor types
-  std::function<void()> bt_WriteAQType_Click;  // AQ channel types and their read-back
-  std::function<void()> bt_AQAdjust_Click;     // AQ engineering calibration
-  std::function<void()> Cmd_LeiCheck_Click;    // internal AI calibration
   // Whether a final-tuning text sets something on this device (the mirror
   // import's rule); unset: every text does.
   std::function<bool(const QString& text)> takesSomeKey;
-  // The first value of the download a write would refuse; unset: none.
-  std::function<std::optional<RefusedDownloadValue>(const QString& procedure)> refusedDownloadValue;
 };
 
 // The two steps after a download that are not the production run's own.
@@ -54,15 +43,14 @@ struct UpgradeStepCalls {
 
 class ProductionRun : public UpgradeStepTaker {
  public:
-  // `firmwareFolder`: where "IAP.bin" and the boot images lie. The download
-  // script is loaded over `downloadScript`, the face the catalogue's rows
-  // use, as the download's own steps are; everything else is queued through
-  // the services' link.
-  ProductionRun(UpgradeFrame& upgrade, BasicFrame& basic, const PanelServices& services,
-                OperationContext& downloadScript, ProductionRecordFactory records, QString firmwareFolder,
-                ParameterDownloadCalls calls, UpgradeStepCalls steps = {});
+  // `firmwareFolder`: where "IAP.bin" and the boot images lie. A firmware
+  // download is queued through the services' link and counted on
+  // `progress`; the parameter download goes through `download`.
+  ProductionRun(UpgradeFrame& upgrade, BasicFrame& basic, const PanelServices& services, LinkProgress& progress,
+                DownloadScript& download, ProductionRecordFactory records, QString firmwareFolder,
+                FinalTuningCalls calls, UpgradeStepCalls steps = {});
 
-  ParameterDownloadCalls& calls() { return calls_; }
+  FinalTuningCalls& calls() { return calls_; }
 
   // ---- the frame "升级"
   // Reads the image file whole and cuts it into blocks; false after telling
@@ -102,14 +90,15 @@ class ProductionRun : public UpgradeStepTaker {
   UpgradeFrame& upgrade_;
   BasicFrame& basic_;
   const PanelServices& s_;
-  OperationContext& downloadScript_;
+  LinkProgress& progress_;
+  DownloadScript& download_;
   DeviceAreas device_;
   ProductionState& production_;
   Dialogs& dialogs_;
   const TransportChoice& transport_;
   ProductionRecordFactory records_;
   QString firmwareFolder_;
-  ParameterDownloadCalls calls_;
+  FinalTuningCalls calls_;
   UpgradeStepCalls steps_;
   QString loadedDigest_;  // SHA-256 of the image last cut into blocks
 };

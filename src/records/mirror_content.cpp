@@ -1,5 +1,6 @@
 #include "records/mirror_content.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -181,6 +182,40 @@ MirrorFileBytes mirrorFileBytes(const ParameterSnapshot& s) {
   for (const ParameterRecord& line : lines) text += mirrorLineText(line.key, line.value);
   file.bytes = toAnsi(text);
   return file;
+}
+
+MirrorFileRead readMirrorFile(const QString& path) {
+  using Refusal = MirrorFileRead::Refusal;
+  MirrorFileRead read;
+  const QFileInfo info(path);
+  if (!info.isFile()) {
+    read.refusal = Refusal::NotAFile;
+    return read;
+  }
+  // Sized before it is read: a huge file would hold the window while it is
+  // read and cut.
+  if (info.size() > kMaxMirrorFileBytes) {
+    read.refusal = Refusal::TooLarge;
+    return read;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    read.refusal = Refusal::OpenFailed;
+    read.error = file.errorString();
+    return read;
+  }
+  const QByteArray bytes = file.read(kMaxMirrorFileBytes + 1);
+  if (file.error() != QFileDevice::NoError) {
+    read.refusal = Refusal::ReadFailed;
+    read.error = file.errorString();
+    return read;
+  }
+  if (bytes.size() > kMaxMirrorFileBytes) {  // it grew since it was sized
+    read.refusal = Refusal::TooLarge;
+    return read;
+  }
+  read.split = splitParameterText(fromAnsi(bytes));
+  return read;
 }
 
 QString mirrorFileName(const QString& chosen) {

@@ -2,7 +2,8 @@
 // The mirror file's content: the device's whole parameter set, one line per
 // value in a fixed order, groups closed by "~" lines, written in code page
 // 936 with CR LF and no byte-order mark. A value that could not be read back
-// as written refuses the whole file.
+// as written refuses the whole file. Reading a file takes it from disk into
+// records, bounded in size; what the records set is the key table's.
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -38,6 +39,28 @@ struct MirrorFileBytes {
 };
 
 MirrorFileBytes mirrorFileBytes(const ParameterSnapshot& s);
+
+// Far above the largest mirror file (about 10 KB) and the most records a
+// text may hold, far below what would hold the window while it is read.
+inline constexpr qint64 kMaxMirrorFileBytes = 4 * 1024 * 1024;
+
+// A mirror file read from disk: its records, or why it was not read.
+struct MirrorFileRead {
+  enum class Refusal {
+    None,        // read and cut into records (`split` says where the cutting ended)
+    NotAFile,    // nothing at the path, or no regular file
+    TooLarge,    // above kMaxMirrorFileBytes, sized before the read or grown since
+    OpenFailed,  // `error`: the system's reason
+    ReadFailed,  // `error`: the system's reason
+  };
+  Refusal refusal = Refusal::None;
+  QString error;
+  SplitResult split;
+};
+
+// Sizes the file at `path`, reads it, decodes it from code page 936 and
+// cuts it into records.
+MirrorFileRead readMirrorFile(const QString& path);
 
 // The file a save writes for the name the operator chose: ".txt" added
 // when the name has no extension.

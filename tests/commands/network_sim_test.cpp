@@ -5,6 +5,7 @@
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "link/link_fixture.h"
+#include "link/link_host.h"
 #include "link/link_state.h"
 #include "platform/qt_udp_socket.h"
 #include "sim/simulator.h"
@@ -64,6 +65,7 @@ class NetworkSimTest : public ::testing::Test, public ProgramStates {
   }
 
   LinkState& linkState() { return LinkTestAccess::state(*link); }
+  void loadScript() { SetUpdateCmd(*link, host.faces().progress, production, choice); }
   FakeTimer& timer1() { return *parts.Timer1; }
   FakeTimer& timer2() { return *parts.Timer2; }
 
@@ -100,7 +102,7 @@ TEST_F(NetworkSimTest, DownloadHoldsExactlyTheImageThroughALostAcknowledgementAn
   sim.dropBlockAck(1);
   sim.faultForNet(sim::kWriteKind, 10003, 2, {sim::FaultKind::FailStatus}, 1, 2);
 
-  SetUpdateCmd(*link);
+  loadScript();
   for (int steps = 0; steps < 12 && production.ImageBlockIndex < production.ImageBlockCount; ++steps)
     stepAgainstDevice();
   ASSERT_EQ(production.ImageBlockIndex, 3);
@@ -119,7 +121,7 @@ TEST_F(NetworkSimTest, ADeviceThatStopsAnsweringFailsTheDownload) {
   production.ImageBlocks = QByteArray(2 * 512, '\x11');
   production.ImageBlockCount = 2;
   sim.faultForNet(sim::kWriteKind, 10003, 2, {sim::FaultKind::Drop});
-  SetUpdateCmd(*link);
+  loadScript();
   for (int steps = 0; steps < 5; ++steps) stepAgainstDevice();
   EXPECT_EQ(production.UpgradeState, 255);
   EXPECT_EQ(linkState().CommandStackTop, 0);

@@ -7,7 +7,7 @@
 #include "common/production_state.h"
 #include "link/link_state.h"
 #include "link/network_fixture.h"
-#include "link/operation_context.h"
+#include "link/link_host.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_link_host.h"
 #include "support/fake_platform.h"
@@ -22,7 +22,7 @@ class NetworkUpgradeTest : public NetworkLinkTest {
     production.ImageBlocks = QByteArray(3 * 512, '\0');
     for (int i = 0; i < production.ImageBlocks.size(); ++i) production.ImageBlocks[i] = static_cast<char>(i / 512 + 1);
     production.ImageBlockCount = 3;
-    SetUpdateCmd(operations());
+    SetUpdateCmd(linkControl(), host.faces().progress, production, choice);
     host.restartDeviceCheck(10000);
   }
   // The block the last datagram carried (1, 2 or 3), 0 for another request.

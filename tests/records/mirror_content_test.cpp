@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 #include "common/codec.h"
 #include "common/list_texts.h"
 #include "records/mirror_content.h"
@@ -236,4 +239,41 @@ TEST(MirrorContent, ANameWithoutExtensionGetsTxt) {
       {"/m/a.dat", "/m/a.dat"}, {"/m.d/a", "/m.d/a.txt"},
   };
   for (const auto& c : cases) EXPECT_EQ(mirrorFileName(u(c.chosen)), u(c.file)) << c.chosen;
+}
+
+// A file is sized before it is read, decoded from code page 936 and cut into
+// records; what is no file or too large is named, with nothing read.
+TEST(MirrorContent, ReadingAFileGivesItsRecordsOrWhyNot) {
+  auto put = [](const char* name, const QByteArray& bytes, qint64 size = -1) {
+    QFile file(QString::fromLatin1(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    if (size >= 0) {
+      EXPECT_TRUE(file.resize(size));
+    }
+    return file.fileName();
+  };
+  ASSERT_TRUE(QDir().mkdir(QStringLiteral("folder.txt")));
+  using Refusal = MirrorFileRead::Refusal;
+  const struct {
+    const char* what;
+    QString path;
+    Refusal refusal;
+    std::vector<ParameterRecord> records;
+  } cases[] = {
+      {"records", put("a.txt", fileOf({"模块地址€9|", "~", "DI防抖时间€44|"})), Refusal::None,
+       {{u("模块地址"), u("9")}, {u("DI防抖时间"), u("44")}}},
+      {"empty", put("empty.txt", {}), Refusal::None, {}},
+      {"at the bound", put("bound.txt", {}, kMaxMirrorFileBytes), Refusal::None, {}},
+      {"above the bound", put("huge.txt", {}, kMaxMirrorFileBytes + 1), Refusal::TooLarge, {}},
+      {"missing", QStringLiteral("missing.txt"), Refusal::NotAFile, {}},
+      {"a folder", QStringLiteral("folder.txt"), Refusal::NotAFile, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const MirrorFileRead read = readMirrorFile(c.path);
+    EXPECT_EQ(read.refusal, c.refusal);
+    EXPECT_EQ(read.split.records, c.records);
+    EXPECT_EQ(read.split.end, SplitEnd::Complete);
+  }
 }

@@ -21,6 +21,7 @@
 #include "records/mirror_line.h"
 #include "platform/dialogs.h"
 #include "panels/parameter_files.h"
+#include "panels/production_run.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_production_records.h"
 #include "common/device_state.h"
@@ -383,6 +384,40 @@ TEST_F(ParameterFilesTest, ImportAndDownloadQueuesTheWritesAboveTheWriteScript) 
   useNetwork();
   files().ReadTxtAndDown_Click();
   EXPECT_EQ(runOrder().mid(0, 3), (QList<int>{10, 18, 18}));
+}
+
+// The whole script each download queues on a device with AI and AQ
+// channels, as it runs (panels/download_script.h): the channel writes, then
+// the write script down to slot 1, the poll in slot 0 left out. The import
+// and the order download differ only in where the internal AI calibration
+// runs.
+TEST_F(ParameterFilesTest, BothDownloadsQueueTheWholeScriptEachInItsOrder) {
+  readyToSave();
+  const QString file = path("device.txt");
+  ASSERT_TRUE(savedTo(file));
+  form->txtISOAddr->setText(file);
+  auto importAndDownload = [this] { files().ReadTxtAndDown_Click(); };
+  auto orderDownload = [this] { form.root().productionRun().DownOrder(); };
+  const struct {
+    const char* what;
+    bool network;
+    std::function<void()> download;
+    QList<int> run;
+  } cases[] = {
+      {"import, serial", false, importAndDownload, {10, 34, 34, 38, 39, 61, 5, 36, 5, 51, 38, 39, 17, 15, 4, 6, 7, 8}},
+      {"order, serial", false, orderDownload, {61, 10, 34, 34, 38, 39, 5, 36, 5, 51, 38, 39, 17, 15, 4, 6, 7, 8}},
+      {"import, network", true, importAndDownload,
+       {10, 18, 18, 29, 28, 180, 5, 26, 5, 51, 29, 28, 101, 102, 4, 101, 6, 7}},
+      {"order, network", true, orderDownload, {180, 10, 18, 18, 29, 28, 5, 26, 5, 51, 29, 28, 101, 102, 4, 101, 6, 7}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.network) useNetwork();
+    dialogs().transcript.clear();
+    c.download();
+    EXPECT_EQ(runOrder(), c.run);
+    EXPECT_TRUE(boxes().isEmpty()) << qPrintable(boxes().join(u'|'));
+  }
 }
 
 TEST_F(ParameterFilesTest, ImportAndDownloadQueuesNothingWhenTheImportFails) {

@@ -1,8 +1,8 @@
 #pragma once
 // The frame "升级" and the production run on the fake platform: the main
 // window's controls and link, a production run of the test's own with a
-// fake record service, a firmware folder the test fills and parameter calls
-// that note what they were asked.
+// fake record service, a firmware folder the test fills, and parameter calls
+// and download steps that note what they were asked.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,7 +14,8 @@
 #include "e2e/window/serial_window_fixture.h"
 #include "link/link_control.h"
 #include "link/link_state.h"
-#include "link/operation_context.h"
+#include "link/link_host.h"
+#include "panels/download_script.h"
 #include "panels/panel_services.h"
 #include "panels/production_run.h"
 #include "records/upgrade_image.h"
@@ -26,10 +27,29 @@ namespace qlnf::test {
 
 class ProductionRunTest : public SerialWindowTest {
  public:
+  // The download's steps noted in `done`; the write script is refused when
+  // the test says so, and the check finds what the test puts there.
+  class NotedSteps final : public DownloadSteps {
+   public:
+    explicit NotedSteps(ProductionRunTest& test) : t_(test) {}
+    std::optional<RefusedDownloadValue> refusedValue(const QString&) override { return t_.refusedValue; }
+    bool cmdSetPara_Vk() override {
+      t_.done << QStringLiteral("cmdSetPara_Vk");
+      return t_.setParaAccepts;
+    }
+    void Command3_Click() override { t_.done << QStringLiteral("Command3_Click"); }
+    void Cmd_LeiCheck_Click() override { t_.done << QStringLiteral("Cmd_LeiCheck_Click"); }
+    void bt_WriteAQType_Click() override { t_.done << QStringLiteral("bt_WriteAQType_Click"); }
+    void bt_AQAdjust_Click() override { t_.done << QStringLiteral("bt_AQAdjust_Click"); }
+
+   private:
+    ProductionRunTest& t_;
+  };
+
   void SetUp() override {
     SerialWindowTest::SetUp();
     ASSERT_TRUE(firmware.isValid());
-    ParameterDownloadCalls calls;
+    FinalTuningCalls calls;
     calls.applyParameterText = [this](const QString& text) {
       done << QStringLiteral("apply ") + text;
       // A text that names the image is what a final-tuning text must not
@@ -37,21 +57,13 @@ class ProductionRunTest : public SerialWindowTest {
       if (text.contains(QStringLiteral("Bin文件名称"))) production.BinFileName = QStringLiteral("other.bin");
       return applyAccepts;
     };
-    calls.cmdSetPara_Vk = [this] {
-      done << QStringLiteral("cmdSetPara_Vk");
-      return setParaAccepts;
-    };
-    calls.Command3_Click = [this] { done << QStringLiteral("Command3_Click"); };
-    calls.bt_WriteAQType_Click = [this] { done << QStringLiteral("bt_WriteAQType_Click"); };
-    calls.bt_AQAdjust_Click = [this] { done << QStringLiteral("bt_AQAdjust_Click"); };
-    calls.Cmd_LeiCheck_Click = [this] { done << QStringLiteral("Cmd_LeiCheck_Click"); };
     calls.takesSomeKey = [this](const QString&) { return textTakesSomeKey; };
-    calls.refusedDownloadValue = [this](const QString&) { return refusedValue; };
     services = std::make_unique<PanelServices>(PanelServices{
         linkControl(), DeviceAreas(device), production, platform.fakeDialogs(), form->transport(),
         [this](const QString& text) { form->setStatus(text); }});
-    run = std::make_unique<ProductionRun>(*form, *form, *services, operations(), records.factory(), firmware.path(),
-                                          calls);
+    download = std::make_unique<DownloadScript>(*services, std::make_unique<NotedSteps>(*this));
+    run = std::make_unique<ProductionRun>(*form, *form, *services, form->linkHost().progress, *download,
+                                          records.factory(), firmware.path(), calls);
     // A device whose system information has been read.
     deviceConfig.ModelName = QStringLiteral("QL-16AI");
     deviceInfo.MainVersionText = QStringLiteral("2589");
@@ -81,6 +93,7 @@ class ProductionRunTest : public SerialWindowTest {
   QTemporaryDir firmware;
   FakeProductionRecords records;
   std::unique_ptr<PanelServices> services;
+  std::unique_ptr<DownloadScript> download;
   std::unique_ptr<ProductionRun> run;
   bool setParaAccepts = true;
   bool applyAccepts = true;

@@ -7,7 +7,6 @@
 #include "commands/upgrade_operations.h"
 #include "e2e/upgrade/production_run_fixture.h"
 #include "link/link_state.h"
-#include "link/operation_context.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {
@@ -67,7 +66,7 @@ TEST_F(ProductionRunTest, SetBinCutsPadsAndRefuses) {
   ASSERT_TRUE(SetBin(production, frameTestImage(1), 1));
   for (int transport = 0; transport < 2; ++transport) {
     form->optComm[transport]->setChecked(true);
-    SetUpdateCmd(operations());
+    SetUpdateCmd(linkControl(), form->linkHost().progress, production, form->transport());
     EXPECT_EQ(stack(), transport == 0 ? (QList<int16_t>{8, 47, 46, 45}) : (QList<int16_t>{100, 36, 35, 34}));
     EXPECT_EQ(form->ProgressBar->maximum(), 4);
   }

@@ -6,9 +6,9 @@
 #include "common/production_state.h"
 #include "connection/form1.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/link_test_access.h"
-#include "link/operation_context.h"
 #include "platform/qt_serial_port.h"
 #include "sim/simulator.h"
 #include "support/fake_platform.h"
@@ -164,7 +164,7 @@ TEST_F(LinkSimTest, FirmwareDownloadSurvivesARefusedBlock) {
     });
   });
 
-  SetUpdateCmd(LinkTestAccess::operations(form->link()));
+  SetUpdateCmd(LinkTestAccess::control(form->link()), form->linkHost().progress, production, form->transport());
   int steps = 0;
   while (production.ImageBlockIndex < production.ImageBlockCount && steps++ < 12) stepAgainstDevice();
   ASSERT_EQ(production.ImageBlockIndex, 3);

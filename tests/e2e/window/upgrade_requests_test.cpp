@@ -14,6 +14,7 @@
 
 #include "e2e/window/serial_window_fixture.h"
 #include "link/device_link.h"
+#include "link/link_host.h"
 #include "panels/production_run.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
@@ -68,8 +69,9 @@ class UpgradeTest : public SerialWindowTest {
   void load(int blocks) {
     production.ImageBlocks = image(blocks);
     production.ImageBlockCount = static_cast<int16_t>(blocks);
-    SetUpdateCmd(link());
+    loadScript();
   }
+  void loadScript() { SetUpdateCmd(linkControl(), form->linkHost().progress, production, form->transport()); }
   // Runs the sequencer and answers each request like a device, except the
   // acknowledgements listed in `dropAt` (counted over all requests, from 0).
   // Returns the block payloads the device was sent, in order.
@@ -114,7 +116,7 @@ TEST_F(UpgradeTest, ImageTooLargeForTheStackIsRefusedInTheSystemLog) {
   removeLogs();
   linkState().CommandStackTop = 2;
   production.ImageBlockCount = 9999;
-  SetUpdateCmd(link());
+  loadScript();
   EXPECT_EQ(linkState().CommandStackTop, 2);
   EXPECT_TRUE(logText(kSystemLog).contains(QStringLiteral("SetUpdateCmd(Form1)")));
   EXPECT_FALSE(logText().contains(QStringLiteral("SetUpdateCmd(Form1)")));
