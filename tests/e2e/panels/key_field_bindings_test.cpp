@@ -21,6 +21,7 @@
 #include "panels/parameter_files.h"
 #include "records/mirror_content.h"
 #include "records/mirror_line.h"
+#include "support/fake_dialogs.h"
 
 namespace qlnf::test {
 
