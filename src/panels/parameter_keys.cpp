@@ -1,9 +1,9 @@
 // The key application: one record of a parameter text read through its
 // key's row into a snapshot, then the fields it filled put on the window
-// through their bindings (panels/key_field_bindings.h), with the change
-// handling the operator's own click would run. A value that
-// cannot be taken stops the record with the operator's message and a log
-// line; what the record set before that stays.
+// through their bindings (panels/key_field_bindings.h) with the change
+// handling the operator's own click would run. A value that cannot be
+// taken stops the record with the operator's message and a log line; what
+// the record set before that stays.
 #include <QDateTime>
 
 #include "common/codec.h"
