@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimeEdit>
 #include <array>
+#include <span>
 #include <type_traits>
 
 #include "commands/sysparam_window.h"
@@ -89,12 +90,6 @@ void paintEnable(QPushButton* button, bool on, const QString& caption = {}) {
   setBold(button, false);
   if (!caption.isNull()) button->setText(caption);
 }
-
-// The station's saved results, in the order of ParameterSnapshot::aqVerify.
-constexpr std::array<AqVerifyTexts AqStationState::*, 8> kVerifyResults = {
-    &AqStationState::AqVerify0mA, &AqStationState::AqVerify10mA, &AqStationState::AqVerify20mA,
-    &AqStationState::AqVerify0V,  &AqStationState::AqVerify10V,  &AqStationState::AqVerify20V,
-    &AqStationState::AqVerifyDqLow, &AqStationState::AqVerifyDqHigh};
 
 // ---- row makers
 
@@ -251,8 +246,33 @@ KeyBinding orderKey(F field, QString OrderKeys::*value, QString ProductionState:
           {}};
 }
 
-std::vector<KeyBinding> buildBindings() {
-  std::vector<KeyBinding> rows = {
+// One of the station's verification results; the fields run in the order
+// of ParameterSnapshot::aqVerify.
+KeyBinding verifyResult(F field, AqVerifyTexts AqStationState::*kept) {
+  const int point = static_cast<int>(field) - static_cast<int>(F::AqVerify0mA);
+  return {field,
+          [point, kept](const KeyFieldPlaces& at, const ParameterRead& r, int n) {
+            (at.aqStation.*kept)[n] = r.values.aqVerify[point][n];
+          },
+          [point, kept](const KeyFieldPlaces& at, S& s) { s.aqVerify[point] = at.aqStation.*kept; },
+          {}};
+}
+
+// Index of the rows by field; built once.
+std::vector<const KeyBinding*> indexByField(std::span<const KeyBinding> rows) {
+  std::vector<const KeyBinding*> byField;
+  for (const KeyBinding& row : rows) {
+    const auto i = static_cast<std::size_t>(row.field);
+    if (i >= byField.size()) byField.resize(i + 1, nullptr);
+    byField[i] = &row;
+  }
+  return byField;
+}
+
+}  // namespace
+
+std::span<const KeyBinding> keyFieldBindings() {
+  static const KeyBinding rows[] = {
       // ---- identity
       {F::SerialNumber,
        [](const KeyFieldPlaces& at, const ParameterRead& r, int) {
@@ -419,6 +439,14 @@ std::vector<KeyBinding> buildBindings() {
       boxes(F::AqCurrent, &AqFrame::txt_AQM, &S::aqCurrent),
       boxes(F::AqVoltage, &AqFrame::txt_AQV, &S::aqVoltage),
       boxes(F::AqEngineering, &AqAdjustFrame::txt_AQjust, &S::aqEngineering),
+      verifyResult(F::AqVerify0mA, &AqStationState::AqVerify0mA),
+      verifyResult(F::AqVerify10mA, &AqStationState::AqVerify10mA),
+      verifyResult(F::AqVerify20mA, &AqStationState::AqVerify20mA),
+      verifyResult(F::AqVerify0V, &AqStationState::AqVerify0V),
+      verifyResult(F::AqVerify10V, &AqStationState::AqVerify10V),
+      verifyResult(F::AqVerify20V, &AqStationState::AqVerify20V),
+      verifyResult(F::AqVerifyDqLow, &AqStationState::AqVerifyDqLow),
+      verifyResult(F::AqVerifyDqHigh, &AqStationState::AqVerifyDqHigh),
 
       // ---- the order, from the command line only; no snapshot holds it
       orderKey(F::StaffNumber, &OrderKeys::staffNumber, &ProductionState::StaffNumber),
@@ -427,44 +455,11 @@ std::vector<KeyBinding> buildBindings() {
       orderKey(F::BinVersion, &OrderKeys::binVersion, &ProductionState::OrderBinVersion),
       orderKey(F::BootVersion, &OrderKeys::bootVersion, &ProductionState::OrderBootVersion),
   };
-
-  // The station's results, one field per verification point.
-  for (int point = 0; point < static_cast<int>(kVerifyResults.size()); ++point) {
-    const auto kept = kVerifyResults[point];
-    rows.push_back({static_cast<F>(static_cast<int>(F::AqVerify0mA) + point),
-                    [point, kept](const KeyFieldPlaces& at, const ParameterRead& r, int n) {
-                      (at.aqStation.*kept)[n] = r.values.aqVerify[point][n];
-                    },
-                    [point, kept](const KeyFieldPlaces& at, S& s) { s.aqVerify[point] = at.aqStation.*kept; },
-                    {}});
-  }
   return rows;
 }
 
-struct BindingTable {
-  std::vector<KeyBinding> rows = buildBindings();
-  std::vector<const KeyBinding*> byField;
-
-  BindingTable() {
-    for (const KeyBinding& row : rows) {
-      const auto i = static_cast<std::size_t>(row.field);
-      if (i >= byField.size()) byField.resize(i + 1, nullptr);
-      byField[i] = &row;
-    }
-  }
-};
-
-const BindingTable& bindingTable() {
-  static const BindingTable t;
-  return t;
-}
-
-}  // namespace
-
-const std::vector<KeyBinding>& keyFieldBindings() { return bindingTable().rows; }
-
 void putKeyFields(const KeyFieldPlaces& at, const ParameterRead& read) {
-  const std::vector<const KeyBinding*>& byField = bindingTable().byField;
+  static const std::vector<const KeyBinding*> byField = indexByField(keyFieldBindings());
   for (const KeySlot& slot : read.filled) {
     const auto i = static_cast<std::size_t>(slot.field);
     if (i < byField.size() && byField[i]) byField[i]->put(at, read, slot.index);

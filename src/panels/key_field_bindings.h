@@ -8,7 +8,7 @@
 // records/ reads and writes the keys' texts and names no widget; this table
 // is the controls' side of the same fields.
 #include <functional>
-#include <vector>
+#include <span>
 
 #include "panels/parameter_files.h"
 #include "records/parameter_key_table.h"
@@ -52,7 +52,7 @@ struct KeyBinding {
 };
 
 // One row per KeyField.
-const std::vector<KeyBinding>& keyFieldBindings();
+std::span<const KeyBinding> keyFieldBindings();
 
 // The fields `read` filled, in its order. The fields put before a throw stay.
 void putKeyFields(const KeyFieldPlaces& at, const ParameterRead& read);
