@@ -12,12 +12,14 @@
 
 #include "aqstation/make_aq_station.h"
 #include "commands/download_check.h"
+#include "commands/sysparam_window.h"
 #include "common/transport_choice.h"
 #include "common/window_context.h"
 #include "common/window_registry.h"
 #include "connection/form1.h"
 #include "link/device_link.h"
 #include "link/link_host.h"
+#include "link/window_port.h"
 #include "pages/control_page.h"
 #include "pages/page_window.h"
 #include "pages/forwarding_page.h"
@@ -198,6 +200,9 @@ MainWindow::MainWindow(Platform& platform, DeviceState& device, ProductionState&
   connectPanels();
   link_->attachUpgradeSteps(productionRun_.get());
   form_->attachLink(*link_);
+  // The parameter write sends the key fields' controls as their bindings
+  // read them, the same controls the mirror file is saved from.
+  link_->window().provide<SysParamWindow>([this] { return parameterFiles_->sysParamWindow(); });
   // The load event follows the construction of the window and its link.
   form_->Form_Load();
 }

@@ -1,7 +1,9 @@
 // The main window's side of the device link: what LinkHost's faces ask of it, the
 // window values the link's operations take, and the displays of what their
 // decoders return. Every connection between the window and the operations
-// is made here.
+// is made here but one: the parameter write's values (SysParamWindow) are
+// gathered through the key fields' bindings, which the composition root
+// provides.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -18,7 +20,6 @@
 #include "connection/identity_display.h"
 #include "connection/io_display.h"
 #include "connection/network_devices.h"
-#include "connection/parameter_gathering.h"
 #include "connection/sysinfo_display.h"
 #include "link/device_link.h"
 #include "link/window_port.h"
@@ -47,7 +48,6 @@ void showRecordOutcome(Form1& f, const RecordBuild& b) {
 
 void Form1::connectLink() {
   WindowPort& port = link_->window();
-  port.provide<SysParamWindow>([this] { return sysParamWindowOf(*this); });
   port.provide<ProfibusCheck>([this] { return ProfibusCheck{ckProfibus && ckProfibus->isChecked()}; });
 
   port.display<SysInfoExtras>([this](const SysInfoExtras& extras) { showSysInfoRecord(extras); });

@@ -3,20 +3,15 @@
 #include "panels/parameter_files.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTimeEdit>
 #include <algorithm>
 
 #include "commands/download_check.h"
-#include "common/ai_tables.h"
+#include "commands/sysparam_window.h"
 #include "common/aq_station_state.h"
 #include "common/device_configuration.h"
-#include "common/device_record.h"
 #include "common/device_system_info.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
@@ -26,6 +21,7 @@
 #include "common/trap.h"
 #include "controls/window_frames.h"
 #include "panels/download_script.h"
+#include "panels/key_field_bindings.h"
 #include "panels/panel_services.h"
 #include "platform/dialogs.h"
 #include "records/mirror_content.h"
@@ -40,11 +36,6 @@ const QString kMirrorFilter = QStringLiteral("镜像文件txt (*.txt)");
 
 // A file dialog the operator closed without a name ends its command.
 TrappedError dialogCancelled() { return {32755, QStringLiteral("选定了“取消”")}; }
-
-template <std::size_t N>
-void copyTexts(std::array<QString, N>& out, const QList<QLineEdit*>& boxes, int offset = 0) {
-  for (std::size_t i = 0; i < N; ++i) out[i] = boxes[offset + static_cast<int>(i)]->text();
-}
 
 bool askYes(Dialogs& dialogs, const QString& text, MsgIcon icon = MsgIcon::Question) {
   return dialogs.messageYesNo(applicationTitle(), text, icon) == MsgAnswer::Yes;
@@ -62,87 +53,30 @@ ParameterFiles::ParameterFiles(const ParameterFileFrames& frames, const PanelSer
       download_(download),
       calls_(std::move(calls)) {}
 
-ParameterSnapshot ParameterFiles::snapshot() const {
+KeyFieldPlaces ParameterFiles::keyFieldPlaces(KeySource source) const {
   const DeviceAreas& d = s_.device;
+  return {f_, d.aiTables, d.deviceInfo, d.deviceRecord, aqStation_, s_.production, calls_, source};
+}
+
+ParameterSnapshot ParameterFiles::snapshot() const {
   ParameterSnapshot s;
-  s.serialNumber = f_.basic.lblNUM->text();
-  s.hardwareNumber = f_.basic.txthardwarenum->text();
-  s.series = f_.basic.txtSeries->text();
-  s.version = f_.basic.lblVersion->text();
-  s.moduleAddress = f_.basic.txtModuleAddr->text();
-  s.hardAddress = f_.basic.txt_HardAddr->text();
-  s.innerVersion = f_.basic.txtInnerVersion->text();
-  s.deviceId = f_.basic.txtDevID->text();
-  s.pdTag = f_.basic.txtPD_Tag->text();
+  gatherKeyFields(keyFieldPlaces(), s);
+  // What the device shows of itself: which lines the file has, and the
+  // upload's model and versions.
+  const DeviceAreas& d = s_.device;
   s.modelText = f_.command.txtDeviceType->currentText();
   s.deviceTypeCode = d.deviceInfo.DeviceTypeCode;
   s.mainVersionText = d.deviceInfo.MainVersionText;
   s.bootVersionText = d.deviceInfo.BootVersionText;
-  copyTexts(s.ip, f_.ethernet.txtIp);
-  copyTexts(s.mac, f_.ethernet.txt_MAC);
-
   s.serialPortCount = d.deviceInfo.SerialPortCount;
-  for (int p = 0; p < 3; ++p) {
-    PortParameters& port = s.ports[p];
-    port.parity = f_.ports.Combo6[p]->currentText();
-    port.dataBits = f_.ports.Combo7[p]->currentText();
-    port.stopBits = f_.ports.Combo8[p]->currentText();
-    port.baudRate = f_.ports.Combo9[p]->currentText();
-    port.protocol = f_.ports.Combo10[p]->currentText();
-    port.masterSlave = f_.ports.ComboMS[p]->currentText();
-    port.errorCount = f_.ports.txtSubErr[p]->text();
-    port.commInterval = f_.ports.txtSubcommIntv[p]->text();
-    port.waitTime = f_.ports.txtSubWaitTime[p]->text();
-    port.packetInterval = f_.ports.txt_RSDataTime[p]->text();
-  }
-
-  s.batteryVoltage = f_.basic.txtCellPressure->text();
-  s.stbWidth = f_.basic.txtPallTime->text();
-  s.coldJunction = f_.ai.ComboCold->currentText();
-  s.adFilter = f_.ai.ComboADFilter->currentText();
-  s.diDebounce = f_.basic.txtDIPrevent->text();
-  // The rate list the filter setting shows (isHidden: the window's own
-  // setting, whether or not the window is on screen).
-  if (!f_.ai.ComboADRate->isHidden())
-    s.conversionRate = f_.ai.ComboADRate->currentText();
-  else if (!f_.ai.ComboADRate1->isHidden())
-    s.conversionRate = f_.ai.ComboADRate1->currentText();
-  s.ioProtection = d.deviceRecord.IoProtection;
-  s.productionDate = f_.production.datePicker->date();
-  s.productionTime = f_.production.timePicker->time();
-  s.udpPort = f_.basic.uPortTxt->text();
-  s.scanControl = f_.basic.ScanCtrl->text();
-  s.scanInterval = f_.basic.ScanInterval->text();
-
   s.aiMaxIndex = d.deviceConfig.AiMaxIndex;
   s.extraAiStart = d.deviceConfig.ExtraAiStart;
   s.extraAiCount = d.deviceConfig.ExtraAiCount;
   s.aqMaxIndex = d.deviceConfig.AqMaxIndex;
-
-  copyTexts(s.aiEngineering, f_.ai.prjTxt);
-  copyTexts(s.aiLive, f_.ai.ChnlDis);
-  copyTexts(s.aiZero, f_.ai.ChnlDis, 16);
-  copyTexts(s.aiFull, f_.ai.ChnlDis, 32);
-  for (int n = 0; n < 16; ++n) {
-    s.aiEnabled[n] = f_.ai.cmdChnlEnable[n]->text();
-    s.sensor[n] = {f_.ai.ChnlSensor[n]->currentIndex(), f_.ai.ChnlSensor[n]->currentText()};
-  }
-  copyTexts(s.aiInternal, f_.ai.txt_LeiCkeck);
-  copyTexts(s.aiUpperAlarm, f_.ai.txt_AIUp);
-  copyTexts(s.aiLowerAlarm, f_.ai.txt_AIDown);
-  s.voltageZero = d.aiTables.VoltageZero;
-  s.voltageFull = d.aiTables.VoltageFull;
-  s.currentZero = d.aiTables.CurrentZero;
-  s.currentFull = d.aiTables.CurrentFull;
-  s.aiZeroFullReference = d.deviceInfo.AiZeroFullReference;
-
-  for (int n = 0; n < 8; ++n) s.aqType[n] = f_.aq.ComboType2[n]->currentText();
-  copyTexts(s.aqEngineering, f_.aqAdjust.txt_AQjust);
-  copyTexts(s.aqCurrent, f_.aq.txt_AQM);
-  copyTexts(s.aqVoltage, f_.aq.txt_AQV);
-  s.aqVerify = verifyResultsOf(aqStation_);
   return s;
 }
+
+SysParamWindow ParameterFiles::sysParamWindow() const { return sysParamWindowOf(f_); }
 
 // ---- "保存为镜像"
 

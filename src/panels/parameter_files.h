@@ -21,14 +21,17 @@ namespace qlnf {
 struct AiFrame;
 struct AqAdjustFrame;
 struct AqFrame;
+struct AqStationState;
 struct BasicFrame;
 struct CommandFrame;
 class DownloadScript;
 struct EthernetFrame;
+struct KeyFieldPlaces;
 struct PanelServices;
 struct ParamFrame;
 struct PortFrames;
 struct ProductionFrame;
+struct SysParamWindow;
 
 // The frames whose fields a parameter text fills and the mirror file saves,
 // with the model box and the mirror file's path box.
@@ -88,6 +91,9 @@ class ParameterFiles {
 
   // The window and the shared state as the writers read them.
   ParameterSnapshot snapshot() const;
+  // The window's values the parameter write sends, read from the same
+  // controls through the key fields' bindings.
+  SysParamWindow sysParamWindow() const;
 
   // How the save puts its bytes into the temporary file (tests make it fail).
   void setSaveWriter(WriteTemporary write) { saveWriter_ = std::move(write); }
@@ -108,6 +114,8 @@ class ParameterFiles {
   static QString unrecognisedText(const ImportOutcome& outcome);
   // The save's questions 1 to 8; false when the save must end.
   bool saveChecksPass(const ParameterSnapshot& s);
+  // Where the key fields live, for a text from `source`.
+  KeyFieldPlaces keyFieldPlaces(KeySource source = KeySource::MirrorFile) const;
   // Whether a record of `key` from `source` sets anything on this device.
   bool takesKey(const QString& key, KeySource source) const;
   bool takesKey(const KeyMatch& match, KeySource source) const;

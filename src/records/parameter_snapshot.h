@@ -14,8 +14,6 @@
 
 namespace qlnf {
 
-struct AqStationState;
-
 // A list box as shown: its position (-1 none) and its text.
 struct ShownEntry {
   int index = -1;
@@ -78,8 +76,5 @@ struct ParameterSnapshot {
     return n <= aiMaxIndex || (n >= extraAiStart && n < extraAiStart + extraAiCount);
   }
 };
-
-// The station's eight result arrays in the order of aqVerify.
-std::array<AqVerifyTexts, 8> verifyResultsOf(const AqStationState& station);
 
 }  // namespace qlnf
