@@ -23,11 +23,8 @@
 #include "common/vberror.h"
 #include "controls/window_frames.h"
 #include "link/link_control.h"
-#include "panels/aq_type_panel.h"
-#include "panels/mac_gateway_panel.h"
 #include "panels/panel_services.h"
 #include "panels/panel_support.h"
-#include "panels/sensor_panel.h"
 #include "platform/dialogs.h"
 
 namespace qlnf {
@@ -200,17 +197,17 @@ void ParameterPanel::cmdSetPara_Click() {
       script.push_back(17);
       script.push_back(4);
       link.replaceCommandStack(script, QStringLiteral("cmdSetPara_Click(Form1)"));
-      if (d.deviceConfig.AqMaxIndex >= 0) aqType_.bt_WriteAQType_Click();
+      if (d.deviceConfig.AqMaxIndex >= 0) parts_.writeAqTypes();
     } else if (s_.transport.network) {
       link.replaceCommandStack({100, 101, 4}, QStringLiteral("cmdSetPara_Click(Form1)"));
-      aqType_.bt_WriteAQType_Click();
+      parts_.writeAqTypes();
       pushCommands(s_, {51});
       // No identity write follows: the identity read at the end of the
       // script shows what the device holds after the write.
       d.deviceRecord.PdTagToPayload = 0;
     }
-    sensor_.Command3_Click();
-    macGateway_.bt_NetGate_Click();
+    parts_.writeSensorTypes();
+    parts_.writeGateway();
     s_.setStatus(kSettingStatus);
   });
 }
@@ -236,7 +233,7 @@ bool ParameterPanel::cmdSetPara_Vk() {
     link.supersedeRequestsInFlight();
     if (s_.transport.serial) {
       link.replaceCommandStack({13, 8, 7, 6, 4, 15, 17}, QStringLiteral("cmdSetPara_Vk(Form1)"));
-      aqType_.bt_WriteAQType_Click();
+      parts_.writeAqTypes();
       if (d.deviceConfig.AqMaxIndex >= 0) d.operatorModes.AqZeroFullWritePending = -1;
       bool mixed = d.deviceInfo.DeviceTypeCode == 23;
       for (int i = 0; i <= 12; ++i) mixed = mixed || isVoltageOrCurrentRange(d.deviceInfo.SensorTypes[i]);
@@ -244,14 +241,14 @@ bool ParameterPanel::cmdSetPara_Vk() {
       pushCommands(s_, {51});
     } else if (s_.transport.network) {
       link.replaceCommandStack({100, 7, 6, 101, 4, 102, 101}, QStringLiteral("cmdSetPara_Vk(Form1)"));
-      aqType_.bt_WriteAQType_Click();
+      parts_.writeAqTypes();
       if (d.deviceConfig.AqMaxIndex >= 0) d.operatorModes.AqZeroFullWritePending = -1;
       pushCommands(s_, {51});
       // The first identity read keeps the block for the identity write.
       d.deviceRecord.PdTagToPayload = -1;
     }
-    sensor_.Command3_Click();
-    macGateway_.bt_MAC_Click();
+    parts_.writeSensorTypes();
+    parts_.writeMac();
     s_.setStatus(kSettingStatus);
     queued = true;
   });

@@ -16,9 +16,6 @@ class QWidget;
 
 namespace qlnf {
 
-class AqTypePanel;
-class MacGatewayPanel;
-class SensorPanel;
 struct BasicFrame;
 struct ProductionFrame;
 struct EthernetFrame;
@@ -27,15 +24,23 @@ struct AiFrame;
 struct AqAdjustFrame;
 struct PanelServices;
 
+// The writes of the other panels that the parameter write queues above its
+// own script, each as its panel's button queues it.
+struct ParameterWriteParts {
+  std::function<void()> writeAqTypes;      // "写类型": the AQ types and their read-back
+  std::function<void()> writeSensorTypes;  // "设置": the AI sensor types
+  std::function<void()> writeGateway;      // "下载网关信息"
+  std::function<void()> writeMac;          // "修改MAC"
+};
+
 class ParameterPanel {
  public:
   // `changeParameter` gathers the window into SysInfo (false: refused, the
-  // operator told why); the write also runs the AQ-type, sensor-type and
-  // network panels' own writes.
+  // operator told why); `parts` queue the AQ-type, sensor-type and network
+  // writes that go with the parameters.
   ParameterPanel(BasicFrame& basic, ProductionFrame& production, EthernetFrame& ethernet, PortFrames& ports,
                  AiFrame& ai, AqAdjustFrame& aqAdjust, const PanelServices& services,
-                 std::function<bool()> changeParameter, AqTypePanel& aqType, SensorPanel& sensor,
-                 MacGatewayPanel& macGateway)
+                 std::function<bool()> changeParameter, ParameterWriteParts parts)
       : basic_(basic),
         production_(production),
         ethernet_(ethernet),
@@ -44,9 +49,7 @@ class ParameterPanel {
         aqAdjust_(aqAdjust),
         s_(services),
         changeParameter_(std::move(changeParameter)),
-        aqType_(aqType),
-        sensor_(sensor),
-        macGateway_(macGateway) {}
+        parts_(std::move(parts)) {}
 
   void cmdGetSys_Click();
   void cmdSetPara_Click();
@@ -90,9 +93,7 @@ class ParameterPanel {
   AqAdjustFrame& aqAdjust_;
   const PanelServices& s_;
   std::function<bool()> changeParameter_;
-  AqTypePanel& aqType_;
-  SensorPanel& sensor_;
-  MacGatewayPanel& macGateway_;
+  ParameterWriteParts parts_;
 };
 
 }  // namespace qlnf

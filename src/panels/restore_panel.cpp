@@ -18,7 +18,6 @@
 #include "link/link_control.h"
 #include "panels/panel_services.h"
 #include "panels/panel_support.h"
-#include "panels/parameter_panel.h"
 #include "platform/dialogs.h"
 
 namespace qlnf {
@@ -84,7 +83,7 @@ void RestorePanel::cmdChnlEnable_Click(int16_t Index) {
       setBold(button, false);
       button->setText(QStringLiteral("Enabled"));
     }
-    parameter_.cmdSetPara_Click();
+    writeParameters_();
   });
 }
 

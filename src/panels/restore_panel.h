@@ -4,19 +4,22 @@
 // download), and one AI channel switched on or off, which the parameter
 // write then takes to the device.
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace qlnf {
 
-class ParameterPanel;
 struct AiFrame;
 struct RestoreFrame;
 struct PanelServices;
 
 class RestorePanel {
  public:
-  // A channel switched on or off is written through `parameter`.
-  RestorePanel(AiFrame& ai, RestoreFrame& restore, const PanelServices& services, ParameterPanel& parameter)
-      : ai_(ai), restore_(restore), s_(services), parameter_(parameter) {}
+  // A channel switched on or off goes to the device through
+  // `writeParameters`, the operator's parameter write ("置参数").
+  RestorePanel(AiFrame& ai, RestoreFrame& restore, const PanelServices& services,
+               std::function<void()> writeParameters)
+      : ai_(ai), restore_(restore), s_(services), writeParameters_(std::move(writeParameters)) {}
 
   void Cmd_ResumeParam_Click();
   void Cmd_SetDefault_Click();
@@ -26,7 +29,7 @@ class RestorePanel {
   AiFrame& ai_;
   RestoreFrame& restore_;
   const PanelServices& s_;
-  ParameterPanel& parameter_;
+  std::function<void()> writeParameters_;
 };
 
 }  // namespace qlnf

@@ -10,7 +10,6 @@
 #include "controls/window_frames.h"
 #include "panels/panel_services.h"
 #include "panels/panel_support.h"
-#include "panels/zero_full_panel.h"
 
 namespace qlnf {
 
@@ -51,7 +50,7 @@ void SensorPanel::Command3_Click() {
           // an operator's choice does, also when it already showed the type.
           QComboBox* list = controlAt(f_.ChnlSensor, i);
           if (list->currentIndex() == type)
-            zeroFull_.ChnlSensor_Click(static_cast<int16_t>(i));
+            sensorChosen_(static_cast<int16_t>(i));
           else
             list->setCurrentIndex(type);
         }

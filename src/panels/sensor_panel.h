@@ -4,17 +4,22 @@
 // SysInfo and queues their write (the parameter write and the downloads run
 // it too, after loading their own scripts); "校准" queues the write of the
 // engineering values and their read-back.
+#include <cstdint>
+#include <functional>
+#include <utility>
+
 namespace qlnf {
 
-class ZeroFullPanel;
 struct AiFrame;
 struct PanelServices;
 
 class SensorPanel {
  public:
-  // A list set in common shows its channel's kind points through `zeroFull`.
-  SensorPanel(AiFrame& controls, const PanelServices& services, ZeroFullPanel& zeroFull)
-      : f_(controls), s_(services), zeroFull_(zeroFull) {}
+  // `sensorChosen(channel)` runs what the operator's choice in a channel's
+  // sensor list runs (the zero/full view shows the kind's points); a list
+  // set in common here that already showed the type calls it itself.
+  SensorPanel(AiFrame& controls, const PanelServices& services, std::function<void(int16_t)> sensorChosen)
+      : f_(controls), s_(services), sensorChosen_(std::move(sensorChosen)) {}
 
   void opSingle_Click();
   void opUnion_Click();
@@ -24,7 +29,7 @@ class SensorPanel {
  private:
   AiFrame& f_;
   const PanelServices& s_;
-  ZeroFullPanel& zeroFull_;
+  std::function<void(int16_t)> sensorChosen_;
 };
 
 }  // namespace qlnf
