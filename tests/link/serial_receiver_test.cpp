@@ -1,8 +1,7 @@
 // The serial receiver: counting, CRC, header and trailer, split delivery,
 // the AQ station hand-off and completion by the expected function code.
 #include "link/device_operation.h"
-#include "link/link_fixture.h"
-#include "link/link_state.h"
+#include "link/link_state_test.h"
 #include "link/seam_recorders.h"
 #include "common/aq_station_state.h"
 #include "link/device_link.h"
@@ -15,7 +14,7 @@
 
 namespace qlnf::test {
 
-class ReceiverTest : public LinkTest {
+class ReceiverTest : public LinkStateTest {
  public:
   // A request for `code` whose reply is `length` bytes is awaited.
   void await(uint8_t code, int length) {

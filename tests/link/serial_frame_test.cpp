@@ -1,11 +1,10 @@
 // The serial frame, its CRC and the sender.
 #include <QFile>
 
-#include "commands/read_requests.h"
 #include "common/vberror.h"
-#include "link/link_fixture.h"
 #include "link/device_link.h"
-#include "link/link_state.h"
+#include "link/device_operation.h"
+#include "link/link_state_test.h"
 #include "link/serial_frame.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
@@ -51,11 +50,11 @@ TEST(SerialFrame, FramingNeedsHeaderAndTrailer) {
   EXPECT_FALSE(serialFramingOk(QByteArray()));
 }
 
-using SendCommandTest = LinkTest;
+using SendCommandTest = LinkStateTest;
 
 TEST_F(SendCommandTest, CompletesWritesAndArmsTheReceiveSide) {
   port->deliver(hex("01 02 03"));  // stale bytes of an earlier reply
-  link->send(GetSysInfo());
+  link->send(serialRead(1, 111));  // the system information read
   ASSERT_EQ(port->written.size(), 1);
   EXPECT_EQ(port->written[0], hex("55 55 01 7E 80 AA AA"));
   EXPECT_EQ(port->bytesWaiting(), 0);
