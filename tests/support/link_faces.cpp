@@ -11,7 +11,9 @@ PagePort& LinkFaces::pages(DeviceLink& link) { return link; }
 StationPort& LinkFaces::station(DeviceLink& link) { return link; }
 
 void LinkFaces::setPollPace(DeviceLink& link, int16_t milliseconds) { link.setPollPace(milliseconds); }
+void LinkFaces::setComPortIndex(DeviceLink& link, int16_t index) { link.setComPortIndex(index); }
 const QList<DeviceListEntry>& LinkFaces::deviceList(const DeviceLink& link) { return link.deviceList(); }
+void LinkFaces::pickDevice(DeviceLink& link, int index) { link.pickDevice(index); }
 void LinkFaces::setClockNow(DeviceLink& link, std::function<QDateTime()> clock) { link.setClockNow(std::move(clock)); }
 
 }  // namespace qlnf::test

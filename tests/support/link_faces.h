@@ -26,10 +26,15 @@ struct LinkFaces {
   static PagePort& pages(DeviceLink& link);
   static StationPort& station(DeviceLink& link);
 
-  // The poll's own interval, as the window sets it (DeviceLink::setPollPace).
+  // The poll's own interval and the serial port chosen when the window has
+  // none, as the window sets them (DeviceLink::setPollPace, setComPortIndex).
   static void setPollPace(DeviceLink& link, int16_t milliseconds);
-  // The devices heard on the network, as the window's list shows them.
+  static void setComPortIndex(DeviceLink& link, int16_t index);
+  // The devices heard on the network, as the window's list shows them, and
+  // the link's side of the operator's pick (the window's resets the counters
+  // and the fields besides).
   static const QList<DeviceListEntry>& deviceList(const DeviceLink& link);
+  static void pickDevice(DeviceLink& link, int index);
   // The clock devices are heard and aged by.
   static void setClockNow(DeviceLink& link, std::function<QDateTime()> clock);
 };

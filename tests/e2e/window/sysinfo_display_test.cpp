@@ -15,7 +15,8 @@
 #include "common/transport_choice.h"
 #include "connection/sysinfo_display.h"
 #include "e2e/window/serial_window_fixture.h"
-#include "link/link_state.h"
+#include "link/device_operation.h"
+#include "link/page_port.h"
 #include "link/serial_frame.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
@@ -207,8 +208,8 @@ TEST_F(SysInfoDisplayTest, UserProgramMissingAndParameterErrorAreReportedBeforeT
 TEST_F(SysInfoDisplayTest, MixedSensorKindQueuesTheMixedZeroFullReadNext) {
   deviceInfo.SensorTypes[3] = 24;
   readSysInfo(wq100Record());
-  EXPECT_EQ(linkState().CommandStackTop, 1);
-  EXPECT_EQ(linkState().CommandStack[1], 89);
+  EXPECT_EQ(pagePort().commandStackTop(), 1);
+  EXPECT_EQ(pagePort().commandAt(1), 89);
   port->written.clear();
   tick();
   EXPECT_EQ(lastWritten(), serialFrame(89));
@@ -448,8 +449,11 @@ TEST_F(ShowSysInfoTest, DecoderRunsOnceForEachNewNumberAndLogsARefusedDatePart) 
   EXPECT_EQ(f.txtSeries->text(), QStringLiteral("x"));
 }
 
-// The network decoder ends with the same display, but only with a whole record.
+// The network system-parameter row's decoder ends with the same display,
+// but only with a whole record.
 TEST_F(ShowSysInfoTest, NetworkRecordIsShownOnlyWhenTheDatagramHoldsItAll) {
+  const DeviceOperation* row = findNetworkReply(NetKind::Read, 10003, 1, 0);
+  ASSERT_TRUE(row && row->reply);
   QByteArray data(102, '\0');
   const QByteArray serial = wq100Record();
   putBytes(data, 0, serial.left(67));  // the common part is the same in both forms
@@ -459,8 +463,7 @@ TEST_F(ShowSysInfoTest, NetworkRecordIsShownOnlyWhenTheDatagramHoldsItAll) {
     form->Text2->clear();
     form->lblNUM->setText(QStringLiteral("before"));
     form->lblVersion->setText(QStringLiteral("9.9"));  // another device's
-    linkState().NetReceiveBuffer = (QByteArray(12, '\0') + data).left(size);
-    form->DistributeSysParam();
+    row->reply(operations(), (QByteArray(12, '\0') + data).left(size));
     if (size < 114) {
       EXPECT_EQ(form->lblNUM->text(), QStringLiteral("before"));
       EXPECT_TRUE(logText().contains(QStringLiteral("DistributeSysParam(Form1)")));
