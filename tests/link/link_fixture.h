@@ -55,6 +55,7 @@ class LinkTest : public ::testing::Test, public ProgramStates {
   // A request of `code` goes out through the sender and awaits its reply of
   // `replyLength` bytes.
   void awaitReply(uint8_t code, int16_t replyLength);
+
   bool waiting();
   // A command ran and left the stack: its status text, and either the wait
   // armed with its time-out or the sequencer running on.

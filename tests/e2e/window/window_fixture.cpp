@@ -35,7 +35,6 @@ FakeTimer& WindowTest::fake(const std::unique_ptr<Timer>& t) { return static_cas
 FakeUdpSocket& WindowTest::socket(const std::unique_ptr<UdpSocket>& s) { return static_cast<FakeUdpSocket&>(*s); }
 
 OperationContext& WindowTest::operations() { return LinkFaces::operations(form->link()); }
-LinkControl& WindowTest::linkControl() { return LinkFaces::control(form->link()); }
 PagePort& WindowTest::pagePort() { return LinkFaces::pages(form->link()); }
 
 QByteArray WindowTest::announcement(const std::array<uint8_t, 4>& ip, uint16_t port, const QByteArray& deviceId,

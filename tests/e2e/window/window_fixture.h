@@ -14,7 +14,6 @@
 #include "e2e/test_window.h"
 
 namespace qlnf {
-class LinkControl;
 class OperationContext;
 class PagePort;
 class Timer;
@@ -38,9 +37,8 @@ class WindowTest : public ::testing::Test, public ProgramStates {
   // that can be opened (empty: every port opens).
   Form1& open(const QByteArray& commandLine = {}, QList<int> ports = {1, 3});
 
-  // The window's link as a row, a panel and a page reach it.
+  // The window's link as a row and a page reach it.
   OperationContext& operations();
-  LinkControl& linkControl();
   PagePort& pagePort();
   static FakeTimer& fake(const std::unique_ptr<Timer>& t);
   FakeSerialPort& port();
