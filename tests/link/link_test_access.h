@@ -3,17 +3,16 @@
 // the receivers, the senders or the stack sets up or checks there (the
 // stack's slots, the selectors, the sequence numbers, the counters) that
 // no window, row or other test may reach. Every other test and fixture goes
-// through the faces (support/link_faces.h), the fakes and the displays.
-// It names the state without its header: a test that reaches into the state
-// includes link/link_state.h itself.
+// through the faces (support/link_faces.h), the fakes and the displays. A
+// test that reaches into the state includes link/link_state.h itself.
+#include "link/device_link.h"
 
 namespace qlnf {
 
-class DeviceLink;
 struct LinkState;
 
 struct LinkTestAccess {
-  static LinkState& state(DeviceLink& link);
+  static LinkState& state(DeviceLink& link) { return link.state_; }
 };
 
 }  // namespace qlnf
