@@ -10,7 +10,6 @@
 #include "common/bytes.h"
 #include "common/device_configuration.h"
 #include "common/transport_choice.h"
-#include "link/link_test_access.h"
 #include "link/serial_frame.h"
 #include "link/station_port.h"
 #include "support/fake_link_host.h"
@@ -19,6 +18,7 @@
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
 #include "support/fake_udp_socket.h"
+#include "support/link_faces.h"
 #include "support/link_parts.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
@@ -52,7 +52,7 @@ class StationTest : public ::testing::Test, public ProgramStates {
     parts.Timer1->setInterval(300);
     parts.Timer1->setEnabled(true);
     station = std::make_unique<aq::Station>(
-        LinkTestAccess::station(*link), platform, deviceConfig, aqStation, [this] { return choice.paused; },
+        LinkFaces::station(*link), platform, deviceConfig, aqStation, [this] { return choice.paused; },
         [this] {
           choice.paused = !choice.paused;
           ++pauseClicks;
@@ -1399,11 +1399,11 @@ TEST_F(StationTest, AReadingWithNoMeterOfItsKindFailsItsRun) {
   answerSerial(16, 39);
   aqStation.AqType = 2;  // the type no longer matches the run's kind
   const qsizetype m = meterM().sent.size(), v = meterV().sent.size();
-  const int32_t sequence = LinkTestAccess::station(*link).takeReadSequence();
+  const int32_t sequence = LinkFaces::station(*link).takeReadSequence();
   tick();
   EXPECT_EQ(meterM().sent.size(), m);
   EXPECT_EQ(meterV().sent.size(), v);
-  EXPECT_EQ(LinkTestAccess::station(*link).takeReadSequence(), (sequence + 2) % 65536);
+  EXPECT_EQ(LinkFaces::station(*link).takeReadSequence(), (sequence + 2) % 65536);
   EXPECT_FALSE(sequencer().isEnabled());
   EXPECT_EQ(timeout().interval(), 2000);
   expire();

@@ -20,10 +20,10 @@
 #include "common/device_system_info.h"
 #include "connection/form1.h"
 #include "e2e/test_window.h"
-#include "link/link_test_access.h"
 #include "link/operation_context.h"
 #include "link/window_port.h"
 #include "support/fake_platform.h"
+#include "support/link_faces.h"
 #include "support/program_states.h"
 
 namespace {
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
   form.show();
   QApplication::processEvents();
 
-  qlnf::WindowPort& port = qlnf::LinkTestAccess::operations(form.link()).window();
+  qlnf::WindowPort& port = qlnf::test::LinkFaces::operations(form.link()).window();
   run(app, port, replies, 0, "steady device");
   run(app, port, replies, 1000, "input and live values changing every 1000 replies");
   return 0;

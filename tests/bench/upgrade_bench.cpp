@@ -21,12 +21,13 @@
 #include "common/production_state.h"
 #include "connection/form1.h"
 #include "e2e/test_window.h"
-#include "link/link_test_access.h"
 #include "link/link_host.h"
+#include "link/operation_context.h"
 #include "platform/qt_platform.h"
 #include "records/upgrade_image.h"
 #include "sim/simulator.h"
 #include "support/fake_dialogs.h"
+#include "support/link_faces.h"
 #include "support/program_states.h"
 #include "support/wait.h"
 
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
   const double floorMs = 5000.0 + 5000.0 + 10.0 * blocks;
   QElapsedTimer clock;
   clock.start();
-  qlnf::SetUpdateCmd(qlnf::LinkTestAccess::control(form->link()), form->linkHost().progress, states.production,
+  qlnf::SetUpdateCmd(qlnf::test::LinkFaces::control(form->link()), form->linkHost().progress, states.production,
                      form->transport());
   const bool done = qlnf::test::waitUntil([&] { return statuses.contains(QStringLiteral("升级下位机成功")); },
                                           static_cast<int>(floorMs * 3));

@@ -10,8 +10,9 @@
 #include "common/device_configuration.h"
 #include "common/io_tables.h"
 #include "common/operator_modes.h"
+#include "link/device_operation.h"
 #include "link/link_fixture.h"
-#include "link/link_state.h"
+#include "link/page_port.h"
 #include "link/operation_context.h"
 #include "link/serial_frame.h"
 #include "link/window_port.h"
@@ -34,8 +35,8 @@ TEST_F(AiCommandsTest, SerialPollAlternatesTheChosenMeasurementWithTheIoState) {
   for (const auto& k : kinds) {
     SCOPED_TRACE(int(k.kind));
     operatorModes.MeasurementKind = k.kind;
-    linkState().ReadDataToggle = 0;
-    linkState().CommandStack[0] = kSerialPoll;
+    operations().readDataToggle() = 0;
+    operations().setCommandAt(0, kSerialPoll);
     port->written.clear();
     QList<int> codes, thresholds;
     for (int round = 0; round < 5; ++round) {
@@ -49,7 +50,7 @@ TEST_F(AiCommandsTest, SerialPollAlternatesTheChosenMeasurementWithTheIoState) {
     // The plain I/O read turns its slot into the measurement poll first.
     EXPECT_EQ(codes, (QList<int>{13, k.code, 13, k.code, 13}));
     EXPECT_EQ(thresholds, (QList<int>{69, k.length, 69, k.length, 69}));
-    EXPECT_EQ(linkState().CommandStack[0], 8);
+    EXPECT_EQ(pagePort().commandAt(0), 8);
   }
 }
 
@@ -62,12 +63,12 @@ TEST_F(AiCommandsTest, TheIoReadRewritesItsSlotOnlyOnADeviceWithAi) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.aiMax << (c.fromPollSlot ? " slot 0" : " slot 1"));
     deviceConfig.AiMaxIndex = c.aiMax;
-    linkState().CommandStack[0] = kSerialPoll;
+    operations().setCommandAt(0, kSerialPoll);
     if (!c.fromPollSlot) push({kSerialPoll});
     tick();
     EXPECT_EQ(lastWritten(), serialFrame(13));
-    EXPECT_EQ(linkState().CommandStack[0], c.slot0After);
-    EXPECT_EQ(linkState().CommandStackTop, 0);
+    EXPECT_EQ(pagePort().commandAt(0), c.slot0After);
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
     timeOut();
   }
 }
@@ -75,7 +76,7 @@ TEST_F(AiCommandsTest, TheIoReadRewritesItsSlotOnlyOnADeviceWithAi) {
 TEST_F(AiCommandsTest, AnIoReadOnItsWayDoesNotUndoAnOutputTheOperatorSwitched) {
   deviceConfig.AiMaxIndex = -1;  // the poll stays the plain I/O read
   deviceConfig.DqMaxIndex = 7;
-  linkState().CommandStack[0] = 13;
+  operations().setCommandAt(0, 13);
   tick();  // the I/O read is on its way
   ASSERT_EQ(lastWritten(), serialFrame(13));
   // The operator switches output 2 on meanwhile: the entry is set and the
@@ -173,7 +174,7 @@ TEST_F(AiCommandsTest, AWriteItsBoxesCannotMakeSendsNothingAndEndsByItsTimeOut) 
     push({c.command});
     tick();
     EXPECT_TRUE(port->written.isEmpty());
-    EXPECT_EQ(linkState().CommandStackTop, 0);  // taken off: not tried again
+    EXPECT_EQ(pagePort().commandStackTop(), 0);  // taken off: not tried again
     EXPECT_TRUE(waiting());
     if (c.message) {
       ASSERT_EQ(platform.fakeDialogs().transcript.size(), 1u);
@@ -204,7 +205,7 @@ TEST_F(AiCommandsTest, RepliesOfWritesShowTheirTextAndTheSelfCalibrationRestores
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    linkState().PendingReplyCode = c.replyCode;
+    awaitReply(c.replyCode, static_cast<int16_t>(c.length));
     timer1().setEnabled(false);
     timer2().setEnabled(true);
     watchdog().setInterval(16000);

@@ -13,7 +13,6 @@
 #include "link/device_operation.h"
 #include "link/link_control.h"
 #include "link/link_fixture.h"
-#include "link/link_state.h"
 #include "link/operation_context.h"
 #include "link/window_port.h"
 #include "support/fake_serial_port.h"
@@ -72,10 +71,10 @@ class AqZeroFullWrite : public LinkTest {
   // carries, and the top lowered.
   QByteArray netStep(int32_t* index = nullptr) {
     if (const auto argument = operations().commandArgumentAt(operations().commandStackTop()))
-      linkState().RequestIndex = *argument;
+      operations().setRequestIndex(*argument);
     const std::optional<QByteArray> block = WriteOutAQ(operations());
-    if (index) *index = linkState().RequestIndex;
-    if (linkState().CommandStackTop > 0) --linkState().CommandStackTop;
+    if (index) *index = operations().requestIndex();
+    if (operations().commandStackTop() > 0) operations().setCommandStackTop(operations().commandStackTop() - 1);
     return block.value_or(QByteArray());
   }
   static int modeOf(const QByteArray& block) { return block.isEmpty() ? kNothing : static_cast<uint8_t>(block[0]); }
@@ -122,7 +121,7 @@ TEST_F(AqZeroFullWrite, BlockTakesTheBoxesOfEachChannelsTypeByMode) {
       panel = panelOfThreeTypes();
       if (c.edit) c.edit(panel);
       deviceInfo.DeviceTypeCode = c.deviceType;
-      linkState().RequestIndex = c.requestIndex;
+      operations().setRequestIndex(c.requestIndex);
       removeLogs();
       int32_t index = -1;
       if (transport == Transport::Serial) {
@@ -135,7 +134,7 @@ TEST_F(AqZeroFullWrite, BlockTakesTheBoxesOfEachChannelsTypeByMode) {
         EXPECT_EQ(index, c.requestIndex);
       }
       EXPECT_EQ(logCount(QStringLiteral("WriteOutAQ(Form1)")), c.block.isEmpty() ? 1 : 0);
-      EXPECT_EQ(linkState().CommandStackTop, 0);
+      EXPECT_EQ(operations().commandStackTop(), 0);
     }
   }
 }
@@ -174,8 +173,8 @@ TEST_F(AqZeroFullWrite, TwoPassWritesZeroThenFullScaleWhateverComesBetween) {
       choice.serial = serial;
       choice.network = !serial;
       const int16_t command = serial ? 34 : 18;
-      linkState().CommandStackTop = 0;
-      linkState().RequestIndex = 5;
+      operations().setCommandStackTop(0);
+      operations().setRequestIndex(5);
       pushPair(command, c.road == Flag);
 
       const bool lost = c.between == LostFirstReply || c.between == LostAndRead;
@@ -193,7 +192,7 @@ TEST_F(AqZeroFullWrite, TwoPassWritesZeroThenFullScaleWhateverComesBetween) {
           tick();
           reply(35, QByteArray(127, '\0'));
         } else {
-          --linkState().CommandStackTop;
+          operations().setCommandStackTop(operations().commandStackTop() - 1);
         }
       }
       const QByteArray second = serial ? serialStep() : netStep(&index[1]);
@@ -207,7 +206,7 @@ TEST_F(AqZeroFullWrite, TwoPassWritesZeroThenFullScaleWhateverComesBetween) {
         EXPECT_EQ(index[1], c.netIndex[1]);
       }
       EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
-      EXPECT_EQ(linkState().CommandStackTop, 0);
+      EXPECT_EQ(operations().commandStackTop(), 0);
       panel = panelOfThreeTypes();
     }
   }
@@ -226,9 +225,9 @@ TEST_F(AqZeroFullWrite, APairWhoseBoxesDoNotAllConvertWritesNothing) {
     EXPECT_EQ(modeOf(serialStep()), kNothing);
     EXPECT_EQ(logCount(QStringLiteral("WriteOutAQ(Form1)")), 1);
     EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
-    EXPECT_EQ(linkState().RequestIndex, 3);
+    EXPECT_EQ(operations().requestIndex(), 3);
 
-    linkState().RequestIndex = 0;
+    operations().setRequestIndex(0);
     push({34});
     EXPECT_EQ(modeOf(serialStep()), 0);
   }
@@ -242,7 +241,7 @@ TEST_F(AqZeroFullWrite, AfterAPairWhoseRepliesWereLostOutputZeroStillOutputs) {
     EXPECT_EQ(modeOf(serialStep(true)), 3);
 
     // "输出零点".
-    linkState().RequestIndex = 0;
+    operations().setRequestIndex(0);
     push({34});
     EXPECT_EQ(modeOf(serialStep()), 0);
   }
@@ -262,7 +261,7 @@ TEST_F(AqZeroFullWrite, StopOrANewScriptDropsAQueuedPair) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    linkState().RequestIndex = 0;
+    operations().setRequestIndex(0);
     push({34});
     operatorModes.AqZeroFullWritePending = -1;
     push({34});
@@ -273,7 +272,7 @@ TEST_F(AqZeroFullWrite, StopOrANewScriptDropsAQueuedPair) {
     EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
 
     // "输出零点" lands where the pair's second pass waited.
-    linkState().RequestIndex = 0;
+    operations().setRequestIndex(0);
     push({34});
     EXPECT_EQ(modeOf(serialStep()), 0);
   }
@@ -286,7 +285,7 @@ TEST_F(AqZeroFullWrite, AnOutputPushedAboveTheFixedPassRunsAsAsked) {
   linkControl().pushCommand(34, 1);
   EXPECT_EQ(modeOf(serialStep()), 1);
   EXPECT_EQ(modeOf(serialStep()), 3);
-  EXPECT_EQ(linkState().RequestIndex, 3);
+  EXPECT_EQ(operations().requestIndex(), 3);
 }
 
 TEST_F(AqZeroFullWrite, OutputBlockCarriesTheSetPointsInThousandths) {

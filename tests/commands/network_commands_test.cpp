@@ -1,7 +1,7 @@
 // One table over the whole network command set: the datagram each command
 // number sends (kind, sequence number, service, item, index, block), the
-// reply time-out, the status text and the channel guard; and the edge cases
-// of the two senders; the network poll's alternation.
+// reply time-out, the status text and the channel guard; the network poll's
+// alternation.
 #include <QFile>
 #include <optional>
 #include <set>
@@ -28,8 +28,9 @@
 #include "common/zigbee_parameters.h"
 #include "link/device_link.h"
 #include "link/device_operation.h"
-#include "link/link_state.h"
 #include "link/net_request_words.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"
 #include "link/window_port.h"
@@ -115,10 +116,10 @@ const std::vector<Row>& rows() {
       {8, R, 10003, 4, 0, nullptr, 0, u"读工程校准值", AI},
       {12, R, 10003, 5, 0, nullptr, 0, u"读实时时钟", N},
       {13, R, 10003, 13, 0, nullptr, 0, u"", N},
-      {15, R, 10003, 15, 9, nullptr, 0, u"读取AQ零点满度信息", AQ, [](NetworkLinkTest& t) { t.linkState().RequestIndex = 9; }},
+      {15, R, 10003, 15, 9, nullptr, 0, u"读取AQ零点满度信息", AQ, [](NetworkLinkTest& t) { t.operations().setRequestIndex(9); }},
       // The slave row the button set; the read moves on to the next row.
-      {19, R, 10003, 14, 259, nullptr, 0, u"", N, [](NetworkLinkTest& t) { t.linkState().RequestIndex = 259; },
-       [](NetworkLinkTest& t) { EXPECT_EQ(t.linkState().RequestIndex, 260); }},
+      {19, R, 10003, 14, 259, nullptr, 0, u"", N, [](NetworkLinkTest& t) { t.operations().setRequestIndex(259); },
+       [](NetworkLinkTest& t) { EXPECT_EQ(t.pagePort().requestIndex(), 260); }},
       {23, R, 10003, 10, 0, nullptr, 0, u"", N},
       {25, R, 10003, 16, 0, nullptr, 0, u"正在读MAC地址", N},
       {27, R, 10003, 18, 0, nullptr, 8000, u"正在测试扩展RAM", N, {},
@@ -130,7 +131,7 @@ const std::vector<Row>& rows() {
        }},
       {28, R, 10003, 17, 0, nullptr, 0, u"正在读AQ通道类型", AQ},
       {30, R, 10003, 19, 0, nullptr, 0, u"正在读AQ转DQ状态", AQ},
-      {50, R, 10003, 20, 0, nullptr, 3000, u"正在刷新AI报警灯状态", AI, [](NetworkLinkTest& t) { t.linkState().RequestIndex = 4; }},
+      {50, R, 10003, 20, 0, nullptr, 3000, u"正在刷新AI报警灯状态", AI, [](NetworkLinkTest& t) { t.operations().setRequestIndex(4); }},
       {63, R, 107, 0, 0, nullptr, 3000, u"正在读实时时钟星期", N},
       {66, R, 11008, 0, 0, nullptr, 10000, u"正在读取控制参数", N},
       {68, R, 107, 0, 256, nullptr, 10000, u"正在读取SM区信息", N},
@@ -143,7 +144,7 @@ const std::vector<Row>& rows() {
       {100, R, 10003, 9, 0, nullptr, 0, u"", N,
        [](NetworkLinkTest& t) {
          t.timer1().setInterval(10);
-         t.linkState().RequestIndex = 4;
+         t.operations().setRequestIndex(4);
        },
        [](NetworkLinkTest& t) { EXPECT_EQ(t.timer1().interval(), 300); }},
       // The plain identity read does not wait; the flagged one has a test of its own.
@@ -206,7 +207,7 @@ const std::vector<Row>& rows() {
        "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF",
        2000, u"输出或写入AQ零点满度信息", AQ,
        [](NetworkLinkTest& t) {
-         t.linkState().RequestIndex = 1;
+         t.operations().setRequestIndex(1);
          t.link->window().provide<AqPanelValues>([] {
            AqPanelValues p;
            p.ComboType2 = {kAqVoltage, kAqSwitching, kAqCurrent, kAqNoType, -1, -1, -1, -1};
@@ -236,7 +237,7 @@ const std::vector<Row>& rows() {
       // Index 0, whatever the pusher left.
       {29, W, 10003, 20, 0, "00 01 02 01 00 00 00 00 00 00 00 00 00 00 00 00", 5000, u"正在写AQ通道类型", AQ,
        [](NetworkLinkTest& t) {
-         t.linkState().RequestIndex = 5;
+         t.operations().setRequestIndex(5);
          t.aqTables.AqTypes = {0, 1, 2, 1};
        }},
       {31, W, 10003, 21, 0, "05 00", 3000, u"正在写AQ转DQ状态信息", AQ,
@@ -246,19 +247,19 @@ const std::vector<Row>& rows() {
       {32, W, 10003, 22, 0, "", 3000, u"正在写停止下位机指令运行并清除指令命令", N},
       // On or off by the index the button left.
       {33, W, 10003, 23, 1, "01", 2000, u"正在写使能灯板自动检测功能", N,
-       [](NetworkLinkTest& t) { t.linkState().RequestIndex = 1; }},
+       [](NetworkLinkTest& t) { t.operations().setRequestIndex(1); }},
       // Firmware download: index 0 whatever was left; a time-out repeats the step.
-      {34, W, 10003, 0, 0, "00", 9000, u"正在启动下位机刷主程序", N, [](NetworkLinkTest& t) { t.linkState().RequestIndex = 7; },
+      {34, W, 10003, 0, 0, "00", 9000, u"正在启动下位机刷主程序", N, [](NetworkLinkTest& t) { t.operations().setRequestIndex(7); },
        [](NetworkLinkTest& t) {
-         EXPECT_EQ(t.linkState().TimeoutMode, 1);
          EXPECT_EQ(t.watchdog().interval(), 10000);
          EXPECT_TRUE(t.watchdog().isEnabled());
+         t.expectUpgradeStepTimeOut(34);
        }},
       {35, W, 10003, 1, 0, "2C 01", 3000, u"正在通知下位机主程序大小", N,
        [](NetworkLinkTest& t) { t.production.ImageBlockCount = 300; },
        [](NetworkLinkTest& t) {
-         EXPECT_EQ(t.linkState().TimeoutMode, 1);
          EXPECT_EQ(t.timer1().interval(), 10);
+         t.expectUpgradeStepTimeOut(35);
        }},
       {36, W, 10003, 2, 0, nullptr, 5000, u"正在发送主程序", N,
        [](NetworkLinkTest& t) {
@@ -268,14 +269,14 @@ const std::vector<Row>& rows() {
        },
        [](NetworkLinkTest& t) {
          EXPECT_EQ(t.lastDatagram().mid(18), upgradeImage().mid(512));
-         EXPECT_EQ(t.linkState().TimeoutMode, 1);
          EXPECT_EQ(t.timer1().interval(), 10);
          EXPECT_EQ(t.production.ImageBlockIndex, 1);  // moves on when the device acknowledges
+         t.expectUpgradeStepTimeOut(36);
        }},
       // The run button is grey: run. Index 0 whatever was left.
       {49, W, 10003, 25, 0, "01", 3000, u"正在启动下位机运行或停止状态", N,
        [](NetworkLinkTest& t) {
-         t.linkState().RequestIndex = 3;
+         t.operations().setRequestIndex(3);
          t.link->window().provide<RunButtonState>([] { return RunButtonState{true}; });
        },
        [](NetworkLinkTest& t) { EXPECT_EQ(t.deviceRecord.RunStopSent, 1); }},
@@ -285,7 +286,7 @@ const std::vector<Row>& rows() {
        "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
        3000, u"正在写AI上下限报警值", AI,
        [](NetworkLinkTest& t) {
-         t.linkState().RequestIndex = 4;
+         t.operations().setRequestIndex(4);
          t.link->window().provide<AlarmLimitBoxes>([] {
            AlarmLimitBoxes b;
            for (int i = 0; i < 13; ++i) {
@@ -299,7 +300,7 @@ const std::vector<Row>& rows() {
       {64, W, 107, 59, 0, "07 00", 5000, u"正在写实时时钟星期", N, clockPickers()},
       {65, W, 10003, 28, 0, "55 AA 4A", 5000, u"", N,
        [](NetworkLinkTest& t) {
-         t.linkState().RequestIndex = 2;
+         t.operations().setRequestIndex(2);
          t.deviceRecord.RestoreGroupMask = 0x4A;
        }},
       {67, W, 11008, 0, 0, "01 02 03", 10000, u"正在写入控制参数", N, page(PageId::Control, "01 02 03")},
@@ -393,7 +394,7 @@ class NetworkCommandTable : public NetworkLinkTest {
     timer2().setEnabled(false);
     timer2().setInterval(20000);
     watchdog().setInterval(5000);
-    linkState().RequestIndex = 0;
+    operations().setRequestIndex(0);
     if (r.arrange) r.arrange(*this);
     if (!withChannels) deviceConfig.AiMaxIndex = deviceConfig.AqMaxIndex = -1;
     push({r.command});
@@ -402,18 +403,21 @@ class NetworkCommandTable : public NetworkLinkTest {
 };
 
 TEST_F(NetworkCommandTable, EveryCommandSendsWaitsAndReports) {
+  int32_t reads = 0, writes = 0;  // the numbers of the latest read and write sent
   for (const Row& r : rows()) {
     SCOPED_TRACE(testing::Message() << "command " << r.command);
-    const int32_t reads = linkState().ReadSequenceNumber;
-    const int32_t writes = linkState().WriteSequenceNumber;
     run(r);
     {
       ASSERT_EQ(socket().sent.size(), 1);
       EXPECT_EQ(socket().sent[0].host, kDevice);
       EXPECT_EQ(socket().sent[0].port, kDevicePort);
       const bool read = r.kind == K::Read;
-      const auto sequence = static_cast<uint16_t>(read ? reads + 1 : writes + 1);
-      EXPECT_EQ(read ? linkState().ReadSequenceNumber : linkState().WriteSequenceNumber, sequence);
+      // The number of the request's kind moved on by one, and the request
+      // carries it.
+      int32_t& number = read ? reads : writes;
+      const auto sequence = static_cast<uint16_t>(number + 1);
+      number = lastSequence(read ? kNetReadKind : kNetWriteKind);
+      EXPECT_EQ(number, sequence);
       const QByteArray d = lastDatagram();
       if (r.block || read) {
         EXPECT_EQ(d.toHex(' '), request(r.kind, sequence, r.service, r.item, r.index, hex(r.block ? r.block : ""))
@@ -439,7 +443,7 @@ TEST_F(NetworkCommandTable, GuardedCommandsDoNothingWithoutTheirChannels) {
     EXPECT_EQ(status(), QString());
     EXPECT_TRUE(timer1().isEnabled());
     EXPECT_FALSE(timer2().isEnabled());
-    EXPECT_EQ(linkState().CommandStackTop, 0);
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
   }
 }
 
@@ -447,7 +451,7 @@ TEST_F(NetworkCommandTable, CoversTheWholeNetworkCommandSet) {
   std::set<int16_t> inTable, inSet;
   for (const Row& r : rows()) EXPECT_TRUE(inTable.insert(r.command).second) << "twice: " << r.command;
   for (const DeviceOperation& c : registeredOperations()) {
-    if (c.transport != Transport::Network || c.number == kNoCommand) continue;
+    if (c.transport != Transport::Network || c.number == kNoCommand || c.number >= kFirstTestOnlyCommand) continue;
     EXPECT_TRUE(inSet.insert(c.number).second) << "twice in the set: " << c.number;
     const auto row = std::find_if(rows().begin(), rows().end(), [&](const Row& r) { return r.command == c.number; });
     if (row == rows().end()) continue;
@@ -496,13 +500,13 @@ TEST_F(NetworkCommandTable, SlaveRowWriteStaysOnTopWhileRowsAreMarked) {
   link->attachPage(PageId::SlaveTable, &page);
   push({20, 20});
   tick();  // first marked row; one more remains: 20 stays on top
-  EXPECT_EQ(linkState().CommandStackTop, 2);
+  EXPECT_EQ(pagePort().commandStackTop(), 2);
   writeReply();
   tick();  // the last marked row: now the top goes down
-  EXPECT_EQ(linkState().CommandStackTop, 1);
+  EXPECT_EQ(pagePort().commandStackTop(), 1);
   writeReply();
   tick();  // the second 20 sends the row written last again
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_EQ(socket().sent.size(), 3);
   EXPECT_EQ(page.afterWrites.size(), 3u);
 
@@ -513,82 +517,8 @@ TEST_F(NetworkCommandTable, SlaveRowWriteStaysOnTopWhileRowsAreMarked) {
   timeOut();
   push({20});
   tick();
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_EQ(socket().sent.size(), 3);
-}
-
-// The two senders' edge cases: numbering, the words as they go on the wire,
-// the header of service 107, the item-14 step and the longer watchdog.
-TEST_F(NetworkLinkTest, SendersNumberAndLayOutTheirRequests) {
-  struct Case {
-    const char* what;
-    NetRequestWords words;
-    std::optional<QByteArray> block;  // a write's; none: a read
-    const char* expected;             // hex of the whole datagram
-    std::function<void(NetworkLinkTest&)> arrange = {};
-    std::function<void(NetworkLinkTest&)> check = {};
-  };
-  const Case cases[] = {
-      {"the first read carries 1", {10003, 0, 0}, {}, "0C 00 00 00 10 00 01 00 00 00 13 27 00 00 00 00"},
-      {"after 65535 the next read carries 0", {10003, 0, 0}, {}, "0C 00 00 00 10 00 00 00 00 00 13 27 00 00 00 00",
-       [](NetworkLinkTest& t) { t.linkState().ReadSequenceNumber = 65535; },
-       [](NetworkLinkTest& t) { EXPECT_EQ(t.linkState().ReadSequenceNumber, 0); }},
-      {"a slave-row read sends its row and moves on to the next", {10003, 14, 256}, {},
-       "0C 00 00 00 10 00 01 00 00 00 13 27 0E 00 00 01", {},
-       [](NetworkLinkTest& t) { EXPECT_EQ(t.linkState().RequestIndex, 257); }},
-      {"only the low 16 bits of each word go out", {65536, 3, -1}, {},
-       "0C 00 00 00 10 00 01 00 00 00 00 00 03 00 FF FF"},
-      {"an identity write: 18-byte header, the block after it", {10010, 1, 0}, QByteArray(2, '\x41'),
-       "0D 00 00 00 14 00 01 00 00 00 1A 27 01 00 00 00 00 00 41 41"},
-      {"a write of item 4 lengthens the watchdog for good", {14000, 4, 0}, QByteArray(1, '\x01'),
-       "0D 00 00 00 13 00 01 00 00 00 B0 36 04 00 00 00 00 00 01", {},
-       [](NetworkLinkTest& t) {
-         EXPECT_EQ(t.watchdog().interval(), 10000);
-         ASSERT_TRUE(t.link->ReadCmd({10003, 13, 0}));
-         EXPECT_EQ(t.watchdog().interval(), 10000);
-       }},
-      {"the block may be empty: the header goes alone", {10003, 22, 0}, QByteArray(),
-       "0D 00 00 00 12 00 01 00 00 00 13 27 16 00 00 00 00 00"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    linkState() = LinkState{};
-    socket().sent.clear();
-    watchdog().setInterval(5000);
-    watchdog().setEnabled(false);
-    if (c.arrange) c.arrange(*this);
-    EXPECT_TRUE(c.block ? link->WriteCmd(c.words, *c.block) : link->ReadCmd(c.words));
-    EXPECT_EQ(lastDatagram().toHex(' '), hex(c.expected).toHex(' '));
-    EXPECT_TRUE(watchdog().isEnabled());
-    if (c.check) c.check(*this);
-  }
-
-  // Service 107: a 16-byte header, the block at byte 16.
-  linkState() = LinkState{};
-  ASSERT_TRUE(link->WriteCmd({107, 257, 0}, QByteArray(512, '\x33')));
-  EXPECT_EQ(lastDatagram().size(), 528);
-  EXPECT_EQ(lastDatagram().mid(4, 2), hex("10 02"));
-  EXPECT_EQ(u8(lastDatagram(), 16), 0x33);
-}
-
-TEST_F(NetworkLinkTest, ARequestThatCannotGoOutIsLoggedAndKeepsItsNumber) {
-  const NetRequestWords words{10003, 0, 0};
-  socket().failSend = true;
-  EXPECT_FALSE(link->ReadCmd(words));
-  EXPECT_FALSE(link->WriteCmd(words, {}));
-  EXPECT_EQ(linkState().ReadSequenceNumber, 1);
-  EXPECT_EQ(linkState().WriteSequenceNumber, 1);
-  EXPECT_FALSE(watchdog().isEnabled());
-  EXPECT_EQ(logCount(QStringLiteral("ReadCmd(Form1)")), 1);
-  EXPECT_EQ(logCount(QStringLiteral("WriteCmd(Form1)")), 1);
-
-  // A block too long for the length field: nothing goes out.
-  socket().failSend = false;
-  EXPECT_FALSE(link->WriteCmd(words, QByteArray(32767 - 17, '\0')));
-  EXPECT_TRUE(socket().sent.isEmpty());
-  EXPECT_EQ(linkState().WriteSequenceNumber, 2);
-  EXPECT_TRUE(link->WriteCmd(words, QByteArray(32767 - 18, '\0')));
-  EXPECT_EQ(u16(lastDatagram(), 4), 32767);
 }
 
 }  // namespace qlnf::test
@@ -598,7 +528,7 @@ namespace qlnf::test {
 // The poll in slot 0 reads the chosen measurement and the I/O state in turn;
 // on a device without AI channels it reads the I/O state alone, every tick.
 TEST_F(NetworkLinkTest, ThePollAlternatesMeasurementAndIoState) {
-  linkState().CommandStack[0] = kNetworkPoll;
+  operations().setCommandAt(0, kNetworkPoll);
   struct Case {
     uint8_t measurementKind;
     int aiMax;
@@ -614,11 +544,11 @@ TEST_F(NetworkLinkTest, ThePollAlternatesMeasurementAndIoState) {
     SCOPED_TRACE(testing::Message() << int(c.measurementKind) << " " << c.aiMax);
     operatorModes.MeasurementKind = c.measurementKind;
     deviceConfig.AiMaxIndex = static_cast<int16_t>(c.aiMax);
-    linkState().CircularReadToggle = 0;
+    operations().circularReadToggle() = 0;
     socket().sent.clear();
     for (int k = 0; k < 4; ++k) {
       timer1().setInterval(10);
-      linkState().RequestIndex = 5;
+      operations().setRequestIndex(5);
       tick();
       EXPECT_EQ(timer1().interval(), 300);
       EXPECT_TRUE(timer1().isEnabled());
@@ -838,7 +768,7 @@ TEST_F(NetworkLinkTest, TheTwoPassZeroFullWriteSendsZeroThenFullScale) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.road);
     operatorModes.AqZeroFullWritePending = c.flagged ? -1 : 0;
-    linkState().RequestIndex = 0;
+    operations().setRequestIndex(0);
     // As a download queues the pair: the zero pass on top.
     linkControl().pushCommand(18, kAqPairFullScale);
     linkControl().pushCommand(18, kAqPairZero);
@@ -858,7 +788,7 @@ TEST_F(NetworkLinkTest, TheTwoPassZeroFullWriteSendsZeroThenFullScale) {
     EXPECT_EQ(lastDatagram().mid(18, 9).toHex(' '), hex("03 28 23 20 4E 00 00 28 23").toHex(' '));
     writeReply();
     EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
-    EXPECT_EQ(linkState().CommandStackTop, 0);
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
   }
 }
 

@@ -1,6 +1,7 @@
 // The network receiver and its reply dispatch: which datagrams count, which
 // replies are handled and on which request's words, which end a wait; one
 // table over every reply row with and without the channels it concerns.
+#include <optional>
 #include <set>
 
 #include "commands/ai_alarm.h"
@@ -23,12 +24,14 @@
 #include "link/device_link.h"
 #include "link/device_operation.h"
 #include "link/link_control.h"
-#include "link/link_state.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
 #include "link/net_request_words.h"
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"
 #include "link/window_port.h"
 #include "support/fake_link_host.h"
+#include "support/link_faces.h"
 #include "support/fake_timer.h"
 #include "support/fake_udp_socket.h"
 #include "support/log_files.h"
@@ -76,12 +79,11 @@ TEST_F(NetworkReceiverTest, OnlyTheLatestReplyOfItsKindIsHandled) {
     // An earlier request is answered too while it is recent: make it old.
     nowMs += c.sequenceOffset != 0 ? 3001 : 0;
     host.setStatus(QStringLiteral("before"));
-    const int32_t counted = linkState().NetReplyCounter;
-    QByteArray d = replyDatagram(c.head, static_cast<uint16_t>(linkState().ReadSequenceNumber + c.sequenceOffset),
+    const int32_t counted = host.replyCount;
+    QByteArray d = replyDatagram(c.head, static_cast<uint16_t>(lastSequence(kNetReadKind) + c.sequenceOffset),
                                  QByteArray(66, '\0'));
     if (c.length >= 0) d.truncate(c.length);
     deliver(d);
-    EXPECT_EQ(linkState().NetReplyCounter, counted + 1);
     EXPECT_EQ(host.replyCount, counted + 1);
     EXPECT_FALSE(watchdog().isEnabled());
     EXPECT_EQ(!waiting(), c.completes);
@@ -93,21 +95,23 @@ TEST_F(NetworkReceiverTest, OnlyTheLatestReplyOfItsKindIsHandled) {
 
 TEST_F(NetworkReceiverTest, OnlyThePickedDeviceIsHeard) {
   waitForAlarmRead();
-  const QByteArray reply = replyDatagram(0x4C, static_cast<uint16_t>(linkState().ReadSequenceNumber), QByteArray(66, '\0'));
+  const QByteArray reply = replyDatagram(0x4C, lastSequence(kNetReadKind), QByteArray(66, '\0'));
   socket().deliver(reply, QStringLiteral("127.0.0.3"), kDevicePort);
   socket().deliver(reply, kDevice, kDevicePort + 1);
-  EXPECT_EQ(linkState().NetReplyCounter, 0);
+  EXPECT_EQ(host.replyCount, 0);
   EXPECT_TRUE(waiting());
   EXPECT_EQ(logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")), 2);
   deliver(reply);
-  EXPECT_EQ(linkState().NetReplyCounter, 1);
+  EXPECT_EQ(host.replyCount, 1);
   EXPECT_FALSE(waiting());
 }
 
 TEST_F(NetworkReceiverTest, NumbersRunOnFrom65535To0) {
-  linkState().ReadSequenceNumber = 65535;
+  // The station takes numbers off the same counter: up to 65535.
+  while (LinkFaces::station(*link).takeReadSequence() != 65535) {
+  }
   waitForAlarmRead();
-  EXPECT_EQ(linkState().ReadSequenceNumber, 0);
+  EXPECT_EQ(lastSequence(kNetReadKind), 0);
   readReply(QByteArray(66, '\0'));
   EXPECT_FALSE(waiting());
 }
@@ -133,7 +137,7 @@ TEST_F(NetworkReceiverTest, OnlyTheReplyToTheAwaitedRequestEndsTheWait) {
   // The alarm read times out; the weekday read waits next. The alarm read's
   // late reply is stale; a second reply to the weekday read is not awaited.
   waitForAlarmRead();
-  const auto alarmNumber = static_cast<uint16_t>(linkState().ReadSequenceNumber);
+  const uint16_t alarmNumber = lastSequence(kNetReadKind);
   timeOut();
   push({63});
   tick();
@@ -168,7 +172,7 @@ TEST_F(NetworkReceiverTest, RequestsADownloadSupersededEndTheirWaitButAreNotHand
   tick();  // the zero points: no wait
   tick();  // the alarm state: waits
   ASSERT_TRUE(waiting());
-  const auto zeroNumber = static_cast<uint16_t>(linkState().ReadSequenceNumber - 1);
+  const auto zeroNumber = static_cast<uint16_t>(lastSequence(kNetReadKind) - 1);
   linkControl().supersedeRequestsInFlight();
   host.setStatus(QStringLiteral("before"));
   readReply(QByteArray(66, '\0'));
@@ -192,7 +196,7 @@ TEST_F(NetworkReceiverTest, TheAqStationTakesEveryDatagramOfADeviceWithAq) {
   readReply(QByteArray(66, '\0'));
   EXPECT_EQ(taker.datagrams.size(), 1u);
   EXPECT_TRUE(waiting());
-  EXPECT_EQ(linkState().NetReplyCounter, 1);
+  EXPECT_EQ(host.replyCount, 1);
   EXPECT_EQ(status(), QStringLiteral("正在刷新AI报警灯状态"));
 
   // Without AQ channels the main window handles it.
@@ -292,28 +296,60 @@ const std::vector<Reply>& replies() {
   return table;
 }
 
+// Two rows of the tests' own that send a read or a write of the words a test
+// chose and wait for its reply, so that a reply row meets the reply as it
+// meets the device's, whether or not the catalogue has a command that asks
+// for those words. A write's block is empty: no reply row reads it.
+NetRequestWords chosenWords;
+constexpr int16_t kChosenRead = kFirstTestOnlyCommand;
+constexpr int16_t kChosenWrite = kFirstTestOnlyCommand + 1;
+
+DeviceOperation chosenWordsRow(int16_t number, NetKind kind) {
+  DeviceOperation row;
+  row.transport = Transport::Network;
+  row.number = number;
+  row.waitMs = 3000;
+  row.net = kind;
+  row.select = [](OperationContext& link) {
+    link.selectRead(chosenWords.service, chosenWords.item, chosenWords.index);
+    return true;
+  };
+  if (kind == NetKind::Write) {
+    row.payload = [](OperationContext& link) -> std::optional<QByteArray> {
+      link.selectRead(chosenWords.service, chosenWords.item, chosenWords.index);
+      return QByteArray();
+    };
+  }
+  return row;
+}
+
+[[maybe_unused]] const bool chosenWordRowsRegistered = registerOperations(
+    {chosenWordsRow(kChosenRead, NetKind::Read), chosenWordsRow(kChosenWrite, NetKind::Write)});
+
 }  // namespace
 
 class NetworkDispatchTable : public NetworkLinkTest {
  protected:
-  // The device answers a request of these words that the sequencer waits
-  // for; a read reply carries `data` from byte 12.
-  void answer(const Reply& r, const QByteArray& data = QByteArray(600, '\0')) {
-    const bool read = r.kind == NetKind::Read;
-    LinkState& s = linkState();
-    const NetRequestWords words{r.service, r.item, r.index};
-    int32_t& number = read ? s.ReadSequenceNumber : s.WriteSequenceNumber;
-    ++number;
-    (read ? s.LastReadWords : s.LastWriteWords) = words;
-    s.AwaitedNetKind = read ? kNetReadKind : kNetWriteKind;
-    s.AwaitedNetSequence = number;
-    timer1().setEnabled(false);
-    timer2().setEnabled(true);
+  // A request of these words goes out and the sequencer waits for it.
+  void request(const Reply& r) {
+    chosenWords = {r.service, r.item, r.index};
+    // A wait a reply before did not end gives way to this request.
+    if (waiting()) pagePort().completeStep();
+    push({r.kind == NetKind::Read ? kChosenRead : kChosenWrite});
+    tick();
+    ASSERT_TRUE(waiting());
+  }
+  // The device answers it; a read reply carries `data` from byte 12.
+  void answerRequest(const Reply& r, const QByteArray& data = QByteArray(600, '\0')) {
     host.setStatus(QStringLiteral("before"));
-    if (read)
+    if (r.kind == NetKind::Read)
       readReply(data);
     else
       writeReply();
+  }
+  void answer(const Reply& r, const QByteArray& data = QByteArray(600, '\0')) {
+    request(r);
+    answerRequest(r, data);
   }
 
   // Counts what the window is handed, by kind, and the status line at the
@@ -408,8 +444,7 @@ TEST_F(NetworkDispatchTable, AShortRecordIsIgnoredWhole) {
   // The system information needs its 102 bytes: a shorter reply shows
   // nothing and changes nothing.
   deviceInfo.ModuleAddress = 9;
-  ++linkState().ReadSequenceNumber;
-  linkState().LastReadWords = {10003, 1, 0};
+  request({RD, 10003, 1, 0, N});
   QByteArray record(101, '\0');
   record[8] = 3;
   host.setStatus(QStringLiteral("before"));
@@ -425,19 +460,21 @@ TEST_F(NetworkDispatchTable, AShortRecordIsIgnoredWhole) {
 TEST_F(NetworkDispatchTable, WriteRepliesThatDoMoreThanReport) {
   // The sensor types written: the system information is read back next.
   answer({WR, 10003, 5, 0, AI, nullptr, true});
-  EXPECT_EQ(linkState().CommandStackTop, 1);
-  EXPECT_EQ(linkState().CommandStack[1], 1);
+  EXPECT_EQ(pagePort().commandStackTop(), 1);
+  EXPECT_EQ(pagePort().commandAt(1), 1);
   // Not while the parameter write they were queued above still waits: the
   // device's old parameters would replace what it sends.
   link->replaceCommandStack({100, 4}, QStringLiteral("Test"));
   answer({WR, 10003, 5, 0, AI, nullptr, true});
-  EXPECT_EQ(linkState().CommandStackTop, 1);
-  EXPECT_EQ(linkState().CommandStack[1], 4);
+  EXPECT_EQ(pagePort().commandStackTop(), 1);
+  EXPECT_EQ(pagePort().commandAt(1), 4);
   link->emptyCommandStack();
   // The lamp-board check acknowledged: the index goes back to 0.
-  linkState().RequestIndex = 1;
-  answer({WR, 10003, 23, 0, N, nullptr, true});
-  EXPECT_EQ(linkState().RequestIndex, 0);
+  const Reply lampCheck{WR, 10003, 23, 0, N, nullptr, true};
+  request(lampCheck);
+  operations().setRequestIndex(1);
+  answerRequest(lampCheck);
+  EXPECT_EQ(pagePort().requestIndex(), 0);
   // Stop and clear acknowledged: the sequencer at the poll's pace again.
   timer1().setInterval(10);
   answer({WR, 10003, 22, 0, N, nullptr, true});
@@ -454,12 +491,7 @@ TEST_F(NetworkDispatchTable, ZigBeeReplyEndsTheWaitThenFillsTheVariables) {
   const RecordingPage& page = attachRecordingPage(*link, PageId::Zigbee);
   zigbeeParameters.ZigbeeDeviceNumber = 0x00070000;
   QByteArray block = hex("01 03 34 12 00 08 00 04 0A 0B 0C 0D 0E 0F 10 11 21 22 23 24 25 26 27 28 01 05 10 00 20 00 30 00 40 00");
-  ++linkState().ReadSequenceNumber;
-  linkState().LastReadWords = {14000, 1, 0};
-  linkState().AwaitedNetKind = kNetReadKind;
-  linkState().AwaitedNetSequence = linkState().ReadSequenceNumber;
-  timer1().setEnabled(false);
-  timer2().setEnabled(true);
+  request({RD, 14000, 1, 0, N});
   readReply(block);
   EXPECT_FALSE(waiting());
   EXPECT_EQ(page.reads.size(), 1u);
@@ -474,7 +506,7 @@ TEST_F(NetworkDispatchTable, ZigBeeReplyEndsTheWaitThenFillsTheVariables) {
   EXPECT_EQ(z.ZigbeeChainAddress, 5);
   EXPECT_EQ(z.ZigbeeSelfCheckTime, 0x40);
   // One byte short: nothing stored, nothing shown.
-  ++linkState().ReadSequenceNumber;
+  request({RD, 14000, 1, 0, N});
   zigbeeParameters.ZigbeeLogic = 9;
   readReply(block.left(33));
   EXPECT_EQ(zigbeeParameters.ZigbeeLogic, 9);
@@ -542,21 +574,22 @@ TEST_F(NetworkDispatchTable, RepliesThatQueueTheReadsTheyNeed) {
   for (const Reply& r : {Reply{RD, 10003, 17, 0, AQ}, Reply{WR, 10003, 20, 0, AQ}}) {
     SCOPED_TRACE(r.kind == RD ? "read" : "write");
     link->emptyCommandStack();
-    linkState().RequestIndex = 7;
-    answer(r, hex("00 01 02 00"));
-    ASSERT_EQ(linkState().CommandStackTop, 2);
-    EXPECT_EQ(linkState().CommandStack[1], 30);
-    EXPECT_EQ(linkState().CommandStack[2], 15);
+    request(r);
+    operations().setRequestIndex(7);
+    answerRequest(r, hex("00 01 02 00"));
+    ASSERT_EQ(pagePort().commandStackTop(), 2);
+    EXPECT_EQ(pagePort().commandAt(1), 30);
+    EXPECT_EQ(pagePort().commandAt(2), 15);
     // The read carries its sub-parameter; RequestIndex is the sequencer's.
     EXPECT_EQ(operations().commandArgumentAt(2), 0);
-    EXPECT_EQ(linkState().RequestIndex, 7);
+    EXPECT_EQ(pagePort().requestIndex(), 7);
   }
   // A type write that asked to leave the panel alone queues nothing.
   link->emptyCommandStack();
   operatorModes.SuppressAqDqChange = -1;
   answer({WR, 10003, 20, 0, AQ});
   EXPECT_EQ(operatorModes.SuppressAqDqChange, 0);
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 }
 
 // The clock read: controls enabled before the text, the year held to

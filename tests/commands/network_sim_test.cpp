@@ -6,17 +6,17 @@
 #include "common/transport_choice.h"
 #include "link/link_fixture.h"
 #include "link/link_host.h"
-#include "link/link_state.h"
+#include "link/page_port.h"
 #include "platform/qt_udp_socket.h"
 #include "sim/simulator.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_link_host.h"
 #include "support/fake_platform.h"
 #include "support/fake_timer.h"
+#include "support/link_faces.h"
 #include "support/link_parts.h"
 #include "support/log_files.h"
 #include "support/wait.h"
-#include "link/link_test_access.h"
 #include "link/device_link.h"
 
 namespace qlnf::test {
@@ -54,7 +54,7 @@ class NetworkSimTest : public ::testing::Test, public ProgramStates {
     UdpSocket& requests = *platform.made.at(0);
     requests.setRemote(sim.udpAddress(), sim.udpPort());
     ASSERT_TRUE(requests.bind(sim.udpPort())) << qPrintable(requests.errorText());
-    linkState().PollInterval = 300;
+    link->setPollPace(300);
     timer1().setInterval(300);
     timer1().setEnabled(true);
     parts.timMscon->setInterval(5000);
@@ -64,8 +64,8 @@ class NetworkSimTest : public ::testing::Test, public ProgramStates {
     sim.stop();
   }
 
-  LinkState& linkState() { return LinkTestAccess::state(*link); }
   void loadScript() { SetUpdateCmd(*link, host.faces().progress, production, choice); }
+  PagePort& pagePort() { return LinkFaces::pages(*link); }
   FakeTimer& timer1() { return *parts.Timer1; }
   FakeTimer& timer2() { return *parts.Timer2; }
 
@@ -124,7 +124,7 @@ TEST_F(NetworkSimTest, ADeviceThatStopsAnsweringFailsTheDownload) {
   loadScript();
   for (int steps = 0; steps < 5; ++steps) stepAgainstDevice();
   EXPECT_EQ(production.UpgradeState, 255);
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   const QStringList boxes = platform.fakeDialogs().texts();
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("系统升级失败")));
@@ -155,15 +155,15 @@ TEST_F(NetworkSimTest, RepliesTheLinkMustNotTrustEndLikeALostOne) {
     SCOPED_TRACE(c.what);
     nowMs += 3001;
     if (c.fault) sim.faultNextReply(*c.fault);
-    linkState().CommandStack[++linkState().CommandStackTop] = 176;
-    const int32_t before = linkState().NetReplyCounter;
+    link->pushCommand(176);
+    const int32_t before = host.replyCount;
     const size_t requests = sim.requestCount();
     timer1().fire();
     ASSERT_TRUE(sim.waitForRequests(requests + 1));
     if (c.fault && c.fault->kind == sim::FaultKind::Drop) {
       pumpFor(50);
     } else {
-      ASSERT_TRUE(waitUntil([&] { return linkState().NetReplyCounter > before; }));
+      ASSERT_TRUE(waitUntil([&] { return host.replyCount > before; }));
     }
     EXPECT_EQ(!timer2().isEnabled(), c.completes);
     EXPECT_EQ(host.status, c.text);

@@ -5,9 +5,10 @@
 #include "commands/upgrade_operations.h"
 #include "common/bytes.h"
 #include "common/production_state.h"
-#include "link/link_state.h"
 #include "link/network_fixture.h"
 #include "link/link_host.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_link_host.h"
 #include "support/fake_platform.h"
@@ -99,8 +100,8 @@ TEST_F(NetworkUpgradeTest, BlocksMoveOnOnlyWhenAcknowledgedAndTheLastEndsTheDown
   EXPECT_EQ(timer1().interval(), 300);
   EXPECT_EQ(host.deviceCheckInterval, 7000);
   EXPECT_TRUE(host.deviceCheckOn);
-  EXPECT_EQ(linkState().CommandStackTop, 0);
-  EXPECT_EQ(linkState().CommandStack[0], kNetworkPoll);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
+  EXPECT_EQ(pagePort().commandAt(0), kNetworkPoll);
   EXPECT_TRUE(host.continued.isEmpty());  // nothing follows a download over the network
 }
 
@@ -114,7 +115,7 @@ TEST_F(NetworkUpgradeTest, ThreeStepsInARowWithoutAcknowledgementFailTheDownload
   timeOut();
   EXPECT_EQ(status(), QStringLiteral("系统升级失败"));
   EXPECT_EQ(production.UpgradeState, 255);
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_EQ(production.ImageBlockIndex, 0);
   const QStringList boxes = platform.fakeDialogs().texts();
   ASSERT_EQ(boxes.size(), 1);

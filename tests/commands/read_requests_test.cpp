@@ -5,7 +5,8 @@
 #include "common/operator_modes.h"
 #include "link/device_link.h"
 #include "link/link_fixture.h"
-#include "link/link_state.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
 #include "link/serial_frame.h"
 #include "support/fake_serial_port.h"
 
@@ -31,22 +32,26 @@ TEST_F(ReadRequestTest, MeasurementPollAlternatesWithTheIoRead) {
 }
 
 TEST_F(ReadRequestTest, ConsecutiveSlaveReadsWalkTheRows) {
-  linkState().RequestIndex = 0;
+  operations().setRequestIndex(0);
   push({32, 32});
   tick();
   EXPECT_EQ(lastWritten(), serialFrame(32, hex("00 01")));
   replyOfLength(32, 19);
   tick();
   EXPECT_EQ(lastWritten(), serialFrame(32, hex("01 01")));
-  EXPECT_EQ(linkState().RequestIndex, 2);
+  EXPECT_EQ(pagePort().requestIndex(), 2);
 }
 
 TEST_F(ReadRequestTest, RequestLeavesExactlyItsFrameInTheBuffer) {
-  linkState().FrameBuffer = QByteArray(300, '\x77');  // a long reply before
+  // A long reply before: the system information's 111 bytes.
+  link->send(GetSysInfo());
+  replyOfLength(1, 111);
   link->send(GetSD());
-  EXPECT_EQ(linkState().FrameBuffer, serialFrame(99));
-  EXPECT_EQ(linkState().FrameLength, 7);
-  EXPECT_EQ(linkState().ReplyLength, 8);
+  // The frame, its length and the length of its reply, and nothing of the
+  // reply before.
+  EXPECT_EQ(lastWritten(), serialFrame(99));
+  EXPECT_EQ(lastWritten().size(), 7);
+  EXPECT_EQ(port->receiveThreshold(), 8);
 }
 
 TEST_F(ReadRequestTest, AlarmStateReadNeedsAiChannels) {

@@ -26,8 +26,8 @@
 #include "common/production_state.h"
 #include "link/device_operation.h"
 #include "link/link_fixture.h"
-#include "link/link_state.h"
 #include "link/operation_context.h"
+#include "link/page_port.h"
 #include "link/seam_recorders.h"
 #include "link/serial_frame.h"
 #include "link/window_port.h"
@@ -302,7 +302,7 @@ const std::vector<Row>& rows() {
       {41, 41, "05 00", 9, 4000, u"正在写AQ转DQ状态信息", AQ, [](LinkTest& t) { t.aqTables.AqDqStates = {1, 0, 1}; }},
       {42, 42, "", 9, 2000, u"正在读AQ转DQ状态", AQ},
       {43, 43, "", 7, 3000, u"正在写停止下位机运行并清除下位机指令命令", N},
-      {44, 44, "01", 8, 2000, u"正在写使能灯板自动检测功能", N, [](LinkTest& t) { t.linkState().RequestIndex = 1; }},
+      {44, 44, "01", 8, 2000, u"正在写使能灯板自动检测功能", N, [](LinkTest& t) { t.operations().setRequestIndex(1); }},
       // The button is grey (stopped): the device is asked to run.
       {49, 49, "01", 8, 3000, u"正在启动下位机运行或停止状态", N,
        [](LinkTest& t) { t.operations().window().provide<RunButtonState>([] { return RunButtonState{true}; }); },
@@ -314,20 +314,20 @@ const std::vector<Row>& rows() {
          t.operations().window().provide<ClockPickers>(
              [] { return ClockPickers{QDate(2024, 6, 15), QTime(8, 9, 10), 5}; });
        }},
-      {32, 32, "05 01", 19, 2000, u"正在读从设备信息", N, [](LinkTest& t) { t.linkState().RequestIndex = 5; },
-       [](LinkTest& t) { EXPECT_EQ(t.linkState().RequestIndex, 6); }},
+      {32, 32, "05 01", 19, 2000, u"正在读从设备信息", N, [](LinkTest& t) { t.operations().setRequestIndex(5); },
+       [](LinkTest& t) { EXPECT_EQ(t.pagePort().requestIndex(), 6); }},
       // One marked slave row, from the page.
       {33, 33, "02 01 00 00 05 01 0B 00 E8 03 07 00", 19, 1000, u"正在写从设备信息", N,
        page(PageId::SlaveTable, "02 01 00 00 05 01 0B 00 E8 03 07 00")},
       {45, 45, "", 7, 15000, u"正在启动下位机刷主程序", N, {},
        [](LinkTest& t) {
-         EXPECT_EQ(t.linkState().TimeoutMode, 1);
          EXPECT_EQ(t.timer1().interval(), 5000);
+         t.expectUpgradeStepTimeOut(45);
        }},
       {46, 46, "2C 01", 9, 7000, u"正在通知下位机主程序大小", N, [](LinkTest& t) { t.production.ImageBlockCount = 300; },
        [](LinkTest& t) {
-         EXPECT_EQ(t.linkState().TimeoutMode, 1);
          EXPECT_EQ(t.timer1().interval(), 5000);
+         t.expectUpgradeStepTimeOut(46);
        }},
       {47, 47, nullptr, 7, 5000, u"正在发送主程序", N,
        [](LinkTest& t) {
@@ -337,9 +337,9 @@ const std::vector<Row>& rows() {
        },
        [](LinkTest& t) {
          EXPECT_EQ(t.lastWritten().mid(3, 512), upgradeImage().mid(512));
-         EXPECT_EQ(t.linkState().TimeoutMode, 1);
          EXPECT_EQ(t.timer1().interval(), 10);
          EXPECT_EQ(t.production.ImageBlockIndex, 1);  // moves on when the device acknowledges
+         t.expectUpgradeStepTimeOut(47);
        }},
       {57, 57, "", 41, 1000, u"正在读取zigbee配置参数", N},
       {64, 64, "02 05", 41, 1000, u"正在写入zigbee配置参数", N, page(PageId::Zigbee, "02 05")},
@@ -356,9 +356,9 @@ const std::vector<Row>& rows() {
       {78, 67, "07", 7, 3000, u"正在写入从设备转发信息", N, page(PageId::SlaveForwarding, "07")},
       // Conditioning board: a start or stop sends the item in RequestIndex
       // (the page pushes it as the command's argument) plus one.
-      {81, 81, "01", 8, 3000, u"正在启动调理板校准", N, [](LinkTest& t) { t.linkState().RequestIndex = 0; }},
+      {81, 81, "01", 8, 3000, u"正在启动调理板校准", N, [](LinkTest& t) { t.operations().setRequestIndex(0); }},
       {82, 82, "", 13, 3000, u"正在读取调理板校准值", N},
-      {83, 83, "01", 8, 3000, u"正在停止调理板校准并写入校准值", N, [](LinkTest& t) { t.linkState().RequestIndex = 0; }},
+      {83, 83, "01", 8, 3000, u"正在停止调理板校准并写入校准值", N, [](LinkTest& t) { t.operations().setRequestIndex(0); }},
       {84, 84, "", 163, 3000, u"正在读取调理板所有校准值", N},
       {85, 85, "08 09", 163, 3000, u"正在设置调理板所有校准值", N, page(PageId::Conditioning, "08 09")},
       {86, 86, "01", 11, 3000, u"正在读取调理板当前值", N},
@@ -427,7 +427,7 @@ TEST_F(SerialCommandTable, GuardedCommandsDoNothingWithoutTheirChannels) {
     EXPECT_EQ(status(), QString());
     EXPECT_TRUE(timer1().isEnabled());
     EXPECT_FALSE(timer2().isEnabled());
-    EXPECT_EQ(linkState().CommandStackTop, 0);
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
   }
 }
 
@@ -460,7 +460,7 @@ TEST_F(SerialCommandTable, LampBoardCheckTextFollowsTheSubParameter) {
                         {2, QString()}};
   for (const Case& c : cases) {
     const int index = c.index;
-    run(Row{44, 44, nullptr, 8, 2000, u"", N, [index](LinkTest& t) { t.linkState().RequestIndex = index; }});
+    run(Row{44, 44, nullptr, 8, 2000, u"", N, [index](LinkTest& t) { t.operations().setRequestIndex(index); }});
     EXPECT_EQ(status(), c.text) << index;
   }
 }
@@ -493,7 +493,7 @@ TEST_F(SerialCommandTable, EveryReplyCodeHasOneHandlerRowAndOthersAreUnknown) {
     push({c.command});
     tick();
     ASSERT_TRUE(waiting());
-    linkState().PendingReplyCode = c.code;
+    awaitReply(c.code, 7);
     port->setReceiveThreshold(7);
     replyOfLength(c.code, 7);
     EXPECT_FALSE(waiting());

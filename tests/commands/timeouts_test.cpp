@@ -2,7 +2,7 @@
 #include "commands/read_requests.h"
 #include "link/link_fixture.h"
 #include "link/device_link.h"
-#include "link/link_state.h"
+#include "link/page_port.h"
 #include "link/serial_frame.h"
 #include "support/fake_link_host.h"
 #include "support/fake_serial_port.h"
@@ -20,7 +20,7 @@ TEST_F(TimeoutTest, MissingReplyEndsInTimeOutAndTheSequenceGoesOn) {
   EXPECT_EQ(status(), QStringLiteral("通讯超时"));
   EXPECT_TRUE(timer1().isEnabled());
   EXPECT_FALSE(timer2().isEnabled());
-  EXPECT_EQ(linkState().CommandStackTop, 1);  // not repeated
+  EXPECT_EQ(pagePort().commandStackTop(), 1);  // not repeated
   tick();
   EXPECT_EQ(lastWritten(), serialFrame(37));
 }
@@ -61,7 +61,7 @@ TEST_F(TimeoutTest, UpgradeStartIsSentAgainAfterItsTimeOut) {
   ASSERT_EQ(lastWritten(), serialFrame(1));
   timeOut();
   EXPECT_EQ(status(), QStringLiteral("通讯超时"));
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 }
 
 TEST_F(TimeoutTest, PauseHoldsTheSequencerAndTheDeviceCheck) {

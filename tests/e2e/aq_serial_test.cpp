@@ -15,9 +15,9 @@
 #include "common/operator_modes.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/device_operation.h"
-#include "link/link_test_access.h"
 #include "link/operation_context.h"
 #include "support/indicator_colours.h"
+#include "support/link_faces.h"
 
 namespace qlnf::test {
 namespace {
@@ -111,7 +111,7 @@ TEST_F(AqSerial, StartFillsThePanelFromTheTypeReadAndTheReadsItQueues) {
 
 TEST_F(AqSerial, OutputTwoPassAndSwitchingWritesReachTheDeviceAndReadBack) {
   Form1& f = start();
-  OperationContext& link = LinkTestAccess::operations(f.link());
+  OperationContext& link = LinkFaces::operations(f.link());
 
   // "设置": the set points, then the output write with the I/O read after it.
   aqTables.AqSetPoints = {1.5, 20, 0, 7.25};

@@ -21,11 +21,10 @@
 #include "connection/main_window.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/device_operation.h"
-#include "link/link_state.h"
-#include "link/link_test_access.h"
 #include "platform/qt_platform.h"
 #include "sim/meter.h"
 #include "support/keeping_platform.h"
+#include "support/link_faces.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {
@@ -97,7 +96,7 @@ class AqStation : public SimWindowTest {
 
   Form1& startSerial() {
     Form1& f = window();
-    LinkTestAccess::state(f.link()).PollInterval = 50;
+    LinkFaces::setPollPace(f.link(), 50);
     f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
     f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ170")));
     f.StartRun->click();
@@ -692,7 +691,7 @@ class AqStationNetwork : public ::testing::Test, public ProgramStates {
   Form_AQ* openOnTheNetwork() {
     Form1& f = form.build(platform, *this);
     f.show();
-    LinkTestAccess::state(f.link()).PollInterval = 50;
+    LinkFaces::setPollPace(f.link(), 50);
     f.optComm[1]->click();
     f.StartRun->click();
     sim.announceEvery(1000, kListen, 12000);

@@ -14,7 +14,7 @@
 #include "connection/main_window.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "link/link_control.h"
-#include "link/link_state.h"
+#include "link/page_port.h"
 #include "pages/conditioning_board.h"
 #include "pages/conditioning_board_records.h"
 #include "support/fake_dialogs.h"
@@ -56,7 +56,7 @@ class BoardPage : public SerialWindowTest {
   // How often `command` stands on the stack above the poll.
   int queued(int16_t command) {
     int n = 0;
-    for (int s = 1; s <= linkState().CommandStackTop; ++s) n += linkState().CommandStack[s] == command;
+    for (int s = 1; s <= pagePort().commandStackTop(); ++s) n += pagePort().commandAt(s) == command;
     return n;
   }
 
@@ -191,7 +191,7 @@ TEST_F(BoardPage, AStopAndTheNextStartGoOutInTheirOrderWithTheirOwnItems) {
     reply(83, QByteArray(1, 10));
     EXPECT_FALSE(calibrationPoll().isEnabled());
     EXPECT_EQ(queued(81), 0);
-    EXPECT_EQ(linkState().CommandStackTop, 0);
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
     entry().unload();
   }
 }
@@ -220,7 +220,7 @@ TEST_F(BoardPage, AStopClickedBeforeItsStartWentOutFollowsTheStart) {
     EXPECT_EQ(sentPayload(), QByteArray(1, 5));
     reply(83, QByteArray(1, 5));
     EXPECT_FALSE(calibrationPoll().isEnabled());
-    EXPECT_EQ(linkState().CommandStackTop, 0);
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
     if (!closeBetween) entry().unload();
   }
 }
@@ -263,10 +263,10 @@ TEST_F(BoardPage, BothPollsOnASilentDeviceNeverQueueASecondReadOfTheirOwn) {
     EXPECT_LE(queued(82), 1);
     EXPECT_LE(queued(86), 1);
     // A read awaiting its reply is not queued again either.
-    if (linkState().PendingReplyCode == 82) { EXPECT_EQ(queued(82), 0); }
-    if (linkState().PendingReplyCode == 86) { EXPECT_EQ(queued(86), 0); }
+    if (pagePort().pendingReplyCode() == 82) { EXPECT_EQ(queued(82), 0); }
+    if (pagePort().pendingReplyCode() == 86) { EXPECT_EQ(queued(86), 0); }
   }
-  EXPECT_LE(linkState().CommandStackTop, 3);
+  EXPECT_LE(pagePort().commandStackTop(), 3);
 }
 
 TEST_F(BoardPage, WriteAllSendsOnlyACompleteTable) {
@@ -332,7 +332,7 @@ TEST_F(BoardPage, OverTheNetworkTheButtonsQueueNothingButTheStandardPair) {
   Form_ELAdjust& f = open();
   form->optComm[1]->setChecked(true);
   ASSERT_TRUE(form.root().transport().network);
-  const int top = linkState().CommandStackTop;
+  const int top = pagePort().commandStackTop();
   // Each button that queues nothing here says why on the status line.
   const QString serialOnly = QStringLiteral("电力监控调理板只能通过串口通信");
   for (QPushButton* button : {f.btCmd[2], f.btReadRT[1], f.btReadAll, f.btWriteAll, f.btCmd[2]}) {
@@ -346,7 +346,7 @@ TEST_F(BoardPage, OverTheNetworkTheButtonsQueueNothingButTheStandardPair) {
   watchPoll().fire();
   EXPECT_EQ(f.btCmd[2]->text(), QStringLiteral("停并写"));
   EXPECT_EQ(f.btReadRT[1]->text(), QStringLiteral("停并监控"));
-  EXPECT_EQ(linkState().CommandStackTop, top);
+  EXPECT_EQ(pagePort().commandStackTop(), top);
 
   f.btWriteBD[0]->click();
   EXPECT_TRUE(linkControl().commandQueued(87));

@@ -19,10 +19,9 @@
 #include "common/io_tables.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/link_control.h"
-#include "link/link_state.h"
-#include "link/link_test_access.h"
 #include "platform/timer.h"
 #include "support/indicator_colours.h"
+#include "support/link_faces.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {
@@ -53,7 +52,7 @@ class IoIdentityRoad : public SimWindowTest {
   // "通信开始" on COM1; true once the start-up reads have reached the poll.
   bool startCommunication() {
     window();
-    LinkTestAccess::state(form->link()).PollInterval = 20;
+    LinkFaces::setPollPace(form->link(), 20);
     form->ComPort->setCurrentIndex(form->ComPort->findText(QStringLiteral("COM1")));
     form->StartRun->click();
     return sim.waitFor([](const auto& log) { return std::count_if(log.begin(), log.end(), [](const auto& r) {
@@ -106,7 +105,7 @@ TEST_F(IoIdentityRoad, OutputClockIdentityAndRamTestQueuedAsThePanelsDo) {
   });
   ASSERT_TRUE(startCommunication());
   Form1& f = *form;
-  LinkControl& link = LinkTestAccess::control(f.link());
+  LinkControl& link = LinkFaces::control(f.link());
   ASSERT_TRUE(waitUntil([&] { return f.ckProfibus->isChecked(); }));
   ASSERT_GE(deviceConfig.DqMaxIndex, 2);
 

@@ -2,10 +2,9 @@
 // they clear the logs and set the link's poll.
 #include "e2e/net_sim_window_fixture.h"
 
-#include "link/link_state.h"
-#include "link/link_test_access.h"
 #include "platform/qt_platform.h"
 #include "support/keeping_platform.h"
+#include "support/link_faces.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {
@@ -26,7 +25,7 @@ void NetSimWindowTest::startDevice() {
 Form1& NetSimWindowTest::pickDevice(const std::function<bool(const RequestLog&)>& started) {
   Form1& f = form.build(platform, *this);
   f.show();
-  LinkTestAccess::state(f.link()).PollInterval = 50;
+  LinkFaces::setPollPace(f.link(), 50);
   f.optComm[1]->click();
   f.StartRun->click();
   sim.announceEvery(1000, listenAddress_, 12000);

@@ -30,13 +30,13 @@
 #include "e2e/test_window.h"
 #include "link/device_list.h"
 #include "link/link_control.h"
-#include "link/link_state.h"
-#include "link/link_test_access.h"
+#include "link/page_port.h"
 #include "platform/qt_platform.h"
 #include "sim/simulator.h"
 #include "support/box_watch.h"
 #include "support/indicator_colours.h"
 #include "support/keeping_platform.h"
+#include "support/link_faces.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
 #include "support/wait.h"
@@ -132,7 +132,7 @@ class NetworkConnection : public ::testing::Test, public ProgramStates {
   Form1& pickDevice() {
     Form1& f = form.build(platform, *this);
     f.show();
-    LinkTestAccess::state(f.link()).PollInterval = 50;
+    LinkFaces::setPollPace(f.link(), 50);
     f.optComm[1]->click();
     f.StartRun->click();
     sim.announceEvery(1000, listenAddress, 12000);
@@ -153,7 +153,7 @@ class NetworkConnection : public ::testing::Test, public ProgramStates {
   }
   // Queues commands as the panels do: the first runs last.
   void push(Form1& f, std::initializer_list<int16_t> commands) {
-    for (int16_t c : commands) ASSERT_TRUE(LinkTestAccess::control(f.link()).pushCommand(c));
+    for (int16_t c : commands) ASSERT_TRUE(LinkFaces::control(f.link()).pushCommand(c));
   }
   // The device has received a request of this kind, service and item since
   // request `from`.
@@ -183,10 +183,10 @@ class NetworkConnection : public ::testing::Test, public ProgramStates {
 
 TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent) {
   Form1& f = form.build(platform, *this);
-  LinkTestAccess::setClockNow(f.link(), [this] { return now; });
+  LinkFaces::setClockNow(f.link(), [this] { return now; });
   f.show();
   // A quicker poll than the 300 ms of start-up keeps the test short.
-  LinkTestAccess::state(f.link()).PollInterval = 50;
+  LinkFaces::setPollPace(f.link(), 50);
 
   f.optComm[1]->click();
   f.StartRun->click();
@@ -242,12 +242,12 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
   // the AQ station calls it.
   f.cmdPause_Click();
   const auto everyRequestAnswered = [&] {
-    return LinkTestAccess::state(f.link()).NetReplyCounter == static_cast<int32_t>(sim.requestCount());
+    return f.Text4->text().toInt() == static_cast<int32_t>(sim.requestCount());
   };
   EXPECT_TRUE(waitUntil(everyRequestAnswered));
   pumpFor(100);
   EXPECT_TRUE(waitUntil(everyRequestAnswered));
-  const int32_t replies = LinkTestAccess::state(f.link()).NetReplyCounter;
+  const int32_t replies = f.Text4->text().toInt();
   const size_t requestsWhilePaused = sim.requestCount();
   pumpFor(300);
   EXPECT_EQ(sim.requestCount(), requestsWhilePaused);
@@ -259,13 +259,16 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
   ASSERT_TRUE(foreign.sendDatagramRaw(forged, listenAddress, 12000));
   QByteArray reply(12 + 102, '\0');
   put8(reply, 0, 0x4C);
-  put16(reply, 6, static_cast<uint16_t>(LinkTestAccess::state(f.link()).ReadSequenceNumber));
+  uint16_t latestRead = 0;
+  for (const sim::LoggedRequest& r : sim.requests())
+    if (r.net.kind == sim::kReadKind) latestRead = r.net.sequence;
+  put16(reply, 6, latestRead);
   ASSERT_TRUE(foreign.sendDatagramRaw(reply, listenAddress, sim.udpPort()));
   ASSERT_TRUE(waitUntil([&] { return logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")) == 1; }));
   ASSERT_TRUE(waitUntil([&] { return logCount(QStringLiteral("wsckdevicequery_DataArrival(Form1)")) == 1; }));
   EXPECT_EQ(f.cmbDevice->count(), 1);
-  EXPECT_EQ(LinkTestAccess::deviceList(f.link())[0].Port, sim.udpPort());
-  EXPECT_EQ(LinkTestAccess::state(f.link()).NetReplyCounter, replies);
+  EXPECT_EQ(LinkFaces::deviceList(f.link())[0].Port, sim.udpPort());
+  EXPECT_EQ(f.Text4->text().toInt(), replies);
   EXPECT_EQ(deviceConfig.ModelName, QStringLiteral("HOL8A00"));
   f.cmdPause_Click();
 
@@ -286,7 +289,7 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
   EXPECT_FALSE(f.cmbDevice->isVisible());
   EXPECT_FALSE(linkSequencer().isEnabled());
   EXPECT_FALSE(f.timCheckDevice->isEnabled());
-  EXPECT_EQ(LinkTestAccess::state(f.link()).CommandStackTop, 0);
+  EXPECT_EQ(LinkFaces::pages(f.link()).commandStackTop(), 0);
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('|')));
 }
 
@@ -383,7 +386,7 @@ TEST_F(NetworkConnection, ThePickedDeviceFillsTheWindowAndThePollFollowsIt) {
   EXPECT_EQ(f.txt_LeiCkeck[0]->text(), QStringLiteral("100"));
   EXPECT_EQ(f.txt_LeiCkeck[8]->text(), QStringLiteral("108"));
   EXPECT_EQ(f.txt_LeiCkeck[6]->text(), QString());
-  EXPECT_EQ(LinkTestAccess::state(f.link()).TimeoutCounter, 0);
+  EXPECT_EQ(f.Text3->text().trimmed().toInt(), 0);
   EXPECT_EQ(logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")), 0);
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('|')));
 }
@@ -473,7 +476,7 @@ TEST_F(NetworkConnection, WritesOfEveryAreaReachTheDeviceAndReadBack) {
   // The block shown is the one read after the write.
   EXPECT_TRUE(waitUntil([&] { return deviceRecord.PdTagBlock.mid(32, 6) == toAnsi(QStringLiteral("新标签")); }));
   EXPECT_EQ(f.txtPD_Tag->text().trimmed(), QStringLiteral("新标签"));
-  EXPECT_EQ(LinkTestAccess::state(f.link()).TimeoutCounter, 0);
+  EXPECT_EQ(f.Text3->text().trimmed().toInt(), 0);
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('|')));
 }
 

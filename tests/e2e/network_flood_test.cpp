@@ -21,17 +21,16 @@
 #include "connection/form1.h"
 #include "link/device_link.h"
 #include "link/device_list.h"
-#include "link/link_state.h"
 #include "platform/event_gate.h"
 #include "platform/qt_platform.h"
 #include "sim/simulator.h"
 #include "support/keeping_platform.h"
 #include "support/heap_in_use.h"
+#include "support/link_faces.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
 #include "e2e/test_window.h"
 #include "support/wait.h"
-#include "link/link_test_access.h"
 
 namespace qlnf::test {
 namespace {
@@ -103,7 +102,7 @@ class NetworkFlood : public ::testing::Test, public ProgramStates {
   Form1& pickDevice(int pollMs) {
     Form1& f = form.build(platform, *this);
     f.show();
-    LinkTestAccess::state(f.link()).PollInterval = static_cast<int16_t>(pollMs);
+    LinkFaces::setPollPace(f.link(), static_cast<int16_t>(pollMs));
     f.optComm[1]->click();
     f.StartRun->click();
     sim.sendAnnouncement(listenAddress, 12000);
@@ -203,7 +202,7 @@ TEST_F(NetworkFlood, AnnouncementsFromThousandsOfAddressesCapTheListAndThePollGo
 
 TEST_F(NetworkFlood, ALateTickNeverBringsTheNextPollRequestCloser) {
   Form1& f = pickDevice(50);
-  LinkTestAccess::state(f.link()).PollInterval = 300;  // the start-up went quickly; the poll at its usual pace
+  LinkFaces::setPollPace(f.link(), 300);  // the start-up went quickly; the poll at its usual pace
   // A quick device check and announcements beside the poll; now and then
   // the event loop is held 180 ms.
   f.timCheckDevice->setInterval(200);

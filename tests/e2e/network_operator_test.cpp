@@ -20,13 +20,13 @@
 #include "common/window_registry.h"
 #include "connection/main_window.h"
 #include "e2e/net_sim_window_fixture.h"
-#include "link/link_state.h"
-#include "link/link_test_access.h"
+#include "link/page_port.h"
 #include "pages/conditioning_board.h"
 #include "pages/page_windows.h"
 #include "platform/qt_platform.h"
 #include "support/keeping_platform.h"
 #include "support/indicator_colours.h"
+#include "support/link_faces.h"
 
 namespace qlnf::test {
 namespace {
@@ -56,7 +56,7 @@ TEST_F(NetworkAqCalibration, AReadThenWriteSendsTheDevicesOwnAqCalibrationBack) 
   // The system-parameter reply fills the boxes, as the serial type read does.
   ASSERT_TRUE(waitUntil([&] { return f.txt_AQjust[1]->text() == QStringLiteral("456"); }));
   EXPECT_EQ(f.txt_AQjust[0]->text(), QStringLiteral("-123"));
-  ASSERT_TRUE(waitUntil([&] { return LinkTestAccess::state(f.link()).CommandStackTop == 0; }));
+  ASSERT_TRUE(waitUntil([&] { return LinkFaces::pages(f.link()).commandStackTop() == 0; }));
 
   // An emptied box is named in the refusal, and nothing is written.
   f.txt_AQjust[1]->clear();
@@ -77,7 +77,7 @@ TEST_F(NetworkAqCalibration, AReadThenWriteSendsTheDevicesOwnAqCalibrationBack) 
   boxWatch.boxes.clear();
   f.cmdGetSys->click();
   ASSERT_TRUE(waitUntil([&] { return f.txt_AQjust[1]->text() == QStringLiteral("456"); }));
-  ASSERT_TRUE(waitUntil([&] { return LinkTestAccess::state(f.link()).CommandStackTop == 0; }));
+  ASSERT_TRUE(waitUntil([&] { return LinkFaces::pages(f.link()).commandStackTop() == 0; }));
   from = sim.requestCount();
   f.cmdSetPara->click();
   ASSERT_TRUE(sim.waitFor(
@@ -111,7 +111,7 @@ TEST_F(NetworkPickOfATakenPort, TheOperatorIsToldAndTheNextPickWorks) {
 
   Form1& f = form.build(platform, *this);
   f.show();
-  LinkTestAccess::state(f.link()).PollInterval = 50;
+  LinkFaces::setPollPace(f.link(), 50);
   f.optComm[1]->click();
   f.StartRun->click();
   sim.announceEvery(1000, QStringLiteral("127.0.0.82"), 12000);
@@ -173,12 +173,12 @@ TEST_F(NextDeviceShowsNothingOfTheLast, VersionLampsAverageAndBootVersionAreEmpt
 
   Form1& f = form.build(platform, *this);
   f.show();
-  LinkTestAccess::state(f.link()).PollInterval = 50;
+  LinkFaces::setPollPace(f.link(), 50);
   f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
   f.StartRun->click();
   ASSERT_TRUE(waitUntil([&] {
     return f.lblVersion->text() == QStringLiteral("2.1") && !f.Text_Average->text().isEmpty() &&
-           LinkTestAccess::state(f.link()).CommandStackTop == 0;
+           LinkFaces::pages(f.link()).commandStackTop() == 0;
   }));
   EXPECT_EQ(f.lb_BookNo->text(), QStringLiteral("BootVer： 1.10"));
   EXPECT_EQ(deviceInfo.BootVersionText, QStringLiteral("1.10"));

@@ -19,10 +19,10 @@
 #include "common/io_tables.h"
 #include "connection/main_window.h"
 #include "e2e/sim_window_fixture.h"
-#include "link/link_state.h"
-#include "link/link_test_access.h"
+#include "link/page_port.h"
 #include "panels/device_test_panel.h"
 #include "support/indicator_colours.h"
+#include "support/link_faces.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {
@@ -56,7 +56,7 @@ class OperatorBench : public SimWindowTest {
     EXPECT_TRUE(waitUntil(
         [&] {
           return backColor(f.cmdDQ3[2]) == kOn && f.txt_AQM[9]->text() == QStringLiteral("19.999") &&
-                 LinkTestAccess::state(f.link()).CommandStackTop == 0;
+                 LinkFaces::pages(f.link()).commandStackTop() == 0;
         },
         10000));
     return f;
@@ -88,7 +88,7 @@ class OperatorBench : public SimWindowTest {
     QStringList seen;
     for (const int c : workFrom(from)) seen << QString::number(c);
     ADD_FAILURE() << "requests: " << qPrintable(seen.join(QLatin1Char(','))) << " status: " << qPrintable(form->Text2->text())
-                  << " top: " << LinkTestAccess::state(form->link()).CommandStackTop << " boxes: " << qPrintable(boxes.join('|')) << " log: " << qPrintable(logText().right(600));
+                  << " top: " << LinkFaces::pages(form->link()).commandStackTop() << " boxes: " << qPrintable(boxes.join('|')) << " log: " << qPrintable(logText().right(600));
     return false;
   }
   template <class T, class Read>

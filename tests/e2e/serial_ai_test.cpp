@@ -14,8 +14,8 @@
 #include "common/device_system_info.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/link_control.h"
-#include "link/link_test_access.h"
 #include "support/indicator_colours.h"
+#include "support/link_faces.h"
 
 namespace qlnf::test {
 namespace {
@@ -131,7 +131,7 @@ TEST_F(SerialAiFrame, StartUpFillsTheFrameAndThePollFollowsTheDevice) {
 
 TEST_F(SerialAiFrame, EditedValuesReachTheDeviceAndComeBack) {
   Form1& f = connect();
-  LinkControl& link = LinkTestAccess::control(f.link());
+  LinkControl& link = LinkFaces::control(f.link());
 
   // Each write goes first and its read-back second, as the panels push them.
   f.ChnlDis[16 + 1]->setText(QStringLiteral("1500.5"));

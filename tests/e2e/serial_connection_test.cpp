@@ -15,8 +15,7 @@
 #include "common/device_configuration.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/link_control.h"
-#include "link/link_state.h"
-#include "link/link_test_access.h"
+#include "support/link_faces.h"
 
 namespace qlnf::test {
 namespace {
@@ -50,7 +49,7 @@ TEST_F(SerialConnection, StartUpReadsInOrderDeviceShownAndModuleAddressWrittenAn
   Form1& f = window();
   // A quicker poll than the 300 ms of start-up keeps the test short; the
   // order of the requests does not depend on it.
-  LinkTestAccess::state(f.link()).PollInterval = 20;
+  LinkFaces::setPollPace(f.link(), 20);
 
   // The operator's choices.
   const int com1 = f.ComPort->findText(QStringLiteral("COM1"));
@@ -97,8 +96,8 @@ TEST_F(SerialConnection, StartUpReadsInOrderDeviceShownAndModuleAddressWrittenAn
   // again only once the read-back has come.
   f.txtModuleAddr->setText(QStringLiteral("edited"));
   const size_t before = sim.requestCount();
-  ASSERT_TRUE(LinkTestAccess::control(f.link()).pushCommand(1));
-  ASSERT_TRUE(LinkTestAccess::control(f.link()).pushCommand(4));
+  ASSERT_TRUE(LinkFaces::control(f.link()).pushCommand(1));
+  ASSERT_TRUE(LinkFaces::control(f.link()).pushCommand(4));
   ASSERT_TRUE(sim.waitFor(
       [&](const auto& log) {
         QList<int> codes;

@@ -14,10 +14,10 @@
 #include "common/device_system_info.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/link_control.h"
-#include "link/link_state.h"
-#include "link/link_test_access.h"
+#include "link/page_port.h"
 #include "platform/serial_port.h"
 #include "platform/timer.h"
+#include "support/link_faces.h"
 #include "support/log_files.h"
 #include "support/operator_input.h"
 
@@ -58,7 +58,7 @@ class SerialFaults : public SimWindowTest {
 
   Form1& start() {
     Form1& f = window();
-    LinkTestAccess::state(f.link()).PollInterval = 20;
+    LinkFaces::setPollPace(f.link(), 20);
     f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
     f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ100")));
     f.StartRun->click();
@@ -70,8 +70,8 @@ class SerialFaults : public SimWindowTest {
   int32_t writeParameters(Form1& f) {
     EXPECT_TRUE(f.ChangeParameter());
     const size_t before = sim.requestCount();
-    EXPECT_TRUE(LinkTestAccess::control(f.link()).pushCommand(1));
-    EXPECT_TRUE(LinkTestAccess::control(f.link()).pushCommand(4));
+    EXPECT_TRUE(LinkFaces::control(f.link()).pushCommand(1));
+    EXPECT_TRUE(LinkFaces::control(f.link()).pushCommand(4));
     EXPECT_TRUE(sim.waitFor(
         [&](const auto& log) {
           for (size_t i = before; i < log.size(); ++i)
@@ -80,7 +80,7 @@ class SerialFaults : public SimWindowTest {
         },
         10000));
     // The read-back is shown before anything else is sent.
-    EXPECT_TRUE(waitUntil([&] { return LinkTestAccess::state(f.link()).PendingReplyCode != 1; }));
+    EXPECT_TRUE(waitUntil([&] { return LinkFaces::pages(f.link()).pendingReplyCode() != 1; }));
     return sim.withModel([](sim::DeviceModel& m) { return m.sysInfo.serialNumber; });
   }
 

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "link/link_state.h"
-#include "link/link_test_access.h"
+#include "link/page_port.h"
 #include "platform/qt_platform.h"
 #include "support/keeping_platform.h"
+#include "support/link_faces.h"
 
 namespace qlnf::test {
 
@@ -30,7 +30,7 @@ Timer& SimWindowTest::linkWatchdog() { return platform.linkTimer(2); }
 
 Form1& SimWindowTest::startOn(const QString& model) {
   Form1& f = window();
-  LinkTestAccess::state(f.link()).PollInterval = 20;
+  LinkFaces::setPollPace(f.link(), 20);
   const int com1 = f.ComPort->findText(QStringLiteral("COM1"));
   EXPECT_GE(com1, 0);
   f.ComPort->setCurrentIndex(com1);
@@ -44,9 +44,9 @@ Form1& SimWindowTest::connectWq100() {
   EXPECT_TRUE(waitUntil(
       [&] {
         // The stack runs empty while its last read still awaits its reply.
-        const LinkState& link = LinkTestAccess::state(f.link());
-        return f.lblNUM->text() == QStringLiteral("144202405202345") && link.CommandStackTop == 0 &&
-               link.PendingReplyCode == -1;
+        const PagePort& link = LinkFaces::pages(f.link());
+        return f.lblNUM->text() == QStringLiteral("144202405202345") && link.commandStackTop() == 0 &&
+               link.pendingReplyCode() == -1;
       },
       10000));
   return f;

@@ -9,14 +9,14 @@
 #include <initializer_list>
 #include <memory>
 
-#include "link/link_test_access.h"
+#include "support/link_faces.h"
 #include "support/program_states.h"
 
 namespace qlnf {
 class DeviceLink;
 class LinkControl;
 class OperationContext;
-struct LinkState;
+class PagePort;
 struct TransportChoice;
 }  // namespace qlnf
 
@@ -36,11 +36,11 @@ class LinkTest : public ::testing::Test, public ProgramStates {
   // The link made on the fake platform, its port opened, the poll at 300 ms.
   void SetUp() override;
 
-  LinkState& linkState() { return LinkTestAccess::state(*link); }
-  // The link as a row's builder or decoder takes it, and as a window or a
-  // page queues its commands on it.
-  OperationContext& operations() { return LinkTestAccess::operations(*link); }
-  LinkControl& linkControl() { return LinkTestAccess::control(*link); }
+  // The link as a row's builder or decoder takes it, as a window queues its
+  // commands on it, and as a page reads its stack.
+  OperationContext& operations() { return LinkFaces::operations(*link); }
+  LinkControl& linkControl() { return LinkFaces::control(*link); }
+  PagePort& pagePort() { return LinkFaces::pages(*link); }
   FakeTimer& timer1();
   FakeTimer& timer2();
   FakeTimer& watchdog();
@@ -52,14 +52,19 @@ class LinkTest : public ::testing::Test, public ProgramStates {
   void reply(uint8_t code, const QByteArray& payload = {});
   // A reply of `length` bytes in all (payload zero).
   void replyOfLength(uint8_t code, int length) { reply(code, QByteArray(length - 7, '\0')); }
-  // A request left in FrameBuffer as a builder leaves it: lengths set, the
-  // buffer exactly `frameLength` zero bytes with the code at offset 2.
-  void frameRequest(uint8_t code, int16_t frameLength, int16_t replyLength);
+  // A request of `code` goes out through the sender and awaits its reply of
+  // `replyLength` bytes.
+  void awaitReply(uint8_t code, int16_t replyLength);
 
   bool waiting();
   // A command ran and left the stack: its status text, and either the wait
   // armed with its time-out or the sequencer running on.
   void expectCommandRan(const char16_t* text, int waitMs);
+  // The command that just ran is a step of a download: its reply time-out
+  // is the download's, which says so and runs the step again. The step is
+  // then taken off and its count of time-outs started afresh, so that the
+  // stack is as the command left it.
+  void expectUpgradeStepTimeOut(int16_t command);
   QString status() const;
   QByteArray lastWritten() const;
 

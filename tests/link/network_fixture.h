@@ -30,6 +30,9 @@ class NetworkLinkTest : public LinkTest {
     return d + data;
   }
   void deliver(const QByteArray& datagram);
+  // The sequence number of the latest read or write datagram sent to the
+  // device (kNetReadKind, kNetWriteKind; 0 when none went).
+  uint16_t lastSequence(uint8_t kind);
   // The device answers the latest read or write (head 0x4C / 0x4D: success).
   void readReply(const QByteArray& data = QByteArray(600, '\0'), uint8_t head = 0x4C);
   void writeReply(uint8_t head = 0x4D);

@@ -4,7 +4,7 @@
 #include "common/bytes.h"
 #include "common/transport_choice.h"
 #include "link/device_operation.h"
-#include "link/link_state.h"
+#include "link/page_port.h"
 #include "link/network_fixture.h"
 #include "link/seam_recorders.h"
 #include "link/device_link.h"
@@ -104,7 +104,7 @@ TEST_F(NetworkLinkTest, AnAttachedReplyTakerSendsItsOwnRequestsAndTakesEveryRepl
   const int32_t index = 7;
   ASSERT_TRUE(link->sendStationRead({10003, 14, index}));
   EXPECT_EQ(lastDatagram().toHex(' '), QByteArray("0c 00 00 00 10 00 01 00 00 00 13 27 0e 00 07 00"));
-  EXPECT_EQ(linkState().RequestIndex, index);  // the slave-row step is the main window's
+  EXPECT_EQ(pagePort().requestIndex(), index);  // the slave-row step is the main window's
   ASSERT_TRUE(link->sendStationWrite({10003, 16, 0}, hex("10 27 20 4E")));
   EXPECT_EQ(lastDatagram().toHex(' '),
             QByteArray("0d 00 00 00 16 00 01 00 00 00 13 27 10 00 00 00 00 00 10 27 20 4e"));
@@ -219,7 +219,7 @@ TEST_F(NetworkLinkTest, WithoutItsPageAPageWriteSendsNothing) {
     EXPECT_TRUE(port->written.isEmpty());
     EXPECT_TRUE(socket().sent.isEmpty());
     EXPECT_TRUE(waiting());
-    EXPECT_EQ(linkState().CommandStackTop, 0);
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
     timeOut();
   }
   EXPECT_EQ(rows, 9 + 6);

@@ -6,8 +6,7 @@
 #include "common/vberror.h"
 #include "link/device_link.h"
 #include "link/device_operation.h"
-#include "link/link_fixture.h"
-#include "link/link_state.h"
+#include "link/link_state_test.h"
 #include "link/serial_frame.h"
 #include "link/window_port.h"
 #include "support/fake_link_host.h"
@@ -17,7 +16,7 @@
 
 namespace qlnf::test {
 
-using SequencerTest = LinkTest;
+using SequencerTest = LinkStateTest;
 
 TEST_F(SequencerTest, OnlyThePollQueuedRunsEveryTickAndStays) {
   deviceConfig.AiMaxIndex = -1;  // the poll stays the plain I/O read

@@ -4,9 +4,8 @@
 #include "common/bytes.h"
 #include "common/trap.h"
 #include "link/device_list.h"
-#include "link/link_fixture.h"
+#include "link/link_state_test.h"
 #include "link/device_link.h"
-#include "link/link_state.h"
 #include "support/fake_link_host.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
@@ -29,7 +28,7 @@ QByteArray announcement(const Ip& ip, uint16_t port) {
 
 }  // namespace
 
-class WorkControlTest : public LinkTest {
+class WorkControlTest : public LinkStateTest {
  public:
   void SetUp() override {
     LinkTest::SetUp();

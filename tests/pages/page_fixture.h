@@ -10,6 +10,7 @@
 #include "link/network_fixture.h"
 #include "support/fake_link_host.h"
 #include "support/fake_platform.h"
+#include "support/link_faces.h"
 #include "link/seam_recorders.h"
 
 namespace qlnf::test {
@@ -19,7 +20,7 @@ class PageLinkTest : public NetworkLinkTest {
   void SetUp() override {
     NetworkLinkTest::SetUp();
     context = std::make_unique<WindowContext>(WindowContext{
-        linkControl(), LinkTestAccess::pages(*link), LinkTestAccess::station(*link), platform, DeviceAreas(device), production,
+        linkControl(), pagePort(), LinkFaces::station(*link), platform, DeviceAreas(device), production,
         aqStation, choice, [this](const QString& text) { host.setStatus(text); }, nullptr, [] {}});
   }
   void TearDown() override {

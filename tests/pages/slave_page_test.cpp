@@ -15,13 +15,17 @@
 
 #include "common/backcolor.h"
 #include "common/bytes.h"
-#include "link/link_state.h"
-#include "pages/page_fixture.h"
 #include "link/link_control.h"
+#include "link/net_request_words.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
+#include "link/station_port.h"
+#include "pages/page_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
 #include "support/fake_udp_socket.h"
+#include "support/link_faces.h"
 #include "support/log_files.h"
 #include "common/device_configuration.h"
 #include "common/device_system_info.h"
@@ -183,7 +187,7 @@ TEST_F(SlavePageTest, ATwoRowDeviceIsReadTwiceAndTheSecondReplyEnablesThePage) {
   EXPECT_EQ(port->written.size(), 2);
   EXPECT_EQ(page->txtAddr[1]->text(), QStringLiteral("8"));
   EXPECT_FALSE(page->txtAddr[2]->isEnabled());
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 }
 
 TEST_F(SlavePageTest, TheLastSerialReadTimedOutEndsTheSequence) {
@@ -222,7 +226,8 @@ TEST_F(SlavePageTest, NetworkRepliesFillTheRowsTheirIndexesName) {
   tick();
   readReply(record(1, 98).left(11));
   EXPECT_EQ(status(), QStringLiteral("回复数据不完整，未显示"));
-  linkState().LastReadWords.index = 300;
+  // A read of a row beyond the table, as another road may ask one.
+  LinkFaces::station(*link).sendStationRead({10003, 14, 300});
   readReply(record(1, 97));
   EXPECT_EQ(page->txtAddr[14]->text(), QString());
   EXPECT_EQ(logCount(QStringLiteral("DistributeSlaveInfo(Form1)")), 3);
@@ -234,7 +239,7 @@ TEST_F(SlavePageTest, NetworkRepliesFillTheRowsTheirIndexesName) {
 // Each reply carries the number of its own request and fills that request's
 // row, whatever the order.
 TEST_F(SlavePageTest, LateNetworkRepliesFillTheRowsOfTheirOwnRequests) {
-  linkState().CommandStack[0] = kNetworkPoll;
+  operations().setCommandAt(0, kNetworkPoll);
   openPage();
   std::vector<QByteArray> reads;
   for (int k = 0; k < 16; ++k) {
@@ -243,7 +248,7 @@ TEST_F(SlavePageTest, LateNetworkRepliesFillTheRowsOfTheirOwnRequests) {
     ASSERT_EQ(u16(reads.back(), 14), 256 + k);
   }
   tick();  // the poll's own read
-  ASSERT_NE(linkState().LastReadWords.item, 14);
+  ASSERT_NE(pagePort().lastReadWords().item, 14);
   const auto answer = [&](int k, int address) {
     QByteArray d = replyDatagram(0x4C, 0, record(k, address));
     d.replace(6, 2, reads[static_cast<size_t>(k)].mid(6, 2));
@@ -307,7 +312,7 @@ TEST_F(SlavePageTest, MarkedRowsAreWrittenOnceEachInAscendingOrderOnEitherTransp
       useNetwork();
     page->Command2_Click();
     timeOut();  // whatever the other transport left waiting
-    linkState().CommandStack[0] = serial ? 13 : 100;
+    operations().setCommandAt(0, serial ? 13 : 100);
     fillAll();
     port->written.clear();
     socket().sent.clear();
@@ -323,7 +328,7 @@ TEST_F(SlavePageTest, MarkedRowsAreWrittenOnceEachInAscendingOrderOnEitherTransp
         writeReply();
       EXPECT_EQ(status(), QStringLiteral("写从设备信息成功"));
     }
-    EXPECT_EQ(linkState().CommandStackTop, 0);
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
     EXPECT_EQ(serial ? serialWrittenRows() : networkWrittenRows(), (std::vector<int>{0, 3, 5}));
     EXPECT_EQ(page->iHandle, 5);
     EXPECT_EQ(std::count(page->SlaveRowChanged.begin(), page->SlaveRowChanged.end(), true), 0);
@@ -354,13 +359,13 @@ TEST_F(SlavePageTest, AnUnencodableRowLeavesTheStackAfterOneAttemptStillMarked) 
     EXPECT_TRUE(page->SlaveRowChanged[1]);
     EXPECT_EQ(status(), QStringLiteral("1号从设备的扫描周期不是0到65535的整数，未写入"));
     EXPECT_EQ(logCount(serial ? QStringLiteral("WriteSlaveInfo(Form1)") : QStringLiteral("StoreSlaveInfo(Form1)")), 1);
-    EXPECT_EQ(linkState().CommandStackTop, 1);
+    EXPECT_EQ(pagePort().commandStackTop(), 1);
     tick();
     if (serial)
       reply(33, QByteArray(12, '\0'));
     else
       writeReply();
-    EXPECT_EQ(linkState().CommandStackTop, 0);
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
     EXPECT_EQ(serial ? serialWrittenRows() : networkWrittenRows(), std::vector<int>{4});
     EXPECT_TRUE(page->SlaveRowChanged[1]);
   }
@@ -374,7 +379,7 @@ TEST_F(SlavePageTest, AWriteThatFindsNoRowSendsNothingAndDoesNotWait) {
   tick();
   EXPECT_TRUE(port->written.isEmpty());
   EXPECT_FALSE(waiting());
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_EQ(page->iHandle, -1);
 }
 
@@ -405,7 +410,7 @@ TEST_F(SlavePageTest, AnUnshownTypeIsWrittenBackAndAnUnknownTypedNameIsRefused) 
   EXPECT_TRUE(dialogs().texts().back().contains(QStringLiteral("ABC123")));
   EXPECT_EQ(logCount(QStringLiteral("Command1_Click(SlaveInfoForm)")), 1);
   EXPECT_TRUE(page->SlaveRowChanged[1]);
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_TRUE(page->isEnabled());
 }
 
@@ -416,12 +421,12 @@ TEST_F(SlavePageTest, RowsBeyondATwoRowDeviceAreNamedAsNotWritten) {
   page->txtAddr[7]->setText(QStringLiteral("3"));
   page->Command1_Click();
   EXPECT_EQ(status(), QStringLiteral("7号从设备超出本设备的从设备数，未写入"));
-  EXPECT_EQ(linkState().CommandStackTop, 1);
+  EXPECT_EQ(pagePort().commandStackTop(), 1);
   // Only row 7 marked: nothing queued, the page usable at once.
   tick();
   writeReply();
   page->Command1_Click();
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_TRUE(page->isEnabled());
   EXPECT_TRUE(page->Command1->isEnabled());
 }

@@ -12,7 +12,7 @@
 #include "commands/zigbee_block.h"
 #include "common/bytes.h"
 #include "common/vberror.h"
-#include "link/link_state.h"
+#include "link/page_port.h"
 #include "pages/page_fixture.h"
 #include "pages/zigbee_page_rules.h"
 #include "support/fake_dialogs.h"
@@ -252,7 +252,7 @@ TEST_F(ZigbeePageTest, TheBoxesApplyTheirRulesAsTheyChange) {
   page->txt_AC[4]->setText(QStringLiteral("G"));
   page->Cmd_WritezParam_Click();
   EXPECT_EQ(dialogs().texts().back(), QStringLiteral("zigbee参数中的 4号Mac地址书写错误"));
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 }
 
 TEST_F(ZigbeePageTest, TheAdvancedDialogWritesOnlyWhenConfirmed) {
@@ -264,7 +264,7 @@ TEST_F(ZigbeePageTest, TheAdvancedDialogWritesOnlyWhenConfirmed) {
   };
   page->Cmd_Advance_Click();
   EXPECT_EQ(zigbeeParameters.ZigbeeReadInterval, before.ZigbeeReadInterval);
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 
   page->runAdvanceDialog = [this](ZigbeeAdvanceParam& d) {
     EXPECT_EQ(d.Text4->text(), QStringLiteral("64"));
@@ -280,8 +280,8 @@ TEST_F(ZigbeePageTest, TheAdvancedDialogWritesOnlyWhenConfirmed) {
   page->Cmd_Advance_Click();
   EXPECT_EQ(zigbeeParameters.ZigbeeReadInterval, 50);
   EXPECT_EQ(zigbeeParameters.ZigbeeMaxWait, 40000);
-  EXPECT_EQ(linkState().CommandStackTop, 1);
-  EXPECT_EQ(linkState().CommandStack[1], 64);
+  EXPECT_EQ(pagePort().commandStackTop(), 1);
+  EXPECT_EQ(pagePort().commandAt(1), 64);
 }
 
 TEST_F(ZigbeePageTest, TheLinkTestSaysWhatTheDeviceAnsweredAndNeedsTheSerialLine) {
@@ -299,7 +299,7 @@ TEST_F(ZigbeePageTest, TheLinkTestSaysWhatTheDeviceAnsweredAndNeedsTheSerialLine
   }
   useNetwork();
   page->Cmd_TestZigbee_Click();
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_EQ(dialogs().texts().back(), QStringLiteral("zigbee通信测试需要串行通信"));
 }
 

@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "common/transport_choice.h"
-#include "link/link_test_access.h"
 #include "link/operation_context.h"
 #include "panels/panel_services.h"
 #include "support/fake_link_host.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
+#include "support/link_faces.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
 #include "support/test_link.h"
@@ -39,7 +39,7 @@ class PanelOnFrames : public ::testing::Test, public ProgramStates {
   }
   void clearStack() { slots().setCommandStackTop(0); }
   // The stack's slots as the catalogue's rows see them.
-  OperationContext& slots() { return LinkTestAccess::operations(*link); }
+  OperationContext& slots() { return LinkFaces::operations(*link); }
 
   void useNetwork() { transport = {.network = true}; }
   FakeDialogs& dialogs() { return platform.fakeDialogs(); }
@@ -49,7 +49,7 @@ class PanelOnFrames : public ::testing::Test, public ProgramStates {
   FakeLinkHost host;
   TransportChoice transport{.serial = true};  // the operator's choice; the link and the panels read it
   std::shared_ptr<DeviceLink> link = makeTestLink(platform, host, transport, *this);
-  PanelServices services{LinkTestAccess::control(*link), DeviceAreas(device), production, platform.fakeDialogs(), transport,
+  PanelServices services{LinkFaces::control(*link), DeviceAreas(device), production, platform.fakeDialogs(), transport,
                          [this](const QString& text) { host.setStatus(text); }};
 };
 

@@ -39,7 +39,10 @@ put "$clean" src/pages/slave_page.cpp $'#include "link/block_page.h"\n#include "
 put "$clean" src/aqstation/station.cpp $'#include "../link/block_page.h"\n#include "records/mirror.h"'
 put "$clean" src/connection/main_window.cpp $'#include "main_window.h"\n#include "../panels/clock_panel.h"\n#include "pages/slave_page.h"\n#include "aqstation/station.h"'
 put "$clean" tests/sim/simulator.cpp $'#include "link/block_page.h"\n#include "platform/port.h"'
-put "$clean" tests/link/frame_test.cpp $'#include "support/wait.h"\n#include "sim/simulator.h"\n#include "platform/port.h"'
+put "$clean" src/link/link_state.h '#include "common/bytes.h"'
+put "$clean" tests/link/link_test_access.h '#pragma once'
+put "$clean" tests/link/state_fixture.h '#include "link/link_test_access.h"'
+put "$clean" tests/link/frame_test.cpp $'#include "support/wait.h"\n#include "sim/simulator.h"\n#include "platform/port.h"\n#include "link/link_state.h"\n#include "state_fixture.h"'
 put "$clean" tests/support/wait.h '#include "link/device_link.h"'
 put "$clean" tests/panels/clock_panel_test.cpp $'#include <gtest/gtest.h>\n#include "panels/clock_panel.h"\n#include "support/wait.h"'
 put "$clean" tests/e2e/window_fixture.h '#include "connection/form1.h"'
@@ -98,6 +101,14 @@ cases=(
   "the simulator includes the window|tests/sim/simulator.cpp|#include \"connection/form1.h\"|the device's side of the line only"
   "test support includes a window fixture|tests/support/wait.h|#include \"e2e/window_fixture.h\"|test support stands below every test"
   "commands read the global state|src/commands/ops.cpp|int x = shared.count;|no global state"
+  "a panel includes the whole link|src/panels/sensor_panel.cpp|#include \"link/device_link.h\"|through LinkControl, never the whole link"
+  "a panel includes the link's state, relative path|src/panels/sensor_panel.cpp|#include \"../link/link_state.h\"|know the link by its faces"
+  "a page includes the link's state|src/pages/slave_page.cpp|#include <link/link_state.h>|know the link by its faces"
+  "the station includes the link's state|src/aqstation/station.cpp|#include \"link/link_state.h\"|know the link by its faces"
+  "a command test includes the link's state|tests/commands/ops_test.cpp|#include \"link/link_state.h\"|only the link's own tests open its state"
+  "an end-to-end test includes the link's door|tests/e2e/start_test.cpp|#include \"link/link_test_access.h\"|only the link's own tests open its state"
+  "a test reaches the door through the link's own fixture|tests/commands/ops_test.cpp|#include \"link/state_fixture.h\"|only the link's own tests open its state"
+  "test support passes the door on|tests/support/door.h|#include \"link/link_test_access.h\"|only the link's own tests open its state"
 )
 # All the cases break one tree at once, each in a file of its own (the case's
 # number before the file's name keeps its folder and its suffix), so the

@@ -5,12 +5,12 @@
 #include "support/link_parts.h"
 
 namespace qlnf {
+class DeviceLink;
 struct DeviceState;
-struct LinkState;
 }  // namespace qlnf
 
 namespace qlnf::test {
 
-void readyToPoll(const LinkParts& parts, DeviceState& device, LinkState& link);
+void readyToPoll(const LinkParts& parts, DeviceState& device, DeviceLink& link);
 
 }  // namespace qlnf::test

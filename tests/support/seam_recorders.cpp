@@ -2,7 +2,7 @@
 #include "link/seam_recorders.h"
 
 #include "link/device_operation.h"
-#include "link/link_test_access.h"
+#include "support/link_faces.h"
 #include "link/page_port.h"
 
 namespace qlnf::test {
@@ -11,7 +11,7 @@ RecordingPage& attachRecordingPage(DeviceLink& link, PageId id, std::optional<QB
   static std::deque<RecordingPage> pages;
   RecordingPage& page = pages.emplace_back();
   page.block = std::move(block);
-  LinkTestAccess::pages(link).attachPage(id, &page);
+  LinkFaces::pages(link).attachPage(id, &page);
   return page;
 }
 

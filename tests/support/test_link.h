@@ -2,7 +2,7 @@
 // A device link on the fake platform for a fixture that holds it without
 // its complete type: the shared pointer carries its own deleter, so the
 // fixture's file need not see the link's header to destroy it, and the
-// fixture hands the link out through the faces (link/link_test_access.h).
+// fixture hands the link out through the faces (support/link_faces.h).
 #include <memory>
 
 namespace qlnf {

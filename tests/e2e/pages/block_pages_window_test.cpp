@@ -6,7 +6,7 @@
 #include "common/bytes.h"
 #include "connection/main_window.h"
 #include "e2e/pages/block_page_fixture.h"
-#include "link/link_state.h"
+#include "link/page_port.h"
 #include "link/serial_frame.h"
 
 namespace qlnf::test {
@@ -215,7 +215,7 @@ TEST_F(BlockPageTest, SlaveMapTakesOnly0To65535) {
   reply(68, QByteArray(488, '\0'));
   control<QPushButton>("Form_Resend", QStringLiteral("bt_resendSlave"))->click();
   ASSERT_NE(page("Form_Resend_Slave"), nullptr);
-  EXPECT_EQ(linkState().CommandStack[linkState().CommandStackTop], 77);
+  EXPECT_EQ(pagePort().commandAt(pagePort().commandStackTop()), 77);
   ASSERT_TRUE(runTop());
   QByteArray map(64, '\0');
   put16(map, 0, 65535);

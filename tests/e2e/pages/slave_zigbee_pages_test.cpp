@@ -17,13 +17,12 @@
 #include "e2e/net_sim_window_fixture.h"
 #include "e2e/pages/page_windows.h"
 #include "e2e/sim_window_fixture.h"
-#include "link/link_state.h"
 #include "pages/slave_page.h"
 #include "pages/zigbee_page.h"
 #include "platform/timer.h"
+#include "support/link_faces.h"
 #include "support/log_files.h"
 #include "support/operator_input.h"
-#include "link/link_test_access.h"
 #include "link/link_control.h"
 
 namespace qlnf::test {
@@ -33,7 +32,7 @@ namespace {
 // watchdog armed, "写入" off, the page shown and disabled.
 void openSlavePage(Form1& f, const WindowEntry& entry, int reads) {
   SlavePageControl& control = *static_cast<SlaveInfoForm*>(entry.window.get());
-  LinkControl& link = LinkTestAccess::control(f.link());
+  LinkControl& link = LinkFaces::control(f.link());
   const bool serial = f.optComm[0]->isChecked();
   for (int k = reads - 1; k >= 0; --k) link.pushCommand(serial ? 32 : 19, (serial ? 0 : 256) + k);
   control.startCheckTimer(5000);
@@ -64,7 +63,7 @@ class PagesOverSerial : public SimWindowTest {
   }
   Form1& connect() {
     Form1& f = window();
-    LinkTestAccess::state(f.link()).PollInterval = 20;
+    LinkFaces::setPollPace(f.link(), 20);
     f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
     f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ100")));
     f.StartRun->click();
@@ -100,7 +99,7 @@ TEST_F(PagesOverSerial, SlaveRowsAreReadAndAnEditIsWrittenAndReadBack) {
   page.Command1->click();
   ASSERT_TRUE(waitUntil([&] { return u16(slaveRecord(5), 6) == 12; }, 10000));
   EXPECT_EQ(slaveRecord(3).toHex(' '), QByteArray("03 01 00 00 04 01 1c 00 c4 09 03 00"));
-  ASSERT_TRUE(waitUntil([&] { return page.isEnabled() && !LinkTestAccess::control(f.link()).commandQueued(33); }));
+  ASSERT_TRUE(waitUntil([&] { return page.isEnabled() && !LinkFaces::control(f.link()).commandQueued(33); }));
 
   // Left and opened again: the device gives back what was written.
   page.Command2->click();
@@ -236,7 +235,7 @@ TEST_F(PagesOverNetwork, BothPagesReadWriteAndReadBack) {
   slaves.Command1->click();
   ASSERT_TRUE(waitUntil(
       [&] { return sim.withModel([](sim::DeviceModel& m) { return u8(m.slaveRecords[2], 4); }) == 99; }, 10000));
-  ASSERT_TRUE(waitUntil([&] { return slaves.isEnabled() && !LinkTestAccess::control(f.link()).commandQueued(20); }));
+  ASSERT_TRUE(waitUntil([&] { return slaves.isEnabled() && !LinkFaces::control(f.link()).commandQueued(20); }));
   slaves.Command2->click();
   openSlavePage(f, entry(WindowId::SlavePage), 16);
   ASSERT_TRUE(waitUntil([&] { return slaves.isEnabled(); }, 10000));

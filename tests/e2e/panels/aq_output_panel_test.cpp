@@ -10,7 +10,7 @@
 #include "common/errorlog.h"
 #include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
-#include "link/link_state.h"
+#include "link/page_port.h"
 #include "panels/aq_output_panel.h"
 #include "support/fake_dialogs.h"
 
@@ -46,7 +46,7 @@ TEST_F(AqOutputs, SetValuesAreTakenFrom0To20AndAnythingElseIsRefusedWithTheReaso
                         {"-0.5", {}}, {"20.001", {}}, {"abc", {}}, {"1,5", {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    linkState().CommandStackTop = 0;
+    clearStack();
     dialogs().transcript.clear();
     aqTables.AqSetPoints.fill(-1);
     for (QLineEdit* box : form->txtAQ_Set) box->setText(QStringLiteral("3"));
@@ -63,7 +63,7 @@ TEST_F(AqOutputs, SetValuesAreTakenFrom0To20AndAnythingElseIsRefusedWithTheReaso
     } else {
       EXPECT_EQ(aqTables.AqSetPoints[2], -1);
       EXPECT_EQ(aqTables.AqSetPoints[3], -1);
-      EXPECT_EQ(linkState().CommandStackTop, 0);
+      EXPECT_EQ(pagePort().commandStackTop(), 0);
       EXPECT_EQ(shownTexts(), QStringList{range});
       EXPECT_EQ(dialogs().transcript.back().title, applicationTitle());
       EXPECT_TRUE(focusIn(form->txtAQ_Set[2]));
@@ -74,7 +74,7 @@ TEST_F(AqOutputs, SetValuesAreTakenFrom0To20AndAnythingElseIsRefusedWithTheReaso
   dialogs().transcript.clear();
   panel().Cmd_AQ_Unit_Click();
   EXPECT_EQ(shownTexts(), QStringList{range});
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 }
 
 TEST_F(AqOutputs, InCommonTheFirstValueGoesIntoEveryBoxInItsShortestForm) {
@@ -90,7 +90,7 @@ TEST_F(AqOutputs, InCommonTheFirstValueGoesIntoEveryBoxInItsShortestForm) {
 
   // A device without AQ still queues both: the sequencer skips the write.
   deviceConfig.AqMaxIndex = -1;
-  linkState().CommandStackTop = 0;
+  clearStack();
   panel().Cmd_AQ_Unit_Click();
   EXPECT_EQ(runOrder(), (QList<int>{16, 13}));
 }
@@ -108,7 +108,7 @@ TEST_F(AqOutputs, CalibrationValuesAreTheLeadingNumberRoundedHalfToEvenWithin16B
                         {"", {}, "1号AQ工程校准值错误！"}, {" - ", {}, "1号AQ工程校准值错误！"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    linkState().CommandStackTop = 0;
+    clearStack();
     dialogs().transcript.clear();
     deviceInfo.AqCalibration.fill(-1);
     for (QLineEdit* box : form->txt_AQjust) box->setText(QStringLiteral("1"));
@@ -121,7 +121,7 @@ TEST_F(AqOutputs, CalibrationValuesAreTheLeadingNumberRoundedHalfToEvenWithin16B
       EXPECT_TRUE(shownTexts().isEmpty());
     } else {
       EXPECT_EQ(deviceInfo.AqCalibration[1], -1);
-      EXPECT_EQ(linkState().CommandStackTop, 0);
+      EXPECT_EQ(pagePort().commandStackTop(), 0);
       ASSERT_EQ(dialogs().transcript.size(), 1u);
       EXPECT_EQ(dialogs().transcript[0].title, QStringLiteral("提示"));
       EXPECT_EQ(dialogs().transcript[0].text, QString::fromUtf8(c.refusal));

@@ -7,7 +7,7 @@
 #include "connection/main_window.h"
 #include "connection/window_lists.h"
 #include "e2e/panels/panel_fixture.h"
-#include "link/link_state.h"
+#include "link/page_port.h"
 #include "panels/aq_type_panel.h"
 #include "panels/panel_support.h"
 
@@ -34,7 +34,7 @@ TEST_F(AqTypes, OneByOneWritesEachChannelsTypeAChannelWithoutOneAsVoltage) {
   EXPECT_EQ(runOrder(), (QList<int>{38, 39}));
 
   useNetwork();
-  linkState().CommandStackTop = 0;
+  clearStack();
   panel().bt_WriteAQType_Click();
   EXPECT_EQ(runOrder(), (QList<int>{29, 28}));
 }
@@ -53,18 +53,18 @@ TEST_F(AqTypes, WithoutATypeInTheFirstTwoListsOrWithoutOptionNothingIsQueued) {
   form->ComboType2[0]->setCurrentIndex(1);
   form->ComboType2[1]->setCurrentIndex(-1);  // disabled in common, but still looked at
   panel().bt_WriteAQType_Click();
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 
   deselectOption(form->OpAqUnion);
   for (QComboBox* type : form->ComboType2) type->setCurrentIndex(1);
   panel().bt_WriteAQType_Click();
   EXPECT_EQ(aqTables.AqTypes[0], 1);  // from the run above; this one did nothing
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 
   form->OpAqSingle->setChecked(true);
   deviceConfig.AqMaxIndex = -1;
   panel().bt_WriteAQType_Click();
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 }
 
 }  // namespace

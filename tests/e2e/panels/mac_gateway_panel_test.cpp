@@ -4,7 +4,8 @@
 #include "common/device_configuration.h"
 #include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
-#include "link/link_state.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
 #include "panels/mac_gateway_panel.h"
 #include "support/fake_dialogs.h"
 #include "support/log_files.h"
@@ -49,8 +50,8 @@ TEST_F(MacGateway, AutomaticAddressFromModelDateAndSeries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.series);
-    linkState().CommandStackTop = 0;
-    linkState().RequestIndex = 7;
+    clearStack();
+    operations().setRequestIndex(7);
     automatic(c.date, QString::fromLatin1(c.series));
     panel().bt_MAC_Click();
     EXPECT_EQ(mac().join(u' '), QString::fromLatin1(c.address));
@@ -58,7 +59,7 @@ TEST_F(MacGateway, AutomaticAddressFromModelDateAndSeries) {
     EXPECT_EQ(runArguments(), QList<std::optional<int32_t>>{0});
   }
   useNetwork();
-  linkState().CommandStackTop = 0;
+  clearStack();
   panel().bt_MAC_Click();
   EXPECT_EQ(runOrder(), QList<int>{26});
   EXPECT_TRUE(dialogs().transcript.empty());
@@ -69,7 +70,7 @@ TEST_F(MacGateway, ASeriesThatIsNoNumberAsAWholeEndsTheHandlerWithTheFirstBytesW
   for (QLineEdit* box : form->txt_MAC) box->setText(QStringLiteral("old"));
   panel().bt_MAC_Click();
   EXPECT_EQ(mac(), (QStringList{"00", "E3", "18", "5", "F", "old"}));
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_EQ(logCount(QStringLiteral("bt_MAC_Click(Form1)")), 1);
 }
 
@@ -87,7 +88,7 @@ TEST_F(MacGateway, TypedBoxesThatAreNoByteAreRefusedWithTheFocusOnThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.boxes.join(u' ').toStdString());
-    linkState().CommandStackTop = 0;
+    clearStack();
     dialogs().transcript.clear();
     manual(c.boxes);
     panel().bt_MAC_Click();
@@ -98,7 +99,7 @@ TEST_F(MacGateway, TypedBoxesThatAreNoByteAreRefusedWithTheFocusOnThem) {
     }
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral(" %1号地址书写错误").arg(c.refused)});
     EXPECT_EQ(form->txt_MAC[c.refused]->selectedText(), c.boxes[c.refused]);
-    EXPECT_EQ(linkState().CommandStackTop, 0);
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
     EXPECT_EQ(mac(), c.boxes);
   }
 }
@@ -125,13 +126,13 @@ TEST_F(MacGateway, GatewayWriteInEitherTransportAfterItsBoxesAreBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    linkState().CommandStackTop = 0;
+    clearStack();
     dialogs().transcript.clear();
     const QString before = c.box->text();
     c.box->setText(QString::fromLatin1(c.text));
     panel().bt_NetGate_Click();
     EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(c.message)});
-    EXPECT_EQ(linkState().CommandStackTop, 0);
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
     c.box->setText(before);
   }
 }

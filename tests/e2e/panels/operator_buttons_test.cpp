@@ -19,7 +19,8 @@
 #include "common/transport_choice.h"
 #include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
-#include "link/link_state.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
 #include "panels/device_test_panel.h"
 #include "panels/io_test_panel.h"
 #include "panels/panel_support.h"
@@ -87,8 +88,8 @@ class OperatorButtons : public PanelTest {
   }
 
   void reset() {
-    linkState().CommandStackTop = 0;
-    linkState().RequestIndex = 77;
+    clearStack();
+    operations().setRequestIndex(77);
     operatorModes.SelfCalMode = 9;
     deviceRecord.IoProtection = 0;
     aqTables.AqDqStates.fill(0);
@@ -213,7 +214,7 @@ TEST_F(OperatorButtons, EachButtonOnEachTransport) {
     if (c.requestIndex && !c.run.isEmpty()) {
       EXPECT_EQ(runArguments().front(), c.requestIndex);
     }
-    EXPECT_EQ(linkState().RequestIndex, 77);
+    EXPECT_EQ(pagePort().requestIndex(), 77);
     if (c.check) c.check(*form, *this);
     EXPECT_EQ(shownTexts(), c.boxes);
   }
@@ -228,7 +229,7 @@ TEST_F(OperatorButtons, RepeatedClicksToggleBackAndQueueEachTime) {
   EXPECT_EQ(aqTables.AqDqStates[1], 0);
   EXPECT_EQ(runOrder(), (QList<int>{41, 41}));
 
-  linkState().CommandStackTop = 0;
+  clearStack();
   ioTables.LampStates[3] = 2;
   setBackColor(form->LightState[3], kRed);
   form->LightState[3]->setEnabled(true);
@@ -237,7 +238,7 @@ TEST_F(OperatorButtons, RepeatedClicksToggleBackAndQueueEachTime) {
   EXPECT_EQ(backColor(form->LightState[3]), kRed);
   EXPECT_EQ(runOrder(), (QList<int>{24, 23}));
 
-  linkState().CommandStackTop = 0;
+  clearStack();
   deviceRecord.IoProtection = 0;
   form->Cmd_Wtite_Temprature->setEnabled(true);
   form->Cmd_Wtite_Temprature->click();
@@ -257,7 +258,7 @@ TEST_F(OperatorButtons, AnInputButtonAndTheSdTestWithoutAiQueueNothing) {
   form->txtSDtest->setText(QStringLiteral("3"));
   form.root().ioTestPanel().SDtest_Click();
   EXPECT_TRUE(form->txtSDtest->text().isEmpty());
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 }
 
 TEST_F(OperatorButtons, TheProfibusBoxActsOnAMouseReleaseOnlyAndItsCaptionFollowsItsValue) {
@@ -279,7 +280,7 @@ TEST_F(OperatorButtons, TheProfibusBoxActsOnAMouseReleaseOnlyAndItsCaptionFollow
   key(QEvent::KeyPress);
   key(QEvent::KeyRelease);
   settle();
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_EQ(box->text(), QStringLiteral("关闭"));
 
   box->setChecked(true);
@@ -290,10 +291,10 @@ TEST_F(OperatorButtons, TheProfibusBoxActsOnAMouseReleaseOnlyAndItsCaptionFollow
   EXPECT_EQ(box->text(), QStringLiteral("开启"));
 
   useNetwork();
-  linkState().CommandStackTop = 0;
+  clearStack();
   box->setChecked(false);
   form.root().deviceTestPanel().ckProfibus_MouseUp();
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_EQ(box->text(), QStringLiteral("关闭"));
 }
 

@@ -12,7 +12,8 @@
 #include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/link_control.h"
-#include "link/link_state.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
 #include "panels/page_buttons.h"
 #include "support/fake_dialogs.h"
 
@@ -78,7 +79,7 @@ TEST_F(PageButtonsTest, EachPageReadsFirstThenShowsTheZigBeePageShowsFirst) {
     SCOPED_TRACE(static_cast<int>(c.id));
     registerRecorder(c.id, c.read);
     steps.clear();
-    linkState().CommandStackTop = 0;
+    clearStack();
     (buttons().*c.press)();
     EXPECT_EQ(steps, c.steps);
     EXPECT_EQ(runOrder(), c.read ? QList<int>{c.read} : QList<int>{});
@@ -103,8 +104,8 @@ TEST_F(PageButtonsTest, TheSlaveViewQueuesItsRowsAndHoldsThePageUntilTheyCome) {
     SCOPED_TRACE(c.name);
     if (c.network) useNetwork();
     deviceInfo.DeviceTypeCode = c.typeCode;
-    linkState().CommandStackTop = 0;
-    linkState().RequestIndex = 77;
+    clearStack();
+    operations().setRequestIndex(77);
     steps.clear();
     form->btSlaveShow->setEnabled(true);
     form->btSlaveShow->click();
@@ -112,7 +113,7 @@ TEST_F(PageButtonsTest, TheSlaveViewQueuesItsRowsAndHoldsThePageUntilTheyCome) {
     QList<std::optional<int32_t>> rows;
     for (int k = 0; k < c.reads; ++k) rows << c.firstRow + k;
     EXPECT_EQ(runArguments(), rows);
-    EXPECT_EQ(linkState().RequestIndex, 77);
+    EXPECT_EQ(pagePort().requestIndex(), 77);
     EXPECT_EQ(steps, (QStringList{"timer 5000 main off", "write off", "show", "page off"}));
     EXPECT_TRUE(form->isEnabled());
   }
@@ -136,8 +137,8 @@ TEST_F(PageButtonsTest, AButtonWhoseWindowIsNotThereSaysSoAndDoesNothingElse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     dialogs().transcript.clear();
-    linkState().CommandStackTop = 0;
-    linkState().RequestIndex = 77;
+    clearStack();
+    operations().setRequestIndex(77);
     if (c.button) {
       (form.get()->*c.button)->setEnabled(true);
       (form.get()->*c.button)->click();
@@ -148,8 +149,8 @@ TEST_F(PageButtonsTest, AButtonWhoseWindowIsNotThereSaysSoAndDoesNothingElse) {
     EXPECT_EQ(dialogs().transcript[0].kind, QStringLiteral("ok"));
     EXPECT_EQ(dialogs().transcript[0].title, applicationTitle());
     EXPECT_EQ(dialogs().transcript[0].text, QString::fromUtf8(c.text));
-    EXPECT_EQ(linkState().CommandStackTop, 0);
-    EXPECT_EQ(linkState().RequestIndex, 77);
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
+    EXPECT_EQ(pagePort().requestIndex(), 77);
     EXPECT_TRUE(form->isEnabled());
   }
 }

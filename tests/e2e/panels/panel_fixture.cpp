@@ -1,10 +1,10 @@
 // The panel fixture's set-up and its reads of the command stack, kept out
-// of its header with the link's state and the simulated device's record.
+// of its header with the link's faces and the simulated device's record.
 #include "e2e/panels/panel_fixture.h"
 
 #include "common/list_texts.h"
 #include "connection/window_lists.h"
-#include "link/link_state.h"
+#include "link/operation_context.h"
 #include "link/page_port.h"
 #include "sim/device_model.h"
 #include "support/fake_dialogs.h"
@@ -14,19 +14,22 @@ namespace qlnf::test {
 
 void PanelTest::SetUp() {
   SerialWindowTest::SetUp();
-  linkState().CommandStack[0] = 13;
-  linkState().CommandStackTop = 0;
+  // The poll in slot 0, nothing queued above it.
+  operations().setCommandAt(0, 13);
+  clearStack();
 }
+
+void PanelTest::clearStack() { operations().setCommandStackTop(0); }
 
 QList<int> PanelTest::stack() {
   QList<int> slots;
-  for (int i = 0; i <= linkState().CommandStackTop; ++i) slots << linkState().CommandStack[i];
+  for (int i = 0; i <= pagePort().commandStackTop(); ++i) slots << pagePort().commandAt(i);
   return slots;
 }
 
 QList<int> PanelTest::runOrder() {
   QList<int> run;
-  for (int i = linkState().CommandStackTop; i >= 1; --i) run << linkState().CommandStack[i];
+  for (int i = pagePort().commandStackTop(); i >= 1; --i) run << pagePort().commandAt(i);
   return run;
 }
 
@@ -46,7 +49,7 @@ void PanelTest::connectDevice(uint8_t deviceType, int serialPorts) {
   reply(1, model.serialSystemInfoRecord());
   ASSERT_EQ(status(), QStringLiteral("取系统信息成功"));
   for (QComboBox* type : form->ComboType2) fillList(type, aqTypeList());
-  linkState().CommandStackTop = 0;
+  clearStack();
   dialogs().transcript.clear();
 }
 

@@ -22,6 +22,8 @@ class PanelTest : public SerialWindowTest {
 
   // Slots 0 to the top; the last entry runs first.
   QList<int> stack();
+  // Nothing queued above the poll (the slots keep what they held).
+  void clearStack();
   // What the sequencer runs, from the top down to slot 1, and what each was
   // pushed with (none: it runs on RequestIndex as it finds it).
   QList<int> runOrder();

@@ -12,7 +12,9 @@
 #include "common/operator_modes.h"
 #include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
-#include "link/link_state.h"
+#include "link/device_operation.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
 #include "panels/parameter_panel.h"
 #include "support/fake_dialogs.h"
 #include "support/log_files.h"
@@ -49,7 +51,7 @@ TEST_F(ParameterPage, ReadAllRunsItsScriptAboveWhatIsQueuedByDeviceAndTransport)
     deviceConfig.AiMaxIndex = c.ai;
     deviceConfig.AqMaxIndex = c.aq;
     deviceRecord.PdTagToPayload = -1;
-    linkState().CommandStackTop = 0;
+    clearStack();
     push({42});  // an operator command queued before: it stays, below the script
     page().cmdGetSys_Click();
     QList<int> expected = c.run;
@@ -241,7 +243,7 @@ TEST_F(ParameterPage, ImportWriteOnADeviceWithoutAqSetsNoPendingAqWriteAndARefus
       form->txt_AIUp[i]->setText(QStringLiteral("100"));
       form->txt_AIDown[i]->setText(QStringLiteral("-10"));
     }
-    linkState().CommandStackTop = 0;
+    clearStack();
     form->Text2->clear();
     spoil();
     EXPECT_FALSE(page().cmdSetPara_Vk());
@@ -328,7 +330,7 @@ TEST_F(ParameterPage, RestoreThenReadAllAndSaveQueueTheirCommandsWhateverTheTran
   page().RestoreParamAndGetSys();
   EXPECT_EQ(runOrder(), (QList<int>{56, 2, 3, 15, 1, 13, 75, 37, 50, 62, 9, 8}));
   useNetwork();
-  linkState().CommandStackTop = 0;
+  clearStack();
   page().RestoreParamAndGetSys();
   EXPECT_EQ(runOrder().first(), 56);
   EXPECT_EQ(runOrder().size(), 14);
@@ -337,9 +339,9 @@ TEST_F(ParameterPage, RestoreThenReadAllAndSaveQueueTheirCommandsWhateverTheTran
 }
 
 TEST_F(ParameterPage, AFullStackEndsTheReadAllWithOneLogLine) {
-  linkState().CommandStackTop = kCommandStackSlots - 3;
+  operations().setCommandStackTop(kCommandStackSlots - 3);
   page().cmdGetSys_Click();
-  EXPECT_EQ(linkState().CommandStackTop, kCommandStackSlots - 1);
+  EXPECT_EQ(pagePort().commandStackTop(), kCommandStackSlots - 1);
   EXPECT_EQ(logCount(QStringLiteral("cmdGetSys_Click(Form1)")), 1);
 }
 

@@ -14,7 +14,8 @@
 #include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/link_control.h"
-#include "link/link_state.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
 #include "link/serial_frame.h"
 #include "pages/conditioning_board.h"
 #include "panels/aq_output_panel.h"
@@ -61,7 +62,7 @@ class QueuedValues : public PanelTest {
   void boardCalibrating(int item) {
     deviceInfo.DeviceTypeCode = 23;
     board().show();
-    linkState().CommandStackTop = 0;  // its standards read is not asked here
+    clearStack();  // its standards read is not asked here
     board().form()->btCmd[item]->click();
     tick();
     reply(81, QByteArray(1, static_cast<char>(item + 1)));
@@ -144,12 +145,12 @@ TEST_F(QueuedValues, EachQueuedClickSendsWhatItWasClickedWith) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.arrange) c.arrange(*this);
-    linkState().CommandStackTop = 0;
-    linkState().RequestIndex = 77;
+    clearStack();
+    operations().setRequestIndex(77);
     c.clicks(*this);
     QList<QByteArray> sent;
-    for (int k = 0; k < 12 && (linkState().CommandStackTop > 0 || board().Timer1().isEnabled()); ++k) {
-      if (linkState().CommandStackTop == 0) {
+    for (int k = 0; k < 12 && (pagePort().commandStackTop() > 0 || board().Timer1().isEnabled()); ++k) {
+      if (pagePort().commandStackTop() == 0) {
         static_cast<FakeTimer&>(board().Timer1()).fire();
         continue;
       }

@@ -6,7 +6,7 @@
 #include "common/production_state.h"
 #include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
-#include "link/link_state.h"
+#include "link/page_port.h"
 #include "panels/restore_panel.h"
 #include "support/fake_dialogs.h"
 
@@ -37,7 +37,7 @@ TEST_F(Restore, SelectedGroupsGiveTheMaskAndQueueTheRestoreByTransport) {
     for (QCheckBox* box : form->Check_SysParam) box->setCheckState(Qt::Unchecked);
     for (const auto& [i, state] : c.boxes) form->Check_SysParam[i]->setCheckState(state);
     deviceRecord.RestoreGroupMask = 0xFF;
-    linkState().CommandStackTop = 0;
+    clearStack();
     panel().Cmd_ResumeParam_Click();
     EXPECT_EQ(deviceRecord.RestoreGroupMask, c.mask);
     EXPECT_EQ(runOrder(), QList<int>{c.command});
@@ -45,11 +45,11 @@ TEST_F(Restore, SelectedGroupsGiveTheMaskAndQueueTheRestoreByTransport) {
   EXPECT_EQ(shownTexts(), QStringList(3, QStringLiteral("是否要恢复选中参数？")));
 
   // Cancel changes nothing.
-  linkState().CommandStackTop = 0;
+  clearStack();
   dialogs().answers.push_back(MsgAnswer::Cancel);
   panel().Cmd_ResumeParam_Click();
   EXPECT_EQ(deviceRecord.RestoreGroupMask, 0x21);
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 }
 
 TEST_F(Restore, DefaultsReplaceTheStackWithTheWholeRestoreScript) {
@@ -61,7 +61,7 @@ TEST_F(Restore, DefaultsReplaceTheStackWithTheWholeRestoreScript) {
   EXPECT_EQ(stack(), (QList<int>{13, 35, 39, 8, 50, 62, 18, 79, 3, 2, 9, 1, 37, 75, 15, 52}));
 
   // Cancel leaves what is queued.
-  linkState().CommandStackTop = 0;
+  clearStack();
   push({42});
   dialogs().answers.push_back(MsgAnswer::Cancel);
   panel().Cmd_SetDefault_Click();
@@ -116,7 +116,7 @@ TEST_F(Restore, ARefusedWriteKeepsTheToggleAndAByteOfTwoIsLeftButStillWritten) {
   EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("硬件版号位数不正确")});
   EXPECT_EQ(deviceInfo.ChannelEnable[3], 0);
   EXPECT_EQ(form->cmdChnlEnable[3]->text(), QStringLiteral("Disabled"));
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 
   readyToWrite();
   deviceInfo.ChannelEnable[4] = 2;

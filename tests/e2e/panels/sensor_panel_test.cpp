@@ -6,7 +6,7 @@
 #include "common/device_system_info.h"
 #include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
-#include "link/link_state.h"
+#include "link/page_port.h"
 #include "panels/panel_support.h"
 #include "panels/sensor_panel.h"
 
@@ -91,13 +91,13 @@ TEST_F(Sensors, NeitherOptionOrNoAiQueuesNothing) {
   ASSERT_FALSE(form->opSingle->isChecked() || form->opUnion->isChecked());
   panel().Command3_Click();
   EXPECT_EQ(deviceInfo.SensorTypes[0], 9);
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 
   channels(-1);
   form->opUnion->setChecked(true);
   EXPECT_TRUE(form->ChnlSensor[1]->isEnabled());
   panel().Command3_Click();
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 }
 
 TEST_F(Sensors, OneByOneEnablesTheListsOfTheChannelSet) {

@@ -9,7 +9,7 @@
 #include "common/device_system_info.h"
 #include "common/operator_modes.h"
 #include "e2e/panels/panel_fixture.h"
-#include "link/link_state.h"
+#include "link/page_port.h"
 #include "panels/zero_full_panel.h"
 #include "support/fake_dialogs.h"
 #include "support/indicator_colours.h"
@@ -112,7 +112,7 @@ TEST_F(ZeroFull, SaveAskedNoKeepsTheModeYesStoresByKindAndQueuesWriteThenReadBac
   EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("确实要保存零点？")});
   EXPECT_EQ(operatorModes.ZfMode, 1);
   EXPECT_EQ(aiTables.ZeroPoints[0], 0);
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 
   key(kF2);
   EXPECT_EQ((std::vector<int32_t>(aiTables.ZeroPoints.begin(), aiTables.ZeroPoints.begin() + 5)),
@@ -162,7 +162,7 @@ TEST_F(ZeroFull, ABoxTheDeviceCannotTakeRefusesTheSaveBeforeAnyTableChanges) {
     EXPECT_EQ(dialogs().transcript[1].text, QString::fromUtf8(message));
     EXPECT_EQ(dialogs().transcript[1].title, QStringLiteral("提示"));
     EXPECT_EQ(aiTables.ZeroPoints[0], -7);
-    EXPECT_EQ(linkState().CommandStackTop, 0);
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
     EXPECT_EQ(operatorModes.ZfMode, 1);
     EXPECT_EQ(form->ChnlDis[17]->selectedText(), form->ChnlDis[17]->text());
   }
@@ -180,7 +180,7 @@ TEST_F(ZeroFull, EscapeLeavesWithoutWritingAndBackToTemperatures) {
   EXPECT_TRUE(highlightedBoxes().isEmpty());
   EXPECT_EQ(box(17), QStringLiteral("1001"));  // the copied value stays in its box
   EXPECT_EQ(aiTables.ZeroPoints[1], 0);
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_FALSE(form->cmdEnter->isEnabled());
 }
 

@@ -13,10 +13,10 @@
 #include "connection/main_window.h"
 #include "e2e/net_sim_window_fixture.h"
 #include "e2e/sim_window_fixture.h"
-#include "link/link_state.h"
-#include "link/link_test_access.h"
+#include "link/page_port.h"
 #include "panels/parameter_files.h"
 #include "records/mirror_content.h"
+#include "support/link_faces.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {
@@ -90,7 +90,7 @@ TEST_F(MirrorDownload, AFileGoesIntoTheDeviceAndAReadAllShowsItsValues) {
   const size_t before = sim.requestCount();
   f.ReadTxtAndDown->click();
   EXPECT_EQ(operatorModes.SuppressAqDqChange, -1);
-  ASSERT_TRUE(waitUntil([&] { return LinkTestAccess::state(f.link()).CommandStackTop == 0; }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return LinkFaces::pages(f.link()).commandStackTop() == 0; }, 15000));
   // A poll in flight may come first. Then the sensor types (the download's
   // own push), the write script's pushes (the MAC from the file, since the
   // import chose the manual MAC; the sensor types; the parameters) and the
@@ -120,7 +120,7 @@ TEST_F(MirrorDownload, AMissingFileSendsNothing) {
   Form1& f = connect();
   f.txtISOAddr->setText(dir.filePath(QStringLiteral("none.txt")));
   f.ReadTxtAndDown->click();
-  EXPECT_EQ(LinkTestAccess::state(f.link()).CommandStackTop, 0);
+  EXPECT_EQ(LinkFaces::pages(f.link()).commandStackTop(), 0);
   EXPECT_EQ(operatorModes.SuppressAqDqChange, 0);
   EXPECT_EQ(boxes, (QStringList{QString::fromUtf8("该镜像文件不存在"),
                                 QString::fromUtf8("镜像文件未能导入并写入，没有下载任何参数。")}));
@@ -137,7 +137,7 @@ TEST_F(MirrorDownload, TheFilesSeriesNumberReplacesTheDevicesOwn) {
   f.ReadTxtAndDown->click();
   EXPECT_TRUE(waitUntil(
       [&] {
-        return LinkTestAccess::state(f.link()).CommandStackTop == 0 &&
+        return LinkFaces::pages(f.link()).commandStackTop() == 0 &&
                sim.withModel([](sim::DeviceModel& m) { return m.sysInfo.serialNumber; }) == 1234;
       },
       15000));
@@ -192,7 +192,7 @@ TEST_F(MirrorDownload, AReadOnTheLineWhenTheDownloadStartsChangesNothing) {
     f.txtISOAddr->setText(path);
     f.ReadTxtAndDown->click();
     EXPECT_TRUE(
-        waitUntil([&] { return LinkTestAccess::state(f.link()).CommandStackTop == 0 && sim.withModel(c.arrived); }, 15000));
+        waitUntil([&] { return LinkFaces::pages(f.link()).commandStackTop() == 0 && sim.withModel(c.arrived); }, 15000));
     // One line says the late reply was not handled.
     const QString dropped = QStringLiteral("下载参数前发出的请求（功能码%1）的应答已作废").arg(c.code);
     EXPECT_TRUE(waitUntil([&] { return logCount(dropped) == 1; }, 3000));
@@ -229,7 +229,7 @@ TEST_F(AqMirrorDownload, TheFilesAqValuesArriveInTheDevice) {
   ASSERT_TRUE(waitUntil(
       [&] {
         const QList<int> codes = codesFrom();
-        return f.txt_AQM[9]->text() == QStringLiteral("19.999") && LinkTestAccess::state(f.link()).CommandStackTop == 0 &&
+        return f.txt_AQM[9]->text() == QStringLiteral("19.999") && LinkFaces::pages(f.link()).commandStackTop() == 0 &&
                codes.size() > 2 && codes.lastIndexOf(13) > codes.lastIndexOf(35);
       },
       10000));
@@ -252,7 +252,7 @@ TEST_F(AqMirrorDownload, TheFilesAqValuesArriveInTheDevice) {
              c.aqCurrentZero[1] == 4200 && c.aqCurrentFull[1] == 19800 && c.aqTypes[3] == 1;
     });
   };
-  EXPECT_TRUE(waitUntil([&] { return LinkTestAccess::state(f.link()).CommandStackTop == 0 && arrived(); }, 15000));
+  EXPECT_TRUE(waitUntil([&] { return LinkFaces::pages(f.link()).commandStackTop() == 0 && arrived(); }, 15000));
   // The engineering calibration, the zero and the full-scale pass, the types.
   const QList<int> sent = codesFrom(before);
   const qsizetype first = sent.indexOf(10);
@@ -267,7 +267,7 @@ TEST_F(AqMirrorDownload, TheFilesAqValuesArriveInTheDevice) {
 TEST_F(AqMirrorDownload, AStartUpReadAnsweredAfterTheDownloadBeganChangesNothing) {
   Form1& f = startOn(QStringLiteral("HOL5AAQ"));
   ASSERT_TRUE(waitUntil(
-      [&] { return f.txt_AQM[9]->text() == QStringLiteral("19.999") && LinkTestAccess::state(f.link()).CommandStackTop == 0; },
+      [&] { return f.txt_AQM[9]->text() == QStringLiteral("19.999") && LinkFaces::pages(f.link()).commandStackTop() == 0; },
       10000));
   ParameterSnapshot set = form.root().parameterFiles().snapshot();
   set.aqVoltage[0] = QStringLiteral("0.25");
@@ -292,7 +292,7 @@ TEST_F(AqMirrorDownload, AStartUpReadAnsweredAfterTheDownloadBeganChangesNothing
              c.aqCurrentFull[1] == 19800;
     });
   };
-  EXPECT_TRUE(waitUntil([&] { return LinkTestAccess::state(f.link()).CommandStackTop == 0 && arrived(); }, 15000));
+  EXPECT_TRUE(waitUntil([&] { return LinkFaces::pages(f.link()).commandStackTop() == 0 && arrived(); }, 15000));
   EXPECT_TRUE(waitUntil([] { return logCount(QStringLiteral("下载参数前发出的请求（功能码35）的应答已作废")) == 1; }, 3000));
   EXPECT_EQ(f.txt_AQV[8]->text(), QStringLiteral("9.5"));
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(u'|'));
@@ -320,7 +320,7 @@ TEST_F(NetMirrorDownload, AReadOnItsWayWhenTheDownloadStartsChangesNothing) {
   });
   ASSERT_TRUE(waitUntil(
       [&] {
-        return f.lblNUM->text().endsWith(QStringLiteral("2345")) && LinkTestAccess::state(f.link()).CommandStackTop == 0;
+        return f.lblNUM->text().endsWith(QStringLiteral("2345")) && LinkFaces::pages(f.link()).commandStackTop() == 0;
       },
       10000));
   ParameterSnapshot set = form.root().parameterFiles().snapshot();

@@ -10,7 +10,7 @@
 #include "common/device_system_info.h"
 #include "common/production_state.h"
 #include "e2e/upgrade/upgrade_sim_fixture.h"
-#include "link/link_state.h"
+#include "link/page_port.h"
 #include "records/upgrade_image.h"
 #include "support/fake_platform.h"
 #include "support/fake_timer.h"
@@ -65,7 +65,7 @@ TEST_F(OrderChainSimTest, AnOrderOnTheCommandLineWritesTheFinalTuningSeriesIntoT
   EXPECT_TRUE(form->lblNUM->text().isEmpty());
   ASSERT_TRUE(form->Time2Start->isRunning());
   static_cast<FakeTimer&>(*form->Time2Start).fire();
-  ASSERT_TRUE(stepUntil([&] { return !deviceInfo.MainVersionText.isEmpty() && linkState().CommandStackTop == 0; }));
+  ASSERT_TRUE(stepUntil([&] { return !deviceInfo.MainVersionText.isEmpty() && pagePort().commandStackTop() == 0; }));
   ASSERT_EQ(deviceInfo.MainVersionText, QStringLiteral("2589"));
 
   form->cmd_DownOrderInfo->click();
@@ -88,7 +88,7 @@ TEST_F(OrderChainSimTest, AFinalTuningTextWithNothingUsableStopsTheDownloadAndWr
   sim.withModel([](sim::DeviceModel& m) { m.sysInfo.serialNumber = 2345; });
   restartWith(orderRecords({{"设备序列号", "144202405206789"}}));
   static_cast<FakeTimer&>(*form->Time2Start).fire();
-  ASSERT_TRUE(stepUntil([&] { return !deviceInfo.MainVersionText.isEmpty() && linkState().CommandStackTop == 0; }));
+  ASSERT_TRUE(stepUntil([&] { return !deviceInfo.MainVersionText.isEmpty() && pagePort().commandStackTop() == 0; }));
   const QString params = QDir(records.path()).filePath(QStringLiteral("params/144202405206789.txt"));
   const struct {
     const char* name;

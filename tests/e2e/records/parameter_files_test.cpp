@@ -16,7 +16,7 @@
 #include "common/pc_clock.h"
 #include "connection/main_window.h"
 #include "e2e/panels/panel_fixture.h"
-#include "link/link_state.h"
+#include "link/page_port.h"
 #include "records/mirror_content.h"
 #include "records/mirror_line.h"
 #include "platform/dialogs.h"
@@ -367,7 +367,7 @@ TEST_F(ParameterFilesTest, ImportAndDownloadQueuesTheWritesAboveTheWriteScript) 
   readyToSave();
   const QString file = path("device.txt");
   ASSERT_TRUE(savedTo(file));
-  linkState().CommandStackTop = 0;
+  clearStack();
   form->txtISOAddr->setText(file);
   files().ReadTxtAndDown_Click();
   const QList<int> run = runOrder();
@@ -380,7 +380,7 @@ TEST_F(ParameterFilesTest, ImportAndDownloadQueuesTheWritesAboveTheWriteScript) 
   // The zero pass and the full-scale pass each carry their step.
   EXPECT_EQ(runArguments().mid(1, 2), (QList<std::optional<int32_t>>{8, 9}));
 
-  linkState().CommandStackTop = 0;
+  clearStack();
   useNetwork();
   files().ReadTxtAndDown_Click();
   EXPECT_EQ(runOrder().mid(0, 3), (QList<int>{10, 18, 18}));
@@ -438,11 +438,11 @@ TEST_F(ParameterFilesTest, ImportAndDownloadQueuesNothingWhenTheImportFails) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(qPrintable(c.path));
-    linkState().CommandStackTop = 0;
+    clearStack();
     dialogs().transcript.clear();
     form->txtISOAddr->setText(c.path);
     files().ReadTxtAndDown_Click();
-    EXPECT_EQ(linkState().CommandStackTop, 0);
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
     EXPECT_EQ(operatorModes.SuppressAqDqChange, 0);
     EXPECT_EQ(boxes(), c.boxes);
   }
@@ -477,12 +477,12 @@ TEST_F(ParameterFilesTest, ADownloadWithAValueAWriteCannotTakeQueuesNothingAndNa
       const QString file = path("refused.txt");
       putFileBytes(file, bytesOfFile(good) + toAnsi(mirrorText(c.record) + QStringLiteral("|\r\n")));
       form->txtISOAddr->setText(file);
-      linkState().CommandStackTop = 0;
+      clearStack();
       operatorModes.SuppressAqDqChange = 0;
       operatorModes.AqZeroFullWritePending = 0;
       dialogs().transcript.clear();
       files().ReadTxtAndDown_Click();
-      EXPECT_EQ(linkState().CommandStackTop, 0);
+      EXPECT_EQ(pagePort().commandStackTop(), 0);
       EXPECT_EQ(operatorModes.SuppressAqDqChange, 0);
       EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
       EXPECT_EQ(boxes(), QStringList{mirrorText("镜像文件未能导入并写入，没有下载任何参数。\n“%1”的值“%2”无法写入设备")
@@ -492,7 +492,7 @@ TEST_F(ParameterFilesTest, ADownloadWithAValueAWriteCannotTakeQueuesNothingAndNa
     form->txtISOAddr->setText(good);
     dialogs().transcript.clear();
     files().ReadTxtAndDown_Click();
-    EXPECT_GT(linkState().CommandStackTop, 5);
+    EXPECT_GT(pagePort().commandStackTop(), 5);
     EXPECT_TRUE(boxes().isEmpty()) << qPrintable(boxes().join(u'|'));
   }
 }
@@ -518,12 +518,12 @@ TEST_F(ParameterFilesTest, AFileOfMostlyUnrecognisedRecordsIsToldOrAskedAbout) {
 
   for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
     SCOPED_TRACE(answer == MsgAnswer::Yes ? "yes" : "no");
-    linkState().CommandStackTop = 0;
+    clearStack();
     dialogs().transcript.clear();
     dialogs().answers = {answer};
     files().ReadTxtAndDown_Click();
     EXPECT_EQ(boxes(), QStringList{told + mirrorText("，是否仍要下载？")});
-    EXPECT_EQ(linkState().CommandStackTop > 0, answer == MsgAnswer::Yes);
+    EXPECT_EQ(pagePort().commandStackTop() > 0, answer == MsgAnswer::Yes);
   }
 }
 
@@ -608,10 +608,10 @@ TEST_F(ParameterFilesTest, AFileThatGivesNoRecordImportsAndDownloadsNothing) {
     EXPECT_TRUE(form->ophandornot[1]->isChecked());
     EXPECT_EQ(form->txtModuleAddr->text(), QStringLiteral("3"));
 
-    linkState().CommandStackTop = 0;
+    clearStack();
     dialogs().transcript.clear();
     files().ReadTxtAndDown_Click();
-    EXPECT_EQ(linkState().CommandStackTop, 0);
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
     EXPECT_EQ(operatorModes.SuppressAqDqChange, 0);
     EXPECT_EQ(boxes(), (QStringList{nothingImported, mirrorText("镜像文件未能导入并写入，没有下载任何参数。")}));
   }
@@ -623,13 +623,13 @@ TEST_F(ParameterFilesTest, AnImportStoppedByAnEmptyKeyKeepsWhatCameBeforeAndDown
   putFileBytes(file, toAnsi(mirrorText("模块地址€9|\r\n~\r\n €1|\r\nDI防抖时间€44|\r\n")));
   form->txtISOAddr->setText(file);
   form->txtDIPrevent->setText(QStringLiteral("10"));
-  linkState().CommandStackTop = 0;
+  clearStack();
   files().ReadTxtAndDown_Click();
   EXPECT_EQ(form->txtModuleAddr->text(), QStringLiteral("9"));
   EXPECT_EQ(form->txtDIPrevent->text(), QStringLiteral("10"));
   EXPECT_EQ(aqStation.MirrorLoaded, -1);
   EXPECT_EQ(logCount(QStringLiteral("ReadTxt_Click(Form1)")), 1);
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_EQ(boxes(), QStringList{mirrorText("镜像文件未能导入并写入，没有下载任何参数。")});
 }
 
@@ -674,11 +674,11 @@ TEST_F(ParameterFilesTest, HugeFilesAndLongValuesAreRefusedAndBadRecordsShowOneB
     ASSERT_TRUE(out.resize(4 * 1024 * 1024 + 1));
   }
   form->txtISOAddr->setText(huge);
-  linkState().CommandStackTop = 0;
+  clearStack();
   files().ReadTxtAndDown_Click();
   EXPECT_EQ(boxes(), (QStringList{mirrorText("镜像文件过大（超过4 MB），没有导入: ") + huge,
                                   mirrorText("镜像文件未能导入并写入，没有下载任何参数。")}));
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_EQ(aqStation.MirrorLoaded, 0);
 
   // A value longer than 1,000 characters is a rejected record; the box
@@ -702,7 +702,7 @@ TEST_F(ParameterFilesTest, HugeFilesAndLongValuesAreRefusedAndBadRecordsShowOneB
   EXPECT_EQ(form->txtModuleAddr->text(), QStringLiteral("5"));
   EXPECT_EQ(logCount(QStringLiteral("ApplyParameter(Form1)")), 4);
   EXPECT_EQ(logCount(mirrorText("传入参数有错误: 0号串口检验位 和 x")), 1);
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 
   // Outside a text, each bad record has its own box, its value quoted.
   dialogs().transcript.clear();

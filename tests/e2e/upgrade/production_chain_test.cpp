@@ -7,7 +7,7 @@
 #include "common/device_system_info.h"
 #include "common/production_state.h"
 #include "e2e/upgrade/production_run_fixture.h"
-#include "link/link_state.h"
+#include "link/operation_context.h"
 #include "link/page_port.h"
 
 namespace qlnf::test {
@@ -46,7 +46,7 @@ TEST_F(ProductionRunTest, VersionsDecideWhatTheOrderDownloadStarts) {
     SCOPED_TRACE(std::string(c.orderMain) + "/" + c.deviceMain + " " + c.orderBoot + "/" + c.deviceBoot);
     done.clear();
     platform.fakeDialogs().transcript.clear();
-    linkState().CommandStackTop = 0;
+    operations().setCommandStackTop(0);
     production.UpgradeState = 255;
     production.OrderBinVersion = QString::fromLatin1(c.orderMain);
     production.OrderBootVersion = QString::fromLatin1(c.orderBoot);
@@ -94,8 +94,8 @@ TEST_F(ProductionRunTest, ParameterDownloadAppliesTheFinalTuningTextThenQueuesTh
 
   // Over the network the same download queues the network writes.
   form->optComm[1]->setChecked(true);
-  linkState().CommandStack[0] = 100;
-  linkState().CommandStackTop = 0;
+  operations().setCommandAt(0, 100);
+  operations().setCommandStackTop(0);
   production.OrderBinVersion = QStringLiteral("2589");
   run->cmd_DownOrderInfo_Click();
   EXPECT_EQ(stack(), (QList<int16_t>{100, 18, 18}));
@@ -197,7 +197,7 @@ TEST_F(ProductionRunTest, RefusalsLeaveTheDeviceUntouchedAndSayWhy) {
          needsMain();
          records.images[QStringLiteral("main.bin")] = QByteArray(600, '\x02');
          form->optComm[1]->setChecked(true);
-         linkState().CommandStack[0] = 8;
+         operations().setCommandAt(0, 8);
        },
        downOrder, {kNeedsSerial}, 0},
       {"parameter write refused", [&] { setParaAccepts = false; }, downOrder,
@@ -241,11 +241,11 @@ TEST_F(ProductionRunTest, RefusalsLeaveTheDeviceUntouchedAndSayWhy) {
     production.UpgradeState = 0;
     production.ImageBlocks = QByteArray(512, '\x44');
     production.ImageBlockCount = 1;
-    linkState().CommandStack[0] = 8;
-    linkState().CommandStackTop = 0;
+    operations().setCommandAt(0, 8);
+    operations().setCommandStackTop(0);
     form->Text2->clear();
     c.arrange();
-    const int16_t slot0 = linkState().CommandStack[0];
+    const int16_t slot0 = pagePort().commandAt(0);
     c.act(*run);
     EXPECT_EQ(boxes(), c.boxes);
     EXPECT_EQ(production.UpgradeState, c.state);

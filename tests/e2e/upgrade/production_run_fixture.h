@@ -13,8 +13,9 @@
 #include "common/transport_choice.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "link/link_control.h"
-#include "link/link_state.h"
 #include "link/link_host.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
 #include "panels/download_script.h"
 #include "panels/panel_services.h"
 #include "panels/production_run.h"
@@ -70,7 +71,7 @@ class ProductionRunTest : public SerialWindowTest {
     deviceInfo.BootVersionText = QStringLiteral("2.1");
     production.BinFileName = QStringLiteral("main.bin");
     production.DeviceNumber = QStringLiteral("N100");
-    linkState().CommandStack[0] = 8;
+    operations().setCommandAt(0, 8);
   }
 
   // Writes `bytes` into the firmware folder (or `folder`) under `name`.
@@ -86,7 +87,7 @@ class ProductionRunTest : public SerialWindowTest {
   QStringList boxes() { return platform.fakeDialogs().texts(); }
   QList<int16_t> stack() {
     QList<int16_t> slots;
-    for (int i = 0; i <= linkState().CommandStackTop; ++i) slots << linkState().CommandStack[i];
+    for (int i = 0; i <= pagePort().commandStackTop(); ++i) slots << pagePort().commandAt(i);
     return slots;
   }
 

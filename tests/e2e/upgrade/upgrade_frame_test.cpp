@@ -6,7 +6,7 @@
 
 #include "commands/upgrade_operations.h"
 #include "e2e/upgrade/production_run_fixture.h"
-#include "link/link_state.h"
+#include "link/operation_context.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {
@@ -174,8 +174,8 @@ TEST_F(ProductionRunTest, UpgradeButtonAsksBeforeItReplacesTheProgram) {
     production.ImageBlocks.clear();
     production.ImageBlockCount = 0;
     production.UpgradeState = 255;
-    linkState().CommandStack[0] = 8;
-    linkState().CommandStackTop = 0;
+    operations().setCommandAt(0, 8);
+    operations().setCommandStackTop(0);
     form->txt_UpdataAddr->setText(c.box);
     run->bt_Updata_Click();
     EXPECT_EQ(boxes(), c.shown);

@@ -1,11 +1,11 @@
 // The upgrade simulator fixture's set-up, kept out of its header with the
-// Qt serial adapter and the link's state.
+// Qt serial adapter and the link's faces.
 #include "e2e/upgrade/upgrade_sim_fixture.h"
 
-#include "link/link_test_access.h"
 #include "platform/qt_serial_port.h"
 #include "support/fake_platform.h"
 #include "support/fake_timer.h"
+#include "support/link_faces.h"
 #include "support/link_parts.h"
 #include "support/log_files.h"
 
@@ -56,6 +56,6 @@ void UpgradeSimTest::SetUp() {
                    [this](const QString& text) { statuses << text; });
 }
 
-LinkState& UpgradeSimTest::linkState() { return LinkTestAccess::state(form->link()); }
+PagePort& UpgradeSimTest::pagePort() { return LinkFaces::pages(form->link()); }
 
 }  // namespace qlnf::test

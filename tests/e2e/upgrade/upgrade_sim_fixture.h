@@ -17,7 +17,7 @@
 #include "support/wait.h"
 
 namespace qlnf {
-struct LinkState;
+class PagePort;
 }  // namespace qlnf
 
 namespace qlnf::test {
@@ -40,7 +40,8 @@ class UpgradeSimTest : public ::testing::Test, public ProgramStates {
     qunsetenv("QLNF_RECORDS_DIR");
   }
 
-  LinkState& linkState();
+  // The link as a page sees it: the stack's slots.
+  PagePort& pagePort();
   FakeTimer& timer1() { return *parts.Timer1; }
   FakeTimer& timer2() { return *parts.Timer2; }
 

@@ -7,7 +7,7 @@
 #include "common/production_state.h"
 #include "connection/main_window.h"
 #include "e2e/upgrade/upgrade_sim_fixture.h"
-#include "link/link_state.h"
+#include "link/page_port.h"
 #include "panels/production_run.h"
 #include "records/upgrade_image.h"
 #include "support/fake_dialogs.h"
@@ -45,7 +45,7 @@ TEST_F(UpgradeSimTest, ChosenImageIsDownloadedWholeAndCommunicationStartsAgain) 
   writeFile(path, image);
   form->optComm[0]->setChecked(true);
   form->StartRun_Click();
-  ASSERT_TRUE(stepUntil([&] { return !deviceInfo.MainVersionText.isEmpty() && linkState().CommandStackTop == 0; }));
+  ASSERT_TRUE(stepUntil([&] { return !deviceInfo.MainVersionText.isEmpty() && pagePort().commandStackTop() == 0; }));
   platform.fakeDialogs().fileNames = {path};
   form->bt_FindUpdataFile->click();
   ASSERT_EQ(form->txt_UpdataAddr->text(), path);
@@ -97,7 +97,7 @@ TEST_F(UpgradeSimTest, OrderDownloadTakesTheDeviceThroughLoadersMainProgramDefau
 
   form->optComm[0]->setChecked(true);
   form->StartRun_Click();
-  ASSERT_TRUE(stepUntil([&] { return !deviceInfo.MainVersionText.isEmpty() && linkState().CommandStackTop == 0; }));
+  ASSERT_TRUE(stepUntil([&] { return !deviceInfo.MainVersionText.isEmpty() && pagePort().commandStackTop() == 0; }));
   ASSERT_EQ(deviceInfo.MainVersionText, QStringLiteral("2589"));
   ASSERT_EQ(deviceInfo.BootVersionText, QStringLiteral("2.1"));
   // The order as the command line gives it.

@@ -17,7 +17,7 @@
 #include "common/device_system_info.h"
 #include "common/io_tables.h"
 #include "e2e/window/serial_window_fixture.h"
-#include "link/link_state.h"
+#include "link/page_port.h"
 #include "link/operation_context.h"
 #include "link/window_port.h"
 #include "support/fake_dialogs.h"
@@ -199,7 +199,7 @@ std::vector<ReplyCase> replyCases() {
          EXPECT_EQ(t.deviceInfo.SensorTypes[2], 5);
          EXPECT_EQ(t.box(t.form->prjTxt, 0), QStringLiteral("1200"));
          EXPECT_EQ(t.box(t.form->prjTxt, 2), QStringLiteral("-25"));
-         EXPECT_EQ(t.linkState().CommandStack[t.linkState().CommandStackTop], 89);
+         EXPECT_EQ(t.pagePort().commandAt(t.pagePort().commandStackTop()), 89);
        }},
       {"serial engineering values: thermocouples only queue nothing",
        [](AiDisplayTest&) {},
@@ -208,7 +208,7 @@ std::vector<ReplyCase> replyCases() {
          for (int i = 0; i < 16; ++i) put8(p, i, 4);
          t.reply(18, p);
        },
-       [](AiDisplayTest& t) { EXPECT_EQ(t.linkState().CommandStackTop, 0); }},
+       [](AiDisplayTest& t) { EXPECT_EQ(t.pagePort().commandStackTop(), 0); }},
       {"network engineering values",
        [](AiDisplayTest&) {},
        [](AiDisplayTest& t) { DistriPrj(t.operations(), datagram(i16s({-1, 2, 3}))); },
@@ -428,7 +428,7 @@ TEST_F(AiDisplayTest, WithoutAiChannelsGuardedRepliesShowNothingAndTheReadsChang
     SCOPED_TRACE(int(r.code));
     push({1});
     tick();
-    linkState().PendingReplyCode = r.code;
+    awaitReply(r.code, static_cast<int16_t>(r.length));
     reply(r.code, QByteArray(r.length - 7, '\x11'));
     EXPECT_FALSE(waiting());
     EXPECT_EQ(status(), QString::fromUtf8(r.text));
@@ -438,7 +438,7 @@ TEST_F(AiDisplayTest, WithoutAiChannelsGuardedRepliesShowNothingAndTheReadsChang
   EXPECT_EQ(aiTables.Temperatures[0], 0);
   EXPECT_EQ(aiTables.AdCodes[15], 0x11111111);  // code 8 fills the table whatever the device has
   EXPECT_EQ(deviceInfo.SensorTypes[0], 0);
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 
   // The network decoders do nothing at all.
   const QByteArray full = datagram(QByteArray(64, '\x11'));
@@ -542,7 +542,7 @@ TEST_F(AiDisplayTest, AnIoStateIndexBeyondItsTableShowsWhatCameBeforeAndLeavesTh
   form->txt_HardAddr->setText(QStringLiteral("kept"));
   push({1});
   tick();
-  linkState().PendingReplyCode = 13;
+  awaitReply(13, 69);
   QByteArray p(62, '\0');
   put8(p, 5, 0x80);  // DiStates(47): input 39
   put8(p, 60, 7);

@@ -17,8 +17,7 @@
 #include "connection/window_lists.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "link/device_operation.h"
-#include "link/link_state.h"
-#include "link/link_test_access.h"
+#include "link/page_port.h"
 #include "link/operation_context.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
@@ -72,9 +71,9 @@ class AqDisplayTest : public SerialWindowTest {
     int i = 0;
     for (int t : types) form->ComboType2[i++]->setCurrentIndex(t);
   }
-  QList<int16_t> pushed(int16_t from) const {
+  QList<int16_t> pushed(int16_t from) {
     QList<int16_t> commands;
-    for (int s = from; s <= LinkTestAccess::state(form->link()).CommandStackTop; ++s) commands << LinkTestAccess::state(form->link()).CommandStack[s];
+    for (int s = from; s <= pagePort().commandStackTop(); ++s) commands << pagePort().commandAt(s);
     return commands;
   }
   QString unit(int box) const { return form->lbl_unit0[box]->text(); }
@@ -118,7 +117,7 @@ TEST_F(AqDisplayTest, ZeroFullValuesGoIntoTheBoxesOfEachChannelsType) {
 TEST_F(AqDisplayTest, TypeReadSelectsTheTypesFillsTheCalibrationAndLaysThePanelOut) {
   deviceConfig.AqMaxIndex = 2;
   form->txt_AQjust[3]->setText(QStringLiteral("kept"));
-  const int16_t top = linkState().CommandStackTop;
+  const int16_t top = pagePort().commandStackTop();
   answer(39, typeReply({1, 2, 7, 1}, {-2, 300, 7, 9}));
   EXPECT_EQ(status(), QStringLiteral("读AQ通道类型成功"));
   EXPECT_FALSE(waiting());
@@ -159,21 +158,21 @@ TEST_F(AqDisplayTest, TypeReadSelectsTheTypesFillsTheCalibrationAndLaysThePanelO
 
   // The state read, then the zero/full read on top of it (it runs first).
   EXPECT_EQ(pushed(top + 1), (QList<int16_t>{42, 35}));
-  EXPECT_EQ(linkState().RequestIndex, 0);
+  EXPECT_EQ(pagePort().requestIndex(), 0);
 }
 
 TEST_F(AqDisplayTest, AllSwitchingOutputsQueueOnlyTheStateRead) {
   deviceConfig.AqMaxIndex = 1;
-  linkState().RequestIndex = 3;
+  operations().setRequestIndex(3);
   answer(39, typeReply({2, 2}));
   EXPECT_EQ(pushed(1), (QList<int16_t>{42}));
-  EXPECT_EQ(linkState().RequestIndex, 3);
+  EXPECT_EQ(pagePort().requestIndex(), 3);
   EXPECT_FALSE(form->bt_ReadAQZeroFull->isEnabled());
 
   // The panels run the same layout over the network.
   form->optComm[1]->setChecked(true);
   chooseTypes({2, 0});
-  linkState().CommandStackTop = 0;
+  operations().setCommandStackTop(0);
   SetAQDQChange(operations());
   EXPECT_EQ(pushed(1), (QList<int16_t>{30, 15}));
   EXPECT_TRUE(form->bt_ReadAQZeroFull->isEnabled());
@@ -181,7 +180,7 @@ TEST_F(AqDisplayTest, AllSwitchingOutputsQueueOnlyTheStateRead) {
 
 TEST_F(AqDisplayTest, StateReadTurnsOnOnlySwitchingChannels) {
   answer(39, typeReply({0, 0, 0, 0, 2, 2, 2, 2}));
-  linkState().CommandStackTop = 0;
+  operations().setCommandStackTop(0);
   aqTables.AqDqStates.fill(1);
   answer(42, hex("FF 00"));
   EXPECT_EQ(status(), QStringLiteral("读取AQ转DQ状态成功"));
@@ -213,7 +212,7 @@ TEST_F(AqDisplayTest, TypeWriteReplyLaysThePanelOutUnlessADownloadSuppressedIt) 
   EXPECT_FALSE(waiting());
   EXPECT_EQ(operatorModes.SuppressAqDqChange, 0);
   EXPECT_EQ(unit(0), QStringLiteral("?"));
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 
   // The next one lays it out.
   answer(38, QByteArray(16, '\0'));
@@ -237,12 +236,12 @@ TEST_F(AqDisplayTest, WithoutAqChannelsEveryAqReplyShowsNothingAndCompletes) {
     form->ComboType2[0]->setCurrentIndex(1);
     form->txt_AQM[0]->setText(QStringLiteral("old"));
     form->lbl_unit0[0]->setText(QStringLiteral("?"));
-    watchdog().setInterval(16000);
     // A request of that code in flight (the command itself is skipped).
     push({1});
     tick();
-    linkState().PendingReplyCode = code;
     const int length = code == 35 ? 134 : code == 39 ? 55 : code == 41 || code == 42 ? 9 : code == 34 ? 72 : 39;
+    awaitReply(code, static_cast<int16_t>(length));
+    watchdog().setInterval(16000);
     port->setReceiveThreshold(length);
     QByteArray payload(length - 7, '\xFF');
     reply(code, payload);
@@ -252,7 +251,7 @@ TEST_F(AqDisplayTest, WithoutAqChannelsEveryAqReplyShowsNothingAndCompletes) {
     EXPECT_EQ(form->lbl_unit0[0]->text(), QStringLiteral("?"));
     EXPECT_EQ(form->ComboType2[0]->currentIndex(), 1);
     EXPECT_EQ(watchdog().interval(), 16000);
-    EXPECT_EQ(linkState().CommandStackTop, 0);
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
   }
   EXPECT_EQ(logText(), QString());
 }
@@ -268,7 +267,7 @@ TEST_F(AqDisplayTest, NetworkRepliesShowWhatTheyHoldAndShortOnesNothing) {
 
   DistributeAQType(operations(), header + hex("01 00"), Transport::Network);
   EXPECT_EQ(form->ComboType2[0]->currentIndex(), -1);
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_EQ(logCount(QStringLiteral("DistributeAQType(Form1)")), 1);
 
   DistributeAQType(operations(), header + hex("01 00 02"), Transport::Network);

@@ -14,7 +14,8 @@
 #include "common/io_tables.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "link/link_control.h"
-#include "link/link_state.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
 #include "link/serial_frame.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
@@ -94,10 +95,10 @@ TEST_F(IoIdentityWindow, LampsRamSdAndTheLampBoardCheck) {
   EXPECT_EQ(form->txtSDtest->text(), QStringLiteral("200"));
   EXPECT_EQ(status(), QStringLiteral("读SD卡成功"));
 
-  linkState().RequestIndex = 1;
+  operations().setRequestIndex(1);
   runAndAnswer(44, 44, hex("01"));
   EXPECT_EQ(status(), QStringLiteral("灯板自动检测通信成功"));
-  EXPECT_EQ(linkState().RequestIndex, 0);
+  EXPECT_EQ(pagePort().requestIndex(), 0);
   EXPECT_FALSE(waiting());
 }
 
@@ -136,16 +137,16 @@ TEST_F(IoIdentityWindow, ProfibusReadSetsTheBoxWithoutQueueingAWrite) {
   EXPECT_EQ(status(), QStringLiteral("读Profibus状态成功"));
   EXPECT_TRUE(form->ckProfibus->isChecked());
   EXPECT_EQ(form->ckProfibus->text(), QStringLiteral("开启"));
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 
   runAndAnswer(79, 79, hex("00"));
   EXPECT_FALSE(form->ckProfibus->isChecked());
   EXPECT_EQ(form->ckProfibus->text(), QStringLiteral("关闭"));
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 
   // The write sends what the box holds.
   form->ckProfibus->setChecked(true);
-  linkState().CommandStackTop = 0;
+  operations().setCommandStackTop(0);
   runAndAnswer(80, 80, hex("01"));
   EXPECT_EQ(port->written.back(), serialFrame(80, hex("01")));
   EXPECT_EQ(status(), QStringLiteral("写Profibus状态成功"));

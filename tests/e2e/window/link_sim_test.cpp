@@ -3,16 +3,19 @@
 // test waits on a real time-out), fake dialogs.
 #include "commands/upgrade_operations.h"
 #include "common/device_configuration.h"
+#include "common/device_system_info.h"
 #include "common/production_state.h"
 #include "connection/form1.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "link/link_control.h"
 #include "link/link_host.h"
-#include "link/link_state.h"
-#include "link/link_test_access.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
 #include "platform/qt_serial_port.h"
 #include "sim/simulator.h"
 #include "support/fake_platform.h"
 #include "support/fake_timer.h"
+#include "support/link_faces.h"
 #include "support/link_parts.h"
 #include "support/wait.h"
 
@@ -50,7 +53,7 @@ class LinkSimTest : public ::testing::Test, public ProgramStates {
     ASSERT_TRUE(port.setSettings(QStringLiteral("9600,N,8,1")));
     ASSERT_TRUE(port.open()) << qPrintable(port.errorText());
     deviceConfig.AiMaxIndex = 7;
-    linkState().PollInterval = 300;
+    LinkFaces::setPollPace(form->link(), 300);
     timer1().setInterval(300);
     timer1().setEnabled(true);
   }
@@ -60,7 +63,8 @@ class LinkSimTest : public ::testing::Test, public ProgramStates {
     qunsetenv("QLNF_COM1");
   }
 
-  LinkState& linkState() { return LinkTestAccess::state(form->link()); }
+  LinkControl& linkControl() { return LinkFaces::control(form->link()); }
+  PagePort& pagePort() { return LinkFaces::pages(form->link()); }
   FakeTimer& timer1() { return *parts.Timer1; }
   FakeTimer& timer2() { return *parts.Timer2; }
   QString status() const { return form->Text2->text(); }
@@ -86,12 +90,14 @@ class LinkSimTest : public ::testing::Test, public ProgramStates {
 
 TEST_F(LinkSimTest, PushedCommandRunsAndItsReplyCompletesIt) {
   sim.withModel([](sim::DeviceModel& m) { m.sysInfo.deviceType = 0x6B; });
-  linkState().CommandStack[++linkState().CommandStackTop] = 1;
+  linkControl().pushCommand(1);
   EXPECT_TRUE(stepAgainstDevice());
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_TRUE(timer1().isEnabled());
-  ASSERT_EQ(linkState().FrameBuffer.size(), 111);
-  EXPECT_EQ(static_cast<uint8_t>(linkState().FrameBuffer[3 + 30]), 0x6B);
+  // The device's whole reply of 111 bytes was taken: decoded, the device
+  // type is its byte 3 + 30.
+  ASSERT_EQ(sim.sent().back().bytes.size(), 111);
+  EXPECT_EQ(deviceInfo.DeviceTypeCode, 0x6B);
   EXPECT_EQ(form->Text4->text(), QStringLiteral("1"));
   const auto log = sim.requests();
   ASSERT_EQ(log.size(), 1u);
@@ -115,20 +121,21 @@ TEST_F(LinkSimTest, RepliesTheLinkMustNotTrustEndLikeALostOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.fault) sim.faultNextReply(*c.fault);
-    linkState().CommandStack[++linkState().CommandStackTop] = 37;
-    const qsizetype before = linkState().SerialReplyCounter;
+    linkControl().pushCommand(37);
+    // The replies the window's 接收 counter shows.
+    const qsizetype before = form->Text4->text().toInt();
     const size_t requests = sim.requestCount();
     timer1().fire();
     ASSERT_TRUE(sim.waitForRequests(requests + 1));
     if (c.completes) {
       EXPECT_TRUE(waitUntil([&] { return !timer2().isEnabled(); }));
-      EXPECT_EQ(linkState().SerialReplyCounter, before + 1);
+      EXPECT_EQ(form->Text4->text().toInt(), before + 1);
       EXPECT_EQ(status(), c.text);
       EXPECT_TRUE(timer1().isEnabled());
       continue;
     }
     if (c.fault->kind != sim::FaultKind::Drop) {
-      EXPECT_TRUE(waitUntil([&] { return linkState().SerialReplyCounter > before; }));
+      EXPECT_TRUE(waitUntil([&] { return form->Text4->text().toInt() > before; }));
     }
     pumpFor(50);
     EXPECT_TRUE(timer2().isEnabled());
@@ -164,7 +171,7 @@ TEST_F(LinkSimTest, FirmwareDownloadSurvivesARefusedBlock) {
     });
   });
 
-  SetUpdateCmd(LinkTestAccess::control(form->link()), form->linkHost().progress, production, form->transport());
+  SetUpdateCmd(LinkFaces::control(form->link()), form->linkHost().progress, production, form->transport());
   int steps = 0;
   while (production.ImageBlockIndex < production.ImageBlockCount && steps++ < 12) stepAgainstDevice();
   ASSERT_EQ(production.ImageBlockIndex, 3);

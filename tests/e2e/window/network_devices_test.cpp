@@ -6,10 +6,11 @@
 #include "common/production_state.h"
 #include "e2e/window/network_window_fixture.h"
 #include "link/device_list.h"
-#include "link/link_state.h"
-#include "link/link_test_access.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
 #include "support/fake_timer.h"
 #include "support/fake_udp_socket.h"
+#include "support/link_faces.h"
 #include "support/link_parts.h"
 #include "support/log_files.h"
 
@@ -57,13 +58,13 @@ TEST_F(Announcements, OnlyAWholeAnnouncementOfItsOwnSenderWithAUsablePortCounts)
     EXPECT_EQ(check().isEnabled(), c.listed);
     EXPECT_EQ(f().Text2->text(),
               c.listed ? QStringLiteral("当前有设备在线,请选择设备IP") : QStringLiteral("正在查询设备，请稍候"));
-    ASSERT_EQ(LinkTestAccess::deviceList(f().link()).size(), 1);
-    EXPECT_EQ(LinkTestAccess::deviceList(f().link())[0].Ip, c.listed ? kA : Ip{});
+    ASSERT_EQ(LinkFaces::deviceList(f().link()).size(), 1);
+    EXPECT_EQ(LinkFaces::deviceList(f().link())[0].Ip, c.listed ? kA : Ip{});
     EXPECT_EQ(logCount(QStringLiteral("wsckdevicequery_DataArrival(Form1)")), c.logged ? 1 : 0);
   }
-  EXPECT_EQ(LinkTestAccess::deviceList(f().link())[0].Port, 0);
+  EXPECT_EQ(LinkFaces::deviceList(f().link())[0].Port, 0);
   announce(kA, 50000);
-  EXPECT_EQ(LinkTestAccess::deviceList(f().link())[0].Port, 50000);
+  EXPECT_EQ(LinkFaces::deviceList(f().link())[0].Port, 50000);
 }
 
 TEST_F(Announcements, DevicesAreListedInTheOrderFirstHeardAndRepeatsOnlyRefresh) {
@@ -80,11 +81,11 @@ TEST_F(Announcements, DevicesAreListedInTheOrderFirstHeardAndRepeatsOnlyRefresh)
   announce(kA, 5100, "CHANGED");
   EXPECT_EQ(items(), (QStringList{address(kA), address(kB)}));
   EXPECT_EQ(f().Text2->text(), QString());
-  ASSERT_EQ(LinkTestAccess::deviceList(f().link()).size(), 2);
-  EXPECT_EQ(LinkTestAccess::deviceList(f().link())[0].Port, 5100);
-  EXPECT_EQ(LinkTestAccess::deviceList(f().link())[0].LastHeard, now);
-  EXPECT_TRUE(LinkTestAccess::deviceList(f().link())[0].PdTag.startsWith("HOL8A00"));
-  EXPECT_EQ(LinkTestAccess::deviceList(f().link())[1].Ip, kB);
+  ASSERT_EQ(LinkFaces::deviceList(f().link()).size(), 2);
+  EXPECT_EQ(LinkFaces::deviceList(f().link())[0].Port, 5100);
+  EXPECT_EQ(LinkFaces::deviceList(f().link())[0].LastHeard, now);
+  EXPECT_TRUE(LinkFaces::deviceList(f().link())[0].PdTag.startsWith("HOL8A00"));
+  EXPECT_EQ(LinkFaces::deviceList(f().link())[1].Ip, kB);
 
   // Adding items in code runs no pick.
   EXPECT_FALSE(readWrite().isBound());
@@ -106,8 +107,8 @@ TEST_F(DevicePick, PickPointsTheSocketAtTheDeviceAndLoadsTheStartUpReads) {
   announce(kA);
   announce(kB, 50000);
   f().Text4->setText(QStringLiteral("7"));
-  linkState().NetReplyCounter = 7;
-  linkState().TimeoutCounter = 3;
+  countNetworkReplies(7);
+  countTimeouts(3);
   production.OrderText = QStringLiteral("order");
   // A parameter script left on another device: its identity read flagged,
   // a block read and not yet written.
@@ -120,14 +121,15 @@ TEST_F(DevicePick, PickPointsTheSocketAtTheDeviceAndLoadsTheStartUpReads) {
   EXPECT_EQ(readWrite().localPort(), 50000);
   EXPECT_EQ(readWrite().remoteHost(), address(kB));
   EXPECT_EQ(readWrite().remotePort(), 50000);
-  EXPECT_EQ(linkState().CommandStackTop, 12);
-  const std::vector<int16_t> slots(linkState().CommandStack.begin(), linkState().CommandStack.begin() + 13);
+  EXPECT_EQ(pagePort().commandStackTop(), 12);
+  std::vector<int16_t> slots;
+  for (int i = 0; i <= 12; ++i) slots.push_back(pagePort().commandAt(i));
   EXPECT_EQ(slots, (std::vector<int16_t>{100, 50, 8, 28, 25, 75, 3, 12, 63, 2, 1, 101, 181}));
   EXPECT_TRUE(timer1().isEnabled());
   EXPECT_EQ(f().Text2->text(), QStringLiteral("正在读取信息"));
   EXPECT_EQ(f().Text4->text(), QStringLiteral("0"));
-  EXPECT_EQ(linkState().NetReplyCounter, 0);
-  EXPECT_EQ(linkState().TimeoutCounter, 0);
+  EXPECT_EQ(networkRepliesCounted(), 0);
+  EXPECT_EQ(timeoutsCounted(), 0);
   EXPECT_EQ(production.OrderText, QString());
   QStringList ip;
   for (QLineEdit* box : f().txtIp) ip << box->text();
@@ -183,10 +185,10 @@ TEST_F(DevicePick, PickingClearsWhatThePreviousDeviceLeftByItsChannels) {
 
 TEST_F(DevicePick, APickWithoutAListEntryChangesNothing) {
   f().cmbDevice->addItem(QStringLiteral("10.0.0.1"));  // the list holds only its empty entry
-  linkState().CommandStackTop = 2;
+  operations().setCommandStackTop(2);
   pick(0);
   EXPECT_FALSE(readWrite().isBound());
-  EXPECT_EQ(linkState().CommandStackTop, 2);
+  EXPECT_EQ(pagePort().commandStackTop(), 2);
   EXPECT_FALSE(timer1().isEnabled());
   EXPECT_EQ(f().Text2->text(), QStringLiteral("正在查询设备，请稍候"));
   EXPECT_EQ(logCount(QStringLiteral("CmbDevice_Click(Form1)")), 1);
@@ -229,7 +231,7 @@ TEST_F(DeviceAgeing, ADeviceGoesAtElevenSecondsOfSilenceCountedAcrossMidnight) {
     now = now.addSecs(c.silentFor - 2);
     f().timCheckDevice_Timer();
     EXPECT_EQ(items(), c.stays ? (QStringList{address(kA), address(kB)}) : QStringList{address(kB)});
-    EXPECT_EQ(LinkTestAccess::deviceList(f().link()).size(), c.stays ? 2 : 1);
+    EXPECT_EQ(LinkFaces::deviceList(f().link()).size(), c.stays ? 2 : 1);
   }
 }
 
@@ -239,7 +241,7 @@ TEST_F(DeviceAgeing, LosingTheDeviceBeingWorkedOnStopsTheWorkWithIt) {
   announce(kC);
   pick(1);
   parts.Timer2->setEnabled(true);
-  linkState().NetReplyCounter = 5;
+  countNetworkReplies(5);
   now = now.addSecs(11);
   announce(kA);
   announce(kC);
@@ -249,12 +251,15 @@ TEST_F(DeviceAgeing, LosingTheDeviceBeingWorkedOnStopsTheWorkWithIt) {
   EXPECT_FALSE(timer1().isEnabled());
   EXPECT_FALSE(timer2().isEnabled());
   EXPECT_FALSE(parts.timMscon->isEnabled());
-  EXPECT_EQ(linkState().CommandStackTop, 0);
-  EXPECT_EQ(linkState().NetReplyCounter, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_EQ(f().txtIp[0]->text(), QString());
   EXPECT_EQ(f().txtPD_Tag->text(), QString());
   EXPECT_FALSE(f().cmdGetSys->isEnabled());
   EXPECT_TRUE(check().isEnabled());
+  // Nothing of a dropped device is counted: the link's count shows once it
+  // hears a device again (a pick of its own, which resets nothing).
+  LinkFaces::pickDevice(f().link(), 0);
+  EXPECT_EQ(networkRepliesCounted(), 0);
 }
 
 TEST_F(DeviceAgeing, AnotherDeviceGoesQuietlyAndEditedIpBoxesHideTheCurrentOne) {
@@ -289,13 +294,13 @@ TEST_F(DeviceAgeing, TheLastDeviceGoneEmptiesTheListAndStopsTheCheck) {
   f().timCheckDevice_Timer();  // two adjacent silent devices in one tick
   EXPECT_EQ(items(), QStringList{});
   EXPECT_FALSE(shown(f().cmbDevice));
-  ASSERT_EQ(LinkTestAccess::deviceList(f().link()).size(), 1);
-  EXPECT_EQ(LinkTestAccess::deviceList(f().link())[0].Ip, Ip{});
+  ASSERT_EQ(LinkFaces::deviceList(f().link()).size(), 1);
+  EXPECT_EQ(LinkFaces::deviceList(f().link())[0].Ip, Ip{});
   EXPECT_FALSE(check().isEnabled());
   EXPECT_EQ(f().Text2->text(), QStringLiteral("当前无在线设备,请检查设备状态"));
   EXPECT_FALSE(timer1().isEnabled());
   EXPECT_FALSE(timer2().isEnabled());
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_FALSE(f().cmdPause->isEnabled());
 
   // Heard again: a new device, to be picked again.

@@ -1,5 +1,7 @@
 // What the window shows of the network replies built here: the system
 // information, and the state buttons the write replies paint.
+#include <optional>
+
 #include "common/aq_tables.h"
 #include "common/backcolor.h"
 #include "common/bytes.h"
@@ -7,9 +9,11 @@
 #include "common/device_record.h"
 #include "common/io_tables.h"
 #include "e2e/window/network_window_fixture.h"
-#include "link/link_state.h"
+#include "link/net_request_words.h"
+#include "link/station_port.h"
 #include "sim/device_model.h"
 #include "support/fake_udp_socket.h"
+#include "support/link_faces.h"
 
 namespace qlnf::test {
 namespace {
@@ -29,16 +33,17 @@ class NetworkDisplayTest : public NetworkWindowTest {
     put16(d, 6, static_cast<uint16_t>(sequence));
     return d + data;
   }
-  // The device answers a read or a write of these words.
+  // The device answers a read or a write of these words, sent on the link's
+  // socket as the latest of its kind.
   void answerRead(int32_t service, int32_t item, const QByteArray& data) {
-    LinkState& s = linkState();
-    s.LastReadWords = {service, item, 0};
-    readWrite().deliver(reply(0x4C, ++s.ReadSequenceNumber, data), address(kDevice), 5000);
+    const std::optional<int32_t> sequence = LinkFaces::station(f().link()).sendStationRead({service, item, 0});
+    ASSERT_TRUE(sequence);
+    readWrite().deliver(reply(0x4C, *sequence, data), address(kDevice), 5000);
   }
   void answerWrite(int32_t service, int32_t item) {
-    LinkState& s = linkState();
-    s.LastWriteWords = {service, item, 0};
-    readWrite().deliver(reply(0x4D, ++s.WriteSequenceNumber), address(kDevice), 5000);
+    const std::optional<int32_t> sequence = LinkFaces::station(f().link()).sendStationWrite({service, item, 0}, {});
+    ASSERT_TRUE(sequence);
+    readWrite().deliver(reply(0x4D, *sequence), address(kDevice), 5000);
   }
 };
 

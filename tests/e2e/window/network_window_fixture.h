@@ -26,15 +26,6 @@ class NetworkWindowTest : public WindowTest {
   FakeTimer& timer2() { return *parts.Timer2; }
   FakeTimer& check() { return fake(form->timCheckDevice); }
 
-  // A 91-byte announcement of the device at `ip` serving `port`.
-  static QByteArray announcement(const std::array<uint8_t, 4>& ip, uint16_t port,
-                                 const QByteArray& deviceId = "0193202405201234",
-                                 const QByteArray& pdTag = "HOL8A00");
-  static QString address(const std::array<uint8_t, 4>& ip) {
-    return QStringLiteral("%1.%2.%3.%4").arg(ip[0]).arg(ip[1]).arg(ip[2]).arg(ip[3]);
-  }
-  // The device announces itself from its own address.
-  void announce(const std::array<uint8_t, 4>& ip, uint16_t port = 5000, const QByteArray& pdTag = "HOL8A00");
   void pick(int item) {
     f().cmbDevice->setCurrentIndex(item);
     f().cmbDevice_Click();

@@ -8,7 +8,6 @@
 #include "common/operator_modes.h"
 #include "connection/window_lists.h"
 #include "e2e/panels/panel_fixture.h"
-#include "link/link_state.h"
 
 namespace qlnf::test {
 namespace {
@@ -43,7 +42,7 @@ TEST_F(PanelWiring, EachButtonQueuesWhatItsHandlerQueues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button->objectName().toStdString());
-    linkState().CommandStackTop = 0;
+    clearStack();
     c.button->setEnabled(true);
     c.button->click();
     EXPECT_EQ(runOrder(), c.run);

@@ -9,7 +9,6 @@
 #include "common/device_record.h"
 #include "common/device_system_info.h"
 #include "e2e/window/serial_window_fixture.h"
-#include "link/link_state.h"
 #include "link/operation_context.h"
 #include "link/serial_frame.h"
 #include "support/fake_dialogs.h"
@@ -180,11 +179,11 @@ TEST_F(ParameterWriteTest, ValueThatDoesNotFitItsFieldIsRefusedNamingItAndNothin
 TEST_F(ParameterWriteTest, RecordThatCannotBeBuiltIsNotSentAndTheStepEndsByItsTimeOut) {
   readSysInfo(nyt1800Record());
   form->txtSubWaitTime[2]->setText(QStringLiteral("x"));  // edited after the gathering
-  const QByteArray before = linkState().FrameBuffer;
   EXPECT_TRUE(write4().isEmpty());
   EXPECT_TRUE(logText().contains(QStringLiteral("SetSysInfo(Form1)")));
   EXPECT_EQ(status(), QStringLiteral("置系统信息"));
-  EXPECT_EQ(linkState().FrameBuffer, before);
+  // The sender got nothing of the record: nothing went on the line.
+  EXPECT_TRUE(port->written.isEmpty());
   ASSERT_TRUE(waiting());
   timeOut();
   EXPECT_EQ(status(), QStringLiteral("通讯超时"));
@@ -247,7 +246,7 @@ TEST_F(ParameterWriteTest, SystemGroupRepliesReportAndEndTheirStep) {
     EXPECT_FALSE(timer2().isEnabled());
     EXPECT_TRUE(timer1().isEnabled());
     if (c.code == 4) {
-      EXPECT_EQ(timer1().interval(), linkState().PollInterval);
+      EXPECT_EQ(timer1().interval(), operations().pollInterval());
     }
   }
   // The model code does not wait; its reply shows nothing.

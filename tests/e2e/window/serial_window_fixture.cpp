@@ -2,12 +2,14 @@
 // counts, so the tests that share the fixture need not see the device's state.
 #include "e2e/window/serial_window_fixture.h"
 
-#include "link/link_state.h"
-#include "link/link_test_access.h"
+#include "link/device_link.h"
+#include "link/device_operation.h"
+#include "link/link_control.h"
 #include "link/serial_frame.h"
 #include "support/fake_platform.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
+#include "support/link_faces.h"
 #include "support/link_parts.h"
 #include "support/log_files.h"
 #include "support/poll_ready.h"
@@ -43,18 +45,18 @@ void SerialWindowTest::SetUp() {
   port->settingsHistory.clear();
   port->openedPorts.clear();
   port->written.clear();
-  readyToPoll(parts, device, linkState());
+  readyToPoll(parts, device, form->link());
 }
 
-OperationContext& SerialWindowTest::operations() { return LinkTestAccess::operations(form->link()); }
-LinkControl& SerialWindowTest::linkControl() { return LinkTestAccess::control(form->link()); }
-PagePort& SerialWindowTest::pagePort() { return LinkTestAccess::pages(form->link()); }
-LinkState& SerialWindowTest::linkState() { return LinkTestAccess::state(form->link()); }
+OperationContext& SerialWindowTest::operations() { return LinkFaces::operations(form->link()); }
+LinkControl& SerialWindowTest::linkControl() { return LinkFaces::control(form->link()); }
+PagePort& SerialWindowTest::pagePort() { return LinkFaces::pages(form->link()); }
 
 void SerialWindowTest::reply(uint8_t code, const QByteArray& payload) { port->deliver(serialFrame(code, payload)); }
+void SerialWindowTest::awaitReply(uint8_t code, int16_t replyLength) { form->link().send(serialRead(code, replyLength)); }
 
 void SerialWindowTest::push(std::initializer_list<int16_t> commands) {
-  for (int16_t c : commands) linkState().CommandStack[++linkState().CommandStackTop] = c;
+  for (int16_t c : commands) linkControl().pushCommand(c);
 }
 
 }  // namespace qlnf::test

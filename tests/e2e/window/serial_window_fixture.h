@@ -21,7 +21,6 @@ class DeviceLink;
 class LinkControl;
 class PagePort;
 class OperationContext;
-struct LinkState;
 class Timer;
 }  // namespace qlnf
 
@@ -51,7 +50,6 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
   LinkControl& linkControl();
   // The link as a page sees it: the stack's slots and their arguments.
   PagePort& pagePort();
-  LinkState& linkState();
   FakeTimer& fake(const std::unique_ptr<Timer>& t);
   FakeTimer& timer1();
   FakeTimer& timer2();
@@ -62,6 +60,9 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
   void reply(uint8_t code, const QByteArray& payload = {});
   // A reply of `length` bytes in all (payload zero).
   void replyOfLength(uint8_t code, int length) { reply(code, QByteArray(length - 7, '\0')); }
+  // A request of `code` goes out through the sender and awaits its reply of
+  // `replyLength` bytes.
+  void awaitReply(uint8_t code, int16_t replyLength);
 
   bool waiting();
   QString status() const { return form->Text2->text(); }

@@ -9,14 +9,15 @@
 #include "common/device_record.h"
 #include "link/device_list.h"
 #include "link/link_helpers.h"
-#include "link/link_state.h"
-#include "link/link_test_access.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
 #include "link/serial_frame.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
 #include "support/fake_udp_socket.h"
+#include "support/link_faces.h"
 #include "support/link_parts.h"
 #include "window_fixture.h"
 
@@ -35,7 +36,7 @@ class StartTest : public WindowTest {
   }
   QList<int16_t> slots(int from, int to) {
     QList<int16_t> s;
-    for (int i = from; i <= to; ++i) s << linkState().CommandStack[i];
+    for (int i = from; i <= to; ++i) s << pagePort().commandAt(i);
     return s;
   }
 };
@@ -62,8 +63,9 @@ TEST_F(StartTest, SerialStartLoadsTheStartUpReadsWithTheModelCodeOnlyForAModelTh
     form.reset();
     Form1& f = chooseModel(QString::fromUtf8(c.model));
     deviceRecord.ModelCode = 0x7777;
-    linkState().TimeoutCounter = linkState().NetReplyCounter = 5;
-    linkState().SerialReplyCounter = 5;
+    countTimeouts(5);
+    countNetworkReplies(5);
+    countSerialReplies(5);
     f.ChnlDis[20]->setText(QStringLiteral("1.5"));
     f.ComdIO[3]->setText(QStringLiteral("Q3"));
     f.lbl_unit0[2]->setText(QStringLiteral("mA"));
@@ -72,10 +74,10 @@ TEST_F(StartTest, SerialStartLoadsTheStartUpReadsWithTheModelCodeOnlyForAModelTh
 
     EXPECT_EQ(deviceRecord.ModelCode, c.modelCode);
     const int top = c.modelCodeFirst ? 15 : 14;
-    ASSERT_EQ(linkState().CommandStackTop, top);
+    ASSERT_EQ(pagePort().commandStackTop(), top);
     EXPECT_EQ(slots(0, 14), kStartUpReads);
     if (c.modelCodeFirst) {
-      EXPECT_EQ(linkState().CommandStack[15], 100);
+      EXPECT_EQ(pagePort().commandAt(15), 100);
     }
 
     EXPECT_TRUE(port().isOpen());
@@ -94,14 +96,14 @@ TEST_F(StartTest, SerialStartLoadsTheStartUpReadsWithTheModelCodeOnlyForAModelTh
       EXPECT_TRUE(w->isEnabled()) << qPrintable(w->objectName());
     EXPECT_EQ(f.cmdPause->text(), QStringLiteral("暂停"));
     EXPECT_EQ(f.Text3->text(), QStringLiteral("0"));
-    EXPECT_EQ(linkState().TimeoutCounter, 0);
-    EXPECT_EQ(linkState().NetReplyCounter, 0);
-    EXPECT_EQ(linkState().SerialReplyCounter, 5);  // only a stop resets it
     EXPECT_TRUE(f.ChnlDis[20]->text().isEmpty());
     EXPECT_TRUE(f.ComdIO[3]->text().isEmpty());
     EXPECT_TRUE(f.lbl_unit0[2]->text().isEmpty());
     EXPECT_EQ(f.ComboType2[7]->count(), 3);
     EXPECT_EQ(f.ComboType2[7]->itemText(2), QStringLiteral("开关量输出"));
+    EXPECT_EQ(timeoutsCounted(), 0);
+    EXPECT_EQ(networkRepliesCounted(), 0);
+    EXPECT_EQ(serialRepliesCounted(), 5);  // only a stop resets it
 
     // The first tick sends the model code, or the device-identity read.
     port().written.clear();
@@ -138,11 +140,14 @@ TEST_F(StartTest, PortIsTakenFromThePortListElseTheOneUsedLast) {
     Form1& f = open({}, {1, 3});
     ASSERT_EQ(f.ComPort->count(), 2);
     f.ComPort->setCurrentIndex(c.listIndex);
-    linkState().ComPortIndex = c.indexBefore;
+    LinkFaces::setComPortIndex(f.link(), c.indexBefore);
     f.StartRun_Click();
-    EXPECT_EQ(linkState().ComPortIndex, c.indexAfter);
     EXPECT_TRUE(port().isOpen());
     EXPECT_EQ(port().portNumber(), c.portOpened);
+    // The port used last is the one the next start opens without an entry.
+    f.ComPort->setCurrentIndex(-1);
+    f.StartRun_Click();
+    EXPECT_EQ(port().portNumber() - 1, c.indexAfter);
   }
 }
 
@@ -156,7 +161,7 @@ TEST_F(StartTest, RestartClosesTheOpenPortAndOpensItAgainAtTheCommunicationSpeed
   f.StartRun_Click();
   EXPECT_EQ(port().openedPorts, QList<int>{1});
   EXPECT_EQ(port().settings(), QStringLiteral("9600,N,8,1"));
-  EXPECT_EQ(linkState().CommandStackTop, 15);
+  EXPECT_EQ(pagePort().commandStackTop(), 15);
   EXPECT_EQ(deviceRecord.ModelCode, 0x0501);
 }
 
@@ -177,7 +182,7 @@ TEST_F(StartTest, PortThatCannotBeOpenedLeavesTheWindowAsUsableAsBefore) {
   EXPECT_EQ(shown[0].icon, MsgIcon::Warning);
   EXPECT_EQ(f.Text2->text(), QStringLiteral("请确认设置正确后,重新开始"));
   EXPECT_EQ(deviceRecord.ModelCode, 0x0102);  // the start stopped before the model code
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_FALSE(port().isOpen());
   EXPECT_FALSE(parts.Timer1->isEnabled());
   // Everything the operator could do before works again, the chosen model
@@ -194,26 +199,24 @@ TEST_F(StartTest, PortThatCannotBeOpenedLeavesTheWindowAsUsableAsBefore) {
   f.StartRun_Click();
   EXPECT_TRUE(port().isOpen());
   EXPECT_EQ(port().portNumber(), 3);
-  EXPECT_EQ(linkState().CommandStackTop, 15);
+  EXPECT_EQ(pagePort().commandStackTop(), 15);
   EXPECT_EQ(deviceRecord.ModelCode, 0x0503);
 }
 
 TEST_F(StartTest, NetworkStartListensOnPort12000AndWaitsForTheOperatorsChoice) {
   Form1& f = open();
   f.optComm[1]->setChecked(true);
-  DeviceListEntry heard;
-  heard.Ip = {127, 0, 0, 2};
-  LinkTestAccess::deviceList(f.link()).append(heard);
-  linkState().CommandStackTop = 3;
+  announce({127, 0, 0, 2});  // heard before the start
+  operations().setCommandStackTop(3);
   f.StartRun_Click();
   EXPECT_TRUE(parts.wsckDeviceQuery->isBound());
   EXPECT_EQ(parts.wsckDeviceQuery->localPort(), 12000);
   EXPECT_TRUE(parts.wsckDeviceQuery->sent.isEmpty());
   EXPECT_EQ(f.Text2->text(), QStringLiteral("正在查询设备，请稍候"));
-  ASSERT_EQ(LinkTestAccess::deviceList(f.link()).size(), 1);
-  EXPECT_EQ(LinkTestAccess::deviceList(f.link())[0].Ip, (std::array<uint8_t, 4>{}));
+  ASSERT_EQ(LinkFaces::deviceList(f.link()).size(), 1);
+  EXPECT_EQ(LinkFaces::deviceList(f.link())[0].Ip, (std::array<uint8_t, 4>{}));
   EXPECT_FALSE(parts.Timer1->isEnabled());
-  EXPECT_EQ(linkState().CommandStackTop, 3);  // the stack waits for the device the operator picks
+  EXPECT_EQ(pagePort().commandStackTop(), 3);  // the stack waits for the device the operator picks
   // The type lists are ready for the first device's type reply.
   EXPECT_EQ(f.ComboType2[7]->count(), 3);
   EXPECT_FALSE(port().isOpen());

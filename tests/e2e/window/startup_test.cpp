@@ -14,7 +14,7 @@
 #include "common/production_state.h"
 #include "connection/command_line.h"
 #include "connection/window_lists.h"
-#include "link/link_state.h"
+#include "link/operation_context.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
 #include "support/link_parts.h"
@@ -92,11 +92,10 @@ TEST_F(StartUp, EndsInTheStoppedStateWithItsDefaults) {
 
   EXPECT_EQ(aqStation.CurrentMeterIp, QStringLiteral("192.168.8.60"));
   EXPECT_EQ(aqStation.VoltageMeterIp, QStringLiteral("192.168.8.61"));
-  EXPECT_EQ(linkState().PollInterval, 300);
+  EXPECT_EQ(operations().pollInterval(), 300);
   EXPECT_EQ(aqStation.ExtraReadCount, 4);
   EXPECT_EQ(aqStation.SerialMode, -1);
   EXPECT_EQ(operatorModes.MeasurementKind, 0);
-  EXPECT_EQ(linkState().ComPortIndex, 0);
   EXPECT_EQ(production.StaffNumber, QString());
   EXPECT_EQ(production.DepartmentNumber, QStringLiteral("D7"));
   EXPECT_EQ(production.OrderText, QString());
@@ -138,6 +137,11 @@ TEST_F(StartUp, EndsInTheStoppedStateWithItsDefaults) {
     EXPECT_EQ(e.timer->isEnabled(), e.running);
     EXPECT_EQ(e.timer->interval(), e.interval);
   }
+  // The serial port chosen when the list has none is COM1: a start without
+  // an entry opens it.
+  f.ComPort->setCurrentIndex(-1);
+  f.StartRun_Click();
+  EXPECT_EQ(port().portNumber() - 1, 0);
 }
 
 TEST_F(StartUp, PortProbeListsOnlyThePortsThatOpen) {

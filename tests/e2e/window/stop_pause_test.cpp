@@ -11,11 +11,12 @@
 #include "common/operator_modes.h"
 #include "common/production_state.h"
 #include "link/device_list.h"
-#include "link/link_state.h"
-#include "link/link_test_access.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
 #include "support/fake_udp_socket.h"
+#include "support/link_faces.h"
 #include "support/link_parts.h"
 #include "window_fixture.h"
 
@@ -29,10 +30,12 @@ class StopPause : public WindowTest {
     Form1& f = open();
     f.StartRun_Click();
     EXPECT_TRUE(port().isOpen());
+    countSerialReplies(7);
+    countNetworkReplies(7);
+    countTimeouts(7);
     for (Timer* t : std::initializer_list<Timer*>{parts.Timer1, parts.Timer2, parts.timMscon, f.timCheckDevice.get()})
       t->setEnabled(true);
-    linkState().CommandStackTop = 14;
-    linkState().SerialReplyCounter = linkState().NetReplyCounter = linkState().TimeoutCounter = 7;
+    operations().setCommandStackTop(14);
     production.OrderText = production.FinalTuningText = QStringLiteral("x");
     production.StaffNumber = QStringLiteral("S1");
     deviceInfo.DeviceTypeCode = 23;
@@ -57,11 +60,8 @@ TEST_F(StopPause, StopReturnsToTheStoppedState) {
   for (const Timer* t : std::initializer_list<const Timer*>{parts.Timer1, parts.Timer2, parts.timMscon, f.timCheckDevice.get()})
     EXPECT_FALSE(t->isEnabled());
   EXPECT_TRUE(f.DisTimer->isEnabled());
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_FALSE(port().isOpen());
-  EXPECT_EQ(linkState().SerialReplyCounter, 0);
-  EXPECT_EQ(linkState().NetReplyCounter, 0);
-  EXPECT_EQ(linkState().TimeoutCounter, 0);
   EXPECT_EQ(f.Text3->text(), QStringLiteral("0"));
   EXPECT_EQ(production.OrderText, QString());
   EXPECT_EQ(production.FinalTuningText, QString());
@@ -88,6 +88,10 @@ TEST_F(StopPause, StopReturnsToTheStoppedState) {
   EXPECT_EQ(f.cmdChnlEnable[2]->text(), QString());
   EXPECT_TRUE(shown(f.cmdSave));
   EXPECT_FALSE(f.cmdSave->isEnabled());
+  // The counters, read last: reading one counts one event more.
+  EXPECT_EQ(serialRepliesCounted(), 0);
+  EXPECT_EQ(networkRepliesCounted(), 0);
+  EXPECT_EQ(timeoutsCounted(), 0);
 }
 
 TEST_F(StopPause, TheLastDevicesPdTagNoLongerShapesTheStoppedWindow) {
@@ -112,20 +116,15 @@ TEST_F(StopPause, StopOverTheNetworkClosesBothSocketsAndEmptiesTheDeviceList) {
   f.optComm[1]->setChecked(true);
   ASSERT_TRUE(parts.wsckDeviceQuery->bind(12000));
   ASSERT_TRUE(parts.wsckR_W->bind(5000));
-  LinkTestAccess::deviceList(f.link()).clear();
-  for (uint8_t last : {20, 21, 22}) {
-    DeviceListEntry heard;
-    heard.Ip = {192, 168, 0, last};
-    LinkTestAccess::deviceList(f.link()).append(heard);
-  }
-  f.cmbDevice->addItems({QStringLiteral("192.168.0.20"), QStringLiteral("192.168.0.21"), QStringLiteral("192.168.0.22")});
+  for (uint8_t last : {20, 21, 22}) announce({192, 168, 0, last});
+  ASSERT_EQ(f.cmbDevice->count(), 3);
   f.cmbDevice->setVisible(true);
 
   f.cmdStop_Click();
   EXPECT_FALSE(parts.wsckDeviceQuery->isBound());
   EXPECT_FALSE(parts.wsckR_W->isBound());
-  ASSERT_EQ(LinkTestAccess::deviceList(f.link()).size(), 1);
-  EXPECT_EQ(LinkTestAccess::deviceList(f.link())[0].Ip, (std::array<uint8_t, 4>{0, 0, 0, 0}));
+  ASSERT_EQ(LinkFaces::deviceList(f.link()).size(), 1);
+  EXPECT_EQ(LinkFaces::deviceList(f.link())[0].Ip, (std::array<uint8_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(f.cmbDevice->count(), 0);
   EXPECT_FALSE(shown(f.cmbDevice));
   EXPECT_FALSE(shown(f.ComPort));  // the network choice stays

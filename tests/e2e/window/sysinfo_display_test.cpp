@@ -16,7 +16,7 @@
 #include "connection/sysinfo_display.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "link/device_operation.h"
-#include "link/link_state.h"
+#include "link/page_port.h"
 #include "link/serial_frame.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
@@ -208,8 +208,8 @@ TEST_F(SysInfoDisplayTest, UserProgramMissingAndParameterErrorAreReportedBeforeT
 TEST_F(SysInfoDisplayTest, MixedSensorKindQueuesTheMixedZeroFullReadNext) {
   deviceInfo.SensorTypes[3] = 24;
   readSysInfo(wq100Record());
-  EXPECT_EQ(linkState().CommandStackTop, 1);
-  EXPECT_EQ(linkState().CommandStack[1], 89);
+  EXPECT_EQ(pagePort().commandStackTop(), 1);
+  EXPECT_EQ(pagePort().commandAt(1), 89);
   port->written.clear();
   tick();
   EXPECT_EQ(lastWritten(), serialFrame(89));

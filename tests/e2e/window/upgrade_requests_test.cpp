@@ -8,7 +8,8 @@
 #include "common/transport_choice.h"
 #include "common/vberror.h"
 #include "connection/main_window.h"
-#include "link/link_state.h"
+#include "link/operation_context.h"
+#include "link/page_port.h"
 #include "link/serial_frame.h"
 #include "link/upgrade_step.h"
 
@@ -102,8 +103,8 @@ TEST_F(UpgradeTest, ScriptQueuesStartSizeAndOneStepPerBlock) {
     production.ImageBlockIndex = 5;
     load(3);
     const int16_t expected[2][6] = {{8, 47, 47, 47, 46, 45}, {100, 36, 36, 36, 35, 34}};
-    EXPECT_EQ(linkState().CommandStackTop, 5);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(linkState().CommandStack[i], expected[transport][i]) << transport << "/" << i;
+    EXPECT_EQ(pagePort().commandStackTop(), 5);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(pagePort().commandAt(i), expected[transport][i]) << transport << "/" << i;
     EXPECT_EQ(production.ImageBlockIndex, 0);
     EXPECT_EQ(form->ProgressBar->maximum(), 6);
     EXPECT_EQ(form->ProgressBar->value(), 1);
@@ -114,10 +115,10 @@ TEST_F(UpgradeTest, ScriptQueuesStartSizeAndOneStepPerBlock) {
 
 TEST_F(UpgradeTest, ImageTooLargeForTheStackIsRefusedInTheSystemLog) {
   removeLogs();
-  linkState().CommandStackTop = 2;
+  operations().setCommandStackTop(2);
   production.ImageBlockCount = 9999;
   loadScript();
-  EXPECT_EQ(linkState().CommandStackTop, 2);
+  EXPECT_EQ(pagePort().commandStackTop(), 2);
   EXPECT_TRUE(logText(kSystemLog).contains(QStringLiteral("SetUpdateCmd(Form1)")));
   EXPECT_FALSE(logText().contains(QStringLiteral("SetUpdateCmd(Form1)")));
 }
@@ -125,13 +126,12 @@ TEST_F(UpgradeTest, ImageTooLargeForTheStackIsRefusedInTheSystemLog) {
 TEST_F(UpgradeTest, WithNeitherTransportChosenTheStackStaysAsItWas) {
   form->transport().serial = false;
   form->transport().network = false;
-  linkState().CommandStackTop = 2;
-  linkState().CommandStack[1] = 13;
-  linkState().CommandStack[2] = 1;
+  operations().setCommandStackTop(0);
+  push({13, 1});
   production.ImageBlockIndex = 5;
   load(3);
-  EXPECT_EQ(linkState().CommandStackTop, 2);
-  EXPECT_EQ(linkState().CommandStack[2], 1);
+  EXPECT_EQ(pagePort().commandStackTop(), 2);
+  EXPECT_EQ(pagePort().commandAt(2), 1);
   EXPECT_EQ(production.ImageBlockIndex, 0);
 }
 
@@ -152,8 +152,8 @@ TEST_F(UpgradeTest, WholeDownloadGoesInOrderAtTheUpgradeSpeed) {
   EXPECT_FALSE(form->ProgressBar->isVisibleTo(form.get()));
   EXPECT_EQ(timer1().interval(), 300);
   EXPECT_TRUE(timer1().isEnabled());
-  EXPECT_EQ(linkState().CommandStackTop, 14);
-  EXPECT_EQ(linkState().CommandStack[0], 13);
+  EXPECT_EQ(pagePort().commandStackTop(), 14);
+  EXPECT_EQ(pagePort().commandAt(0), 13);
 }
 
 TEST_F(UpgradeTest, LostAcknowledgementRepeatsTheSameBlock) {
@@ -211,7 +211,7 @@ TEST_F(UpgradeTest, ThreeTimeOutsInARowEndTheDownloadAsFailed) {
   EXPECT_EQ(production.UpgradeState, 255);
   EXPECT_EQ(status(), QStringLiteral("系统升级失败"));
   EXPECT_EQ(port->settings(), QStringLiteral("9600,N,8,1"));
-  EXPECT_EQ(linkState().CommandStackTop, 0);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_FALSE(form->ProgressBar->isVisibleTo(form.get()));
   ASSERT_EQ(platform.fakeDialogs().transcript.size(), 1u);
   EXPECT_TRUE(platform.fakeDialogs().transcript[0].text.contains(QStringLiteral("系统升级失败")));
@@ -241,7 +241,7 @@ TEST_F(UpgradeTest, PollGoesOnAfterADownloadToADeviceWithoutAi) {
     if (!c.dropAt.isEmpty()) {
       ASSERT_EQ(production.UpgradeState, 255);
     }
-    EXPECT_EQ(linkState().CommandStack[0], 13);
+    EXPECT_EQ(pagePort().commandAt(0), 13);
     const qsizetype sent = port->written.size();
     for (int i = 0; i < 3; ++i) {
       tick();
@@ -316,11 +316,11 @@ TEST_F(UpgradeTest, AcknowledgementNobodyWaitsForChangesNothing) {
   ASSERT_EQ(production.ImageBlockIndex, 1);
   tick();
   timeOut();
-  linkState().RequestIndex = 4;
+  operations().setRequestIndex(4);
   port->setReceiveThreshold(7);
   replyOfLength(47, 7);  // comes after the time-out
   EXPECT_EQ(production.ImageBlockIndex, 1);
-  EXPECT_EQ(linkState().RequestIndex, 0);
+  EXPECT_EQ(pagePort().requestIndex(), 0);
   EXPECT_TRUE(timer1().isEnabled());
 }
 
@@ -358,7 +358,7 @@ TEST_F(UpgradeTest, BlockOutsideTheImageSendsNothing) {
 }
 
 TEST_F(UpgradeTest, OpenComPortTakesTheListSelectionOrTheLastPort) {
-  linkState().ComPortIndex = 2;
+  link().setComPortIndex(2);
   QComboBox* list = form->ComPort;
   list->setCurrentIndex(-1);
   form->link().OpenComPort(QStringLiteral("115200,N,8,1"));
@@ -371,8 +371,12 @@ TEST_F(UpgradeTest, OpenComPortTakesTheListSelectionOrTheLastPort) {
   list->setCurrentIndex(1);
   form->link().OpenComPort(QStringLiteral("9600,N,8,1"));
   EXPECT_EQ(port->portNumber(), 12);
-  EXPECT_EQ(linkState().ComPortIndex, 11);
   EXPECT_EQ(port->openedPorts.back(), 12);
+  // The port taken from the list is the one used without a selection next.
+  list->setCurrentIndex(-1);
+  form->link().OpenComPort(QStringLiteral("9600,N,8,1"));
+  EXPECT_EQ(port->portNumber() - 1, 11);
+  list->setCurrentIndex(1);
 
   port->failOpen = true;
   EXPECT_THROW(form->link().OpenComPort(QStringLiteral("115200,N,8,1")), TrappedError);
@@ -385,7 +389,7 @@ TEST_F(UpgradeTest, PortThatCannotReopenIsRetriedWithBlockZero) {
   tick();
   EXPECT_TRUE(status().contains(QStringLiteral("命令47")));
   EXPECT_TRUE(logText().contains(QStringLiteral("Timer1_Timer(Form1)")));
-  EXPECT_EQ(linkState().CommandStackTop, 1);
+  EXPECT_EQ(pagePort().commandStackTop(), 1);
   port->failOpen = false;
   tick();
   EXPECT_EQ(lastWritten().mid(3, 512), image(1));

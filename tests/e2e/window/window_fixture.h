@@ -2,7 +2,11 @@
 // A main window on the fake platform, with fresh program states.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QString>
 #include <QWidget>
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "connection/form1.h"
@@ -10,7 +14,8 @@
 #include "e2e/test_window.h"
 
 namespace qlnf {
-struct LinkState;
+class OperationContext;
+class PagePort;
 class Timer;
 class UdpSocket;
 }  // namespace qlnf
@@ -32,10 +37,35 @@ class WindowTest : public ::testing::Test, public ProgramStates {
   // that can be opened (empty: every port opens).
   Form1& open(const QByteArray& commandLine = {}, QList<int> ports = {1, 3});
 
-  LinkState& linkState();
+  // The window's link as a row and a page reach it.
+  OperationContext& operations();
+  PagePort& pagePort();
   static FakeTimer& fake(const std::unique_ptr<Timer>& t);
   FakeSerialPort& port();
   static FakeUdpSocket& socket(const std::unique_ptr<UdpSocket>& s);
+
+  // A 91-byte announcement of the device at `ip` serving `port`.
+  static QByteArray announcement(const std::array<uint8_t, 4>& ip, uint16_t port,
+                                 const QByteArray& deviceId = "0193202405201234",
+                                 const QByteArray& pdTag = "HOL8A00");
+  static QString address(const std::array<uint8_t, 4>& ip) {
+    return QStringLiteral("%1.%2.%3.%4").arg(ip[0]).arg(ip[1]).arg(ip[2]).arg(ip[3]);
+  }
+  // The device announces itself on the discovery socket from its own address.
+  void announce(const std::array<uint8_t, 4>& ip, uint16_t port = 5000, const QByteArray& pdTag = "HOL8A00");
+
+  // The link's counters, which the window shows as they change: 接收 (Text4)
+  // counts each serial receive event and each datagram of the device, 超时
+  // (Text3) each time-out of the receive watchdog. `count...` makes that
+  // many such events: serial noise (shown as "CRC 校验错误"), datagrams of
+  // no request's kind, watchdog time-outs (the timer left as it was).
+  // `...Counted` reads a count as the one shown after one event more.
+  void countSerialReplies(int n);
+  void countNetworkReplies(int n);
+  void countTimeouts(int n);
+  int serialRepliesCounted();
+  int networkRepliesCounted();
+  int timeoutsCounted();
 
   // Held apart and made first, so that it outlives the window built on it.
   std::unique_ptr<FakePlatform> platformOwner_;

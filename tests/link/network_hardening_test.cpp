@@ -9,6 +9,7 @@
 #include "link/device_link.h"
 #include "link/device_list.h"
 #include "link/link_state.h"
+#include "link/link_test_access.h"
 #include "link/network_fixture.h"
 #include "support/fake_link_host.h"
 #include "support/fake_platform.h"
@@ -36,6 +37,7 @@ class NetworkHardening : public NetworkLinkTest {
     NetworkLinkTest::SetUp();
     link->setClockMs([this] { return nowMs; });
   }
+  LinkState& linkState() { return LinkTestAccess::state(*link); }
   FakeUdpSocket& discovery() { return *platform.udpSockets.at(1); }
   void announce(const std::array<uint8_t, 4>& ip, uint16_t port = 5000) {
     discovery().deliver(announcementFrom(ip, port), deviceAddressText(ip), port);
