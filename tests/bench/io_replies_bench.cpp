@@ -18,7 +18,7 @@
 
 #include "commands/ai_measurement.h"
 #include "common/device_system_info.h"
-#include "connection/form1.h"
+#include "mainwindow/form1.h"
 #include "e2e/test_window.h"
 #include "link/operation_context.h"
 #include "link/window_port.h"

@@ -19,7 +19,7 @@
 #include "commands/upgrade_operations.h"
 #include "common/device_system_info.h"
 #include "common/production_state.h"
-#include "connection/form1.h"
+#include "mainwindow/form1.h"
 #include "e2e/test_window.h"
 #include "link/link_host.h"
 #include "link/operation_context.h"

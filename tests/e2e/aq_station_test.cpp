@@ -18,7 +18,7 @@
 #include "common/bytes.h"
 #include "common/device_configuration.h"
 #include "common/window_registry.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/device_operation.h"
 #include "platform/qt_platform.h"

@@ -13,7 +13,7 @@
 #include "common/bytes.h"
 #include "common/device_system_info.h"
 #include "common/window_registry.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/net_sim_window_fixture.h"
 #include "e2e/pages/page_windows.h"
 #include "e2e/sim_window_fixture.h"

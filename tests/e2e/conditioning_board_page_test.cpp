@@ -11,7 +11,7 @@
 #include "common/device_system_info.h"
 #include "common/transport_choice.h"
 #include "common/window_registry.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "link/link_control.h"
 #include "link/page_port.h"

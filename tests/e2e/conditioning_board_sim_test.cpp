@@ -9,7 +9,7 @@
 
 #include "common/device_system_info.h"
 #include "common/window_registry.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/sim_window_fixture.h"
 #include "pages/conditioning_board.h"
 #include "sim/device_model_board.h"

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "connection/form1.h"
+#include "mainwindow/form1.h"
 #include "e2e/test_window.h"
 #include "sim/simulator.h"
 #include "support/box_watch.h"

@@ -26,7 +26,7 @@
 #include "common/device_configuration.h"
 #include "common/device_record.h"
 #include "common/io_tables.h"
-#include "connection/form1.h"
+#include "mainwindow/form1.h"
 #include "e2e/test_window.h"
 #include "link/device_list.h"
 #include "link/link_control.h"

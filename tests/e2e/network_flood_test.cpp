@@ -18,7 +18,7 @@
 #include <QPushButton>
 
 #include "common/bytes.h"
-#include "connection/form1.h"
+#include "mainwindow/form1.h"
 #include "link/device_link.h"
 #include "link/device_list.h"
 #include "platform/event_gate.h"

@@ -18,7 +18,7 @@
 #include "common/device_system_info.h"
 #include "common/io_tables.h"
 #include "common/window_registry.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/net_sim_window_fixture.h"
 #include "link/page_port.h"
 #include "pages/conditioning_board.h"

@@ -17,7 +17,7 @@
 #include "common/backcolor.h"
 #include "common/device_record.h"
 #include "common/io_tables.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/page_port.h"
 #include "panels/device_test_panel.h"

@@ -15,7 +15,7 @@
 #include "common/ai_tables.h"
 #include "common/bytes.h"
 #include "common/operator_modes.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/device_operation.h"
 #include "panels/restore_panel.h"

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "connection/form1.h"
+#include "mainwindow/form1.h"
 #include "sim/simulator.h"
 #include "support/box_watch.h"
 #include "support/program_states.h"

@@ -1,6 +1,6 @@
 #include "e2e/test_window.h"
 
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "platform/production_records.h"
 
 namespace qlnf::test {

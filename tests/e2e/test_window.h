@@ -2,8 +2,8 @@
 // The program's windows as a test holds them: built by the composition root
 // and reached as the main window (form->..., *form), with the root beside it
 // for the panels and the registry. The root's header, with every panel, is
-// left to the tests that reach the root (connection/main_window.h), the
-// window's to the tests that reach into it (connection/form1.h).
+// left to the tests that reach the root (mainwindow/main_window.h), the
+// window's to the tests that reach into it (mainwindow/form1.h).
 #include <QByteArray>
 #include <functional>
 #include <memory>

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "connection/model_table.h"
+#include "common/model_table.h"
 #include "sim/simulator.h"
 
 using namespace qlnf::sim;

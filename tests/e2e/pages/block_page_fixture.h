@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 #include "common/window_registry.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/pages/page_windows.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "support/fake_serial_port.h"

@@ -6,7 +6,7 @@
 
 #include "common/bytes.h"
 #include "common/window_registry.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/pages/page_windows.h"
 #include "e2e/window/network_window_fixture.h"
 #include "support/fake_timer.h"

@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 
 #include "common/bytes.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/pages/block_page_fixture.h"
 #include "link/page_port.h"
 #include "link/serial_frame.h"

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 
 #include "common/bytes.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/net_sim_window_fixture.h"
 #include "e2e/pages/page_windows.h"
 #include "e2e/sim_window_fixture.h"

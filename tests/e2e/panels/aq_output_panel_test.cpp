@@ -8,7 +8,7 @@
 #include "common/device_configuration.h"
 #include "common/device_system_info.h"
 #include "common/errorlog.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/page_port.h"
 #include "panels/aq_output_panel.h"

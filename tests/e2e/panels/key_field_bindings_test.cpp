@@ -15,7 +15,7 @@
 #include "common/device_record.h"
 #include "common/device_state.h"
 #include "common/device_system_info.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "panels/key_field_bindings.h"
 #include "panels/parameter_files.h"

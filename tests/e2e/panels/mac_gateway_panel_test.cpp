@@ -2,7 +2,7 @@
 #include <QRadioButton>
 
 #include "common/device_configuration.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/operation_context.h"
 #include "link/page_port.h"

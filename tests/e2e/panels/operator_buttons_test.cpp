@@ -17,7 +17,7 @@
 #include "common/io_tables.h"
 #include "common/operator_modes.h"
 #include "common/transport_choice.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/operation_context.h"
 #include "link/page_port.h"

@@ -9,7 +9,7 @@
 #include "common/errorlog.h"
 #include "common/slave_page_control.h"
 #include "common/window_registry.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/link_control.h"
 #include "link/operation_context.h"

@@ -3,7 +3,7 @@
 #include "e2e/panels/panel_fixture.h"
 
 #include "common/list_texts.h"
-#include "connection/window_lists.h"
+#include "mainwindow/window_lists.h"
 #include "link/operation_context.h"
 #include "link/page_port.h"
 #include "sim/device_model.h"

@@ -10,7 +10,7 @@
 #include "common/device_system_info.h"
 #include "common/errorlog.h"
 #include "common/operator_modes.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/device_operation.h"
 #include "link/operation_context.h"

@@ -11,7 +11,7 @@
 #include "commands/aq_outputs.h"
 #include "common/device_system_info.h"
 #include "common/window_registry.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/link_control.h"
 #include "link/operation_context.h"

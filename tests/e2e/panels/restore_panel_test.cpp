@@ -4,7 +4,7 @@
 #include "common/device_record.h"
 #include "common/device_system_info.h"
 #include "common/production_state.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/page_port.h"
 #include "panels/restore_panel.h"

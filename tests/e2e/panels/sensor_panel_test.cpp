@@ -4,7 +4,7 @@
 #include "common/ai_tables.h"
 #include "common/device_configuration.h"
 #include "common/device_system_info.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/page_port.h"
 #include "panels/panel_support.h"

@@ -4,7 +4,7 @@
 #include <QObject>
 
 #include "common/window_registry.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 
 namespace qlnf::test {

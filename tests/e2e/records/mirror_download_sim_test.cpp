@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "common/operator_modes.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/net_sim_window_fixture.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/page_port.h"

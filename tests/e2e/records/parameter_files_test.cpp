@@ -14,7 +14,7 @@
 #include "common/backcolor.h"
 #include "common/codec.h"
 #include "common/pc_clock.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/page_port.h"
 #include "records/mirror_content.h"

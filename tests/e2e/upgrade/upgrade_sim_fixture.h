@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "connection/form1.h"
+#include "mainwindow/form1.h"
 #include "e2e/test_window.h"
 #include "sim/simulator.h"
 #include "support/link_parts.h"

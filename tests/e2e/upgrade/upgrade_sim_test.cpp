@@ -5,7 +5,7 @@
 #include "common/codec.h"
 #include "common/device_system_info.h"
 #include "common/production_state.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "e2e/upgrade/upgrade_sim_fixture.h"
 #include "link/page_port.h"
 #include "panels/production_run.h"

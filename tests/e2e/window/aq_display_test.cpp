@@ -14,7 +14,7 @@
 #include "common/device_system_info.h"
 #include "common/list_texts.h"
 #include "common/operator_modes.h"
-#include "connection/window_lists.h"
+#include "mainwindow/window_lists.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "link/device_operation.h"
 #include "link/page_port.h"

@@ -14,8 +14,8 @@
 #include <QTimeEdit>
 
 #include "common/backcolor.h"
-#include "connection/design_layout.h"
-#include "connection/proportional_layout.h"
+#include "mainwindow/design_layout.h"
+#include "mainwindow/proportional_layout.h"
 #include "window_fixture.h"
 
 namespace qlnf::test {

@@ -5,7 +5,7 @@
 #include "common/device_configuration.h"
 #include "common/device_system_info.h"
 #include "common/production_state.h"
-#include "connection/form1.h"
+#include "mainwindow/form1.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "link/link_control.h"
 #include "link/link_host.h"

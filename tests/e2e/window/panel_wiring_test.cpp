@@ -6,7 +6,7 @@
 #include "common/device_system_info.h"
 #include "common/list_texts.h"
 #include "common/operator_modes.h"
-#include "connection/window_lists.h"
+#include "mainwindow/window_lists.h"
 #include "e2e/panels/panel_fixture.h"
 
 namespace qlnf::test {

@@ -8,7 +8,7 @@
 #include <QSerialPort>
 
 #include "support/program_states.h"
-#include "connection/form1.h"
+#include "mainwindow/form1.h"
 #include "platform/qt_platform.h"
 #include "support/keeping_platform.h"
 #include "e2e/test_window.h"

@@ -1,7 +1,7 @@
 // Progress and clock displays.
 #include <QDateTime>
 
-#include "connection/display_text.h"
+#include "mainwindow/display_text.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "support/fake_timer.h"
 

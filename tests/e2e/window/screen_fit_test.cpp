@@ -17,7 +17,7 @@
 #include <QWidget>
 
 #include "common/window_registry.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "pages/page_window.h"
 #include "window_fixture.h"
 

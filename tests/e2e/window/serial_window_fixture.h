@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "connection/form1.h"
+#include "mainwindow/form1.h"
 #include "support/program_states.h"
 #include "e2e/test_window.h"
 

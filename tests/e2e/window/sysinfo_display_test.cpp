@@ -13,7 +13,7 @@
 #include "common/device_record.h"
 #include "common/device_system_info.h"
 #include "common/transport_choice.h"
-#include "connection/sysinfo_display.h"
+#include "mainwindow/sysinfo_display.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "link/device_operation.h"
 #include "link/page_port.h"

@@ -7,7 +7,7 @@
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/vberror.h"
-#include "connection/main_window.h"
+#include "mainwindow/main_window.h"
 #include "link/operation_context.h"
 #include "link/page_port.h"
 #include "link/serial_frame.h"

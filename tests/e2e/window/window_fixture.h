@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "connection/form1.h"
+#include "mainwindow/form1.h"
 #include "support/program_states.h"
 #include "e2e/test_window.h"
 

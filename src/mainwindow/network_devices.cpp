@@ -1,0 +1,355 @@
+// The window's side of the network devices: cmbDevice in step with the
+// link's device list, the operator's pick, and what the window shows and
+// clears when devices come, are picked and go silent. The link hears the
+// announcements, keeps and ages the list and talks to the picked device.
+// Entry i of the link's DeviceList belongs to item i of cmbDevice.
+#include "mainwindow/network_devices.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+
+#include "common/backcolor.h"
+#include "common/codec.h"
+#include "common/device_areas.h"
+#include "common/device_configuration.h"
+#include "common/device_record.h"
+#include "common/operator_message.h"
+#include "common/production_state.h"
+#include "common/transport_choice.h"
+#include "common/trap.h"
+#include "common/vberror.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/window_lists.h"
+#include "mainwindow/window_reset.h"
+#include "link/device_link.h"
+#include "link/device_list.h"
+#include "link/link_helpers.h"
+#include "platform/dialogs.h"
+#include "platform/timer.h"
+
+namespace qlnf {
+
+namespace {
+
+const QColor kGrey(192, 192, 192);
+const QColor kWhite(255, 255, 255);
+const QColor kBlue(0, 0, 255);
+
+using Ip = std::array<uint8_t, 4>;
+
+// A 32-byte text field of an announcement, up to its first zero byte.
+QString fieldText(const QByteArray& field) {
+  const qsizetype end = field.indexOf('\0');
+  return fromAnsi(end < 0 ? field : field.left(end));
+}
+
+// The hardware number as the device ID field carries it: 15 characters
+// from the second, or 14 from the third when the second is "0".
+QString hardwareNumberText(const QByteArray& field) {
+  const QString text = fieldText(field);
+  const QString number = text.mid(1, 15);
+  return number.startsWith(QLatin1Char('0')) ? text.mid(2, 14) : number;
+}
+
+
+// The device fields both losses empty.
+void clearDeviceFields(Form1& f) {
+  for (QLineEdit* box : {f.lblNUM, f.txtSeries, f.txtInnerVersion, f.txtModuleAddr, f.txtDevID, f.txtPD_Tag,
+                         f.txtPallTime, f.txt_HardAddr, f.txtCellPressure})
+    box->clear();
+  f.lblVersion->clear();
+}
+
+void resetCounters(Form1& f) {
+  f.Text4->setText(QStringLiteral("0"));
+  f.Text3->setText(QStringLiteral("0"));
+  f.link().resetNetReplyCount();
+  f.link().resetTimeoutCount();
+}
+
+// The zero/full calibration mode paints the zero and full columns blue.
+void unmarkZeroFullColumns(Form1& f) {
+  for (int k = 16; k < 48; ++k) {
+    QLineEdit* box = f.ChnlDis[k];
+    if (backColor(box) != kBlue) continue;
+    setBackColor(box, kWhite);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, Qt::black);
+    box->setPalette(p);
+  }
+}
+
+// What the loss of the device being worked on and of the last device have
+// in common: the link stops for it (its remaining commands and its reply
+// time-out with it, so nothing goes on at an address that has gone) and its
+// fields are emptied.
+void deviceGone(Form1& f) {
+  f.link().dropDevice();
+  clearTexts(f.txtIp);
+  resetCounters(f);
+  clearDeviceFields(f);
+  setBackColor(f.Cmd_Wtite_Temprature, buttonFaceColor());
+  setBold(f.Cmd_Wtite_Temprature, false);
+  f.production().OrderText.clear();
+  f.production().FinalTuningText.clear();
+  const DeviceAreas& d = f.device();
+  if (d.deviceConfig.AqMaxIndex >= 0) {
+    for (QLineEdit* box : f.txtAQ_Set) box->setText(QStringLiteral("10"));
+    clearTexts(f.txt_AQjust);
+    for (QComboBox* type : f.ComboType2) clearChoice(type);
+    clearTexts(f.txt_AQM);
+    clearTexts(f.txt_AQV);
+    enableAll(f.bt_WriteOrOut, false);
+    f.bt_ReadAQZeroFull->setEnabled(false);
+  }
+  if (d.deviceConfig.AiMaxIndex >= 0) {
+    clearTexts(f.ChnlDis);
+    clearTexts(f.prjTxt);
+    setBackColors(f.sapAI, kWhite);
+  }
+}
+
+// The device controls that wait for a device to be picked.
+void disableDeviceControls(Form1& f) {
+  enableAll({f.cmdGetSys, f.cmdSetPara, f.cmdClearCode, f.cmdCheckLight, f.cmdStopCheck, f.cmdFreshAI,
+              f.cmd_ReadAIWarning, f.cmd_WriteAIWarning, f.btSlaveShow, f.btReadProfibus},
+             false);
+  for (const auto* lists : {&f.Combo6, &f.Combo7, &f.Combo8, &f.Combo9, &f.Combo10, &f.ComboMS}) enableAll(*lists, false);
+  enableAll({f.datePicker, f.timePicker, f.opUnion, f.ophandornot[0], f.ophandornot[1], f.Command3, f.cmdSetZero,
+              f.cmdSetFull},
+             false);
+  enableAll(f.ComdIO, false);
+  enableAll({f.cmdSave, f.bt_FindUpdataFile, f.cmdPause, f.cmdRead, f.ReadTxtAndDown, f.ReadTxt, f.bt_Updata,
+              f.bt_RunStop},
+             false);
+  f.cmdPause->setText(QStringLiteral("暂停"));
+  f.transport().paused = false;
+}
+
+// The sensor lists, enable buttons and A/D lists of the AI frame: no choice
+// shown, nothing usable until the next device's reads fill them.
+void clearChannelRows(Form1& f) {
+  for (QComboBox* sensor : f.ChnlSensor) {
+    clearChoice(sensor);
+    sensor->setEnabled(false);
+  }
+  for (QPushButton* enable : f.cmdChnlEnable) {
+    enable->setText(QString());
+    enable->setEnabled(false);
+    setBackColor(enable, buttonFaceColor());
+    setBold(enable, false);
+  }
+  for (QComboBox* list : {f.ComboADFilter, f.ComboADRate1, f.ComboADRate}) {
+    clearChoice(list);
+    list->setEnabled(false);
+  }
+}
+
+void currentDeviceLost(Form1& f) {
+  f.Text2->setText(QStringLiteral("当前设备下线"));
+  deviceGone(f);
+  const DeviceAreas& d = f.device();
+  if (d.deviceConfig.AqMaxIndex >= 0) {
+    clearTexts(f.txtAQ);
+    f.bt_AQAdjust->setEnabled(false);
+    f.cmdSetAO->setEnabled(false);
+    f.opSingle->setChecked(false);
+  }
+  f.opSingle->setEnabled(false);
+  if (d.deviceConfig.AiMaxIndex >= 0) {
+    f.ComboCold->setEnabled(false);
+    clearChoice(f.ComboCold);
+    unmarkZeroFullColumns(f);
+    clearChannelRows(f);
+    enableAll({f.cmdZFSave, f.cmdZFCancel, f.cmdRight, f.cmdLeft, f.cmdEnter, f.Option1, f.Option2, f.Option3}, false);
+  }
+  setBackColors(f.ram_sap, kWhite);
+  disableDeviceControls(f);
+  f.datePicker->setDate(QDate(1900, 1, 1));
+  f.timePicker->setTime(QTime(0, 0, 0));
+  for (QPushButton* io : f.ComdIO) {
+    setBackColor(io, kGrey);
+    io->setText(QString());
+  }
+}
+
+void lastDeviceLost(Form1& f) {
+  if (f.cmbDevice->count() > 0) f.cmbDevice->removeItem(0);
+  f.cmbDevice->hide();
+  f.timCheckDevice->setEnabled(false);
+  f.Text2->setText(QStringLiteral("当前无在线设备,请检查设备状态"));
+  deviceGone(f);
+  if (f.device().deviceConfig.AiMaxIndex >= 0) {
+    f.ComboCold->setEnabled(false);
+    if (f.ComboCold->count() > 0) f.ComboCold->setCurrentIndex(0);
+    setBackColors(f.ram_sap, kWhite);
+  }
+}
+
+void emptyListReset(Form1& f) {
+  f.cmdSetAO->setEnabled(false);
+  f.opSingle->setChecked(false);
+  f.opSingle->setEnabled(false);
+  if (f.device().deviceConfig.AiMaxIndex >= 0) {
+    unmarkZeroFullColumns(f);
+    setBackColors(f.sapAI, kWhite);
+    setBackColors(f.ram_sap, kWhite);
+  }
+  enableAll(f.ChnlSensor, false);
+  enableAll(f.cmdChnlEnable, false);
+  enableAll({f.ComboADFilter, f.ComboADRate1, f.ComboADRate, f.cmdZFSave, f.cmdZFCancel, f.cmdRight, f.cmdLeft,
+              f.cmdEnter},
+             false);
+  disableDeviceControls(f);
+}
+
+// The window cleared of what the previous device left, before the reads of
+// the device picked fill it again.
+void clearForPickedDevice(Form1& f) {
+  f.clearPreviousDeviceValues();
+  clearDeviceFields(f);
+  clearTexts(f.txt_AQjust);
+  clearTexts(f.txt_MAC);
+  for (const auto* lists : {&f.Combo6, &f.Combo7, &f.Combo8, &f.Combo9, &f.Combo10, &f.ComboMS})
+    for (QComboBox* list : *lists) {
+      clearChoice(list);
+      list->setEnabled(false);
+    }
+  enableAll({f.cmdReclock, f.Option1, f.cmdGetSys}, true);
+  enableAll({f.Option2, f.Option3, f.datePicker, f.timePicker, f.opSingle, f.opUnion, f.ophandornot[0],
+              f.ophandornot[1], f.cmdSetPara, f.cmdClearCode, f.cmdCheckLight, f.cmdStopCheck, f.cmdFreshAI,
+              f.cmd_ReadAIWarning, f.cmd_WriteAIWarning, f.btSlaveShow, f.btReadProfibus, f.cmdSave,
+              f.bt_FindUpdataFile, f.cmdPause, f.cmdRead, f.ReadTxtAndDown, f.ReadTxt, f.bt_Updata},
+             false);
+  f.cmdSave->show();
+  f.cmdRead->show();
+  f.cmdPause->setText(QStringLiteral("暂停"));
+  f.transport().paused = false;
+  setBackColor(f.Cmd_Wtite_Temprature, buttonFaceColor());
+  f.datePicker->setDate(QDate(1900, 1, 1));
+  f.timePicker->setTime(QTime(0, 0, 0));
+  const DeviceAreas& d = f.device();
+  const int ioButtons = std::max(0, d.deviceConfig.DiMaxIndex + 1) + std::max(0, d.deviceConfig.DqMaxIndex + 1);
+  for (int k = 0; k < ioButtons && k < f.ComdIO.size(); ++k) {
+    setBackColor(f.ComdIO[k], kGrey);
+    f.ComdIO[k]->setEnabled(false);
+  }
+  setBackColors(f.ram_sap, kWhite);
+  if (d.deviceConfig.AiMaxIndex >= 0) {
+    clearTexts(f.ChnlDis);
+    clearTexts(f.prjTxt);
+    clearChannelRows(f);
+    clearChoice(f.ComboCold);
+    f.ComboCold->setEnabled(true);
+    enableAll({f.Command3, f.cmdZFSave, f.cmdZFCancel, f.cmdRight, f.cmdLeft, f.cmdEnter}, false);
+    setBackColors(f.sapAI, kWhite);
+    f.Option1->setChecked(true);
+  }
+  if (d.deviceConfig.AqMaxIndex >= 0) {
+    clearTexts(f.txtAQ);
+    clearTexts(f.txt_AQM);
+    clearTexts(f.txt_AQV);
+    for (QLabel* unit : f.lbl_unit0) unit->clear();
+    for (QLineEdit* box : f.txtAQ_Set) box->setText(QStringLiteral("10"));
+    for (QComboBox* type : f.ComboType2) fillList(type, aqTypeList());
+    enableAll(f.bt_WriteOrOut, false);
+    enableAll({f.bt_ReadAQZeroFull, f.cmdSetAO}, false);
+  }
+}
+
+// The read/write socket could not take the device's port: nothing is
+// talked to, so nothing of the pick stays on show as if it were.
+void pickFailed(Form1& f, uint16_t port, int number, const QString& description) {
+  clearTexts(f.txtIp);
+  clearTexts({f.txthardwarenum, f.txtPD_Tag});
+  f.Text2->setText(QStringLiteral("本机端口%1绑定失败，请排除错误原因后重新选择设备").arg(port));
+  f.dialogs().messageOk(QStringLiteral("请注意Winsock错误!"), GetWinsockErrorText(number, description),
+                        MsgIcon::Warning);
+}
+
+}  // namespace
+
+void connectNetworkDevices(Form1& f) {
+  f.timCheckDevice->onTick = [&f] { f.timCheckDevice_Timer(); };
+  // Only the operator's pick: items added or removed in code run nothing.
+  QObject::connect(f.cmbDevice, &QComboBox::activated, &f, [&f](int) { f.cmbDevice_Click(); });
+}
+
+void Form1::deviceHeard(const QString& address, bool listedNow) {
+  if (listedNow) {
+    cmbDevice->addItem(address);
+    Text2->setText(QStringLiteral("有新设备上线"));
+  }
+  if (!timCheckDevice->isEnabled()) timCheckDevice->setEnabled(true);
+  if (cmbDevice->isHidden()) {
+    cmbDevice->show();
+    Text2->setText(QStringLiteral("当前有设备在线,请选择设备IP"));
+    cmbDevice->setFocus();
+  }
+}
+
+void Form1::cmbDevice_Click() {
+  trapErrors(QStringLiteral("CmbDevice_Click(Form1)"), [&] {
+    // A pick that names no listed device changes nothing.
+    const QList<DeviceListEntry>& list = link_->deviceList();
+    const int i = cmbDevice->currentIndex();
+    if (i < 0 || i >= list.size() || list[i].Ip == Ip{} || cmbDevice->itemText(i) != deviceAddressText(list[i].Ip))
+      throw TrappedError::subscript();
+    const DeviceListEntry entry = list[i];
+
+    resetCounters(*this);
+    link_->stopPolling();
+    clearForPickedDevice(*this);
+    Text2->setText(QStringLiteral("正在读取信息"));
+    const QStringList parts = cmbDevice->currentText().split(QLatin1Char('.'));
+    for (int k = 0; k < txtIp.size(); ++k) txtIp[k]->setText(parts.value(k));
+    setBold(txtDevID, false);
+    txthardwarenum->setText(hardwareNumberText(entry.HardwareNumber));
+    txtPD_Tag->setText(fieldText(entry.PdTag));
+    production_.OrderText.clear();
+    production_.FinalTuningText.clear();
+    // The identity read of the start-up shows the picked device, and an
+    // identity block read from another device is never written to this one.
+    device().deviceRecord.PdTagToPayload = 0;
+    device().deviceRecord.IdentityWriteBlock.clear();
+
+    // The device answers to the port it announced, so this machine must
+    // hold the same port number. When it cannot (another program holds it,
+    // or the address the sockets bind to is not this machine's), the
+    // operator is told, as when the discovery port cannot be bound, and the
+    // window waits for another pick.
+    runTrapped([&] { link_->pickDevice(i); },
+               [&](int number, const QString& description) {
+                 logTrappedError(description, QStringLiteral("CmbDevice_Click(Form1)"));
+                 pickFailed(*this, entry.Port, number, description);
+               });
+  });
+}
+
+void Form1::timCheckDevice_Timer() {
+  trapErrors(QStringLiteral("timCheckDevice_Timer(Form1)"), [&] {
+    if (!link_->ageDeviceList()) return;
+    if (cmbDevice->count() == 0) emptyListReset(*this);
+  });
+}
+
+void Form1::deviceDropped(int index) {
+  const QStringList parts = cmbDevice->itemText(index).split(QLatin1Char('.'));
+  bool current = parts.size() == txtIp.size();
+  for (int k = 0; current && k < txtIp.size(); ++k) current = parts[k] == txtIp[k]->text();
+  if (current)
+    currentDeviceLost(*this);
+  else
+    Text2->setText(QStringLiteral("有设备下线"));
+  cmbDevice->removeItem(index);
+}
+
+void Form1::lastDeviceDropped() { lastDeviceLost(*this); }
+
+}  // namespace qlnf
