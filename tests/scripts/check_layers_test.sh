@@ -102,6 +102,7 @@ cases=(
   "test support includes a window fixture|tests/support/wait.h|#include \"e2e/window_fixture.h\"|test support stands below every test"
   "commands read the global state|src/commands/ops.cpp|int x = shared.count;|no global state"
   "a panel includes the whole link|src/panels/sensor_panel.cpp|#include \"link/device_link.h\"|through LinkControl, never the whole link"
+  "a panel includes the operation face|src/panels/sensor_panel.h|#include \"link/operation_context.h\"|only the operations' rows are handed the operation face"
   "a panel includes the link's state, relative path|src/panels/sensor_panel.cpp|#include \"../link/link_state.h\"|know the link by its faces"
   "a page includes the link's state|src/pages/slave_page.cpp|#include <link/link_state.h>|know the link by its faces"
   "the station includes the link's state|src/aqstation/station.cpp|#include \"link/link_state.h\"|know the link by its faces"
