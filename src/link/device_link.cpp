@@ -28,10 +28,6 @@ DeviceLink::DeviceLink(Platform& platform, LinkHost host, const TransportChoice&
       device_(device),
       production_(production),
       aqStation_(aqStation),
-      stateStore_(std::make_unique<LinkState>()),
-      state_(*stateStore_),
-      deviceListStore_(std::make_unique<QList<DeviceListEntry>>()),
-      DeviceList(*deviceListStore_),
       window_(std::make_unique<WindowPort>()),
       datagramRefusals_(
           std::make_unique<LogThrottle>(QStringLiteral("wsckR_W_DataArrival(Form1)"), [this] { return clockMs(); })),

@@ -34,7 +34,6 @@ class Dialogs;
 class Platform;
 class WindowRegistry;
 struct AqStationState;
-struct DeviceAreas;
 struct DeviceState;
 struct LinkHost;
 struct ProductionState;
@@ -77,7 +76,8 @@ class Form1 : public QWidget, public MainWindowControls {
   // The communication chosen and the pause, as the option and pause
   // handlers set them; the link reads them.
   TransportChoice& transport() { return transport_; }
-  const DeviceAreas& device() const { return device_; }
+  DeviceState& device() { return device_; }
+  const DeviceState& device() const { return device_; }
   ProductionState& production() { return production_; }
   AqStationState& aqStation() { return aqStation_; }
   const WindowRegistry& windows() const { return windows_; }
@@ -193,8 +193,7 @@ class Form1 : public QWidget, public MainWindowControls {
   bool keyPreview(QWidget* receiver, QKeyEvent* event);
 
   Platform& platform_;
-  std::unique_ptr<DeviceAreas> areas_;
-  DeviceAreas& device_;
+  DeviceState& device_;
   ProductionState& production_;
   AqStationState& aqStation_;
   TransportChoice& transport_;
