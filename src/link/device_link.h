@@ -24,6 +24,7 @@
 #include <optional>
 #include <span>
 
+#include "common/log_throttle.h"
 #include "link/device_list.h"
 #include "link/link_control.h"
 #include "link/link_host.h"
@@ -31,11 +32,11 @@
 #include "link/operation_context.h"
 #include "link/page_port.h"
 #include "link/station_port.h"
+#include "link/window_port.h"
 
 namespace qlnf {
 
 class BlockPage;
-class LogThrottle;
 class Platform;
 class ReplyTaker;
 class SerialPort;
@@ -44,7 +45,6 @@ class TaskStackView;
 class Timer;
 class UdpSocket;
 class UpgradeStepTaker;
-class WindowPort;
 struct AqStationState;
 struct DeviceOperation;
 struct DeviceState;
@@ -83,7 +83,7 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   AqStationState& aqStation() { return aqStation_; }
   const TransportChoice& transport() const override { return transport_; }
   Dialogs& dialogs() override;
-  WindowPort& window() override;
+  WindowPort& window() override { return window_; }
 
   // ---------------------------------------------------------------- starting, stopping, pacing
   // Serial: opens the chosen port at 9600,N,8,1 (raising TrappedError with
@@ -413,13 +413,13 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   std::unique_ptr<Timer> Timer2;               // reply time-out
   std::unique_ptr<Timer> timMscon;             // receive watchdog
   std::unique_ptr<Timer> Sleep_Timer;          // pause
-  std::unique_ptr<WindowPort> window_;
+  WindowPort window_;
   std::map<PageId, BlockPage*> pages_;
   ReplyTaker* replyTaker_ = nullptr;
   // DeviceList's positions by address (a.b.c.d as one number).
   QHash<quint32, qsizetype> deviceIndex_;
-  std::unique_ptr<LogThrottle> datagramRefusals_;
-  std::unique_ptr<LogThrottle> announcementRefusals_;
+  LogThrottle datagramRefusals_;
+  LogThrottle announcementRefusals_;
 };
 
 }  // namespace qlnf

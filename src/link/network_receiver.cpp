@@ -40,7 +40,7 @@ const QString kForeignReason = QStringLiteral("非当前设备的数据报");
 
 bool DeviceLink::acceptDeviceDatagram(const QString& fromHost, quint16 fromPort) {
   if (fromHost == wsckR_W->remoteHost() && fromPort == wsckR_W->remotePort()) return true;
-  datagramRefusals_->refuse(kForeignReason, fromHost,
+  datagramRefusals_.refuse(kForeignReason, fromHost,
                            QStringLiteral("忽略非当前设备的数据报：%1:%2").arg(fromHost).arg(fromPort));
   return false;
 }

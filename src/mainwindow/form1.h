@@ -209,8 +209,9 @@ class Form1 : public QWidget, public MainWindowControls {
   int lastKeyType_ = 0;
   int lastKey_ = 0;
   QPointer<QWidget> lastKeyReceiver_;
-  // The link's faces, kept in an object of their own (form1.cpp) so that a
-  // file reaching the window does not take in the link's interfaces.
+  // The link's faces on this window (LinkStatus, LinkProgress,
+  // DeviceListDisplay; form1.cpp): each passes what the link reports to the
+  // methods under "what the link shows here".
   class LinkFaces;
   std::unique_ptr<LinkFaces> linkFaces_;
 };
