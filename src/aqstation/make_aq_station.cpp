@@ -26,7 +26,7 @@ WindowEntry makeAqStation(WindowContext& context) {
   QWidget* mainWindow = context.mainWindow;
   const TransportChoice* transport = &context.transport;
   w->station = std::make_unique<aq::Station>(
-      context.station, context.platform, context.device.deviceConfig, context.aqStation,
+      context.station, context.platform, context.device, context.aqStation,
       [transport] { return transport->paused; }, context.pauseMainWindow,
       [mainWindow](bool on) {
         if (mainWindow) mainWindow->setEnabled(on);

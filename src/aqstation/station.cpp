@@ -6,7 +6,7 @@
 
 #include "aqstation/station_parts.h"
 #include "common/bytes.h"
-#include "common/device_configuration.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
@@ -24,7 +24,7 @@ using namespace parts;
 const char* buttonName(Button b) { return kButtons[at(b)].name; }
 QString idleCaption(Button b) { return QString::fromUtf16(kButtons[at(b)].caption); }
 
-Station::Station(StationPort& link, Platform& platform, const DeviceConfiguration& device, AqStationState& state,
+Station::Station(StationPort& link, Platform& platform, const DeviceState& device, AqStationState& state,
                  std::function<bool()> mainWindowPaused, std::function<void()> pauseMainWindow,
                  std::function<void(bool)> enableMainWindow)
     : link_(link),

@@ -22,7 +22,7 @@ class Dialogs;
 class Platform;
 class Timer;
 class UdpSocket;
-struct DeviceConfiguration;
+struct DeviceState;
 
 namespace aq {
 
@@ -64,7 +64,7 @@ enum class Peer { None, Serial, Device, CurrentMeter, VoltageMeter };
 
 class Station : public ReplyTaker {
  public:
-  Station(StationPort& link, Platform& platform, const DeviceConfiguration& device, AqStationState& state,
+  Station(StationPort& link, Platform& platform, const DeviceState& device, AqStationState& state,
           std::function<bool()> mainWindowPaused, std::function<void()> pauseMainWindow,
           std::function<void(bool)> enableMainWindow);
   ~Station() override;
@@ -247,7 +247,7 @@ class Station : public ReplyTaker {
 
   StationPort& link_;
   Platform& platform_;
-  const DeviceConfiguration& device_;
+  const DeviceState& device_;
   AqStationState& s_;
   std::function<bool()> mainWindowPaused_;
   std::function<void()> pauseMainWindow_;

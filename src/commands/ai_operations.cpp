@@ -11,10 +11,7 @@
 #include "commands/ai_points.h"
 #include "commands/read_requests.h"
 #include "common/bytes.h"
-#include "common/device_configuration.h"
-#include "common/device_record.h"
-#include "common/device_system_info.h"
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "link/device_operation.h"
@@ -50,7 +47,7 @@ bool refused(OperationContext& link, const CalibrationWrite& write) {
   return true;
 }
 
-bool hasAi(const OperationContext& link) { return link.deviceConfig().AiMaxIndex >= 0; }
+bool hasAi(const OperationContext& link) { return link.device().AiMaxIndex >= 0; }
 
 // The reply of an AI write whose record carries nothing to read: its text,
 // only on a device with AI channels.
@@ -62,26 +59,26 @@ void aiText(OperationContext& link, const char16_t* text) {
 
 std::optional<SerialRequest> writeIoProtection(OperationContext& link) {
   QByteArray payload(4, '\0');
-  put16(payload, 0, static_cast<uint16_t>(link.deviceRecord().IoProtection));
+  put16(payload, 0, static_cast<uint16_t>(link.device().IoProtection));
   return SerialRequest{60, payload, 11};
 }
 
 std::optional<SerialRequest> SetZero(OperationContext& link) {
   return trapped<SerialRequest>("SetZero", [&] {
-    return pointWriteRequest(PointKind::Zero, link.window().get<AiPointBoxes>(), link.aiTables(), link.deviceRecord());
+    return pointWriteRequest(PointKind::Zero, link.window().get<AiPointBoxes>(), link.device(), link.device());
   });
 }
 
 std::optional<SerialRequest> SetFull(OperationContext& link) {
   return trapped<SerialRequest>("SetFull", [&] {
-    return pointWriteRequest(PointKind::Full, link.window().get<AiPointBoxes>(), link.aiTables(), link.deviceRecord());
+    return pointWriteRequest(PointKind::Full, link.window().get<AiPointBoxes>(), link.device(), link.device());
   });
 }
 
 std::optional<SerialRequest> SetPrjval(OperationContext& link) {
   return trapped<SerialRequest>("SetPrjval", [&]() -> std::optional<SerialRequest> {
     const CalibrationWrite write =
-        engineeringPayload(link.window().get<EngineeringBoxes>(), link.deviceConfig(), kSerialEngineeringSize,
+        engineeringPayload(link.window().get<EngineeringBoxes>(), link.device(), kSerialEngineeringSize,
                            kLastSerialEngineeringChannel);
     if (refused(link, write)) return std::nullopt;
     return SerialRequest{17, write.payload, 51};
@@ -92,7 +89,7 @@ std::optional<SerialRequest> SetPrjval(OperationContext& link) {
 // the write (nothing is sent; the step ends by its reply time-out).
 std::optional<SerialRequest> writeInternalCalibration(OperationContext& link) {
   return trapped<SerialRequest>("Timer1_Timer", [&]() -> std::optional<SerialRequest> {
-    const CalibrationWrite write = internalPayload(link.window().get<InternalCalibrationBoxes>(), link.deviceConfig(),
+    const CalibrationWrite write = internalPayload(link.window().get<InternalCalibrationBoxes>(), link.device(),
                                                    kSerialInternalSize, kLastSerialInternalChannel);
     if (refused(link, write)) return std::nullopt;
     return SerialRequest{61, write.payload, 39};
@@ -101,15 +98,15 @@ std::optional<SerialRequest> writeInternalCalibration(OperationContext& link) {
 
 std::optional<SerialRequest> WriteAIAlarm(OperationContext& link) {
   return trapped<SerialRequest>(
-      "WriteAIAlarm", [&] { return alarmLimitRequest(link.window().get<AlarmLimitBoxes>(), link.deviceConfig()); });
+      "WriteAIAlarm", [&] { return alarmLimitRequest(link.window().get<AlarmLimitBoxes>(), link.device()); });
 }
 
 // ---------------------------------------------------------------- serial replies
 
 void showPoints(OperationContext& link, const QByteArray& frame, PointKind kind) {
   link.setStatus(kind == PointKind::Zero ? QStringLiteral("读入零点数据") : QStringLiteral("读入满度数据"));
-  const AiPointValues points = decodeSerialPoints(frame, kind, link.deviceConfig());
-  storePoints(link.aiTables(), link.deviceRecord(), points);
+  const AiPointValues points = decodeSerialPoints(frame, kind, link.device());
+  storePoints(link.device(), link.device(), points);
   link.window().show(points);
 }
 
@@ -118,11 +115,11 @@ void showPoints(OperationContext& link, const QByteArray& frame, PointKind kind)
 // mixed-type zero/full points read next.
 void engineeringReply(OperationContext& link, const QByteArray& frame) {
   link.setStatus(QStringLiteral("读工程校准值成功"));
-  const EngineeringValues values = decodeSerialEngineering(frame, link.deviceConfig());
+  const EngineeringValues values = decodeSerialEngineering(frame, link.device());
   link.window().show(values);
   for (size_t i = 0; i < values.sensorType.size(); ++i)
-    if (values.sensorType[i]) link.deviceInfo().SensorTypes[i] = *values.sensorType[i];
-  if (link.transport().serial && hasMixedTypeChannel(link.deviceRecord()))
+    if (values.sensorType[i]) link.device().SysInfo.SensorTypes[i] = *values.sensorType[i];
+  if (link.transport().serial && hasMixedTypeChannel(link.device()))
     link.pushCommand(kReadAiMixedZeroFull, QStringLiteral("comm1_OnComm(Form1)"));
 }
 
@@ -143,13 +140,13 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
      .guard = Ai,
      .waitMs = 5000,
      .status = u"正在写入传感器类型，请等待",
-     .build = [](OperationContext& l) -> std::optional<SerialRequest> { return sensorTypeRequest(l.deviceInfo()); },
+     .build = [](OperationContext& l) -> std::optional<SerialRequest> { return sensorTypeRequest(l.device().SysInfo); },
      .replyCode = 5,
      .reply =
          [](OperationContext& l, const QByteArray& f) {
            if (!hasAi(l)) return;
            l.setStatus(QStringLiteral("设置传感器类型成功"));
-           takeSensorTypeReply(f, l.deviceRecord());
+           takeSensorTypeReply(f, l.device());
          }},
     {.number = 6,
      .guard = Ai,
@@ -177,7 +174,7 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
      .waitMs = 20000,
      .status = u"正在写入自增益校准值，请等待",
      .build = [](OperationContext& l) -> std::optional<SerialRequest> {
-       return selfCalibrationRequest(l.operatorModes().SelfCalMode);
+       return selfCalibrationRequest(l.device().SelfCalMode);
      },
      .replyCode = 11,
      .reply =
@@ -203,7 +200,7 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
          [](OperationContext& l, const QByteArray& f) {
            if (!hasAi(l)) return;
            l.setStatus(QStringLiteral("读取AI通道报警灯成功"));
-           l.window().show(decodeSerialAlarm(f, l.deviceConfig()));
+           l.window().show(decodeSerialAlarm(f, l.device()));
          }},
     {.number = 51,
      .guard = Ai,
@@ -235,7 +232,7 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
          [](OperationContext& l, const QByteArray& f) {
            if (!hasAi(l)) return;
            l.setStatus(QStringLiteral("读取内部工程校准值成功"));
-           l.window().show(decodeSerialInternal(f, l.deviceConfig()));
+           l.window().show(decodeSerialInternal(f, l.device()));
          }},
     {.number = 89,
      .waitMs = 3000,
@@ -246,13 +243,13 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
      .reply =
          [](OperationContext& l, const QByteArray& f) {
            // DistributeAIMixZeroFull: the tables only; the sensor lists show them.
-           if (!l.transport().network) takeMixedZeroFull(f, l.aiTables(), l.deviceRecord());
+           if (!l.transport().network) takeMixedZeroFull(f, l.device(), l.device());
          }},
     {.number = 90,
      .waitMs = 3000,
      .status = u"正在写入AI混合型零点满度值",
      .build = [](OperationContext& l) -> std::optional<SerialRequest> {
-       return mixedZeroFullRequest(l.aiTables(), l.deviceRecord());
+       return mixedZeroFullRequest(l.device(), l.device());
      },
      .replyCode = 90,
      .successText = u"写入AI混合型零点满度值成功"},
@@ -281,7 +278,7 @@ void readBackAfterSensorTypes(OperationContext& link) {
 // A point write's text names the channels its block had no room for.
 template <PointKind Kind>
 void pointWritten(OperationContext& link, const QByteArray&) {
-  link.setStatus(pointWriteReplyText(Kind, link.deviceConfig()));
+  link.setStatus(pointWriteReplyText(Kind, link.device()));
 }
 
 [[maybe_unused]] const bool registeredNetwork = registerOperations({
@@ -354,7 +351,7 @@ void pointWritten(OperationContext& link, const QByteArray&) {
      .status = u"写工程校准值",
      .reply =
          [](OperationContext& link, const QByteArray&) {
-           link.setStatus(engineeringWriteReplyText(link.deviceConfig()));
+           link.setStatus(engineeringWriteReplyText(link.device()));
          },
      .net = Write,
      .service = 10003,
@@ -402,7 +399,7 @@ void pointWritten(OperationContext& link, const QByteArray&) {
      .status = u"正在写入内部AI参数校准值",
      .reply =
          [](OperationContext& link, const QByteArray&) {
-           link.setStatus(internalWriteReplyText(link.deviceConfig()));
+           link.setStatus(internalWriteReplyText(link.device()));
          },
      .net = Write,
      .service = 10003,
@@ -435,20 +432,20 @@ void distribute(OperationContext& link, const char* procedure, bool needsAi, Dec
 
 std::optional<QByteArray> StoreSensortype(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
-  return sensorTypeBlock(link.deviceInfo());
+  return sensorTypeBlock(link.device().SysInfo);
 }
 
 std::optional<QByteArray> StoreZeroPoint(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("StoreZeroPoint", [&] {
-    return pointWriteBlock(PointKind::Zero, link.window().get<AiPointBoxes>(), link.aiTables(), link.deviceRecord());
+    return pointWriteBlock(PointKind::Zero, link.window().get<AiPointBoxes>(), link.device(), link.device());
   });
 }
 
 std::optional<QByteArray> StoreFullPoint(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("StoreFullPoint", [&] {
-    return pointWriteBlock(PointKind::Full, link.window().get<AiPointBoxes>(), link.aiTables(), link.deviceRecord());
+    return pointWriteBlock(PointKind::Full, link.window().get<AiPointBoxes>(), link.device(), link.device());
   });
 }
 
@@ -456,7 +453,7 @@ std::optional<QByteArray> StorPrj(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("StorPrj", [&]() -> std::optional<QByteArray> {
     const CalibrationWrite write =
-        engineeringPayload(link.window().get<EngineeringBoxes>(), link.deviceConfig(), kNetEngineeringSize,
+        engineeringPayload(link.window().get<EngineeringBoxes>(), link.device(), kNetEngineeringSize,
                            kLastNetEngineeringChannel);
     if (refused(link, write)) return std::nullopt;
     return write.payload;
@@ -465,21 +462,21 @@ std::optional<QByteArray> StorPrj(OperationContext& link) {
 
 std::optional<QByteArray> StoreSelfGain(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
-  return selfCalibrationRequest(link.operatorModes().SelfCalMode).payload;
+  return selfCalibrationRequest(link.device().SelfCalMode).payload;
 }
 
 std::optional<QByteArray> WriteAIAlarmBlock(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("WriteAIAlarm",
                              [&] {
-                               return alarmLimitBlock(link.window().get<AlarmLimitBoxes>(), link.deviceConfig());
+                               return alarmLimitBlock(link.window().get<AlarmLimitBoxes>(), link.device());
                              });
 }
 
 std::optional<QByteArray> StoreInternalCalibration(OperationContext& link) {
   if (!hasAi(link)) return std::nullopt;
   return trapped<QByteArray>("Timer1_Timer", [&]() -> std::optional<QByteArray> {
-    const CalibrationWrite write = internalPayload(link.window().get<InternalCalibrationBoxes>(), link.deviceConfig(),
+    const CalibrationWrite write = internalPayload(link.window().get<InternalCalibrationBoxes>(), link.device(),
                                                    kNetInternalSize, kLastNetInternalChannel);
     if (refused(link, write)) return std::nullopt;
     return write.payload;
@@ -488,54 +485,54 @@ std::optional<QByteArray> StoreInternalCalibration(OperationContext& link) {
 
 void DistributeZero(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeZero", true, [&] {
-    const AiPointValues points = decodeNetPoints(datagram, PointKind::Zero, link.deviceConfig());
-    storePoints(link.aiTables(), link.deviceRecord(), points);
+    const AiPointValues points = decodeNetPoints(datagram, PointKind::Zero, link.device());
+    storePoints(link.device(), link.device(), points);
     link.window().show(points);
   });
 }
 
 void DistributeFull(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeFull", true, [&] {
-    const AiPointValues points = decodeNetPoints(datagram, PointKind::Full, link.deviceConfig());
-    storePoints(link.aiTables(), link.deviceRecord(), points);
+    const AiPointValues points = decodeNetPoints(datagram, PointKind::Full, link.device());
+    storePoints(link.device(), link.device(), points);
     link.window().show(points);
   });
 }
 
 void DistriPrj(OperationContext& link, const QByteArray& datagram) {
-  distribute(link, "DistriPrj", true, [&] { link.window().show(decodeNetEngineering(datagram, link.deviceConfig())); });
+  distribute(link, "DistriPrj", true, [&] { link.window().show(decodeNetEngineering(datagram, link.device())); });
 }
 
 void DistributeADMeas(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeADMeas", true,
-             [&] { link.window().show(takeNetAdCodes(datagram, link.aiTables(), link.deviceConfig())); });
+             [&] { link.window().show(takeNetAdCodes(datagram, link.device(), link.device())); });
 }
 
 void DistributeTemMeas(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeTemMeas", true,
-             [&] { link.window().show(takeNetTemperatures(datagram, link.aiTables(), link.deviceConfig())); });
+             [&] { link.window().show(takeNetTemperatures(datagram, link.device(), link.device())); });
 }
 
 void DistributeVoltMeas(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeVoltMeas", true,
-             [&] { link.window().show(takeNetVoltages(datagram, link.aiTables(), link.deviceConfig())); });
+             [&] { link.window().show(takeNetVoltages(datagram, link.device(), link.device())); });
 }
 
 void DistributeDIDO(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeDIDO", false, [&] {
     link.window().show(
-        takeNetIoState(datagram, link.ioTables(), link.deviceRecord(), link.commandQueued(kDigitalOutputWrite)));
+        takeNetIoState(datagram, link.device(), link.device(), link.commandQueued(kDigitalOutputWrite)));
   });
 }
 
 void DistributeAIAlarm(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "DistributeAIAlarm", true,
-             [&] { link.window().show(decodeNetAlarm(datagram, link.deviceConfig())); });
+             [&] { link.window().show(decodeNetAlarm(datagram, link.device())); });
 }
 
 void DistributeInternalCalibration(OperationContext& link, const QByteArray& datagram) {
   distribute(link, "wsckR_W_DataArrival", true,
-             [&] { link.window().show(decodeNetInternal(datagram, link.deviceConfig())); });
+             [&] { link.window().show(decodeNetInternal(datagram, link.device())); });
 }
 
 }  // namespace qlnf

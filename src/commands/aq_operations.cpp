@@ -7,7 +7,7 @@
 #include "commands/aq_outputs.h"
 #include "commands/aq_types.h"
 #include "commands/read_requests.h"
-#include "common/device_configuration.h"
+#include "common/device_state.h"
 #include "link/device_operation.h"
 #include "link/operation_context.h"
 
@@ -24,7 +24,7 @@ std::optional<SerialRequest> framed(const std::optional<QByteArray>& block, uint
 
 // The status text of a reply on a device with AQ channels; false without.
 bool acknowledge(OperationContext& link, const char16_t* text) {
-  if (link.deviceConfig().AqMaxIndex < 0) return false;
+  if (link.device().AqMaxIndex < 0) return false;
   link.setStatus(QString::fromUtf16(text));
   return true;
 }

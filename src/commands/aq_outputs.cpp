@@ -1,13 +1,8 @@
 #include "commands/aq_outputs.h"
 
-#include "common/aq_tables.h"
 #include "common/bytes.h"
-#include "common/device_configuration.h"
-#include "common/device_record.h"
-#include "common/device_system_info.h"
-#include "common/io_tables.h"
+#include "common/device_state.h"
 #include "common/numbers.h"
-#include "common/operator_modes.h"
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "link/aq_full_scale_pass.h"
@@ -153,7 +148,7 @@ namespace {
 std::optional<QByteArray> outputBlock(OperationContext& link, const QString& procedure, int slots) {
   std::optional<QByteArray> block;
   trapErrors(procedure, [&] {
-    block = aqOutputBlock(link.aqTables().AqSetPoints, link.deviceConfig().AqMaxIndex, slots, link.ioTables().AqValues);
+    block = aqOutputBlock(link.device().AqSetPoints, link.device().AqMaxIndex, slots, link.device().AqValues);
   });
   return block;
 }
@@ -167,14 +162,14 @@ std::optional<QByteArray> StoreAO(OperationContext& link) { return outputBlock(l
 std::optional<QByteArray> WriteOutAQ(OperationContext& link) {
   std::optional<QByteArray> block;
   trapErrors(QStringLiteral("WriteOutAQ(Form1)"), [&] {
-    block = nextAqZeroFullBlock(link, link.operatorModes().AqZeroFullWritePending, link.window().get<AqPanelValues>(),
-                                link.deviceConfig().AqMaxIndex, link.deviceInfo().DeviceTypeCode);
+    block = nextAqZeroFullBlock(link, link.device().AqZeroFullWritePending, link.window().get<AqPanelValues>(),
+                                link.device().AqMaxIndex, link.device().SysInfo.DeviceTypeCode);
   });
   return block;
 }
 
 void DistributeAQZeroFull(OperationContext& link, const QByteArray& reply, Transport transport) {
-  const DeviceRecord& d = link.deviceRecord();
+  const DeviceState& d = link.device();
   if (d.AqMaxIndex < 0) return;
   trapErrors(QStringLiteral("DistributeAQZeroFull(Form1)"), [&] {
     const AqPanelValues panel = link.window().get<AqPanelValues>();

@@ -1,11 +1,8 @@
 #include "commands/aq_types.h"
 
 #include "commands/aq_outputs.h"
-#include "common/aq_tables.h"
 #include "common/bytes.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "common/vberror.h"
@@ -130,25 +127,25 @@ std::optional<QByteArray> trapped(const QString& procedure, Build build) {
 }  // namespace
 
 std::optional<QByteArray> WriteAQType(OperationContext& link) {
-  return trapped(QStringLiteral("WriteAQType(Form1)"), [&] { return aqTypeBlock(link.aqTables().AqTypes); });
+  return trapped(QStringLiteral("WriteAQType(Form1)"), [&] { return aqTypeBlock(link.device().AqTypes); });
 }
 
 std::optional<QByteArray> WriteAQDQState(OperationContext& link) {
-  return trapped(QStringLiteral("WriteAQDQState(Form1)"), [&] { return aqDqStateBits(link.aqTables().AqDqStates); });
+  return trapped(QStringLiteral("WriteAQDQState(Form1)"), [&] { return aqDqStateBits(link.device().AqDqStates); });
 }
 
 std::optional<QByteArray> SetAQPrjval(OperationContext& link) {
   return trapped(QStringLiteral("SetAQPrjval(Form1)"),
-                 [&] { return aqCalibrationBlock(link.deviceInfo().AqCalibration, 16); });
+                 [&] { return aqCalibrationBlock(link.device().SysInfo.AqCalibration, 16); });
 }
 
 std::optional<QByteArray> StorAQPrj(OperationContext& link) {
   return trapped(QStringLiteral("StorAQPrj(Form1)"),
-                 [&] { return aqCalibrationBlock(link.deviceInfo().AqCalibration, 8); });
+                 [&] { return aqCalibrationBlock(link.device().SysInfo.AqCalibration, 8); });
 }
 
 void DistributeAQType(OperationContext& link, const QByteArray& reply, Transport transport) {
-  const int aqMax = link.deviceConfig().AqMaxIndex;
+  const int aqMax = link.device().AqMaxIndex;
   if (aqMax < 0) return;
   trapErrors(QStringLiteral("DistributeAQType(Form1)"), [&] {
     // Over the network the calibration values come with the system
@@ -159,33 +156,33 @@ void DistributeAQType(OperationContext& link, const QByteArray& reply, Transport
 }
 
 void DistributeAQDQState(OperationContext& link, const QByteArray& reply, Transport transport) {
-  const int16_t aqMax = link.deviceConfig().AqMaxIndex;
+  const int16_t aqMax = link.device().AqMaxIndex;
   if (aqMax < 0) return;
   trapErrors(QStringLiteral("DistributeAQDQState(Form1)"), [&] {
     const uint8_t bits = u8(aqReplyData(reply, transport), 0);
     const AqPanelValues panel = link.window().get<AqPanelValues>();
-    link.window().show(decodeAqDqStates(bits, panel.cmdDQ3Enabled, aqMax, link.aqTables().AqDqStates));
+    link.window().show(decodeAqDqStates(bits, panel.cmdDQ3Enabled, aqMax, link.device().AqDqStates));
   });
 }
 
 void AqTypesWritten(OperationContext& link) {
-  if (link.deviceConfig().AqMaxIndex < 0) return;
-  OperatorModes& modes = link.operatorModes();
-  if (modes.SuppressAqDqChange != 0) {
-    modes.SuppressAqDqChange = 0;
+  DeviceState& device = link.device();
+  if (device.AqMaxIndex < 0) return;
+  if (device.SuppressAqDqChange != 0) {
+    device.SuppressAqDqChange = 0;
     return;
   }
   SetAQDQChange(link);
 }
 
 void AqDqStatesWritten(OperationContext& link) {
-  const int16_t aqMax = link.deviceConfig().AqMaxIndex;
+  const int16_t aqMax = link.device().AqMaxIndex;
   if (aqMax < 0) return;
-  link.window().show(aqDqColoursOf(link.aqTables().AqDqStates, aqMax));
+  link.window().show(aqDqColoursOf(link.device().AqDqStates, aqMax));
 }
 
 void SetAQDQChange(OperationContext& link) {
-  const AqDqLayout layout = aqDqLayoutOf(link.window().get<AqPanelValues>().ComboType2, link.deviceConfig().AqMaxIndex);
+  const AqDqLayout layout = aqDqLayoutOf(link.window().get<AqPanelValues>().ComboType2, link.device().AqMaxIndex);
   link.window().show(layout);
   queueAqDqStateRead(link);
   // Pushed last, the zero/full read runs before the state read.

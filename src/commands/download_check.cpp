@@ -15,10 +15,7 @@
 #include "commands/identity_records.h"
 #include "commands/sysparam_record.h"
 #include "commands/sysparam_window.h"
-#include "common/ai_tables.h"
-#include "common/device_configuration.h"
-#include "common/device_record.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/numbers.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
@@ -49,17 +46,17 @@ QString channelKey(int n, const char16_t* tail) { return QString::number(n) + QS
 
 std::optional<RefusedDownloadValue> refusedPoints(OperationContext& link, bool serial) {
   const AiPointBoxes boxes = link.window().get<AiPointBoxes>();
-  const DeviceRecord& record = link.deviceRecord();
+  const DeviceState& device = link.device();
   auto convert = [&](PointKind kind, const AiPointBoxes& b) {
-    AiTables scratch = link.aiTables();
-    if (serial) pointWriteRequest(kind, b, scratch, record);
-    else pointWriteBlock(kind, b, scratch, record);
+    AiTables scratch = link.device();
+    if (serial) pointWriteRequest(kind, b, scratch, device);
+    else pointWriteBlock(kind, b, scratch, device);
   };
   const int last = serial ? kAiChannels - 1 : kLastNetPointChannel;
   for (const PointKind kind : {PointKind::Zero, PointKind::Full}) {
     if (!raises([&] { convert(kind, boxes); })) continue;
     const auto& texts = kind == PointKind::Zero ? boxes.zero : boxes.full;
-    for (const int i : channelsInSet(record, 0, last)) {
+    for (const int i : channelsInSet(device, 0, last)) {
       AiPointBoxes one;
       one.zero.fill(kTaken);
       one.full.fill(kTaken);
@@ -74,16 +71,16 @@ std::optional<RefusedDownloadValue> refusedPoints(OperationContext& link, bool s
 
 std::optional<RefusedDownloadValue> refusedAlarmLimits(OperationContext& link) {
   const AlarmLimitBoxes boxes = link.window().get<AlarmLimitBoxes>();
-  const DeviceConfiguration& config = link.deviceConfig();
-  if (!raises([&] { alarmLimitBlock(boxes, config); })) return std::nullopt;
-  for (int i = 0; i <= std::min<int>(config.AiMaxIndex, 12); ++i) {
+  const DeviceState& device = link.device();
+  if (!raises([&] { alarmLimitBlock(boxes, device); })) return std::nullopt;
+  for (int i = 0; i <= std::min<int>(device.AiMaxIndex, 12); ++i) {
     for (const bool upper : {true, false}) {
       AlarmLimitBoxes one;
       one.txt_AIUp.fill(kTaken);
       one.txt_AIDown.fill(kTaken);
       const QString& text = (upper ? boxes.txt_AIUp : boxes.txt_AIDown)[static_cast<size_t>(i)];
       (upper ? one.txt_AIUp : one.txt_AIDown)[static_cast<size_t>(i)] = text;
-      if (raises([&] { alarmLimitBlock(one, config); }))
+      if (raises([&] { alarmLimitBlock(one, device); }))
         return RefusedDownloadValue{channelKey(i, upper ? u"路AI上限报警值" : u"路AI下限报警值"), text};
     }
   }
@@ -93,8 +90,8 @@ std::optional<RefusedDownloadValue> refusedAlarmLimits(OperationContext& link) {
 std::optional<RefusedDownloadValue> refusedInternalCalibration(OperationContext& link, bool serial) {
   const InternalCalibrationBoxes boxes = link.window().get<InternalCalibrationBoxes>();
   const CalibrationWrite write =
-      serial ? internalPayload(boxes, link.deviceConfig(), kSerialInternalSize, kLastSerialInternalChannel)
-             : internalPayload(boxes, link.deviceConfig(), kNetInternalSize, kLastNetInternalChannel);
+      serial ? internalPayload(boxes, link.device(), kSerialInternalSize, kLastSerialInternalChannel)
+             : internalPayload(boxes, link.device(), kNetInternalSize, kLastNetInternalChannel);
   if (!write.refusal) return std::nullopt;
   const int n = write.refusal->channel;
   return RefusedDownloadValue{channelKey(n, u"路AI内部校准值"), boxes.txt_LeiCkeck[static_cast<size_t>(n)]};
@@ -103,8 +100,8 @@ std::optional<RefusedDownloadValue> refusedInternalCalibration(OperationContext&
 // Both passes of the download's AQ zero/full pair.
 std::optional<RefusedDownloadValue> refusedAqZeroFull(OperationContext& link) {
   const AqPanelValues panel = link.window().get<AqPanelValues>();
-  const int aqMax = link.deviceConfig().AqMaxIndex;
-  const uint8_t type = link.deviceInfo().DeviceTypeCode;
+  const int aqMax = link.device().AqMaxIndex;
+  const uint8_t type = link.device().SysInfo.DeviceTypeCode;
   for (const uint8_t mode : {uint8_t{2}, uint8_t{3}}) {
     if (!raises([&] { aqZeroFullBlock(mode, panel, aqMax, type); })) continue;
     for (int j = 0; j <= std::min(aqMax, kAqChannelLimit - 1); ++j) {
@@ -130,17 +127,17 @@ std::optional<RefusedDownloadValue> refusedAqZeroFull(OperationContext& link) {
 // AQ type lists. (The alarm limits are the limit write's check; the MAC
 // boxes the MAC panel's.)
 std::optional<RefusedDownloadValue> refusedLongRecordValues(OperationContext& link) {
-  if (!UsesLongSystemParameterRecord(link.deviceInfo())) return std::nullopt;
+  if (!UsesLongSystemParameterRecord(link.device().SysInfo)) return std::nullopt;
   const SysParamWindow window = link.window().get<SysParamWindow>();
-  const DeviceConfiguration& config = link.deviceConfig();
-  if (config.AiMaxIndex >= 0) {
-    for (const int i : channelsInSet(config, 0, kAiChannels - 1)) {
+  const DeviceState& device = link.device();
+  if (device.AiMaxIndex >= 0) {
+    for (const int i : channelsInSet(device, 0, kAiChannels - 1)) {
       const QString& text = window.prjTxt[static_cast<size_t>(i)];
       const bool fits = isNumeric(text) && !raises([&] { toInt16(strictNumber(text)); });  // as calibrationValue
       if (!fits) return RefusedDownloadValue{channelKey(i, u"路AI工程校准值"), text};
     }
-    for (int i = 0; i <= std::min<int>(config.AiMaxIndex, 12); ++i) {
-      if (!config.inChannelSet(i)) continue;
+    for (int i = 0; i <= std::min<int>(device.AiMaxIndex, 12); ++i) {
+      if (!device.inChannelSet(i)) continue;
       for (const bool upper : {true, false}) {
         const QString& text = (upper ? window.txt_AIUp : window.txt_AIDown)[static_cast<size_t>(i)];
         if (raises([&] { toInt16(roundHalfEven(leadingNumber(text))); }))
@@ -148,7 +145,7 @@ std::optional<RefusedDownloadValue> refusedLongRecordValues(OperationContext& li
       }
     }
   }
-  for (int j = 0; j <= std::min<int>(config.AqMaxIndex, kAqChannelLimit - 1); ++j)
+  for (int j = 0; j <= std::min<int>(device.AqMaxIndex, kAqChannelLimit - 1); ++j)
     if (window.ComboType2[static_cast<size_t>(j)] < 0) return RefusedDownloadValue{channelKey(j, u"号AQ通道类型"), QString()};
   return std::nullopt;
 }
@@ -168,12 +165,12 @@ std::optional<RefusedDownloadValue> refusedDownloadValue(OperationContext& link,
       return;
     }
     if (!serial && (refused = refusedLongRecordValues(link))) return;
-    if (link.deviceConfig().AiMaxIndex >= 0) {
+    if (link.device().AiMaxIndex >= 0) {
       if ((refused = refusedPoints(link, serial))) return;
       if ((refused = refusedAlarmLimits(link))) return;
       if ((refused = refusedInternalCalibration(link, serial))) return;
     }
-    if (link.deviceConfig().AqMaxIndex >= 0) refused = refusedAqZeroFull(link);
+    if (link.device().AqMaxIndex >= 0) refused = refusedAqZeroFull(link);
   });
   if (!checked && !refused) refused = RefusedDownloadValue{QStringLiteral("窗口参数"), QString()};
   return refused;

@@ -10,7 +10,7 @@
 #include "commands/network_settings_records.h"
 #include "commands/read_requests.h"
 #include "common/bytes.h"
-#include "common/device_record.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/trap.h"
 #include "link/device_operation.h"
@@ -212,7 +212,7 @@ void distributeWeekday(OperationContext& link, const QByteArray& datagram) {
 // 10010/2: shown, or kept for the identity write that follows a flagged
 // read, which then ends its wait.
 void identityRead(OperationContext& link, const QByteArray& datagram) {
-  const IdentityReadOutcome outcome = IdentityRead(datagram, link.deviceRecord());
+  const IdentityReadOutcome outcome = IdentityRead(datagram, link.device());
   switch (outcome.kind) {
     case IdentityReadOutcome::Ignored:
       break;
@@ -230,7 +230,7 @@ void identityRead(OperationContext& link, const QByteArray& datagram) {
 // and PD tag; a PD tag too long is refused as over the serial line.
 std::optional<QByteArray> storePdTag(OperationContext& link) {
   return block("StorePDTag", [&]() -> std::optional<QByteArray> {
-    const IdentityBuild build = StorePDTag(link.window().get<IdentityTexts>(), link.deviceRecord());
+    const IdentityBuild build = StorePDTag(link.window().get<IdentityTexts>(), link.device());
     if (build.status) link.setStatus(*build.status);
     if (build.message) {
       link.window().show(PdTagRefused{});
@@ -342,7 +342,7 @@ std::optional<QByteArray> storePdTag(OperationContext& link) {
      .net = Read,
      .service = 10010,
      .item = 2,
-     .waitsWhen = [](OperationContext& link) { return link.deviceRecord().PdTagToPayload != 0; }},
+     .waitsWhen = [](OperationContext& link) { return link.device().PdTagToPayload != 0; }},
     {.transport = Network,
      .number = 102,
      .waitMs = 5000,

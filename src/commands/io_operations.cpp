@@ -5,7 +5,7 @@
 #include "commands/io_records.h"
 #include "commands/read_requests.h"
 #include "common/bytes.h"
-#include "common/device_configuration.h"
+#include "common/device_state.h"
 #include "common/trap.h"
 #include "link/device_operation.h"
 #include "link/operation_context.h"
@@ -47,7 +47,7 @@ void ramTestReply(OperationContext& link, const QByteArray& frame) {
 std::optional<SerialRequest> writeRunStop(OperationContext& link) {
   std::optional<SerialRequest> request;
   trapErrors(QStringLiteral("WriteRunStop(Form1)"), [&] {
-    const uint8_t run = WriteRunStop(link.window().get<RunButtonState>(), link.deviceRecord());
+    const uint8_t run = WriteRunStop(link.window().get<RunButtonState>(), link.device());
     request = SerialRequest{49, QByteArray(1, static_cast<char>(run)), 8};
   });
   return request;
@@ -58,12 +58,12 @@ std::optional<SerialRequest> writeRunStop(OperationContext& link) {
      .waitMs = 5000,
      .status = u"正在写入DO数据，请等待",
      .name = u"写DO数据",
-     .build = [](OperationContext& link) -> std::optional<SerialRequest> { return WriteDo(link.ioTables()); },
+     .build = [](OperationContext& link) -> std::optional<SerialRequest> { return WriteDo(link.device()); },
      .replyCode = 14,
      .successText = u"设置DO值成功",
      .completesFirst = true,
      .reply = [](OperationContext& link, const QByteArray&) {
-       link.window().show(DoButtonsFromStates(link.ioTables(), link.deviceConfig().DqMaxIndex));
+       link.window().show(DoButtonsFromStates(link.device(), link.device().DqMaxIndex));
      }},
     {.number = 23,
      .waitMs = 2000,
@@ -73,13 +73,13 @@ std::optional<SerialRequest> writeRunStop(OperationContext& link) {
      .replyCode = 23,
      .successText = u"读出小灯状态",
      .reply = [](OperationContext& link, const QByteArray& frame) {
-       link.window().show(ReadLightStateReply(frame, link.ioTables()));
+       link.window().show(ReadLightStateReply(frame, link.device()));
      }},
     {.number = 24,
      .waitMs = 2000,
      .status = u"正在写入小灯状态",
      .name = u"写小灯状态",
-     .build = [](OperationContext& link) -> std::optional<SerialRequest> { return WriteLightState(link.ioTables()); },
+     .build = [](OperationContext& link) -> std::optional<SerialRequest> { return WriteLightState(link.device()); },
      .replyCode = 24,
      .successText = u"写入小灯状态成功",
      .completesFirst = true},
@@ -117,7 +117,7 @@ std::optional<SerialRequest> writeRunStop(OperationContext& link) {
      .successText = u"启动成功",
      .completesFirst = true,
      .reply = [](OperationContext& link, const QByteArray&) {
-       if (const auto shown = RunStopReply(link.deviceRecord())) link.window().show(*shown);
+       if (const auto shown = RunStopReply(link.device())) link.window().show(*shown);
      }},
     {.number = 99,
      .waitMs = 1000,
@@ -143,12 +143,12 @@ constexpr qsizetype kRamTestReplyLength = kNetworkDataAt + 1;
 
 // The DO buttons after a DO write: the table as it was sent, not the reply.
 void showOutputButtons(OperationContext& link, const QByteArray&) {
-  link.window().show(DoButtonsFromStates(link.ioTables(), link.deviceConfig().DqMaxIndex));
+  link.window().show(DoButtonsFromStates(link.device(), link.device().DqMaxIndex));
 }
 
 // The run button shows what the run request asked for.
 void showRunState(OperationContext& link, const QByteArray&) {
-  if (const auto shown = RunStopReply(link.deviceRecord())) link.window().show(*shown);
+  if (const auto shown = RunStopReply(link.device())) link.window().show(*shown);
 }
 
 void setWatchdog(OperationContext& link, int ms) {
@@ -160,7 +160,7 @@ void setWatchdog(OperationContext& link, int ms) {
 std::optional<QByteArray> writeRunStopBlock(OperationContext& link) {
   std::optional<QByteArray> block;
   trapErrors(QStringLiteral("WriteRunStop(Form1)"), [&] {
-    block = QByteArray(1, static_cast<char>(WriteRunStop(link.window().get<RunButtonState>(), link.deviceRecord())));
+    block = QByteArray(1, static_cast<char>(WriteRunStop(link.window().get<RunButtonState>(), link.device())));
   });
   return block;
 }
@@ -176,7 +176,7 @@ std::optional<QByteArray> writeRunStopBlock(OperationContext& link) {
      .net = Write,
      .service = 10003,
      .item = 14,
-     .payload = [](OperationContext& link) -> std::optional<QByteArray> { return StoreDOstate(link.ioTables()); },
+     .payload = [](OperationContext& link) -> std::optional<QByteArray> { return StoreDOstate(link.device()); },
      .completion = First},
     {.transport = Network,
      .number = 23,
@@ -184,7 +184,7 @@ std::optional<QByteArray> writeRunStopBlock(OperationContext& link) {
      .successText = u"读小灯状态成功",
      .reply =
          [](OperationContext& link, const QByteArray& datagram) {
-           if (const auto shown = DistributeLightState(datagram, link.ioTables())) link.window().show(*shown);
+           if (const auto shown = DistributeLightState(datagram, link.device())) link.window().show(*shown);
          },
      .net = Read,
      .service = 10003,
@@ -199,7 +199,7 @@ std::optional<QByteArray> writeRunStopBlock(OperationContext& link) {
      .net = Write,
      .service = 10003,
      .item = 12,
-     .payload = [](OperationContext& link) -> std::optional<QByteArray> { return StoreLightState(link.ioTables()); },
+     .payload = [](OperationContext& link) -> std::optional<QByteArray> { return StoreLightState(link.device()); },
      .completion = After},
     // The areas' colours, then the watchdog back at 5000 ms.
     {.transport = Network,

@@ -5,6 +5,7 @@
 // reply keeps only its text and completion. The ZigBee block is decoded and
 // built here, into and from the ZigBee variables.
 #include "commands/zigbee_block.h"
+#include "common/device_state.h"
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "link/device_operation.h"
@@ -26,7 +27,7 @@ void zigbeeReply(OperationContext& link, const QByteArray& datagram) {
     link.setStatus(kZigbeeReplyUnusable);
     throw TrappedError::subscript();
   }
-  decodeZigbeeBlock(datagram, 12, link.zigbeeParameters());
+  decodeZigbeeBlock(datagram, 12, link.device().Zigbee);
 }
 
 // Command 177: the block and 8 zero bytes; nothing when the device number
@@ -34,7 +35,7 @@ void zigbeeReply(OperationContext& link, const QByteArray& datagram) {
 std::optional<QByteArray> WriteZigbeeParam(OperationContext& link) {
   std::optional<QByteArray> block;
   trapErrors(QStringLiteral("WriteZigbeeParam(Form1)"), [&] {
-    block = zigbeeBlock(link.zigbeeParameters()) + QByteArray(kZigbeeWriteBlockLength - kZigbeeBlockLength, '\0');
+    block = zigbeeBlock(link.device().Zigbee) + QByteArray(kZigbeeWriteBlockLength - kZigbeeBlockLength, '\0');
   });
   return block;
 }

@@ -5,6 +5,7 @@
 #include "commands/read_requests.h"
 #include "commands/zigbee_block.h"
 #include "common/bytes.h"
+#include "common/device_state.h"
 #include "common/vberror.h"
 #include "link/device_operation.h"
 #include "link/operation_context.h"
@@ -20,7 +21,7 @@ void zigbeeSerialReply(OperationContext& link, const QByteArray& frame) {
     link.setStatus(kZigbeeReplyUnusable);
     throw TrappedError::subscript();
   }
-  decodeZigbeeBlock(frame, 3, link.zigbeeParameters());
+  decodeZigbeeBlock(frame, 3, link.device().Zigbee);
 }
 
 // Code 65: the link test's result.

@@ -5,8 +5,7 @@
 #include "commands/ai_measurement.h"
 #include "commands/ai_operations.h"
 #include "commands/read_requests.h"
-#include "common/device_configuration.h"
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "link/device_operation.h"
 #include "link/operation_context.h"
 #include "link/window_port.h"
@@ -19,9 +18,9 @@ namespace {
 // the A/D table whatever the device has.
 template <AiLiveValues (*Take)(const QByteArray&, AiTables&, const DeviceConfiguration&)>
 void showLiveValues(OperationContext& link, const QByteArray& frame, const char16_t* text, bool needsAi) {
-  if (needsAi && link.deviceConfig().AiMaxIndex < 0) return;
+  if (needsAi && link.device().AiMaxIndex < 0) return;
   link.setStatus(QString::fromUtf16(text));
-  link.window().show(Take(frame, link.aiTables(), link.deviceConfig()));
+  link.window().show(Take(frame, link.device(), link.device()));
 }
 
 // Code 13: what was gathered before an index beyond a table is shown all
@@ -30,7 +29,7 @@ void ioStateReply(OperationContext& link, const QByteArray& frame) {
   link.setStatus(QStringLiteral("读入IO数值成功"));
   IoStateDisplay shown;
   try {
-    takeSerialIoState(frame, link.ioTables(), link.deviceRecord(), shown, link.commandQueued(kDigitalOutputWrite));
+    takeSerialIoState(frame, link.device(), link.device(), shown, link.commandQueued(kDigitalOutputWrite));
   } catch (...) {
     link.window().show(shown);
     throw;
@@ -45,7 +44,7 @@ void ioStateReply(OperationContext& link, const QByteArray& frame) {
      .guard = ChannelGuard::Ai,
      .waitMs = 3000,
      .status = u"读AD转换码",
-     .build = [](OperationContext& link) { return ReadData(link, link.operatorModes().MeasurementKind); },
+     .build = [](OperationContext& link) { return ReadData(link, link.device().MeasurementKind); },
      .pollWithoutChannels = kSerialPoll,
      .replyCode = 8,
      .reply =
@@ -55,7 +54,7 @@ void ioStateReply(OperationContext& link, const QByteArray& frame) {
     {.number = kSerialPoll,
      .waitMs = 5000,
      .status = u"读IO状态",
-     .build = [](OperationContext& link) { return ReadDIDO(link, link.deviceConfig()); },
+     .build = [](OperationContext& link) { return ReadDIDO(link, link.device()); },
      .replyCode = 13,
      .reply = ioStateReply},
     {.replyCode = 9,
@@ -79,7 +78,7 @@ constexpr auto Read = NetKind::Read;
 // the I/O state alone on a device without AI channels.
 bool circularRead(OperationContext& link) {
   const std::optional<int32_t> item =
-      CircularRead(link.circularReadToggle(), link.deviceConfig(), link.operatorModes().MeasurementKind);
+      CircularRead(link.circularReadToggle(), link.device(), link.device().MeasurementKind);
   if (!item) return false;
   link.selectRead(10003, *item, 0);
   return true;

@@ -8,8 +8,7 @@
 #include "commands/sysinfo_record.h"
 #include "commands/sysparam_record.h"
 #include "common/bytes.h"
-#include "common/device_record.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
@@ -28,7 +27,7 @@ constexpr int16_t kReadAiMixedZeroFull = 89;
 // carries besides it and, when the record is whole, the system information.
 void systemInfoReply(OperationContext& link, const QByteArray& frame) {
   link.setStatus(QStringLiteral("取系统信息"));
-  DeviceRecord& device = link.deviceRecord();
+  DeviceState& device = link.device();
   const SysInfoExtras extras = SysInfoReplyCore(frame, link.transport().serial, device.SysInfo);
   if (extras.ioProtection) device.IoProtection = *extras.ioProtection;
   link.window().show(extras);
@@ -45,7 +44,7 @@ void systemInfoReply(OperationContext& link, const QByteArray& frame) {
 std::optional<SerialRequest> setSysInfo(OperationContext& link) {
   std::optional<SerialRequest> request;
   trapErrors(QStringLiteral("SetSysInfo(Form1)"), [&] {
-    const DeviceRecord& d = link.deviceRecord();
+    const DeviceState& d = link.device();
     const RecordBuild build = SetSysInfoCore(link.window().get<SysParamWindow>(), d.SysInfo, d, d.IoProtection);
     link.window().show(build);
     if (build.complete) request = SerialRequest{kSysParamWriteCode, build.bytes, kSysParamReplyLength};
@@ -57,7 +56,7 @@ template <class Core>
 std::optional<QByteArray> storeNetworkBlock(OperationContext& link, const char* procedure, Core core) {
   std::optional<QByteArray> block;
   trapErrors(QString::fromLatin1(procedure) + QStringLiteral("(Form1)"), [&] {
-    const DeviceRecord& d = link.deviceRecord();
+    const DeviceState& d = link.device();
     const RecordBuild build = core(link.window().get<SysParamWindow>(), d.SysInfo, d);
     link.window().show(build);
     if (build.complete) block = build.bytes;
@@ -81,12 +80,12 @@ void restoreDefaultsReply(OperationContext& link, const QByteArray&) {
 }
 
 std::optional<SerialRequest> restoreSelected(OperationContext& link) {
-  return SerialRequest{56, RestoreSelection(link.deviceRecord().RestoreGroupMask), 7};
+  return SerialRequest{56, RestoreSelection(link.device().RestoreGroupMask), 7};
 }
 
 std::optional<SerialRequest> sendModelCode(OperationContext& link) {
   QByteArray payload(2, '\0');
-  put16(payload, 0, link.deviceRecord().ModelCode);
+  put16(payload, 0, link.device().ModelCode);
   return SerialRequest{100, payload, 9};
 }
 
@@ -141,13 +140,13 @@ constexpr qsizetype kNetSysInfoReplyLength = 12 + 102;
 // 10003/1: the record into SysInfo; the window shows what it carries
 // besides, then the system information.
 void distributeSysParam(OperationContext& link, const QByteArray& datagram) {
-  link.window().show(DistributeSysParamCore(datagram, link.deviceInfo()));
+  link.window().show(DistributeSysParamCore(datagram, link.device().SysInfo));
 }
 
 // Command 4: the long record for the devices that take it (by type and by
 // the firmware version the tick found), else the short one.
 std::optional<QByteArray> storeSystemParameters(OperationContext& link) {
-  DeviceSystemInfo info = link.deviceInfo();
+  DeviceSystemInfo info = link.device().SysInfo;
   info.FirmwareVersion = link.tickFirmwareVersion();
   return UsesLongSystemParameterRecord(info) ? StoreSysInfoFix(link) : StoreSysInfo(link);
 }
@@ -180,7 +179,7 @@ std::optional<QByteArray> storeSystemParameters(OperationContext& link) {
      .net = Write,
      .service = 10003,
      .item = 28,
-     .payload = [](OperationContext& link) -> std::optional<QByteArray> { return ResumeParam_E(link.deviceRecord()); },
+     .payload = [](OperationContext& link) -> std::optional<QByteArray> { return ResumeParam_E(link.device()); },
      .completion = After},
 });
 

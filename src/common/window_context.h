@@ -8,8 +8,6 @@
 #include <QString>
 #include <functional>
 
-#include "common/device_areas.h"
-
 class QWidget;
 
 namespace qlnf {
@@ -19,6 +17,7 @@ class PagePort;
 class StationPort;
 class Platform;
 struct AqStationState;
+struct DeviceState;
 struct ProductionState;
 struct TransportChoice;
 
@@ -28,7 +27,7 @@ struct WindowContext {
   PagePort& link;
   StationPort& station;
   Platform& platform;
-  DeviceAreas device;
+  DeviceState& device;
   ProductionState& production;
   AqStationState& aqStation;
   const TransportChoice& transport;

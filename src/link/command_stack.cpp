@@ -1,6 +1,6 @@
 // The push, replace and empty protocol of the command stack.
+#include "common/device_state.h"
 #include "common/errorlog.h"
-#include "common/operator_modes.h"
 #include "common/trap.h"
 #include "link/device_link.h"
 #include "link/link_state.h"
@@ -27,7 +27,7 @@ TaskStackView DeviceLink::commandStack() const {
 // may turn a later zero/full command into a write.
 void DeviceLink::dropQueuedPairs() {
   state_.AqFullScale = {};
-  operatorModes().AqZeroFullWritePending = 0;
+  device_.AqZeroFullWritePending = 0;
 }
 
 bool DeviceLink::pushCommand(int16_t command, const QString& procedure) {

@@ -28,15 +28,8 @@ DeviceLink::DeviceLink(Platform& platform, LinkHost host, const TransportChoice&
       device_(device),
       production_(production),
       aqStation_(aqStation),
-      stateStore_(std::make_unique<LinkState>()),
-      state_(*stateStore_),
-      deviceListStore_(std::make_unique<QList<DeviceListEntry>>()),
-      DeviceList(*deviceListStore_),
-      window_(std::make_unique<WindowPort>()),
-      datagramRefusals_(
-          std::make_unique<LogThrottle>(QStringLiteral("wsckR_W_DataArrival(Form1)"), [this] { return clockMs(); })),
-      announcementRefusals_(std::make_unique<LogThrottle>(QStringLiteral("wsckdevicequery_DataArrival(Form1)"),
-                                                          [this] { return clockMs(); })) {
+      datagramRefusals_(QStringLiteral("wsckR_W_DataArrival(Form1)"), [this] { return clockMs(); }),
+      announcementRefusals_(QStringLiteral("wsckdevicequery_DataArrival(Form1)"), [this] { return clockMs(); }) {
   clockNow = [] { return QDateTime::currentDateTimeUtc(); };
   clockMs = [] {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -97,7 +90,6 @@ void DeviceLink::resetTimeoutCount() { state_.TimeoutCounter = 0; }
 void DeviceLink::setPollPace(int16_t milliseconds) { state_.PollInterval = milliseconds; }
 void DeviceLink::setComPortIndex(int16_t index) { state_.ComPortIndex = index; }
 Dialogs& DeviceLink::dialogs() { return platform_.dialogs(); }
-WindowPort& DeviceLink::window() { return *window_; }
 void DeviceLink::setRequestIndex(int32_t index) { state_.RequestIndex = index; }
 bool DeviceLink::commandStackFull() const { return commandStack().full(); }
 bool DeviceLink::netReplyExpected() const { return state().NetReplyExpected; }

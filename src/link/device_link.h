@@ -9,10 +9,6 @@
 // face of it (LinkControl to start, stop and pace the work, OperationContext
 // for the rows, PagePort for a page, StationPort for the AQ station) and the
 // main window the named methods below.
-//
-// This header is included wherever the link is built or driven, so it names
-// the link's parts without their definitions: a file that reaches into one
-// of them includes that part's own header.
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -28,16 +24,19 @@
 #include <optional>
 #include <span>
 
+#include "common/log_throttle.h"
+#include "link/device_list.h"
 #include "link/link_control.h"
 #include "link/link_host.h"
+#include "link/link_state.h"
 #include "link/operation_context.h"
 #include "link/page_port.h"
 #include "link/station_port.h"
+#include "link/window_port.h"
 
 namespace qlnf {
 
 class BlockPage;
-class LogThrottle;
 class Platform;
 class ReplyTaker;
 class SerialPort;
@@ -46,12 +45,9 @@ class TaskStackView;
 class Timer;
 class UdpSocket;
 class UpgradeStepTaker;
-class WindowPort;
 struct AqStationState;
-struct DeviceListEntry;
 struct DeviceOperation;
 struct DeviceState;
-struct LinkState;
 struct NetRequestWords;
 struct ProductionState;
 struct SentNetRequest;
@@ -87,7 +83,7 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   AqStationState& aqStation() { return aqStation_; }
   const TransportChoice& transport() const override { return transport_; }
   Dialogs& dialogs() override;
-  WindowPort& window() override;
+  WindowPort& window() override { return window_; }
 
   // ---------------------------------------------------------------- starting, stopping, pacing
   // Serial: opens the chosen port at 9600,N,8,1 (raising TrappedError with
@@ -405,14 +401,8 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   DeviceState& device_;
   ProductionState& production_;
   AqStationState& aqStation_;
-  // The state lives apart so that its layout is the link's own files'
-  // business; `state_` names it for the life of the link.
-  std::unique_ptr<LinkState> stateStore_;
-  LinkState& state_;
-  // Held apart, as the state is, so that the entry's header stays with the
-  // files that read entries.
-  std::unique_ptr<QList<DeviceListEntry>> deviceListStore_;
-  QList<DeviceListEntry>& DeviceList;
+  LinkState state_;
+  QList<DeviceListEntry> DeviceList;
   std::function<QDateTime()> clockNow;
   std::function<qint64()> clockMs;
 
@@ -423,13 +413,13 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   std::unique_ptr<Timer> Timer2;               // reply time-out
   std::unique_ptr<Timer> timMscon;             // receive watchdog
   std::unique_ptr<Timer> Sleep_Timer;          // pause
-  std::unique_ptr<WindowPort> window_;
+  WindowPort window_;
   std::map<PageId, BlockPage*> pages_;
   ReplyTaker* replyTaker_ = nullptr;
   // DeviceList's positions by address (a.b.c.d as one number).
   QHash<quint32, qsizetype> deviceIndex_;
-  std::unique_ptr<LogThrottle> datagramRefusals_;
-  std::unique_ptr<LogThrottle> announcementRefusals_;
+  LogThrottle datagramRefusals_;
+  LogThrottle announcementRefusals_;
 };
 
 }  // namespace qlnf

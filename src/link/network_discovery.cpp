@@ -104,18 +104,18 @@ bool DeviceLink::acceptAnnouncement(const QByteArray& datagram, const QString& f
   const uint16_t port = u16(datagram, 87);
   // 0.0.0.0 marks the empty entry of the list; no device has it.
   if (address != fromHost || ip == Ip{}) {
-    announcementRefusals_->refuse(kAddressReason, fromHost + QLatin1Char('/') + address,
+    announcementRefusals_.refuse(kAddressReason, fromHost + QLatin1Char('/') + address,
                                  QStringLiteral("设备公告的地址%1不是发送方的地址%2，已忽略").arg(address, fromHost));
     return false;
   }
   if (port < kLowestDevicePort || port == kDiscoveryPort) {
-    announcementRefusals_->refuse(kPortReason, fromHost + QLatin1Char('/') + QString::number(port),
+    announcementRefusals_.refuse(kPortReason, fromHost + QLatin1Char('/') + QString::number(port),
                                  QStringLiteral("设备%1公告的端口%2不可用，已忽略").arg(address).arg(port));
     return false;
   }
   if (listedIndex(ip) < 0 && deviceIndex_.size() >= kMaxListedDevices) {
     // The list, not the sender, is at fault: one line, then the summaries.
-    announcementRefusals_->refuse(
+    announcementRefusals_.refuse(
         kListFullReason, QString(),
         QStringLiteral("设备列表已满（%1台），设备%2的公告已忽略").arg(kMaxListedDevices).arg(address));
     return false;
@@ -173,8 +173,8 @@ bool DeviceLink::ageDeviceList() {
 }
 
 void DeviceLink::flushRefusalSummaries() {
-  datagramRefusals_->flushDue();
-  announcementRefusals_->flushDue();
+  datagramRefusals_.flushDue();
+  announcementRefusals_.flushDue();
 }
 
 void DeviceLink::pickDevice(int index) {

@@ -9,7 +9,7 @@
 // unasked reply decodes, but ends no wait.
 #include "common/aq_station_state.h"
 #include "common/bytes.h"
-#include "common/device_configuration.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/log_throttle.h"
 #include "common/trap.h"
@@ -40,7 +40,7 @@ const QString kForeignReason = QStringLiteral("非当前设备的数据报");
 
 bool DeviceLink::acceptDeviceDatagram(const QString& fromHost, quint16 fromPort) {
   if (fromHost == wsckR_W->remoteHost() && fromPort == wsckR_W->remotePort()) return true;
-  datagramRefusals_->refuse(kForeignReason, fromHost,
+  datagramRefusals_.refuse(kForeignReason, fromHost,
                            QStringLiteral("忽略非当前设备的数据报：%1:%2").arg(fromHost).arg(fromPort));
   return false;
 }
@@ -98,7 +98,7 @@ void DeviceLink::wsckR_W_DataArrival(const QByteArray& datagram, const QString& 
     host_.status.showReplyCount(state_.NetReplyCounter);
     timMscon->setEnabled(false);
 
-    if (deviceConfig().AqMaxIndex >= 0 && (replyTaker_ || aqStation_.AqStationOpen != 0)) {
+    if (device_.AqMaxIndex >= 0 && (replyTaker_ || aqStation_.AqStationOpen != 0)) {
       if (replyTaker_) replyTaker_->takeDatagram(datagram);
       return;
     }

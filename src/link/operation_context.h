@@ -1,6 +1,6 @@
 #pragma once
 // What an operation row (device_operation.h) may do while the sequencer runs
-// it or a receiver hands it its reply: read and fill the device's areas, set
+// it or a receiver hands it its reply: read and fill the device's state, set
 // the request's selectors, keep its own alternations and two-pass steps,
 // queue commands, tell the window through the status line, the progress and
 // the window port, and end or keep the wait. The link implements it; a row
@@ -14,16 +14,8 @@ namespace qlnf {
 
 class Dialogs;
 class WindowPort;
-struct AiTables;
 struct AqFullScalePass;
-struct AqTables;
-struct DeviceConfiguration;
-struct DeviceRecord;
 struct DeviceState;
-struct DeviceSystemInfo;
-struct IoTables;
-struct OperatorModes;
-struct ZigbeeParameters;
 struct ProductionState;
 struct TransportChoice;
 enum class UpgradeStep;
@@ -36,24 +28,9 @@ class OperationContext {
   // decoders return.
   virtual WindowPort& window() = 0;
 
-  // ---- the areas a row reads or fills, one at a time, so that a row
-  // includes only the headers of the areas it uses
-  DeviceConfiguration& deviceConfig();
-  const DeviceConfiguration& deviceConfig() const;
-  DeviceSystemInfo& deviceInfo();
-  const DeviceSystemInfo& deviceInfo() const;
-  DeviceRecord& deviceRecord();
-  const DeviceRecord& deviceRecord() const;
-  OperatorModes& operatorModes();
-  const OperatorModes& operatorModes() const;
-  AiTables& aiTables();
-  const AiTables& aiTables() const;
-  IoTables& ioTables();
-  const IoTables& ioTables() const;
-  AqTables& aqTables();
-  const AqTables& aqTables() const;
-  ZigbeeParameters& zigbeeParameters();
-  const ZigbeeParameters& zigbeeParameters() const;
+  // ---- the state a row reads or fills
+  virtual DeviceState& device() = 0;
+  virtual const DeviceState& device() const = 0;
   virtual ProductionState& production() = 0;
   virtual const TransportChoice& transport() const = 0;
   virtual Dialogs& dialogs() = 0;
@@ -119,10 +96,6 @@ class OperationContext {
   virtual void finishNetworkUpgrade() = 0;
   // An upgrade step was answered: the count of its time-outs starts again.
   virtual void resetUpgradeStepTimeouts() = 0;
- protected:
-  // The whole device, for the link that holds it; rows take the areas above.
-  virtual DeviceState& device() = 0;
-  virtual const DeviceState& device() const = 0;
 };
 
 }  // namespace qlnf

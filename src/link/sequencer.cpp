@@ -2,8 +2,7 @@
 // command stack runs once. A command that waits for its reply stops Timer1
 // and arms the reply time-out; the receiver or the time-out restarts it.
 #include "common/aq_station_state.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
@@ -28,7 +27,7 @@ void DeviceLink::Timer1_Timer() {
   int16_t number = 0;
   runTrapped(
       [&] {
-        const uint16_t firmwareVersion = deviceInfo().FirmwareVersion;
+        const uint16_t firmwareVersion = device_.SysInfo.FirmwareVersion;
         setStatus(QString());
         state_.TimeoutMode = 0;
         number = commandStack().topTask();
@@ -99,8 +98,8 @@ void DeviceLink::takeTopArgument() {
 }
 
 bool DeviceLink::guarded(const DeviceOperation& row) const {
-  return (row.guard == ChannelGuard::Ai && deviceConfig().AiMaxIndex < 0) ||
-         (row.guard == ChannelGuard::Aq && deviceConfig().AqMaxIndex < 0);
+  return (row.guard == ChannelGuard::Ai && device_.AiMaxIndex < 0) ||
+         (row.guard == ChannelGuard::Aq && device_.AqMaxIndex < 0);
 }
 
 bool DeviceLink::sequencerHeld() const {

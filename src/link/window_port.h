@@ -46,8 +46,7 @@ class WindowPort {
   }
 
  private:
-  // Raises invalidCall; out of line so that every file that shows or asks
-  // for a value does not compile the error machinery with it.
+  // Raises invalidCall (common/vberror.h).
   [[noreturn]] static void noProvider();
 
   std::unordered_map<std::type_index, std::function<std::any()>> providers_;

@@ -49,8 +49,8 @@ void DeviceLink::stop() {
   // Nothing sent before the stop answers anything after it.
   state_.UnansweredCodes.reset();
   state_.SupersededCodes.reset();
-  datagramRefusals_->flushAll();
-  announcementRefusals_->flushAll();
+  datagramRefusals_.flushAll();
+  announcementRefusals_.flushAll();
   if (transport_.serial) {
     Comm1->close();
   } else {

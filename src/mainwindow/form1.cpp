@@ -16,7 +16,6 @@
 #include <QTimeEdit>
 
 #include "common/backcolor.h"
-#include "common/device_areas.h"
 #include "mainwindow/compact_style.h"
 #include "mainwindow/design_layout.h"
 #include "common/model_table.h"
@@ -63,8 +62,7 @@ Form1::Form1(Platform& platform, DeviceState& device, ProductionState& productio
              QWidget* parent)
     : QWidget(parent),
       platform_(platform),
-      areas_(std::make_unique<DeviceAreas>(device)),
-      device_(*areas_),
+      device_(device),
       production_(production),
       aqStation_(aqStation),
       transport_(transport),

@@ -34,7 +34,6 @@ class Dialogs;
 class Platform;
 class WindowRegistry;
 struct AqStationState;
-struct DeviceAreas;
 struct DeviceState;
 struct LinkHost;
 struct ProductionState;
@@ -77,7 +76,8 @@ class Form1 : public QWidget, public MainWindowControls {
   // The communication chosen and the pause, as the option and pause
   // handlers set them; the link reads them.
   TransportChoice& transport() { return transport_; }
-  const DeviceAreas& device() const { return device_; }
+  DeviceState& device() { return device_; }
+  const DeviceState& device() const { return device_; }
   ProductionState& production() { return production_; }
   AqStationState& aqStation() { return aqStation_; }
   const WindowRegistry& windows() const { return windows_; }
@@ -193,8 +193,7 @@ class Form1 : public QWidget, public MainWindowControls {
   bool keyPreview(QWidget* receiver, QKeyEvent* event);
 
   Platform& platform_;
-  std::unique_ptr<DeviceAreas> areas_;
-  DeviceAreas& device_;
+  DeviceState& device_;
   ProductionState& production_;
   AqStationState& aqStation_;
   TransportChoice& transport_;
@@ -210,8 +209,9 @@ class Form1 : public QWidget, public MainWindowControls {
   int lastKeyType_ = 0;
   int lastKey_ = 0;
   QPointer<QWidget> lastKeyReceiver_;
-  // The link's faces, kept in an object of their own (form1.cpp) so that a
-  // file reaching the window does not take in the link's interfaces.
+  // The link's faces on this window (LinkStatus, LinkProgress,
+  // DeviceListDisplay; form1.cpp): each passes what the link reports to the
+  // methods under "what the link shows here".
   class LinkFaces;
   std::unique_ptr<LinkFaces> linkFaces_;
 };

@@ -6,8 +6,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "common/device_areas.h"
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "common/trap.h"
 #include "mainwindow/form1.h"
 
@@ -67,7 +66,7 @@ void Form1::Form_KeyUp(int16_t KeyCode, int16_t /*Shift*/) {
         panels.cmdRight_Click();
         break;
       case kF2:
-        if (device_.operatorModes.ZfMode == 1 || device_.operatorModes.ZfMode == 2) panels.cmdZFSave_Click();
+        if (device_.ZfMode == 1 || device_.ZfMode == 2) panels.cmdZFSave_Click();
         break;
       case kF4:
         Option1_Click();
@@ -88,7 +87,7 @@ void Form1::Form_KeyUp(int16_t KeyCode, int16_t /*Shift*/) {
         panels.cmdSetFull_Click();
         break;
       case kEscape:
-        if (device_.operatorModes.ZfMode != 0)
+        if (device_.ZfMode != 0)
           panels.cmdZFCancel_Click();
         else
           close();  // unloads the secondary windows, then this one: the program ends

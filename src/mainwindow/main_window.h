@@ -4,11 +4,14 @@
 // of the windows that the page and station buttons open, and wires them
 // together. Each part gets the controls and services it uses, never the
 // whole window; the panels reach each other and the window only through
-// what is handed to them here. The panels are held by pointer, so that a
-// file that reaches the root includes only the panels it uses.
+// what is handed to them here.
 #include <QByteArray>
 #include <memory>
 
+#include "common/transport_choice.h"
+#include "common/window_context.h"
+#include "common/window_registry.h"
+#include "panels/panel_services.h"
 #include "platform/production_record_factory.h"
 
 namespace qlnf {
@@ -32,11 +35,7 @@ class ZeroFullPanel;
 class Platform;
 struct AqStationState;
 struct DeviceState;
-struct PanelServices;
 struct ProductionState;
-struct TransportChoice;
-struct WindowContext;
-class WindowRegistry;
 
 class MainWindow {
  public:
@@ -79,18 +78,12 @@ class MainWindow {
   // procedures the window's keys and its start-up call.
   void connectPanels();
 
-  // Held by pointer like the registry below, so that the files that reach
-  // the root do not take in what the option handlers write.
-  std::unique_ptr<TransportChoice> transportOwner_;
-  TransportChoice& transport_;
-  // The registry and the pages' context are held by pointer too, so that
-  // the files that reach the root do not take in the pages' headers.
-  std::unique_ptr<WindowRegistry> windowsOwner_;
-  WindowRegistry& windows_;
+  // What the option handlers write and the link reads.
+  TransportChoice transport_;
+  WindowRegistry windows_;
   std::unique_ptr<Form1> form_;
   std::unique_ptr<DeviceLink> link_;
-  std::unique_ptr<PanelServices> servicesOwner_;
-  PanelServices& services_;
+  PanelServices services_;
   std::unique_ptr<ZeroFullPanel> zeroFull_;
   std::unique_ptr<AqTypePanel> aqType_;
   std::unique_ptr<MacGatewayPanel> macGateway_;
@@ -99,8 +92,7 @@ class MainWindow {
   std::unique_ptr<RestorePanel> restore_;
   std::unique_ptr<ClockPanel> clock_;
   // What the pages and the AQ station are built with.
-  std::unique_ptr<WindowContext> windowContextOwner_;
-  WindowContext& windowContext_;
+  WindowContext windowContext_;
   std::unique_ptr<AqOutputPanel> aqOutput_;
   std::unique_ptr<PageButtons> pageButtons_;
   std::unique_ptr<DeviceTestPanel> deviceTest_;

@@ -11,20 +11,18 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 
-#include "common/device_areas.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "mainwindow/form1.h"
 #include "common/model_table.h"
 
 namespace qlnf {
 
 void Form1::IdentifyDeviceModel() {
-  const ModelTableRow row = findModelRow(device_.deviceInfo.DeviceTypeCode);
+  const ModelTableRow row = findModelRow(device_.SysInfo.DeviceTypeCode);
   ApplyModelLayout(QString::fromUtf8(row.name), row.ai, row.aq, row.di, row.dq, row.extraAiStart, row.extraAiCount,
                    row.modelId, row.serialPorts, QString::fromLatin1(row.macByte));
   // Only the model with the power-monitoring conditioning board offers its page.
-  bt_ElBoardAdjust->setVisible(device_.deviceInfo.DeviceTypeCode == 23);
+  bt_ElBoardAdjust->setVisible(device_.SysInfo.DeviceTypeCode == 23);
 }
 
 void Form1::ApplyModelLayout(const QString& modelName, int16_t aiCount, int16_t aqCount, int16_t diCount,
@@ -33,12 +31,12 @@ void Form1::ApplyModelLayout(const QString& modelName, int16_t aiCount, int16_t 
   // 1. Device configuration.
   storeDeviceConfiguration(deviceConfiguration(modelName, aiCount, aqCount, diCount, dqCount, extraAiStart,
                                                extraAiCount, modelId, serialPortCount, macByteText, txtPD_Tag->text()),
-                           device_.deviceRecord);
-  const int aiMax = device_.deviceConfig.AiMaxIndex;
-  const int aqMax = device_.deviceConfig.AqMaxIndex;
-  const int extraStart = device_.deviceConfig.ExtraAiStart;
-  const int extraCount = device_.deviceConfig.ExtraAiCount;
-  const uint8_t type = device_.deviceInfo.DeviceTypeCode;
+                           device_);
+  const int aiMax = device_.AiMaxIndex;
+  const int aqMax = device_.AqMaxIndex;
+  const int extraStart = device_.ExtraAiStart;
+  const int extraCount = device_.ExtraAiCount;
+  const uint8_t type = device_.SysInfo.DeviceTypeCode;
   // These models take their engineering calibration from elsewhere.
   const bool engineeringLocked = type == 103 || type == 104 || type == 107;
 
@@ -113,7 +111,7 @@ void Form1::ApplyModelLayout(const QString& modelName, int16_t aiCount, int16_t 
 
   // 7. I/O test buttons: outputs first, inputs behind them.
   for (QPushButton* b : ComdIO) b->setVisible(false);
-  for (const IoButton& b : ioButtonLayout(type, device_.deviceConfig.DiMaxIndex, device_.deviceConfig.DqMaxIndex)) {
+  for (const IoButton& b : ioButtonLayout(type, device_.DiMaxIndex, device_.DqMaxIndex)) {
     QPushButton* button = ComdIO[b.index];
     button->setText(b.caption);
     button->setEnabled(b.output);
@@ -122,7 +120,7 @@ void Form1::ApplyModelLayout(const QString& modelName, int16_t aiCount, int16_t 
 
   // 8. Serial ports the model has.
   for (int k = 0; k < 3; ++k) {
-    const bool shown = k < device_.deviceInfo.SerialPortCount;
+    const bool shown = k < device_.SysInfo.SerialPortCount;
     for (QWidget* w : std::initializer_list<QWidget*>{Combo6[k], Combo7[k], Combo8[k], Combo9[k], Combo10[k],
                                                        ComboMS[k], txtSubErr[k], txtSubcommIntv[k], txtSubWaitTime[k],
                                                        txt_RSDataTime[k]})
@@ -131,7 +129,7 @@ void Form1::ApplyModelLayout(const QString& modelName, int16_t aiCount, int16_t 
 
   // 9. Device commands: usable for a recognised model. Without one, only a
   // firmware upgrade remains possible; the restore of defaults keeps its state.
-  const bool recognised = device_.deviceConfig.ModelName != unrecognisedModelName();
+  const bool recognised = device_.ModelName != unrecognisedModelName();
   QList<QWidget*> deviceCommands{cmdSave,         cmdRead,        btSlaveShow,      cmd_DownOrderInfo, cmdSetPara,
                                  ReadTxtAndDown,  ReadTxt,        Cmd_TransPara,    cmd_DownOAPara,    cmdClearCode,
                                  bt_RunStop,      btReadProfibus, bt_ElBoardAdjust, cmdCheckLight,     cmdStopCheck,

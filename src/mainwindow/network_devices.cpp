@@ -16,9 +16,7 @@
 
 #include "common/backcolor.h"
 #include "common/codec.h"
-#include "common/device_areas.h"
-#include "common/device_configuration.h"
-#include "common/device_record.h"
+#include "common/device_state.h"
 #include "common/operator_message.h"
 #include "common/production_state.h"
 #include "common/transport_choice.h"
@@ -98,8 +96,8 @@ void deviceGone(Form1& f) {
   setBold(f.Cmd_Wtite_Temprature, false);
   f.production().OrderText.clear();
   f.production().FinalTuningText.clear();
-  const DeviceAreas& d = f.device();
-  if (d.deviceConfig.AqMaxIndex >= 0) {
+  const DeviceState& d = f.device();
+  if (d.AqMaxIndex >= 0) {
     for (QLineEdit* box : f.txtAQ_Set) box->setText(QStringLiteral("10"));
     clearTexts(f.txt_AQjust);
     for (QComboBox* type : f.ComboType2) clearChoice(type);
@@ -108,7 +106,7 @@ void deviceGone(Form1& f) {
     enableAll(f.bt_WriteOrOut, false);
     f.bt_ReadAQZeroFull->setEnabled(false);
   }
-  if (d.deviceConfig.AiMaxIndex >= 0) {
+  if (d.AiMaxIndex >= 0) {
     clearTexts(f.ChnlDis);
     clearTexts(f.prjTxt);
     setBackColors(f.sapAI, kWhite);
@@ -154,15 +152,15 @@ void clearChannelRows(Form1& f) {
 void currentDeviceLost(Form1& f) {
   f.Text2->setText(QStringLiteral("当前设备下线"));
   deviceGone(f);
-  const DeviceAreas& d = f.device();
-  if (d.deviceConfig.AqMaxIndex >= 0) {
+  const DeviceState& d = f.device();
+  if (d.AqMaxIndex >= 0) {
     clearTexts(f.txtAQ);
     f.bt_AQAdjust->setEnabled(false);
     f.cmdSetAO->setEnabled(false);
     f.opSingle->setChecked(false);
   }
   f.opSingle->setEnabled(false);
-  if (d.deviceConfig.AiMaxIndex >= 0) {
+  if (d.AiMaxIndex >= 0) {
     f.ComboCold->setEnabled(false);
     clearChoice(f.ComboCold);
     unmarkZeroFullColumns(f);
@@ -185,7 +183,7 @@ void lastDeviceLost(Form1& f) {
   f.timCheckDevice->setEnabled(false);
   f.Text2->setText(QStringLiteral("当前无在线设备,请检查设备状态"));
   deviceGone(f);
-  if (f.device().deviceConfig.AiMaxIndex >= 0) {
+  if (f.device().AiMaxIndex >= 0) {
     f.ComboCold->setEnabled(false);
     if (f.ComboCold->count() > 0) f.ComboCold->setCurrentIndex(0);
     setBackColors(f.ram_sap, kWhite);
@@ -196,7 +194,7 @@ void emptyListReset(Form1& f) {
   f.cmdSetAO->setEnabled(false);
   f.opSingle->setChecked(false);
   f.opSingle->setEnabled(false);
-  if (f.device().deviceConfig.AiMaxIndex >= 0) {
+  if (f.device().AiMaxIndex >= 0) {
     unmarkZeroFullColumns(f);
     setBackColors(f.sapAI, kWhite);
     setBackColors(f.ram_sap, kWhite);
@@ -234,14 +232,14 @@ void clearForPickedDevice(Form1& f) {
   setBackColor(f.Cmd_Wtite_Temprature, buttonFaceColor());
   f.datePicker->setDate(QDate(1900, 1, 1));
   f.timePicker->setTime(QTime(0, 0, 0));
-  const DeviceAreas& d = f.device();
-  const int ioButtons = std::max(0, d.deviceConfig.DiMaxIndex + 1) + std::max(0, d.deviceConfig.DqMaxIndex + 1);
+  const DeviceState& d = f.device();
+  const int ioButtons = std::max(0, d.DiMaxIndex + 1) + std::max(0, d.DqMaxIndex + 1);
   for (int k = 0; k < ioButtons && k < f.ComdIO.size(); ++k) {
     setBackColor(f.ComdIO[k], kGrey);
     f.ComdIO[k]->setEnabled(false);
   }
   setBackColors(f.ram_sap, kWhite);
-  if (d.deviceConfig.AiMaxIndex >= 0) {
+  if (d.AiMaxIndex >= 0) {
     clearTexts(f.ChnlDis);
     clearTexts(f.prjTxt);
     clearChannelRows(f);
@@ -251,7 +249,7 @@ void clearForPickedDevice(Form1& f) {
     setBackColors(f.sapAI, kWhite);
     f.Option1->setChecked(true);
   }
-  if (d.deviceConfig.AqMaxIndex >= 0) {
+  if (d.AqMaxIndex >= 0) {
     clearTexts(f.txtAQ);
     clearTexts(f.txt_AQM);
     clearTexts(f.txt_AQV);
@@ -316,8 +314,8 @@ void Form1::cmbDevice_Click() {
     production_.FinalTuningText.clear();
     // The identity read of the start-up shows the picked device, and an
     // identity block read from another device is never written to this one.
-    device().deviceRecord.PdTagToPayload = 0;
-    device().deviceRecord.IdentityWriteBlock.clear();
+    device().PdTagToPayload = 0;
+    device().IdentityWriteBlock.clear();
 
     // The device answers to the port it announced, so this machine must
     // hold the same port number. When it cannot (another program holds it,

@@ -7,8 +7,7 @@
 #include <QRadioButton>
 
 #include "common/aq_station_state.h"
-#include "common/device_areas.h"
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "mainwindow/form1.h"
@@ -49,17 +48,17 @@ bool Form1::networkChosen() const { return transport_.network; }
 // the next measurement read of the cyclic poll uses the new kind.
 void Form1::Option1_Click() {
   Option1->setChecked(true);
-  device_.operatorModes.MeasurementKind = 0;
+  device_.MeasurementKind = 0;
 }
 
 void Form1::Option2_Click() {
   Option2->setChecked(true);
-  device_.operatorModes.MeasurementKind = 1;
+  device_.MeasurementKind = 1;
 }
 
 void Form1::Option3_Click() {
   Option3->setChecked(true);
-  device_.operatorModes.MeasurementKind = 2;
+  device_.MeasurementKind = 2;
 }
 
 void Form1::ophandornot_Click(int16_t) {

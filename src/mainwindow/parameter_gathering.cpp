@@ -8,8 +8,7 @@
 #include <QLineEdit>
 
 #include "commands/sysparam_window.h"
-#include "common/device_areas.h"
-#include "common/device_configuration.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/trap.h"
 #include "mainwindow/form1.h"
@@ -34,12 +33,12 @@ bool Form1::ChangeParameter() {
   runTrapped(
       [&] {
         const ChangeParameterResult r = ChangeParameterCore(link_->window().get<SysParamWindow>(),
-                                                            device_.deviceInfo, device_.deviceConfig.AiMaxIndex);
+                                                            device_.SysInfo, device_.AiMaxIndex);
         if (!r.ok) {
           dialogs().messageOk(r.message.title, r.message.text, r.message.icon);
           return;
         }
-        device_.deviceInfo = r.info;
+        device_.SysInfo = r.info;
         for (int k = 0; k < 3; ++k)
           if (r.masterSlaveSetToSlave[k]) ComboMS[k]->setCurrentIndex(0);
         gathered = true;

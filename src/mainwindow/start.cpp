@@ -15,10 +15,7 @@
 #include <QRadioButton>
 
 #include "common/backcolor.h"
-#include "common/device_areas.h"
-#include "common/device_record.h"
-#include "common/device_system_info.h"
-#include "common/io_tables.h"
+#include "common/device_state.h"
 #include "common/operator_message.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
@@ -88,7 +85,7 @@ void startSerial(Form1& f, const QString& modelText) {
   if (startSendsModelCode(modelText)) stack.push_back(kSendModelCode);
   f.link().startSerial(stack, QStringLiteral("StartRun_Click(Form1)"));
 
-  if (const auto code = modelCodeOf(modelText)) f.device().deviceRecord.ModelCode = *code;
+  if (const auto code = modelCodeOf(modelText)) f.device().ModelCode = *code;
   fillAqTypeLists(f);
 }
 
@@ -126,11 +123,11 @@ void Form1::clearPreviousDeviceValues() {
   // Read over the serial line only, or by a read the start-up does not run.
   lblVersion->clear();
   lb_BookNo->setText(QStringLiteral("BootVer:"));
-  device_.deviceInfo.BootVersionText.clear();
+  device_.SysInfo.BootVersionText.clear();
   Text_Average->clear();
   // The lamp board's states go out whole with the next lamp written: none
   // of another device's may be among them.
-  device_.ioTables.LampStates.fill(0);
+  device_.LampStates.fill(0);
   for (QPushButton* lamp : LightState) setBackColor(lamp, buttonFaceColor());
 }
 

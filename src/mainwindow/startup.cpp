@@ -8,13 +8,10 @@
 
 #include <algorithm>
 
-#include "common/ai_tables.h"
 #include "common/aq_station_state.h"
 #include "common/backcolor.h"
 #include "common/codec.h"
-#include "common/device_areas.h"
-#include "common/device_configuration.h"
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "common/production_state.h"
 #include "common/trap.h"
 #include "mainwindow/form1.h"
@@ -44,13 +41,13 @@ void Form1::Form_Load() {
     aqStation_.VoltageMeterIp = QStringLiteral("192.168.8.61");
     link_->setPollPace(300);
     aqStation_.ExtraReadCount = 4;
-    DeviceConfiguration& config = device_.deviceConfig;
+    DeviceConfiguration& config = device_;
     config.AiMaxIndex = config.AqMaxIndex = config.DqMaxIndex = config.DiMaxIndex = 0;
     config.ExtraAiStart = config.ExtraAiCount = config.ModelId = 0;
     config.ModelName.clear();
-    device_.deviceConfig.ModelMacByteText.clear();
-    device_.operatorModes.SuppressAqDqChange = 0;
-    device_.operatorModes.AqZeroFullWritePending = 0;
+    device_.ModelMacByteText.clear();
+    device_.SuppressAqDqChange = 0;
+    device_.AqZeroFullWritePending = 0;
     production_.StaffNumber.clear();
     production_.BinFileName.clear();
     production_.OrderBinVersion.clear();
@@ -77,12 +74,12 @@ void Form1::Form_Load() {
       rates->setVisible(false);
     }
     Option1->setChecked(true);  // the other two of the group go off
-    device_.operatorModes.MeasurementKind = 0;
-    device_.operatorModes.ZfMode = 0;
-    device_.aiTables.CurrentZero.fill(0);
-    device_.aiTables.CurrentFull.fill(0);
-    device_.aiTables.VoltageZero.fill(0);
-    device_.aiTables.VoltageFull.fill(0);
+    device_.MeasurementKind = 0;
+    device_.ZfMode = 0;
+    device_.CurrentZero.fill(0);
+    device_.CurrentFull.fill(0);
+    device_.VoltageZero.fill(0);
+    device_.VoltageFull.fill(0);
     ComboCold->setEnabled(true);
 
     setBold(Text2, true);

@@ -19,10 +19,7 @@
 #include "commands/sysparam_window.h"
 #include "common/backcolor.h"
 #include "common/control_array.h"
-#include "common/device_areas.h"
-#include "common/device_configuration.h"
-#include "common/device_record.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/trap.h"
 #include "common/vberror.h"
@@ -84,11 +81,11 @@ void Form1::connectSystemInfoHandlers() {
 
 void Form1::ShowSysInfo() {
   trapErrors(QStringLiteral("ShowSysInfo(Form1)"), [&] {
-    DeviceSystemInfo& s = device_.deviceInfo;
+    DeviceSystemInfo& s = device_.SysInfo;
 
     // 1. The model the device reports; the window is laid out for it.
     IdentifyDeviceModel();
-    const int aiMax = device_.deviceConfig.AiMaxIndex;
+    const int aiMax = device_.AiMaxIndex;
 
     txtSeries->setText(QString::number(s.SerialNumber));
     txtModuleAddr->setText(QString::number(s.ModuleAddress));
@@ -108,11 +105,11 @@ void Form1::ShowSysInfo() {
       enable->setText(on ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
     }
 
-    setBackColor(Cmd_Wtite_Temprature, device_.deviceRecord.IoProtection == 1 ? buttonFaceColor() : kGreen);
+    setBackColor(Cmd_Wtite_Temprature, device_.IoProtection == 1 ? buttonFaceColor() : kGreen);
     setBold(Cmd_Wtite_Temprature, false);
     // "停止通信" disabled the calibration write with the rest of the AQ panel;
     // a device with AQ channels makes it usable again.
-    if (device_.deviceConfig.AqMaxIndex >= 0) bt_AQAdjust->setEnabled(true);
+    if (device_.AqMaxIndex >= 0) bt_AQAdjust->setEnabled(true);
 
     // A/D filter, rate and cold-junction compensation, on a device with AI.
     if (aiMax >= 0) {
@@ -177,7 +174,7 @@ void Form1::ShowSysInfo() {
 
     // Serial number and device ID. A changed number runs its decoder at once.
     const QDate shown = datePicker->date();
-    lblNUM->setText(SerialNumberText(device_.deviceConfig.ModelId, shown.year(), shown.month(), shown.day(),
+    lblNUM->setText(SerialNumberText(device_.ModelId, shown.year(), shown.month(), shown.day(),
                                      txtSeries->text()));
     txtDevID->setText(DeviceIdText(lblNUM->text()));
 
@@ -229,9 +226,9 @@ void Form1::showSysInfoRecord(const SysInfoExtras& extras) {
   // serial type read brings: the boxes show the device's values, so that a
   // parameter write sends them back unchanged.
   if (extras.aqCalibrationRead) {
-    const int aqMax = std::min<int>(device_.deviceConfig.AqMaxIndex, static_cast<int>(txt_AQjust.size()) - 1);
+    const int aqMax = std::min<int>(device_.AqMaxIndex, static_cast<int>(txt_AQjust.size()) - 1);
     for (int i = 0; i <= aqMax; ++i)
-      txt_AQjust[i]->setText(QString::number(device_.deviceInfo.AqCalibration[static_cast<size_t>(i)]));
+      txt_AQjust[i]->setText(QString::number(device_.SysInfo.AqCalibration[static_cast<size_t>(i)]));
   }
 }
 

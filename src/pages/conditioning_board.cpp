@@ -8,7 +8,7 @@
 
 #include "commands/conditioning_operations.h"
 #include "common/control_array.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/operator_message.h"
 #include "common/transport_choice.h"
@@ -178,7 +178,7 @@ ConditioningBoard::~ConditioningBoard() {
 
 bool ConditioningBoard::serial() const { return context_.transport.serial; }
 
-bool ConditioningBoard::boardDevice() const { return context_.device.deviceInfo.DeviceTypeCode == kBoardDeviceType; }
+bool ConditioningBoard::boardDevice() const { return context_.device.SysInfo.DeviceTypeCode == kBoardDeviceType; }
 
 bool ConditioningBoard::push(int16_t command, const QString& procedure) {
   return context_.link.pushCommand(command, procedure);

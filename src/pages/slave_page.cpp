@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "common/backcolor.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
@@ -129,7 +129,7 @@ void SlaveInfoForm::Form_Load() {
   Command1->setEnabled(false);
 }
 
-int SlaveInfoForm::rowCount() const { return slaveRowCount(ctx_.device.deviceInfo.DeviceTypeCode); }
+int SlaveInfoForm::rowCount() const { return slaveRowCount(ctx_.device.SysInfo.DeviceTypeCode); }
 
 void SlaveInfoForm::rowEdited(int row) {
   if (filling_) return;

@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 
 #include "commands/zigbee_block.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "common/window_context.h"
 #include "common/window_registry.h"
-#include "common/zigbee_parameters.h"
 #include "link/device_operation.h"
 #include "link/net_request_words.h"
 #include "link/page_port.h"
@@ -238,7 +238,7 @@ void ZigBee::Text_ChainAddr_Change() {
     return;
   }
   if (const std::optional<uint8_t> value = zigbeeChainAddress(Text_ChainAddr->text())) {
-    ctx_.device.zigbeeParameters.ZigbeeChainAddress = *value;
+    ctx_.device.Zigbee.ZigbeeChainAddress = *value;
     return;
   }
   ctx_.platform.dialogs().messageOk(applicationTitle(), QStringLiteral("输入地址错，请重新输入"));
@@ -286,7 +286,7 @@ void ZigBee::Cmd_WritezParam_Click() {
       in.mac[static_cast<size_t>(k)] = txt_AC[k]->text();
       in.extPanId[static_cast<size_t>(k)] = txt_EXPAN[k]->text();
     }
-    const ZigbeeWriteCheck check = checkZigbeeWrite(in, extraMaskBits_, ctx_.device.zigbeeParameters);
+    const ZigbeeWriteCheck check = checkZigbeeWrite(in, extraMaskBits_, ctx_.device.Zigbee);
     QLineEdit* wrong = check.focusMac >= 0   ? txt_AC[check.focusMac]
                        : check.focusExt >= 0 ? txt_EXPAN[check.focusExt]
                                              : nullptr;
@@ -307,7 +307,7 @@ void ZigBee::Cmd_WritezParam_Click() {
 
 void ZigBee::Cmd_Advance_Click() {
   if (!advance) advance = std::make_unique<ZigbeeAdvanceParam>(ctx_.platform.dialogs(), this);
-  ZigbeeParameters& z = ctx_.device.zigbeeParameters;
+  ZigbeeParameters& z = ctx_.device.Zigbee;
   advance->Text1->setText(QString::number(z.ZigbeeReadInterval));
   advance->Text2->setText(QString::number(z.ZigbeeWriteInterval));
   advance->Text3->setText(QString::number(z.ZigbeeMaxWait));
@@ -342,7 +342,7 @@ void ZigBee::ShowZigbeeParam() {
   loadWindow();
   const QString proc = QStringLiteral("ShowZigbeeParam(Form1)");
   trapErrors(proc, [&] {
-    const ZigbeeParameters& z = ctx_.device.zigbeeParameters;
+    const ZigbeeParameters& z = ctx_.device.Zigbee;
     // A block with a value no control takes is shown not at all.
     if (const std::optional<QString> why = zigbeeUnshowable(z)) {
       appendErrorLog(QStringLiteral("无法显示的zigbee参数：%1").arg(*why), proc);
@@ -374,7 +374,7 @@ void ZigBee::readReply(Transport, int16_t operation, const QByteArray&, const Ne
 
 std::optional<QByteArray> ZigBee::writeBlock(Transport, int16_t) {
   std::optional<QByteArray> block;
-  trapErrors(QStringLiteral("WriteZigbeeParam(Form1)"), [&] { block = zigbeeBlock(ctx_.device.zigbeeParameters); });
+  trapErrors(QStringLiteral("WriteZigbeeParam(Form1)"), [&] { block = zigbeeBlock(ctx_.device.Zigbee); });
   return block;
 }
 

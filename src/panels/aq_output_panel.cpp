@@ -4,10 +4,8 @@
 #include <optional>
 
 #include "commands/download_check.h"
-#include "common/aq_tables.h"
 #include "common/control_array.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/trap.h"
@@ -44,11 +42,11 @@ std::optional<double> aqSetPointIn(const PanelServices& s, QLineEdit* box) {
 
 void AqOutputPanel::cmdSetAO_Click() {
   trapErrors(QStringLiteral("cmdSetAO_Click(Form1)"), [&] {
-    const DeviceAreas& d = s_.device;
-    for (int i = 0; i <= d.deviceConfig.AqMaxIndex; ++i) {
+    DeviceState& d = s_.device;
+    for (int i = 0; i <= d.AqMaxIndex; ++i) {
       const auto value = aqSetPointIn(s_, controlAt(aqOut_.txtAQ_Set, i));
       if (!value) return;
-      d.aqTables.AqSetPoints[static_cast<size_t>(i)] = *value;
+      d.AqSetPoints[static_cast<size_t>(i)] = *value;
     }
     // The write runs first; the I/O read after it shows the outputs.
     pushCommands(s_, {kReadIoState, kWriteAqOutputs});
@@ -57,13 +55,13 @@ void AqOutputPanel::cmdSetAO_Click() {
 
 void AqOutputPanel::Cmd_AQ_Unit_Click() {
   trapErrors(QStringLiteral("Cmd_AQ_Unit_Click(Form1)"), [&] {
-    const DeviceAreas& d = s_.device;
+    DeviceState& d = s_.device;
     const auto value = aqSetPointIn(s_, controlAt(aqOut_.txtAQ_Set, 0));
     if (!value) return;
     const QString text = numText(*value);
-    for (int i = 0; i <= d.deviceConfig.AqMaxIndex; ++i) {
+    for (int i = 0; i <= d.AqMaxIndex; ++i) {
       controlAt(aqOut_.txtAQ_Set, i)->setText(text);
-      d.aqTables.AqSetPoints[static_cast<size_t>(i)] = *value;
+      d.AqSetPoints[static_cast<size_t>(i)] = *value;
     }
     // Queued on a device without AQ too: the sequencer skips the write and
     // the I/O read still runs.
@@ -81,7 +79,7 @@ std::optional<int16_t> AqOutputPanel::calibrationOf(int i) const {
 }
 
 std::optional<RefusedDownloadValue> AqOutputPanel::refusedCalibration() const {
-  for (int i = 0; i <= s_.device.deviceConfig.AqMaxIndex; ++i) {
+  for (int i = 0; i <= s_.device.AqMaxIndex; ++i) {
     std::optional<int16_t> value;
     // A number beyond a double is refused as one beyond the range.
     runTrapped([&] { value = calibrationOf(i); }, [](int, const QString&) {});
@@ -92,12 +90,12 @@ std::optional<RefusedDownloadValue> AqOutputPanel::refusedCalibration() const {
 
 void AqOutputPanel::bt_AQAdjust_Click() {
   trapErrors(QStringLiteral("bt_AQAdjust_Click(Form1)"), [&] {
-    const DeviceAreas& d = s_.device;
+    DeviceState& d = s_.device;
     // As the parameter write refuses the same boxes: told, not logged.
-    for (int i = 0; i <= d.deviceConfig.AqMaxIndex; ++i) {
+    for (int i = 0; i <= d.AqMaxIndex; ++i) {
       const auto value = aqCalibrationIn(s_, controlAt(aqAdjust_.txt_AQjust, i), i);
       if (!value) return;
-      d.deviceInfo.AqCalibration[static_cast<size_t>(i)] = *value;
+      d.SysInfo.AqCalibration[static_cast<size_t>(i)] = *value;
     }
     // No read-back: the type read brings the values back into the boxes.
     pushCommands(s_, {kWriteAqCalibration});
@@ -120,7 +118,7 @@ void AqOutputPanel::bt_WriteOrOut_Click(int16_t k) {
 void AqOutputPanel::cmdDQ3_Click(int16_t i) {
   trapErrors(QStringLiteral("cmdDQ3_Click(Form1)"), [&] {
     if (i < 0 || i >= 16) throw TrappedError::subscript();
-    uint8_t& state = s_.device.aqTables.AqDqStates[static_cast<size_t>(i)];
+    uint8_t& state = s_.device.AqDqStates[static_cast<size_t>(i)];
     state = state == 0 ? 1 : 0;
     // The button's colour follows the write's reply, not the click.
     pushByTransport(s_, {41}, {31});

@@ -4,9 +4,8 @@
 #include <QPushButton>
 
 #include "common/backcolor.h"
-#include "common/device_record.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
-#include "common/operator_modes.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "controls/window_frames.h"
@@ -76,7 +75,7 @@ void DeviceTestPanel::Cmd_Wtite_Temprature_Click() {
       s_.dialogs.messageOk(applicationTitle(), QStringLiteral("IO保护只能通过串行通信写入"));
       return;
     }
-    int16_t& protection = s_.device.deviceRecord.IoProtection;
+    int16_t& protection = s_.device.IoProtection;
     if (protection == 0) {
       protection = 1;
       setBackColor(ai_.Cmd_Wtite_Temprature, buttonFaceColor());
@@ -106,7 +105,7 @@ void DeviceTestPanel::selfCalibration(const char* procedure, const QString& ques
     if (s_.transport.network) pushCommands(s_, {kReadSystemInfo});
     pushCommands(s_, {kSelfCalibration});
     // Read when the command runs: a later click changes what this one sends.
-    s_.device.operatorModes.SelfCalMode = static_cast<uint8_t>(mode);
+    s_.device.SelfCalMode = static_cast<uint8_t>(mode);
   });
 }
 

@@ -3,7 +3,7 @@
 #include "panels/download_script.h"
 
 #include "commands/aq_outputs.h"
-#include "common/device_configuration.h"
+#include "common/device_state.h"
 #include "common/transport_choice.h"
 #include "link/link_control.h"
 #include "panels/aq_output_panel.h"
@@ -50,7 +50,7 @@ DownloadScript::Outcome DownloadScript::queue(Caller caller, const QString& proc
 
 // Pushed in this order, so they run 10 34 34 38 39 61 5.
 void DownloadScript::queueImportWrites(const QString& procedure) {
-  const DeviceConfiguration& config = s_.device.deviceConfig;
+  const DeviceConfiguration& config = s_.device;
   if (config.AiMaxIndex >= 0) {
     steps_->Command3_Click();
     steps_->Cmd_LeiCheck_Click();

@@ -6,8 +6,7 @@
 
 #include "common/backcolor.h"
 #include "common/control_array.h"
-#include "common/device_configuration.h"
-#include "common/io_tables.h"
+#include "common/device_state.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "controls/window_frames.h"
@@ -39,7 +38,7 @@ void IoTestPanel::cmdStopCheck_Click() { lampBoardCheck("cmdStopCheck_Click(Form
 void IoTestPanel::LightState_Click(int16_t k) {
   trapErrors(QStringLiteral("LightState_Click(Form1)"), [&] {
     QPushButton* lamp = controlAt(f_.LightState, k);
-    uint8_t& state = s_.device.ioTables.LampStates.at(static_cast<size_t>(k));
+    uint8_t& state = s_.device.LampStates.at(static_cast<size_t>(k));
     if (state == 1) {
       state = 0;
       setBackColor(lamp, kLampSwitchedOff);
@@ -56,7 +55,7 @@ void IoTestPanel::ComdIO_Click(int16_t j) {
   trapErrors(QStringLiteral("ComdIO_Click(Form1)"), [&] {
     // The button's own setting: an input button is shown but disabled.
     if (controlAt(f_.ComdIO, j)->testAttribute(Qt::WA_ForceDisabled)) return;
-    uint8_t& state = s_.device.ioTables.DoStates.at(static_cast<size_t>(j));
+    uint8_t& state = s_.device.DoStates.at(static_cast<size_t>(j));
     state = state == 0 ? 1 : 0;
     // The sequencer is left as it is: restarting it here would let the
     // next command out while a reply is still awaited. The colour follows
@@ -68,7 +67,7 @@ void IoTestPanel::ComdIO_Click(int16_t j) {
 void IoTestPanel::SDtest_Click() {
   trapErrors(QStringLiteral("SDtest_Click(Form1)"), [&] {
     f_.txtSDtest->clear();
-    if (s_.transport.serial && s_.device.deviceConfig.AiMaxIndex >= 0) pushCommands(s_, {99});
+    if (s_.transport.serial && s_.device.AiMaxIndex >= 0) pushCommands(s_, {99});
   });
 }
 

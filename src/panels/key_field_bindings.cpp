@@ -16,12 +16,10 @@
 
 #include "commands/sysparam_window.h"
 #include "commands/text_to_code.h"
-#include "common/ai_tables.h"
 #include "common/aq_station_state.h"
 #include "common/backcolor.h"
 #include "common/control_array.h"
-#include "common/device_record.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/production_state.h"
 #include "common/trap.h"
 #include "controls/window_frames.h"
@@ -219,9 +217,9 @@ using AiTable = std::array<int32_t, 16>;
 KeyBinding table(F field, AiTable AiTables::*kept, AiTable S::*value) {
   return {field,
           [kept, value](const KeyFieldPlaces& at, const ParameterRead& r, int n) {
-            (at.aiTables.*kept)[n] = (r.values.*value)[n];
+            (at.device.*kept)[n] = (r.values.*value)[n];
           },
-          [kept, value](const KeyFieldPlaces& at, S& s) { s.*value = at.aiTables.*kept; },
+          [kept, value](const KeyFieldPlaces& at, S& s) { s.*value = at.device.*kept; },
           {}};
 }
 
@@ -231,8 +229,8 @@ KeyBinding bothKinds(F field, AiTable AiTables::*current, AiTable S::*currentVal
                      AiTable S::*voltageValue) {
   return {field,
           [=](const KeyFieldPlaces& at, const ParameterRead& r, int n) {
-            (at.aiTables.*current)[n] = (r.values.*currentValue)[n];
-            (at.aiTables.*voltage)[n] = (r.values.*voltageValue)[n];
+            (at.device.*current)[n] = (r.values.*currentValue)[n];
+            (at.device.*voltage)[n] = (r.values.*voltageValue)[n];
           },
           {},
           {}};
@@ -351,10 +349,10 @@ std::span<const KeyBinding> keyFieldBindings() {
       box(F::DiDebounce, &BasicFrame::txtDIPrevent, &S::diDebounce, &W::txtDIPrevent),
       {F::IoProtection,
        [](const KeyFieldPlaces& at, const ParameterRead& r, int) {
-         at.deviceRecord.IoProtection = r.values.ioProtection;
+         at.device.IoProtection = r.values.ioProtection;
          paintEnable(at.frames.ai.Cmd_Wtite_Temprature, r.values.ioProtection == 0);
        },
-       [](const KeyFieldPlaces& at, S& s) { s.ioProtection = at.deviceRecord.IoProtection; },
+       [](const KeyFieldPlaces& at, S& s) { s.ioProtection = at.device.IoProtection; },
        {}},
       {F::ProductionDate,
        [](const KeyFieldPlaces& at, const ParameterRead& r, int) {
@@ -399,9 +397,9 @@ std::span<const KeyBinding> keyFieldBindings() {
       table(F::CurrentFull, &AiTables::CurrentFull, &S::currentFull),
       {F::AiZeroFullReference,
        [](const KeyFieldPlaces& at, const ParameterRead& r, int) {
-         at.deviceInfo.AiZeroFullReference = r.values.aiZeroFullReference;
+         at.device.SysInfo.AiZeroFullReference = r.values.aiZeroFullReference;
        },
-       [](const KeyFieldPlaces& at, S& s) { s.aiZeroFullReference = at.deviceInfo.AiZeroFullReference; },
+       [](const KeyFieldPlaces& at, S& s) { s.aiZeroFullReference = at.device.SysInfo.AiZeroFullReference; },
        {}},
       {F::Sensor,
        [](const KeyFieldPlaces& at, const ParameterRead& r, int n) {
@@ -424,7 +422,7 @@ std::span<const KeyBinding> keyFieldBindings() {
       {F::AiEnabled,
        [](const KeyFieldPlaces& at, const ParameterRead& r, int n) {
          const bool on = r.values.aiEnabled[n] != QStringLiteral("Disabled");
-         at.deviceInfo.ChannelEnable[n] = on ? 1 : 0;
+         at.device.SysInfo.ChannelEnable[n] = on ? 1 : 0;
          paintEnable(at.frames.ai.cmdChnlEnable[n], on, r.values.aiEnabled[n]);
        },
        [](const KeyFieldPlaces& at, S& s) {

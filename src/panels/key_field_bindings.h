@@ -16,10 +16,8 @@
 
 namespace qlnf {
 
-struct AiTables;
 struct AqStationState;
-struct DeviceRecord;
-struct DeviceSystemInfo;
+struct DeviceState;
 struct ProductionState;
 struct SysParamWindow;
 
@@ -28,9 +26,7 @@ struct SysParamWindow;
 // the device number follows the serial number only from the command line.
 struct KeyFieldPlaces {
   const ParameterFileFrames& frames;
-  AiTables& aiTables;
-  DeviceSystemInfo& deviceInfo;
-  DeviceRecord& deviceRecord;
+  DeviceState& device;
   AqStationState& aqStation;
   ProductionState& production;
   const ParameterFileCalls& calls;

@@ -7,8 +7,7 @@
 #include "commands/download_check.h"
 #include "commands/sysparam_record.h"
 #include "common/control_array.h"
-#include "common/device_system_info.h"
-#include "common/device_configuration.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/transport_choice.h"
@@ -64,7 +63,7 @@ void refuseBox(Dialogs& dialogs, QLineEdit* box, const QString& text) {
 
 std::array<QString, 6> MacGatewayPanel::datePartOfAddress() const {
   const QDate date = production_.datePicker->date();
-  return {QStringLiteral("00"), s_.device.deviceConfig.ModelMacByteText, hexText(date.year() % 100),
+  return {QStringLiteral("00"), s_.device.ModelMacByteText, hexText(date.year() % 100),
           hexText(date.month()), hexText(date.day()), QString()};
 }
 
@@ -112,7 +111,7 @@ std::optional<RefusedDownloadValue> MacGatewayPanel::refusedMac() const {
   }
   // The long network parameter record takes the boxes too, and an empty
   // one is no byte to it.
-  const bool longRecord = s_.transport.network && UsesLongSystemParameterRecord(s_.device.deviceInfo);
+  const bool longRecord = s_.transport.network && UsesLongSystemParameterRecord(s_.device.SysInfo);
   for (int k = 0; k < 6; ++k) {
     const QString text = controlAt(ethernet_.txt_MAC, k)->text();
     if (!isMacByte(text) || (longRecord && text.isEmpty()))

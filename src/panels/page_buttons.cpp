@@ -1,6 +1,6 @@
 #include "panels/page_buttons.h"
 
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
@@ -70,7 +70,7 @@ void PageButtons::btSlaveShow_Click() {
     if (!page) return;
     // Each read carries its own row, the first row on top; a read still
     // raises RequestIndex to the next row when it runs.
-    const int rows = s_.transport.serial && twoSlaveRows(s_.device.deviceInfo.DeviceTypeCode) ? 2 : 16;
+    const int rows = s_.transport.serial && twoSlaveRows(s_.device.SysInfo.DeviceTypeCode) ? 2 : 16;
     for (int k = rows - 1; k >= 0; --k)
       pushWithArgument(s_, kSerialSlaveRead, kNetworkSlaveRead, (s_.transport.serial ? 0 : kNetworkSlaveRowBase) + k);
     const std::shared_ptr<SlavePageControl> control = slavePage_.lock();

@@ -6,18 +6,17 @@
 #include <QString>
 #include <functional>
 
-#include "common/device_areas.h"
-
 namespace qlnf {
 
 class Dialogs;
 class LinkControl;
+struct DeviceState;
 struct ProductionState;
 struct TransportChoice;
 
 struct PanelServices {
   LinkControl& link;
-  DeviceAreas device;
+  DeviceState& device;
   ProductionState& production;
   Dialogs& dialogs;
   const TransportChoice& transport;

@@ -11,11 +11,9 @@
 #include "commands/download_check.h"
 #include "commands/sysparam_window.h"
 #include "common/aq_station_state.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
-#include "common/operator_modes.h"
 #include "common/pc_clock.h"
 #include "common/production_state.h"
 #include "common/trap.h"
@@ -54,8 +52,7 @@ ParameterFiles::ParameterFiles(const ParameterFileFrames& frames, const PanelSer
       calls_(std::move(calls)) {}
 
 KeyFieldPlaces ParameterFiles::keyFieldPlaces(KeySource source) const {
-  const DeviceAreas& d = s_.device;
-  return {f_, d.aiTables, d.deviceInfo, d.deviceRecord, aqStation_, s_.production, calls_, source};
+  return {f_, s_.device, aqStation_, s_.production, calls_, source};
 }
 
 ParameterSnapshot ParameterFiles::snapshot() const {
@@ -63,16 +60,16 @@ ParameterSnapshot ParameterFiles::snapshot() const {
   gatherKeyFields(keyFieldPlaces(), s);
   // What the device shows of itself: which lines the file has, and the
   // upload's model and versions.
-  const DeviceAreas& d = s_.device;
+  const DeviceState& d = s_.device;
   s.modelText = f_.command.txtDeviceType->currentText();
-  s.deviceTypeCode = d.deviceInfo.DeviceTypeCode;
-  s.mainVersionText = d.deviceInfo.MainVersionText;
-  s.bootVersionText = d.deviceInfo.BootVersionText;
-  s.serialPortCount = d.deviceInfo.SerialPortCount;
-  s.aiMaxIndex = d.deviceConfig.AiMaxIndex;
-  s.extraAiStart = d.deviceConfig.ExtraAiStart;
-  s.extraAiCount = d.deviceConfig.ExtraAiCount;
-  s.aqMaxIndex = d.deviceConfig.AqMaxIndex;
+  s.deviceTypeCode = d.SysInfo.DeviceTypeCode;
+  s.mainVersionText = d.SysInfo.MainVersionText;
+  s.bootVersionText = d.SysInfo.BootVersionText;
+  s.serialPortCount = d.SysInfo.SerialPortCount;
+  s.aiMaxIndex = d.AiMaxIndex;
+  s.extraAiStart = d.ExtraAiStart;
+  s.extraAiCount = d.ExtraAiCount;
+  s.aqMaxIndex = d.AqMaxIndex;
   return s;
 }
 
@@ -274,7 +271,7 @@ void ParameterFiles::ReadTxtAndDown_Click() {
     }
     // The first AQ-type reply of the download clears it instead of
     // refreshing the AQ panel.
-    s_.device.operatorModes.SuppressAqDqChange = -1;
+    s_.device.SuppressAqDqChange = -1;
   });
 }
 

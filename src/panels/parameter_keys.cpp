@@ -7,8 +7,7 @@
 #include <QDateTime>
 
 #include "common/codec.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/production_state.h"
 #include "common/trap.h"
@@ -27,8 +26,8 @@ const QString kApplyProcedure = QStringLiteral("ApplyParameter(Form1)");
 // Rejections of one text logged each; the rest are counted in one line.
 constexpr size_t kLoggedRejections = 100;
 
-KeyDevice keyDevice(const DeviceAreas& device) {
-  return {device.deviceInfo.SerialPortCount, device.deviceConfig.AiMaxIndex, device.deviceConfig.AqMaxIndex};
+KeyDevice keyDevice(const DeviceState& device) {
+  return {device.SysInfo.SerialPortCount, device.AiMaxIndex, device.AqMaxIndex};
 }
 
 // A value longer than any box takes is not a parameter; a box or a log line

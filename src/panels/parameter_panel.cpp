@@ -10,12 +10,9 @@
 #include "commands/sysparam_window.h"
 
 #include "common/control_array.h"
-#include "common/device_configuration.h"
-#include "common/device_record.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
-#include "common/operator_modes.h"
 #include "common/serial_number_text.h"
 #include "common/operator_message.h"
 #include "common/transport_choice.h"
@@ -41,20 +38,20 @@ bool isVoltageOrCurrentRange(uint8_t code) { return code == 24 || code == 25; }
 
 void ParameterPanel::cmdGetSys_Click() {
   trapErrors(QStringLiteral("cmdGetSys_Click(Form1)"), [&] {
-    const DeviceAreas& d = s_.device;
+    DeviceState& d = s_.device;
     if (s_.transport.serial) {
       // Pushed so that the run starts with the calibration tables and the
       // identity, and ends with the AI reads.
-      if (d.deviceConfig.AiMaxIndex >= 0) pushCommands(s_, {8, 9, 62, 50});
-      if (d.deviceConfig.AqMaxIndex >= 0) pushCommands(s_, {35, 39});
+      if (d.AiMaxIndex >= 0) pushCommands(s_, {8, 9, 62, 50});
+      if (d.AqMaxIndex >= 0) pushCommands(s_, {35, 39});
       pushCommands(s_, {37, 75, 13, 1, 15});
-      if (d.deviceConfig.AiMaxIndex >= 0) pushCommands(s_, {3, 2});
+      if (d.AiMaxIndex >= 0) pushCommands(s_, {3, 2});
     } else if (s_.transport.network) {
       // Each network read does nothing by itself on a device without the
       // channels it concerns.
       pushCommands(s_, {8, 28, 25, 75, 3, 23, 12, 63, 181, 1, 101, 15, 50});
       // The identity read of this script shows the device's identity.
-      d.deviceRecord.PdTagToPayload = 0;
+      d.PdTagToPayload = 0;
     }
   });
 }
@@ -79,27 +76,27 @@ bool ParameterPanel::seriesWritable() {
 }
 
 void ParameterPanel::rebuildSerialNumberAndDeviceId() {
-  const DeviceAreas& d = s_.device;
-  if (d.deviceInfo.DeviceTypeCode != 0) {
+  const DeviceState& d = s_.device;
+  if (d.SysInfo.DeviceTypeCode != 0) {
     // The new number runs its decoder, which rewrites the series box with
     // the number's last four digits; an edit of that box is still the
     // operator's and must reach the device.
     const bool seriesEdited = basic_.txtSeries->isModified();
     const QDate date = production_.datePicker->date();
     basic_.lblNUM->setText(
-        SerialNumberText(d.deviceConfig.ModelId, date.year(), date.month(), date.day(), basic_.txtSeries->text()));
+        SerialNumberText(d.ModelId, date.year(), date.month(), date.day(), basic_.txtSeries->text()));
     if (seriesEdited) basic_.txtSeries->setModified(true);
   }
   basic_.txtDevID->setText(DeviceIdText(basic_.lblNUM->text()));
 }
 
 bool ParameterPanel::takeChannelValues() {
-  const DeviceAreas& d = s_.device;
-  if (d.deviceConfig.AiMaxIndex >= 0) {
+  DeviceState& d = s_.device;
+  if (d.AiMaxIndex >= 0) {
     // Every box is checked before a sensor type is taken: a refused box
     // leaves the tables as they were.
     for (int i = 0; i < 16; ++i) {
-      if (!d.deviceConfig.inChannelSet(i)) continue;
+      if (!d.inChannelSet(i)) continue;
       const QString text = controlAt(ai_.prjTxt, i)->text();
       // Decimal only, as the calibration block's builder reads it.
       if (!isDecimalNumber(text)) {
@@ -113,26 +110,26 @@ bool ParameterPanel::takeChannelValues() {
       }
     }
     for (int i = 0; i < 16; ++i) {
-      if (!d.deviceConfig.inChannelSet(i)) continue;
+      if (!d.inChannelSet(i)) continue;
       const int type = controlAt(ai_.ChnlSensor, i)->currentIndex();
-      if (type >= 0) d.deviceInfo.SensorTypes[i] = static_cast<uint8_t>(type);
+      if (type >= 0) d.SysInfo.SensorTypes[i] = static_cast<uint8_t>(type);
     }
   }
-  if (d.deviceConfig.AqMaxIndex >= 0) {
-    for (int i = 0; i <= d.deviceConfig.AqMaxIndex && i < 8; ++i) {
+  if (d.AqMaxIndex >= 0) {
+    for (int i = 0; i <= d.AqMaxIndex && i < 8; ++i) {
       // An empty box is left to the required-field check, which names it.
       QLineEdit* box = controlAt(aqAdjust_.txt_AQjust, i);
       if (box->text().isEmpty()) continue;
       const auto value = aqCalibrationIn(s_, box, i);
       if (!value) return false;
-      d.deviceInfo.AqCalibration[i] = *value;
+      d.SysInfo.AqCalibration[i] = *value;
     }
   }
   return true;
 }
 
 bool ParameterPanel::alarmLimitsWritable() {
-  const DeviceConfiguration& config = s_.device.deviceConfig;
+  const DeviceConfiguration& config = s_.device;
   if (config.AiMaxIndex < 0) return true;
   // The channels whose limits the device reports and the limit write sends
   // back (0..AiMaxIndex; the boxes stop at channel 12). A box with no
@@ -161,7 +158,7 @@ bool ParameterPanel::alarmLimitsWritable() {
 
 void ParameterPanel::cmdSetPara_Click() {
   trapErrors(QStringLiteral("cmdSetPara_Click(Form1)"), [&] {
-    const DeviceAreas& d = s_.device;
+    DeviceState& d = s_.device;
     LinkControl& link = s_.link;
     const qsizetype hardwareDigits = basic_.txthardwarenum->text().size();
     if (hardwareDigits != 14 && hardwareDigits != 15) {
@@ -186,25 +183,25 @@ void ParameterPanel::cmdSetPara_Click() {
       // identity, the alarm limits, the mixed zero/full points, then the
       // read-backs down to the poll.
       std::vector<int16_t> script{13, 1, 15};
-      if (d.deviceConfig.AiMaxIndex >= 0) {
+      if (d.AiMaxIndex >= 0) {
         script.push_back(8);
         bool mixed = false;
-        for (int i = 0; i <= d.deviceConfig.AiMaxIndex && i < 16; ++i)
-          mixed = mixed || isVoltageOrCurrentRange(d.deviceInfo.SensorTypes[i]);
+        for (int i = 0; i <= d.AiMaxIndex && i < 16; ++i)
+          mixed = mixed || isVoltageOrCurrentRange(d.SysInfo.SensorTypes[i]);
         if (mixed) script.push_back(90);
         script.push_back(51);
       }
       script.push_back(17);
       script.push_back(4);
       link.replaceCommandStack(script, QStringLiteral("cmdSetPara_Click(Form1)"));
-      if (d.deviceConfig.AqMaxIndex >= 0) parts_.writeAqTypes();
+      if (d.AqMaxIndex >= 0) parts_.writeAqTypes();
     } else if (s_.transport.network) {
       link.replaceCommandStack({100, 101, 4}, QStringLiteral("cmdSetPara_Click(Form1)"));
       parts_.writeAqTypes();
       pushCommands(s_, {51});
       // No identity write follows: the identity read at the end of the
       // script shows what the device holds after the write.
-      d.deviceRecord.PdTagToPayload = 0;
+      d.PdTagToPayload = 0;
     }
     parts_.writeSensorTypes();
     parts_.writeGateway();
@@ -215,7 +212,7 @@ void ParameterPanel::cmdSetPara_Click() {
 bool ParameterPanel::cmdSetPara_Vk() {
   bool queued = false;
   trapErrors(QStringLiteral("cmdSetPara_Vk(Form1)"), [&] {
-    const DeviceAreas& d = s_.device;
+    DeviceState& d = s_.device;
     LinkControl& link = s_.link;
     if (!seriesWritable()) return;
     rebuildSerialNumberAndDeviceId();
@@ -234,18 +231,18 @@ bool ParameterPanel::cmdSetPara_Vk() {
     if (s_.transport.serial) {
       link.replaceCommandStack({13, 8, 7, 6, 4, 15, 17}, QStringLiteral("cmdSetPara_Vk(Form1)"));
       parts_.writeAqTypes();
-      if (d.deviceConfig.AqMaxIndex >= 0) d.operatorModes.AqZeroFullWritePending = -1;
-      bool mixed = d.deviceInfo.DeviceTypeCode == 23;
-      for (int i = 0; i <= 12; ++i) mixed = mixed || isVoltageOrCurrentRange(d.deviceInfo.SensorTypes[i]);
+      if (d.AqMaxIndex >= 0) d.AqZeroFullWritePending = -1;
+      bool mixed = d.SysInfo.DeviceTypeCode == 23;
+      for (int i = 0; i <= 12; ++i) mixed = mixed || isVoltageOrCurrentRange(d.SysInfo.SensorTypes[i]);
       if (mixed) pushCommands(s_, {90});
       pushCommands(s_, {51});
     } else if (s_.transport.network) {
       link.replaceCommandStack({100, 7, 6, 101, 4, 102, 101}, QStringLiteral("cmdSetPara_Vk(Form1)"));
       parts_.writeAqTypes();
-      if (d.deviceConfig.AqMaxIndex >= 0) d.operatorModes.AqZeroFullWritePending = -1;
+      if (d.AqMaxIndex >= 0) d.AqZeroFullWritePending = -1;
       pushCommands(s_, {51});
       // The first identity read keeps the block for the identity write.
-      d.deviceRecord.PdTagToPayload = -1;
+      d.PdTagToPayload = -1;
     }
     parts_.writeSensorTypes();
     parts_.writeMac();
@@ -258,7 +255,7 @@ bool ParameterPanel::cmdSetPara_Vk() {
 bool ParameterPanel::CheckParam() { return !firstEmptyField(); }
 
 std::optional<ParameterPanel::RequiredField> ParameterPanel::firstEmptyField() {
-  const DeviceAreas& d = s_.device;
+  const DeviceState& d = s_.device;
   // Each box with the frame it sits in and the caption the window shows
   // beside it (port 2 has none of its own: its rows are port 1's).
   std::vector<RequiredField> required;
@@ -274,7 +271,7 @@ std::optional<ParameterPanel::RequiredField> ParameterPanel::firstEmptyField() {
   add(basic_.ScanCtrl, QStringLiteral("扫描控制"));
   add(basic_.ScanInterval, QStringLiteral("扫描间隔"));
   add(controlAt(ports_.txtSubErr, 0), QStringLiteral("错误数"));
-  if (d.deviceConfig.AiMaxIndex >= 0) add(ai_.ComboCold, QStringLiteral("温度补偿"));
+  if (d.AiMaxIndex >= 0) add(ai_.ComboCold, QStringLiteral("温度补偿"));
   // Ports 1 and 2; port 3's fields are not required.
   add(controlAt(ports_.txtSubcommIntv, 0), QStringLiteral("通讯间隔"));
   add(controlAt(ports_.txt_RSDataTime, 0), QStringLiteral("数据包间隔ms"));
@@ -283,13 +280,13 @@ std::optional<ParameterPanel::RequiredField> ParameterPanel::firstEmptyField() {
   add(controlAt(ports_.txtSubcommIntv, 1), QStringLiteral("通讯间隔"));
   add(controlAt(ports_.txt_RSDataTime, 1), QStringLiteral("数据包间隔ms"));
   add(controlAt(ports_.txtSubWaitTime, 1), QStringLiteral("等待时间"));
-  for (int i = 0; i <= d.deviceConfig.AiMaxIndex; ++i) {
+  for (int i = 0; i <= d.AiMaxIndex; ++i) {
     const QString channel = QStringLiteral("通道%1").arg(i);
     add(controlAt(ai_.prjTxt, i), channel + QStringLiteral("工程校准"));
     add(controlAt(ai_.txt_AIUp, i), channel + QStringLiteral("报警上限"));
     add(controlAt(ai_.txt_AIDown, i), channel + QStringLiteral("报警下限"));
   }
-  for (int i = 0; i <= d.deviceConfig.AqMaxIndex; ++i)
+  for (int i = 0; i <= d.AqMaxIndex; ++i)
     add(controlAt(aqAdjust_.txt_AQjust, i), QStringLiteral("AQ%1").arg(i));
   for (int k = 0; k < ethernet_.txt_MAC.size(); ++k)
     add(ethernet_.txt_MAC[k], QStringLiteral("MAC第%1段").arg(k + 1));
@@ -316,7 +313,7 @@ void ParameterPanel::Combo9_Click(int16_t Index) {
 
 void ParameterPanel::ComboADFilter_Click() {
   trapErrors(QStringLiteral("ComboADFilter_Click(Form1)"), [&] {
-    if (s_.device.deviceConfig.AiMaxIndex < 0) return;
+    if (s_.device.AiMaxIndex < 0) return;
     const int choice = ai_.ComboADFilter->currentIndex();
     if (choice != 0 && choice != 1) return;
     // The filter lengthens the settling time: each choice has its own list.

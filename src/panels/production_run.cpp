@@ -5,8 +5,7 @@
 
 #include "commands/download_check.h"
 #include "commands/upgrade_operations.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/production_state.h"
 #include "common/transport_choice.h"
@@ -137,8 +136,8 @@ void ProductionRun::cmd_DownOrderInfo_Click() {
     if (production_.DeviceNumber.isEmpty()) production_.DeviceNumber = basic_.lblNUM->text().trimmed();
     // Versions compared with texts no reply has filled yet would start
     // downloads the device does not need.
-    const DeviceSystemInfo& s = device_.deviceInfo;
-    if (device_.deviceConfig.ModelName.isEmpty() || s.MainVersionText.isEmpty() ||
+    const DeviceSystemInfo& s = device_.SysInfo;
+    if (device_.ModelName.isEmpty() || s.MainVersionText.isEmpty() ||
         (!production_.OrderBootVersion.isEmpty() && s.BootVersionText.isEmpty())) {
       tell(QStringLiteral("尚未读到设备的系统信息（型号和版本），请等通信读到后再下载订单参数"));
       return;
@@ -157,7 +156,7 @@ bool ProductionRun::CheckAndDownBin() {
   bool noDownload = false;
   runTrapped(
       [&] {
-        if (mainVersionMatches(production_.OrderBinVersion, device_.deviceInfo.MainVersionText)) {
+        if (mainVersionMatches(production_.OrderBinVersion, device_.SysInfo.MainVersionText)) {
           noDownload = true;
           return;
         }
@@ -177,7 +176,7 @@ bool ProductionRun::CheckAndDownBoot() {
       QStringLiteral("CheckAndDownBoot(Form1)"),
       [&] {
         const QString& version = production_.OrderBootVersion;
-        if (!bootVersionMatches(version, device_.deviceInfo.BootVersionText)) {
+        if (!bootVersionMatches(version, device_.SysInfo.BootVersionText)) {
           // A boot version that cannot name a boot image would stop the
           // chain after the IAP loader: refuse before anything is sent.
           if (!wellFormedBootVersion(version))

@@ -10,7 +10,6 @@
 #include <QString>
 #include <functional>
 
-#include "common/device_areas.h"
 #include "link/upgrade_step.h"
 #include "platform/production_records.h"
 
@@ -20,6 +19,7 @@ class Dialogs;
 class DownloadScript;
 class LinkProgress;
 struct BasicFrame;
+struct DeviceState;
 struct PanelServices;
 struct ProductionState;
 struct TransportChoice;
@@ -92,7 +92,7 @@ class ProductionRun : public UpgradeStepTaker {
   const PanelServices& s_;
   LinkProgress& progress_;
   DownloadScript& download_;
-  DeviceAreas device_;
+  DeviceState& device_;
   ProductionState& production_;
   Dialogs& dialogs_;
   const TransportChoice& transport_;

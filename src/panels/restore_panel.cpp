@@ -6,9 +6,7 @@
 #include "common/backcolor.h"
 #include "common/channel_enable.h"
 #include "common/control_array.h"
-#include "common/device_configuration.h"
-#include "common/device_record.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/production_state.h"
 #include "common/transport_choice.h"
@@ -44,7 +42,7 @@ void RestorePanel::Cmd_ResumeParam_Click() {
     uint8_t mask = 0;
     for (int i = 0; i < 7; ++i)
       if (controlAt(restore_.Check_SysParam, i)->checkState() != Qt::Unchecked) mask |= static_cast<uint8_t>(1u << i);
-    s_.device.deviceRecord.RestoreGroupMask = mask;
+    s_.device.RestoreGroupMask = mask;
     pushByTransport(s_, {56}, {65});
   });
 }
@@ -66,11 +64,11 @@ void RestorePanel::Cmd_SetDefault_Click() {
 
 void RestorePanel::cmdChnlEnable_Click(int16_t Index) {
   trapErrors(QStringLiteral("cmdChnlEnable_Click(Form1)"), [&] {
-    const DeviceAreas& d = s_.device;
+    DeviceState& d = s_.device;
     QPushButton* button = controlAt(ai_.cmdChnlEnable, Index);
-    const int position = enablePosition(Index, d.deviceConfig.AiMaxIndex);
+    const int position = enablePosition(Index, d.AiMaxIndex);
     if (position < 0 || position >= 16) throw TrappedError::subscript();
-    uint8_t& enabled = d.deviceInfo.ChannelEnable[static_cast<size_t>(position)];
+    uint8_t& enabled = d.SysInfo.ChannelEnable[static_cast<size_t>(position)];
     // A value other than 0 or 1 came from the device: left as it is.
     if (enabled == 1) {
       enabled = 0;

@@ -4,8 +4,7 @@
 #include <QRadioButton>
 
 #include "common/control_array.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/trap.h"
 #include "controls/window_frames.h"
 #include "panels/panel_services.h"
@@ -19,17 +18,17 @@ constexpr int16_t kWriteSensorTypes = 5;  // the same number in both numberings
 
 void SensorPanel::opSingle_Click() {
   trapErrors(QStringLiteral("opSingle_Click(Form1)"), [&] {
-    const DeviceAreas& d = s_.device;
-    if (d.deviceConfig.AiMaxIndex < 0) return;
+    const DeviceState& d = s_.device;
+    if (d.AiMaxIndex < 0) return;
     deselectOption(f_.opUnion);
     for (int i = 0; i < 16; ++i)
-      if (d.deviceConfig.inChannelSet(i)) controlAt(f_.ChnlSensor, i)->setEnabled(true);
+      if (d.inChannelSet(i)) controlAt(f_.ChnlSensor, i)->setEnabled(true);
   });
 }
 
 void SensorPanel::opUnion_Click() {
   trapErrors(QStringLiteral("opUnion_Click(Form1)"), [&] {
-    if (s_.device.deviceConfig.AiMaxIndex < 0 || !f_.opUnion->isChecked()) return;
+    if (s_.device.AiMaxIndex < 0 || !f_.opUnion->isChecked()) return;
     deselectOption(f_.opSingle);
     // The first channel's list stands for all channels.
     controlAt(f_.ChnlSensor, 0)->setEnabled(true);
@@ -39,13 +38,13 @@ void SensorPanel::opUnion_Click() {
 
 void SensorPanel::Command3_Click() {
   trapErrors(QStringLiteral("Command3_Click(Form1)"), [&] {
-    const DeviceAreas& d = s_.device;
-    if (d.deviceConfig.AiMaxIndex < 0) return;
+    DeviceState& d = s_.device;
+    if (d.AiMaxIndex < 0) return;
     if (f_.opUnion->isChecked()) {
       const int type = controlAt(f_.ChnlSensor, 0)->currentIndex();
       if (type >= 0) {
-        for (int i = 0; i <= d.deviceConfig.AiMaxIndex && i < 16; ++i) {
-          d.deviceInfo.SensorTypes[static_cast<size_t>(i)] = static_cast<uint8_t>(type);
+        for (int i = 0; i <= d.AiMaxIndex && i < 16; ++i) {
+          d.SysInfo.SensorTypes[static_cast<size_t>(i)] = static_cast<uint8_t>(type);
           // A list set from here shows the channel's stored kind points as
           // an operator's choice does, also when it already showed the type.
           QComboBox* list = controlAt(f_.ChnlSensor, i);
@@ -58,9 +57,9 @@ void SensorPanel::Command3_Click() {
       pushCommands(s_, {kWriteSensorTypes});
     } else if (f_.opSingle->isChecked()) {
       for (int i = 0; i < 16; ++i) {
-        if (!d.deviceConfig.inChannelSet(i)) continue;
+        if (!d.inChannelSet(i)) continue;
         const int type = controlAt(f_.ChnlSensor, i)->currentIndex();
-        if (type >= 0) d.deviceInfo.SensorTypes[static_cast<size_t>(i)] = static_cast<uint8_t>(type);
+        if (type >= 0) d.SysInfo.SensorTypes[static_cast<size_t>(i)] = static_cast<uint8_t>(type);
       }
       pushCommands(s_, {kWriteSensorTypes});
     }

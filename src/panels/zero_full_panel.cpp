@@ -7,13 +7,10 @@
 #include <QRadioButton>
 #include <optional>
 
-#include "common/ai_tables.h"
 #include "common/control_array.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
-#include "common/operator_modes.h"
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "controls/window_frames.h"
@@ -65,7 +62,7 @@ bool isCurrentKind(int code) { return code == 2 || code == 25; }
 }  // namespace
 
 QLineEdit* ZeroFullPanel::cursorBox() const {
-  const OperatorModes& modes = s_.device.operatorModes;
+  const OperatorModes& modes = s_.device;
   return controlAt(f_.ChnlDis, (modes.ZfMode == kFullMode ? kFullColumn : kZeroColumn) + modes.ZfChannel);
 }
 
@@ -76,22 +73,22 @@ void ZeroFullPanel::highlightCursorBox() {
 }
 
 void ZeroFullPanel::paintCursorBoxesNormal() {
-  const int channel = s_.device.operatorModes.ZfChannel;
+  const int channel = s_.device.ZfChannel;
   paintBox(controlAt(f_.ChnlDis, kZeroColumn + channel), false);
   paintBox(controlAt(f_.ChnlDis, kFullColumn + channel), false);
 }
 
 void ZeroFullPanel::enterMode(uint8_t mode, const QString& procedure) {
   trapErrors(procedure, [&] {
-    const DeviceAreas& d = s_.device;
-    if (d.deviceConfig.AiMaxIndex < 0) return;
+    DeviceState& d = s_.device;
+    if (d.AiMaxIndex < 0) return;
     // From the next poll on the live boxes show the raw A/D codes.
     window_.Option2_Click();
-    d.operatorModes.ZfMode = mode;
+    d.ZfMode = mode;
     SetZFMode();
     // After the mode is applied: the highlight went to the channel the
     // cursor was on, which is channel 0 whenever the mode was off.
-    d.operatorModes.ZfChannel = 0;
+    d.ZfChannel = 0;
   });
 }
 
@@ -100,12 +97,12 @@ void ZeroFullPanel::cmdSetFull_Click() { enterMode(kFullMode, QStringLiteral("cm
 
 void ZeroFullPanel::SetZFMode() {
   trapErrors(QStringLiteral("SetZFMode(Form1)"), [&] {
-    const DeviceAreas& d = s_.device;
-    switch (d.operatorModes.ZfMode) {
+    DeviceState& d = s_.device;
+    switch (d.ZfMode) {
       case kModeOff:
         for (QPushButton* b : {f_.cmdZFCancel, f_.cmdLeft, f_.cmdRight, f_.cmdEnter}) b->setEnabled(false);
-        d.operatorModes.ZfChannel = 0;
-        for (int i = 0; i <= d.deviceConfig.AiMaxIndex && i < 16; ++i) {
+        d.ZfChannel = 0;
+        for (int i = 0; i <= d.AiMaxIndex && i < 16; ++i) {
           paintBox(controlAt(f_.ChnlDis, kZeroColumn + i), false);
           paintBox(controlAt(f_.ChnlDis, kFullColumn + i), false);
         }
@@ -127,9 +124,9 @@ void ZeroFullPanel::SetZFMode() {
 
 void ZeroFullPanel::ZFChange() {
   trapErrors(QStringLiteral("ZFChange(Form1)"), [&] {
-    const DeviceAreas& d = s_.device;
-    if (d.operatorModes.ZfMode != kZeroMode && d.operatorModes.ZfMode != kFullMode) return;
-    cursorBox()->setText(controlAt(f_.ChnlDis, d.operatorModes.ZfChannel)->text());
+    const DeviceState& d = s_.device;
+    if (d.ZfMode != kZeroMode && d.ZfMode != kFullMode) return;
+    cursorBox()->setText(controlAt(f_.ChnlDis, d.ZfChannel)->text());
   });
 }
 
@@ -138,14 +135,14 @@ void ZeroFullPanel::SendEnterKey() { window_.Form_KeyUp(kEnterKey, 0); }
 
 void ZeroFullPanel::moveCursor(int step, const QString& procedure) {
   trapErrors(procedure, [&] {
-    const DeviceAreas& d = s_.device;
+    DeviceState& d = s_.device;
     for (;;) {
-      if (d.operatorModes.ZfMode == kModeOff || d.deviceConfig.AiMaxIndex < 0) return;
+      if (d.ZfMode == kModeOff || d.AiMaxIndex < 0) return;
       paintBox(cursorBox(), false);
       // At either end the cursor stays, and no box is highlighted.
-      if (step > 0 ? d.operatorModes.ZfChannel >= 15 : d.operatorModes.ZfChannel == 0) return;
-      d.operatorModes.ZfChannel = static_cast<uint8_t>(d.operatorModes.ZfChannel + step);
-      if (d.deviceConfig.inChannelSet(d.operatorModes.ZfChannel)) break;
+      if (step > 0 ? d.ZfChannel >= 15 : d.ZfChannel == 0) return;
+      d.ZfChannel = static_cast<uint8_t>(d.ZfChannel + step);
+      if (d.inChannelSet(d.ZfChannel)) break;
     }
     highlightCursorBox();
   });
@@ -156,10 +153,10 @@ void ZeroFullPanel::cmdLeft_Click() { moveCursor(-1, QStringLiteral("cmdLeft_Cli
 
 void ZeroFullPanel::cmdZFSave_Click() {
   trapErrors(QStringLiteral("cmdZFSave_Click(Form1)"), [&] {
-    const DeviceAreas& d = s_.device;
-    if (d.deviceConfig.AiMaxIndex < 0) return;
-    if (d.operatorModes.ZfMode == kZeroMode || d.operatorModes.ZfMode == kFullMode) {
-      const bool zero = d.operatorModes.ZfMode == kZeroMode;
+    DeviceState& d = s_.device;
+    if (d.AiMaxIndex < 0) return;
+    if (d.ZfMode == kZeroMode || d.ZfMode == kFullMode) {
+      const bool zero = d.ZfMode == kZeroMode;
       const QString question = zero ? QStringLiteral("确实要保存零点？") : QStringLiteral("确实要保存满度？");
       if (s_.dialogs.messageYesNo(applicationTitle(), question, MsgIcon::None) != MsgAnswer::Yes) return;
 
@@ -168,7 +165,7 @@ void ZeroFullPanel::cmdZFSave_Click() {
       std::array<int32_t, 16> points{};
       const int column = zero ? kZeroColumn : kFullColumn;
       for (int i = 0; i < 16; ++i) {
-        if (!d.deviceConfig.inChannelSet(i)) continue;
+        if (!d.inChannelSet(i)) continue;
         QLineEdit* box = controlAt(f_.ChnlDis, column + i);
         const std::optional<int32_t> v = pointOf(box->text());
         if (!v) {
@@ -179,14 +176,14 @@ void ZeroFullPanel::cmdZFSave_Click() {
         }
         points[static_cast<size_t>(i)] = *v;
       }
-      auto& all = zero ? d.aiTables.ZeroPoints : d.aiTables.FullPoints;
-      auto& voltage = zero ? d.aiTables.VoltageZero : d.aiTables.VoltageFull;
-      auto& current = zero ? d.aiTables.CurrentZero : d.aiTables.CurrentFull;
+      auto& all = zero ? d.ZeroPoints : d.FullPoints;
+      auto& voltage = zero ? d.VoltageZero : d.VoltageFull;
+      auto& current = zero ? d.CurrentZero : d.CurrentFull;
       for (int i = 0; i < 16; ++i) {
-        if (!d.deviceConfig.inChannelSet(i)) continue;
+        if (!d.inChannelSet(i)) continue;
         const auto k = static_cast<size_t>(i);
         all[k] = points[k];
-        const uint8_t code = d.deviceInfo.SensorTypes[k];
+        const uint8_t code = d.SysInfo.SensorTypes[k];
         if (savedAsVoltage(code))
           voltage[k] = points[k];
         else if (isCurrentKind(code))
@@ -199,17 +196,17 @@ void ZeroFullPanel::cmdZFSave_Click() {
         pushCommands(s_, {3, 7});
     }
     paintCursorBoxesNormal();
-    d.operatorModes.ZfMode = kModeOff;
+    d.ZfMode = kModeOff;
     SetZFMode();
   });
 }
 
 void ZeroFullPanel::cmdZFCancel_Click() {
   trapErrors(QStringLiteral("cmdZFCancel_Click(Form1)"), [&] {
-    const DeviceAreas& d = s_.device;
-    if (d.deviceConfig.AiMaxIndex < 0) return;
+    DeviceState& d = s_.device;
+    if (d.AiMaxIndex < 0) return;
     paintCursorBoxesNormal();
-    d.operatorModes.ZfMode = kModeOff;
+    d.ZfMode = kModeOff;
     SetZFMode();
     window_.Option1_Click();
   });
@@ -223,14 +220,14 @@ void ZeroFullPanel::ChnlDis_GotFocus(int16_t Index) {
 void ZeroFullPanel::ChnlSensor_Click(int16_t Index) {
   trapErrors(QStringLiteral("ChnlSensor_Click(Form1)"), [&] {
     if (Index < 0 || Index > 12) return;
-    const DeviceAreas& d = s_.device;
+    const DeviceState& d = s_.device;
     const int type = controlAt(f_.ChnlSensor, Index)->currentIndex();
     const auto k = static_cast<size_t>(Index);
     std::optional<std::pair<int32_t, int32_t>> points;
     if (isVoltageKind(type))
-      points = {d.aiTables.VoltageZero[k], d.aiTables.VoltageFull[k]};
+      points = {d.VoltageZero[k], d.VoltageFull[k]};
     else if (isCurrentKind(type))
-      points = {d.aiTables.CurrentZero[k], d.aiTables.CurrentFull[k]};
+      points = {d.CurrentZero[k], d.CurrentFull[k]};
     if (!points) return;
     controlAt(f_.ChnlDis, kZeroColumn + Index)->setText(QString::number(points->first));
     controlAt(f_.ChnlDis, kFullColumn + Index)->setText(QString::number(points->second));

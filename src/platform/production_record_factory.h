@@ -1,7 +1,7 @@
 #pragma once
-// What makes the production-record service for each call that needs one
-// (platform/production_records.h), named apart so that what only passes a
-// factory along does not take in the service.
+// What makes the production-record service (platform/production_records.h)
+// for each call that needs one: the composition root hands it to the panels
+// that upload, and each call makes its own instance.
 #include <functional>
 #include <memory>
 

@@ -8,7 +8,7 @@
 
 #include "aqstation/station.h"
 #include "common/bytes.h"
-#include "common/device_configuration.h"
+#include "common/device_state.h"
 #include "common/transport_choice.h"
 #include "link/serial_frame.h"
 #include "link/station_port.h"
@@ -44,7 +44,7 @@ class StationTest : public ::testing::Test, public ProgramStates {
     parts = platform.linkPartsAfter(before);
     parts.Comm1->setPortNumber(1);
     parts.Comm1->open();
-    deviceConfig.AqMaxIndex = 3;
+    device.AqMaxIndex = 3;
     aqStation.SerialMode = -1;
     aqStation.CurrentMeterIp = kMeterM;
     aqStation.VoltageMeterIp = kMeterV;
@@ -52,7 +52,7 @@ class StationTest : public ::testing::Test, public ProgramStates {
     parts.Timer1->setInterval(300);
     parts.Timer1->setEnabled(true);
     station = std::make_unique<aq::Station>(
-        LinkFaces::station(*link), platform, deviceConfig, aqStation, [this] { return choice.paused; },
+        LinkFaces::station(*link), platform, device, aqStation, [this] { return choice.paused; },
         [this] {
           choice.paused = !choice.paused;
           ++pauseClicks;

@@ -17,7 +17,7 @@
 #include <cstdlib>
 
 #include "commands/ai_measurement.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "mainwindow/form1.h"
 #include "e2e/test_window.h"
 #include "link/operation_context.h"
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   qlnf::test::TestWindow window;
   qlnf::Form1& form = window.build(platform, states);
   // A HOL8A00: six AI, two AQ, ten DI and 23 DQ buttons.
-  states.deviceInfo.DeviceTypeCode = 32;
+  states.device.SysInfo.DeviceTypeCode = 32;
   form.IdentifyDeviceModel();
   form.show();
   QApplication::processEvents();

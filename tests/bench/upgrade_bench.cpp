@@ -17,7 +17,7 @@
 #include <cstdlib>
 
 #include "commands/upgrade_operations.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/production_state.h"
 #include "mainwindow/form1.h"
 #include "e2e/test_window.h"
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
                    [&](const QString& text) { statuses << text; });
   form->optComm[0]->setChecked(true);
   form->StartRun_Click();
-  if (!qlnf::test::waitUntil([&] { return !states.deviceInfo.MainVersionText.isEmpty(); }, 10000)) {
+  if (!qlnf::test::waitUntil([&] { return !states.device.SysInfo.MainVersionText.isEmpty(); }, 10000)) {
     std::fprintf(stderr, "no system information from the simulator\n");
     return 1;
   }

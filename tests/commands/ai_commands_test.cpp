@@ -7,9 +7,7 @@
 #include "commands/ai_measurement.h"
 #include "commands/ai_operations.h"
 #include "commands/ai_points.h"
-#include "common/device_configuration.h"
-#include "common/io_tables.h"
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "link/device_operation.h"
 #include "link/link_fixture.h"
 #include "link/page_port.h"
@@ -34,7 +32,7 @@ TEST_F(AiCommandsTest, SerialPollAlternatesTheChosenMeasurementWithTheIoState) {
   } kinds[] = {{0, 9, 39}, {1, 8, 71}, {2, 12, 71}};
   for (const auto& k : kinds) {
     SCOPED_TRACE(int(k.kind));
-    operatorModes.MeasurementKind = k.kind;
+    device.MeasurementKind = k.kind;
     operations().readDataToggle() = 0;
     operations().setCommandAt(0, kSerialPoll);
     port->written.clear();
@@ -62,7 +60,7 @@ TEST_F(AiCommandsTest, TheIoReadRewritesItsSlotOnlyOnADeviceWithAi) {
   } cases[] = {{7, true, 8}, {-1, true, 13}, {7, false, 13}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.aiMax << (c.fromPollSlot ? " slot 0" : " slot 1"));
-    deviceConfig.AiMaxIndex = c.aiMax;
+    device.AiMaxIndex = c.aiMax;
     operations().setCommandAt(0, kSerialPoll);
     if (!c.fromPollSlot) push({kSerialPoll});
     tick();
@@ -74,19 +72,19 @@ TEST_F(AiCommandsTest, TheIoReadRewritesItsSlotOnlyOnADeviceWithAi) {
 }
 
 TEST_F(AiCommandsTest, AnIoReadOnItsWayDoesNotUndoAnOutputTheOperatorSwitched) {
-  deviceConfig.AiMaxIndex = -1;  // the poll stays the plain I/O read
-  deviceConfig.DqMaxIndex = 7;
+  device.AiMaxIndex = -1;  // the poll stays the plain I/O read
+  device.DqMaxIndex = 7;
   operations().setCommandAt(0, 13);
   tick();  // the I/O read is on its way
   ASSERT_EQ(lastWritten(), serialFrame(13));
   // The operator switches output 2 on meanwhile: the entry is set and the
   // write queued.
-  ioTables.DoStates[2] = 1;
+  device.DoStates[2] = 1;
   push({14});
   // The read's reply reports the output still off.
   replyOfLength(13, 69);
-  EXPECT_EQ(ioTables.DqStates[2], 0);
-  EXPECT_EQ(ioTables.DoStates[2], 1);
+  EXPECT_EQ(device.DqStates[2], 0);
+  EXPECT_EQ(device.DoStates[2], 1);
   tick();
   EXPECT_EQ(lastWritten(), serialFrame(14, hex("04 00 00 00 00 00")));
   replyOfLength(14, 13);
@@ -95,11 +93,11 @@ TEST_F(AiCommandsTest, AnIoReadOnItsWayDoesNotUndoAnOutputTheOperatorSwitched) {
   QByteArray io(62, '\0');
   io[6] = 0x04;
   reply(13, io);
-  EXPECT_EQ(ioTables.DoStates[2], 1);
-  EXPECT_EQ(ioTables.DqStates[2], 1);
+  EXPECT_EQ(device.DoStates[2], 1);
+  EXPECT_EQ(device.DqStates[2], 1);
   tick();
   reply(13, QByteArray(62, '\0'));
-  EXPECT_EQ(ioTables.DoStates[2], 0);
+  EXPECT_EQ(device.DoStates[2], 0);
 }
 
 TEST(CircularRead, AlternatesTheMeasurementWithTheIoStateAndReadsTheIoStateAloneWithoutAi) {

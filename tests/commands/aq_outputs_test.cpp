@@ -4,11 +4,7 @@
 // full scale whatever happens between the passes; and the output block.
 #include "commands/aq_outputs.h"
 #include "commands/aq_types.h"
-#include "common/aq_tables.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
-#include "common/io_tables.h"
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "common/transport_choice.h"
 #include "link/device_operation.h"
 #include "link/link_control.h"
@@ -47,7 +43,7 @@ class AqZeroFullWrite : public LinkTest {
  public:
   void SetUp() override {
     LinkTest::SetUp();
-    deviceConfig.AqMaxIndex = 2;
+    device.AqMaxIndex = 2;
     panel = panelOfThreeTypes();
     operations().window().provide<AqPanelValues>([this] { return panel; });
   }
@@ -82,7 +78,7 @@ class AqZeroFullWrite : public LinkTest {
   // pass below; with `flagged` the parameter write's flag set between them.
   void pushPair(int16_t command, bool flagged = false) {
     linkControl().pushCommand(command, kAqPairFullScale);
-    if (flagged) operatorModes.AqZeroFullWritePending = -1;
+    if (flagged) device.AqZeroFullWritePending = -1;
     linkControl().pushCommand(command, kAqPairZero);
   }
 
@@ -120,7 +116,7 @@ TEST_F(AqZeroFullWrite, BlockTakesTheBoxesOfEachChannelsTypeByMode) {
     for (const Transport transport : {Transport::Serial, Transport::Network}) {
       panel = panelOfThreeTypes();
       if (c.edit) c.edit(panel);
-      deviceInfo.DeviceTypeCode = c.deviceType;
+      device.SysInfo.DeviceTypeCode = c.deviceType;
       operations().setRequestIndex(c.requestIndex);
       removeLogs();
       int32_t index = -1;
@@ -205,7 +201,7 @@ TEST_F(AqZeroFullWrite, TwoPassWritesZeroThenFullScaleWhateverComesBetween) {
         EXPECT_EQ(index[0], c.netIndex[0]);
         EXPECT_EQ(index[1], c.netIndex[1]);
       }
-      EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
+      EXPECT_EQ(device.AqZeroFullWritePending, 0);
       EXPECT_EQ(operations().commandStackTop(), 0);
       panel = panelOfThreeTypes();
     }
@@ -224,7 +220,7 @@ TEST_F(AqZeroFullWrite, APairWhoseBoxesDoNotAllConvertWritesNothing) {
     panel = panelOfThreeTypes();
     EXPECT_EQ(modeOf(serialStep()), kNothing);
     EXPECT_EQ(logCount(QStringLiteral("WriteOutAQ(Form1)")), 1);
-    EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
+    EXPECT_EQ(device.AqZeroFullWritePending, 0);
     EXPECT_EQ(operations().requestIndex(), 3);
 
     operations().setRequestIndex(0);
@@ -263,13 +259,13 @@ TEST_F(AqZeroFullWrite, StopOrANewScriptDropsAQueuedPair) {
     SCOPED_TRACE(c.name);
     operations().setRequestIndex(0);
     push({34});
-    operatorModes.AqZeroFullWritePending = -1;
+    device.AqZeroFullWritePending = -1;
     push({34});
     if (c.firstRan) {
       EXPECT_EQ(modeOf(serialStep()), 2);
     }
     c.clear(linkControl());
-    EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
+    EXPECT_EQ(device.AqZeroFullWritePending, 0);
 
     // "输出零点" lands where the pair's second pass waited.
     operations().setRequestIndex(0);
@@ -289,22 +285,22 @@ TEST_F(AqZeroFullWrite, AnOutputPushedAboveTheFixedPassRunsAsAsked) {
 }
 
 TEST_F(AqZeroFullWrite, OutputBlockCarriesTheSetPointsInThousandths) {
-  deviceConfig.AqMaxIndex = 7;
-  aqTables.AqSetPoints.fill(20);
+  device.AqMaxIndex = 7;
+  device.AqSetPoints.fill(20);
   push({16});
   tick();
   const QByteArray twenty = hex("20 4E").repeated(8);
   EXPECT_EQ(lastWritten().mid(3, 32).toHex(' '), (twenty + QByteArray(16, '\0')).toHex(' '));
   EXPECT_EQ(lastWritten().size(), 39);
-  EXPECT_EQ(ioTables.AqValues[7], 20000);
-  EXPECT_EQ(ioTables.AqValues[8], 0);
+  EXPECT_EQ(device.AqValues[7], 20000);
+  EXPECT_EQ(device.AqValues[8], 0);
 
   const std::optional<QByteArray> net = StoreAO(operations());
   ASSERT_TRUE(net);
   EXPECT_EQ(net->toHex(' '), twenty.toHex(' '));
 
   // A set point whose thousandths leave the 16-bit range sends nothing.
-  aqTables.AqSetPoints[3] = 40;
+  device.AqSetPoints[3] = 40;
   EXPECT_FALSE(StoreAO(operations()));
   EXPECT_EQ(logCount(QStringLiteral("StoreAO(Form1)")), 1);
 }

@@ -56,7 +56,7 @@ TEST_F(AqTypeBlocks, WritesSendTheirTablesOnBothTransports) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     device = DeviceState{};
-    deviceConfig.AqMaxIndex = 3;
+    device.AqMaxIndex = 3;
     c.arrange(device);
     port->written.clear();
     push({c.serialCommand});
@@ -72,7 +72,7 @@ TEST_F(AqTypeBlocks, WritesSendTheirTablesOnBothTransports) {
 }
 
 TEST_F(AqTypeBlocks, AStateThatIsNeitherOnNorOffAndCarriesTheByteOverflowsAndSendsNothing) {
-  aqTables.AqDqStates = {0, 0, 0, 0, 0, 0, 0, 2};  // 2 × 128 = 256
+  device.AqDqStates = {0, 0, 0, 0, 0, 0, 0, 2};  // 2 × 128 = 256
   push({41});
   tick();
   EXPECT_TRUE(port->written.isEmpty());
@@ -81,7 +81,7 @@ TEST_F(AqTypeBlocks, AStateThatIsNeitherOnNorOffAndCarriesTheByteOverflowsAndSen
   EXPECT_EQ(logCount(QStringLiteral("WriteAQDQState(Form1)")), 2);
 
   // A state of 2 that keeps the sum a byte goes out as it adds up.
-  aqTables.AqDqStates = {2};
+  device.AqDqStates = {2};
   EXPECT_EQ(WriteAQDQState(operations())->toHex(' '), "02 00");
 }
 

@@ -10,8 +10,7 @@
 #include "commands/download_check.h"
 #include "commands/identity_records.h"
 #include "commands/sysparam_window.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "link/link_fixture.h"
 #include "link/operation_context.h"
 #include "link/window_port.h"
@@ -24,11 +23,11 @@ class DownloadCheck : public LinkTest {
  public:
   void SetUp() override {
     LinkTest::SetUp();
-    deviceConfig.AiMaxIndex = 3;
-    deviceConfig.AqMaxIndex = 1;
-    deviceConfig.ExtraAiStart = deviceConfig.ExtraAiCount = 0;
-    deviceInfo.DeviceTypeCode = 0;  // the short network record
-    deviceInfo.FirmwareVersion = 0;
+    device.AiMaxIndex = 3;
+    device.AqMaxIndex = 1;
+    device.ExtraAiStart = device.ExtraAiCount = 0;
+    device.SysInfo.DeviceTypeCode = 0;  // the short network record
+    device.SysInfo.FirmwareVersion = 0;
     points.zero.fill(QStringLiteral("100"));
     points.full.fill(QStringLiteral("20000"));
     limits.txt_AIUp.fill(QStringLiteral("500"));
@@ -82,7 +81,7 @@ TEST_F(DownloadCheck, TheFirstValueAWriteWouldRefuseIsNamedByItsKey) {
        "3路AI下限报警值", "-40000"},
       {"an internal value of channel 8 over the network (not sent)", true,
        [](DownloadCheck& t) {
-         t.deviceConfig.AiMaxIndex = 8;
+         t.device.AiMaxIndex = 8;
          t.internal.txt_LeiCkeck[8] = QStringLiteral("x");
          for (int i = 4; i <= 8; ++i) {
            t.points.zero[static_cast<size_t>(i)] = QStringLiteral("0");
@@ -92,7 +91,7 @@ TEST_F(DownloadCheck, TheFirstValueAWriteWouldRefuseIsNamedByItsKey) {
        nullptr, nullptr},
       {"the same serially", false,
        [](DownloadCheck& t) {
-         t.deviceConfig.AiMaxIndex = 8;
+         t.device.AiMaxIndex = 8;
          t.internal.txt_LeiCkeck[8] = QStringLiteral("x");
        },
        "8路AI内部校准值", "x"},
@@ -107,13 +106,13 @@ TEST_F(DownloadCheck, TheFirstValueAWriteWouldRefuseIsNamedByItsKey) {
        "测测测测测测测测测测测测测测测测测"},
       {"the long network record: an AI engineering value", true,
        [](DownloadCheck& t) {
-         t.deviceInfo.DeviceTypeCode = 0x1D;
+         t.device.SysInfo.DeviceTypeCode = 0x1D;
          t.window.prjTxt[1] = QStringLiteral("1e9");
        },
        "1路AI工程校准值", "1e9"},
       {"the long network record: an AQ type list without a choice", true,
        [](DownloadCheck& t) {
-         t.deviceInfo.DeviceTypeCode = 0x1D;
+         t.device.SysInfo.DeviceTypeCode = 0x1D;
          t.window.ComboType2[1] = -1;
        },
        "1号AQ通道类型", ""},

@@ -17,15 +17,9 @@
 #include "commands/io_records.h"
 #include "commands/network_settings_records.h"
 #include "commands/sysparam_window.h"
-#include "common/aq_tables.h"
 #include "common/bytes.h"
-#include "common/device_configuration.h"
-#include "common/device_record.h"
-#include "common/device_system_info.h"
-#include "common/io_tables.h"
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "common/production_state.h"
-#include "common/zigbee_parameters.h"
 #include "link/device_link.h"
 #include "link/device_operation.h"
 #include "link/net_request_words.h"
@@ -161,9 +155,9 @@ const std::vector<Row>& rows() {
       // All 16 sensor codes.
       {5, W, 10003, 5, 0, "0D 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 04", 5000, u"正在写入传感器类型，请等待", AI,
        [](NetworkLinkTest& t) {
-         for (int i = 0; i < 16; ++i) t.deviceInfo.SensorTypes[i] = static_cast<uint8_t>(i);
-         t.deviceInfo.SensorTypes[0] = 13;
-         t.deviceInfo.SensorTypes[15] = 4;
+         for (int i = 0; i < 16; ++i) t.device.SysInfo.SensorTypes[i] = static_cast<uint8_t>(i);
+         t.device.SysInfo.SensorTypes[0] = 13;
+         t.device.SysInfo.SensorTypes[15] = 4;
        }},
       // Channels 0..7 of the set in the 44-byte block, room for 0..10.
       {6, W, 10003, 6, 0,
@@ -185,20 +179,20 @@ const std::vector<Row>& rows() {
       // Eight calibration values of the system parameters.
       {10, W, 10003, 10, 0, "01 00 02 00 03 00 04 00 05 00 06 00 07 00 F8 FF", 2000, u"正在写入AQ工程校准值", AQ,
        [](NetworkLinkTest& t) {
-         for (int i = 0; i < 16; ++i) t.deviceInfo.AqCalibration[i] = static_cast<int16_t>(i + 1);
-         t.deviceInfo.AqCalibration[7] = -8;
+         for (int i = 0; i < 16; ++i) t.device.SysInfo.AqCalibration[i] = static_cast<int16_t>(i + 1);
+         t.device.SysInfo.AqCalibration[7] = -8;
        }},
       {11, W, 10003, 11, 0, "01", 20000, u"正在写入自增益校准值，请等待", AI,
-       [](NetworkLinkTest& t) { t.operatorModes.SelfCalMode = 1; },
+       [](NetworkLinkTest& t) { t.device.SelfCalMode = 1; },
        [](NetworkLinkTest& t) { EXPECT_EQ(t.watchdog().interval(), 10000); }},
       {14, W, 10003, 14, 0, "81 01 00 00 00 00", 5000, u"正在写入DO数据，请等待", N,
        [](NetworkLinkTest& t) {
-         t.ioTables.DoStates = {};
-         t.ioTables.DoStates[0] = t.ioTables.DoStates[7] = t.ioTables.DoStates[8] = 1;
+         t.device.DoStates = {};
+         t.device.DoStates[0] = t.device.DoStates[7] = t.device.DoStates[8] = 1;
        }},
       // Set points of channels 0..3 in thousandths, 8 slots.
       {16, W, 10003, 16, 0, "DC 05 30 F8 00 00 20 4E 00 00 00 00 00 00 00 00", 5000, u"正在写入AO数据，请等待", AQ,
-       [](NetworkLinkTest& t) { t.aqTables.AqSetPoints = {1.5, -2, 0, 20, 9, 9, 9, 9}; }},
+       [](NetworkLinkTest& t) { t.device.AqSetPoints = {1.5, -2, 0, 20, 9, 9, 9, 9}; }},
       // The clock without the weekday; the write does not wait.
       {17, W, 10003, 9, 0, "E8 07 05 14 0A 1E 0F", 0, u"写实时时钟", N, clockPickers()},
       // The mode the pusher left in the index: 1, output the full-scale values.
@@ -222,10 +216,10 @@ const std::vector<Row>& rows() {
       // The 16 slave lamps, RUN and SPD; the write does not wait.
       {24, W, 10003, 12, 0, "01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 02", 0, u"正在写小灯状态", N,
        [](NetworkLinkTest& t) {
-         t.ioTables.LampStates = {};
-         t.ioTables.LampStates[0] = t.ioTables.LampStates[16] = 1;
-         t.ioTables.LampStates[17] = 2;
-         t.ioTables.LampStates[18] = 1;  // beyond the record
+         t.device.LampStates = {};
+         t.device.LampStates[0] = t.device.LampStates[16] = 1;
+         t.device.LampStates[17] = 2;
+         t.device.LampStates[18] = 1;  // beyond the record
        }},
       {26, W, 10003, 19, 0, "00 1A FF 00 01 02", 2000, u"正在写MAC地址", N,
        [](NetworkLinkTest& t) {
@@ -238,10 +232,10 @@ const std::vector<Row>& rows() {
       {29, W, 10003, 20, 0, "00 01 02 01 00 00 00 00 00 00 00 00 00 00 00 00", 5000, u"正在写AQ通道类型", AQ,
        [](NetworkLinkTest& t) {
          t.operations().setRequestIndex(5);
-         t.aqTables.AqTypes = {0, 1, 2, 1};
+         t.device.AqTypes = {0, 1, 2, 1};
        }},
       {31, W, 10003, 21, 0, "05 00", 3000, u"正在写AQ转DQ状态信息", AQ,
-       [](NetworkLinkTest& t) { t.aqTables.AqDqStates = {1, 0, 1, 0}; }},
+       [](NetworkLinkTest& t) { t.device.AqDqStates = {1, 0, 1, 0}; }},
       // A block of its own, empty, never the previous write's (the row
       // before's).
       {32, W, 10003, 22, 0, "", 3000, u"正在写停止下位机指令运行并清除指令命令", N},
@@ -279,7 +273,7 @@ const std::vector<Row>& rows() {
          t.operations().setRequestIndex(3);
          t.link->window().provide<RunButtonState>([] { return RunButtonState{true}; });
        },
-       [](NetworkLinkTest& t) { EXPECT_EQ(t.deviceRecord.RunStopSent, 1); }},
+       [](NetworkLinkTest& t) { EXPECT_EQ(t.device.RunStopSent, 1); }},
       // Limits of channels 0..7; index 0 whatever was left.
       {51, W, 10003, 26, 0,
        "0A 00 F6 FF 0B 00 F7 FF 0C 00 F8 FF 0D 00 F9 FF 0E 00 FA FF 0F 00 FB FF 10 00 FC FF 11 00 FD FF "
@@ -301,7 +295,7 @@ const std::vector<Row>& rows() {
       {65, W, 10003, 28, 0, "55 AA 4A", 5000, u"", N,
        [](NetworkLinkTest& t) {
          t.operations().setRequestIndex(2);
-         t.deviceRecord.RestoreGroupMask = 0x4A;
+         t.device.RestoreGroupMask = 0x4A;
        }},
       {67, W, 11008, 0, 0, "01 02 03", 10000, u"正在写入控制参数", N, page(PageId::Control, "01 02 03")},
       // Service 107 writes have a 16-byte header.
@@ -322,7 +316,7 @@ const std::vector<Row>& rows() {
       // replaced, bytes 64..81 sent back as read.
       {102, W, 10010, 1, 0, nullptr, 5000, u"", N,
        [](NetworkLinkTest& t) {
-         t.deviceRecord.IdentityWriteBlock = QByteArray(82, '\x77');
+         t.device.IdentityWriteBlock = QByteArray(82, '\x77');
          t.link->window().provide<IdentityTexts>(
              [] { return IdentityTexts{QStringLiteral("ID-1"), QStringLiteral("abc")}; });
        },
@@ -332,7 +326,7 @@ const std::vector<Row>& rows() {
          EXPECT_EQ(block.left(32), QByteArray("ID-1") + QByteArray(28, '0'));
          EXPECT_EQ(block.mid(32, 32), QByteArray("abc") + QByteArray(29, ' '));
          EXPECT_EQ(block.mid(64), QByteArray(18, '\x77'));
-         EXPECT_TRUE(t.deviceRecord.IdentityWriteBlock.isEmpty());
+         EXPECT_TRUE(t.device.IdentityWriteBlock.isEmpty());
        }},
       // The ZigBee block from the ZigBee variables, then 8 zero bytes.
       {177, W, 14000, 1, 0,
@@ -340,7 +334,7 @@ const std::vector<Row>& rows() {
        "00 00 00 00 00 00 00 00",
        1000, u"写入以太网zigbee参数", N,
        [](NetworkLinkTest& t) {
-         ZigbeeParameters& z = t.zigbeeParameters;
+         ZigbeeParameters& z = t.device.Zigbee;
          z.ZigbeeLogic = 2;
          z.ZigbeeNetType = 5;
          z.ZigbeeDeviceNumber = 258;
@@ -385,8 +379,8 @@ QByteArray request(K kind, uint16_t sequence, uint16_t service, uint16_t item, u
 class NetworkCommandTable : public NetworkLinkTest {
  protected:
   void run(const Row& r, bool withChannels = true) {
-    deviceConfig.AiMaxIndex = 7;
-    deviceConfig.AqMaxIndex = 3;
+    device.AiMaxIndex = 7;
+    device.AqMaxIndex = 3;
     socket().sent.clear();
     host.setStatus(QStringLiteral("previous"));
     timer1().setInterval(300);
@@ -396,7 +390,7 @@ class NetworkCommandTable : public NetworkLinkTest {
     watchdog().setInterval(5000);
     operations().setRequestIndex(0);
     if (r.arrange) r.arrange(*this);
-    if (!withChannels) deviceConfig.AiMaxIndex = deviceConfig.AqMaxIndex = -1;
+    if (!withChannels) device.AiMaxIndex = device.AqMaxIndex = -1;
     push({r.command});
     tick();
   }
@@ -472,8 +466,8 @@ TEST_F(NetworkCommandTable, SystemParameterRecordFollowsTypeAndTheVersionTheTick
   link->window().provide<SysParamWindow>([] { return plainWindow(); });
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.type << " " << c.version);
-    deviceInfo.DeviceTypeCode = c.type;
-    deviceInfo.FirmwareVersion = c.version;
+    device.SysInfo.DeviceTypeCode = c.type;
+    device.SysInfo.FirmwareVersion = c.version;
     socket().sent.clear();
     push({4});
     tick();
@@ -542,8 +536,8 @@ TEST_F(NetworkLinkTest, ThePollAlternatesMeasurementAndIoState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.measurementKind) << " " << c.aiMax);
-    operatorModes.MeasurementKind = c.measurementKind;
-    deviceConfig.AiMaxIndex = static_cast<int16_t>(c.aiMax);
+    device.MeasurementKind = c.measurementKind;
+    device.AiMaxIndex = static_cast<int16_t>(c.aiMax);
     operations().circularReadToggle() = 0;
     socket().sent.clear();
     for (int k = 0; k < 4; ++k) {
@@ -567,9 +561,9 @@ TEST_F(NetworkLinkTest, ThePollAlternatesMeasurementAndIoState) {
 // The calibration writes of a device with channels beyond their block
 // (WQ120: 0..11 and 13..15) send what fits and name the rest in their text.
 TEST_F(NetworkLinkTest, CalibrationWritesBeyondTheirBlockSendWhatFitsAndNameTheRest) {
-  deviceConfig.AiMaxIndex = 11;
-  deviceConfig.ExtraAiStart = 13;
-  deviceConfig.ExtraAiCount = 3;
+  device.AiMaxIndex = 11;
+  device.ExtraAiStart = 13;
+  device.ExtraAiCount = 3;
   link->window().provide<EngineeringBoxes>([] {
     EngineeringBoxes b;
     for (int i = 0; i < 16; ++i) b.prjTxt[i] = QString::number(i + 1);
@@ -634,7 +628,7 @@ TEST_F(NetworkLinkTest, UserBlockRepliesAreAppendedUntilTheTimeOut) {
 // sends nothing and says why.
 TEST_F(NetworkLinkTest, TheIdentityWriteSendsTheBlockItsFlaggedReadBrought) {
   link->window().provide<IdentityTexts>([] { return IdentityTexts{QStringLiteral("ID-2"), QStringLiteral("tag")}; });
-  deviceRecord.PdTagToPayload = -1;
+  device.PdTagToPayload = -1;
   push({102, 101});
   tick();
   ASSERT_TRUE(waiting());
@@ -717,7 +711,7 @@ TEST_F(NetworkLinkTest, AWriteThatCannotBeBuiltSendsNothing) {
       // A PD tag beyond its 32 bytes: the block is not sent back.
       {102,
        [](NetworkLinkTest& t) {
-         t.deviceRecord.IdentityWriteBlock = QByteArray(82, '\0');
+         t.device.IdentityWriteBlock = QByteArray(82, '\0');
          t.link->window().provide<IdentityTexts>([] { return IdentityTexts{QString(), QString(17, QChar(0x4E2D))}; });
        },
        nullptr, true},
@@ -767,7 +761,7 @@ TEST_F(NetworkLinkTest, TheTwoPassZeroFullWriteSendsZeroThenFullScale) {
   const Case cases[] = {{"the pending flag", true, 2, 3}, {"index 8", false, 9, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.road);
-    operatorModes.AqZeroFullWritePending = c.flagged ? -1 : 0;
+    device.AqZeroFullWritePending = c.flagged ? -1 : 0;
     operations().setRequestIndex(0);
     // As a download queues the pair: the zero pass on top.
     linkControl().pushCommand(18, kAqPairFullScale);
@@ -787,7 +781,7 @@ TEST_F(NetworkLinkTest, TheTwoPassZeroFullWriteSendsZeroThenFullScale) {
     EXPECT_EQ(u16(lastDatagram(), 14), c.secondIndex);
     EXPECT_EQ(lastDatagram().mid(18, 9).toHex(' '), hex("03 28 23 20 4E 00 00 28 23").toHex(' '));
     writeReply();
-    EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
+    EXPECT_EQ(device.AqZeroFullWritePending, 0);
     EXPECT_EQ(pagePort().commandStackTop(), 0);
   }
 }

@@ -16,11 +16,7 @@
 #include "commands/network_settings_records.h"
 #include "common/aq_station_state.h"
 #include "common/bytes.h"
-#include "common/device_configuration.h"
-#include "common/device_record.h"
-#include "common/device_system_info.h"
-#include "common/operator_modes.h"
-#include "common/zigbee_parameters.h"
+#include "common/device_state.h"
 #include "link/device_link.h"
 #include "link/device_operation.h"
 #include "link/link_control.h"
@@ -200,7 +196,7 @@ TEST_F(NetworkReceiverTest, TheAqStationTakesEveryDatagramOfADeviceWithAq) {
   EXPECT_EQ(status(), QStringLiteral("正在刷新AI报警灯状态"));
 
   // Without AQ channels the main window handles it.
-  deviceConfig.AqMaxIndex = -1;
+  device.AqMaxIndex = -1;
   readReply(QByteArray(66, '\0'));
   EXPECT_EQ(taker.datagrams.size(), 1u);
   EXPECT_FALSE(waiting());
@@ -401,8 +397,8 @@ TEST_F(NetworkDispatchTable, EveryReplyRowShowsItsTextAndEndsItsWaitAsSpecified)
     for (const Reply& r : replies()) {
       SCOPED_TRACE(testing::Message() << (r.kind == RD ? "read " : "write ") << r.service << "/" << r.item << "/"
                                       << r.index << (withChannels ? "" : " without channels"));
-      deviceConfig.AiMaxIndex = withChannels ? 7 : -1;
-      deviceConfig.AqMaxIndex = withChannels ? 3 : -1;
+      device.AiMaxIndex = withChannels ? 7 : -1;
+      device.AqMaxIndex = withChannels ? 3 : -1;
       link->emptyCommandStack();
       answer(r);
       const bool acts = withChannels || r.guard == ChannelGuard::None;
@@ -443,18 +439,18 @@ TEST_F(NetworkDispatchTable, ItemsAreToldApartByTheKindOfTheReply) {
 TEST_F(NetworkDispatchTable, AShortRecordIsIgnoredWhole) {
   // The system information needs its 102 bytes: a shorter reply shows
   // nothing and changes nothing.
-  deviceInfo.ModuleAddress = 9;
+  device.SysInfo.ModuleAddress = 9;
   request({RD, 10003, 1, 0, N});
   QByteArray record(101, '\0');
   record[8] = 3;
   host.setStatus(QStringLiteral("before"));
   readReply(record);
   EXPECT_EQ(status(), QStringLiteral("before"));
-  EXPECT_EQ(deviceInfo.ModuleAddress, 9);
+  EXPECT_EQ(device.SysInfo.ModuleAddress, 9);
   EXPECT_EQ(logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")), 1);
   readReply(record + QByteArray(1, '\0'));
   EXPECT_EQ(status(), QStringLiteral("读系统参数成功"));
-  EXPECT_EQ(deviceInfo.ModuleAddress, 3);
+  EXPECT_EQ(device.SysInfo.ModuleAddress, 3);
 }
 
 TEST_F(NetworkDispatchTable, WriteRepliesThatDoMoreThanReport) {
@@ -489,13 +485,13 @@ TEST_F(NetworkDispatchTable, WriteRepliesThatDoMoreThanReport) {
 
 TEST_F(NetworkDispatchTable, ZigBeeReplyEndsTheWaitThenFillsTheVariables) {
   const RecordingPage& page = attachRecordingPage(*link, PageId::Zigbee);
-  zigbeeParameters.ZigbeeDeviceNumber = 0x00070000;
+  device.Zigbee.ZigbeeDeviceNumber = 0x00070000;
   QByteArray block = hex("01 03 34 12 00 08 00 04 0A 0B 0C 0D 0E 0F 10 11 21 22 23 24 25 26 27 28 01 05 10 00 20 00 30 00 40 00");
   request({RD, 14000, 1, 0, N});
   readReply(block);
   EXPECT_FALSE(waiting());
   EXPECT_EQ(page.reads.size(), 1u);
-  const ZigbeeParameters& z = zigbeeParameters;
+  const ZigbeeParameters& z = device.Zigbee;
   EXPECT_EQ(z.ZigbeeLogic, 1);
   EXPECT_EQ(z.ZigbeeNetType, 3);
   EXPECT_EQ(z.ZigbeeDeviceNumber, 0x00071234);  // the upper half keeps its value
@@ -507,9 +503,9 @@ TEST_F(NetworkDispatchTable, ZigBeeReplyEndsTheWaitThenFillsTheVariables) {
   EXPECT_EQ(z.ZigbeeSelfCheckTime, 0x40);
   // One byte short: nothing stored, nothing shown.
   request({RD, 14000, 1, 0, N});
-  zigbeeParameters.ZigbeeLogic = 9;
+  device.Zigbee.ZigbeeLogic = 9;
   readReply(block.left(33));
-  EXPECT_EQ(zigbeeParameters.ZigbeeLogic, 9);
+  EXPECT_EQ(device.Zigbee.ZigbeeLogic, 9);
   EXPECT_EQ(page.reads.size(), 1u);
 }
 
@@ -552,9 +548,9 @@ TEST_F(NetworkDispatchTable, EveryDecodingRowReachesTheWindowOnlyWithItsChannels
       const Reply& r = c.reply;
       SCOPED_TRACE(testing::Message() << (r.kind == RD ? "read " : "write ") << r.service << "/" << r.item
                                       << (withChannels ? "" : " without channels"));
-      deviceConfig.AiMaxIndex = withChannels ? 7 : -1;
-      deviceConfig.AqMaxIndex = withChannels ? 3 : -1;
-      deviceRecord.RunStopSent = 1;
+      device.AiMaxIndex = withChannels ? 7 : -1;
+      device.AqMaxIndex = withChannels ? 3 : -1;
+      device.RunStopSent = 1;
       shown.clear();
       link->emptyCommandStack();
       answer(r, hex("E8 07 05 14 0A 1E 0F") + QByteArray(600, '\0'));  // a clock that exists
@@ -586,9 +582,9 @@ TEST_F(NetworkDispatchTable, RepliesThatQueueTheReadsTheyNeed) {
   }
   // A type write that asked to leave the panel alone queues nothing.
   link->emptyCommandStack();
-  operatorModes.SuppressAqDqChange = -1;
+  device.SuppressAqDqChange = -1;
   answer({WR, 10003, 20, 0, AQ});
-  EXPECT_EQ(operatorModes.SuppressAqDqChange, 0);
+  EXPECT_EQ(device.SuppressAqDqChange, 0);
   EXPECT_EQ(pagePort().commandStackTop(), 0);
 }
 
@@ -689,28 +685,28 @@ TEST_F(NetworkDispatchTable, IdentityReadShowsOrKeepsTheBlockForTheWrite) {
   ASSERT_EQ(identities.size(), 1u);
   EXPECT_EQ(identities[0].txthardwarenum, QStringLiteral("H193202405201234").left(15));
   EXPECT_EQ(identities[0].txtPD_Tag->trimmed(), QStringLiteral("HOL8A00"));
-  EXPECT_EQ(deviceRecord.PdTagBlock, block);
+  EXPECT_EQ(device.PdTagBlock, block);
   EXPECT_TRUE(waiting());  // the plain read completes nothing
 
-  deviceRecord.PdTagToPayload = -1;
+  device.PdTagToPayload = -1;
   answer({RD, 10010, 2, 0, N}, block);
   EXPECT_EQ(status(), QStringLiteral("before"));
   EXPECT_EQ(identities.size(), 1u);
-  EXPECT_EQ(deviceRecord.IdentityWriteBlock, block);
-  EXPECT_EQ(deviceRecord.PdTagToPayload, 0);
+  EXPECT_EQ(device.IdentityWriteBlock, block);
+  EXPECT_EQ(device.PdTagToPayload, 0);
   EXPECT_FALSE(waiting());
 
-  deviceRecord.PdTagToPayload = -1;
-  deviceRecord.IdentityWriteBlock.clear();
+  device.PdTagToPayload = -1;
+  device.IdentityWriteBlock.clear();
   answer({RD, 10010, 2, 0, N}, block.left(81));
-  EXPECT_EQ(deviceRecord.PdTagToPayload, 0);
-  EXPECT_TRUE(deviceRecord.IdentityWriteBlock.isEmpty());
+  EXPECT_EQ(device.PdTagToPayload, 0);
+  EXPECT_TRUE(device.IdentityWriteBlock.isEmpty());
   EXPECT_TRUE(waiting());
   EXPECT_EQ(logCount(QStringLiteral("wsckR_W_DataArrival(Form1)")), 1);
 }
 
 TEST_F(NetworkDispatchTable, PointAndInternalWriteTextsNameWhatTheBlockLeftOut) {
-  deviceConfig.AiMaxIndex = 11;
+  device.AiMaxIndex = 11;
   answer({WR, 10003, 6, 0, AI});
   EXPECT_EQ(status(), QStringLiteral("写零点数据成功，通道11未写入"));
   EXPECT_FALSE(waiting());

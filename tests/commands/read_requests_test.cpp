@@ -1,8 +1,7 @@
 // Behaviour of the read builders beyond their frames (the frames are in the
 // serial command table test).
 #include "commands/read_requests.h"
-#include "common/device_configuration.h"
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "link/device_link.h"
 #include "link/link_fixture.h"
 #include "link/operation_context.h"
@@ -21,11 +20,11 @@ TEST_F(ReadRequestTest, MeasurementPollAlternatesWithTheIoRead) {
     int reply;
   };
   for (const Case& c : {Case{0, 9, 39}, Case{1, 8, 71}, Case{2, 12, 71}}) {
-    operatorModes.MeasurementKind = c.kind;
-    link->send(*ReadData(*link, operatorModes.MeasurementKind));
+    device.MeasurementKind = c.kind;
+    link->send(*ReadData(*link, device.MeasurementKind));
     EXPECT_EQ(lastWritten(), serialFrame(c.code));
     EXPECT_EQ(port->receiveThreshold(), c.reply);
-    link->send(*ReadData(*link, operatorModes.MeasurementKind));
+    link->send(*ReadData(*link, device.MeasurementKind));
     EXPECT_EQ(lastWritten(), serialFrame(13));
     EXPECT_EQ(port->receiveThreshold(), 69);
   }
@@ -55,7 +54,7 @@ TEST_F(ReadRequestTest, RequestLeavesExactlyItsFrameInTheBuffer) {
 }
 
 TEST_F(ReadRequestTest, AlarmStateReadNeedsAiChannels) {
-  deviceConfig.AiMaxIndex = -1;
+  device.AiMaxIndex = -1;
   push({50});
   tick();
   EXPECT_TRUE(port->written.isEmpty());

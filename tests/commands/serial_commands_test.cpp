@@ -15,14 +15,8 @@
 #include "commands/io_records.h"
 #include "commands/network_settings_records.h"
 #include "commands/sysparam_window.h"
-#include "common/ai_tables.h"
-#include "common/aq_tables.h"
 #include "common/bytes.h"
-#include "common/device_configuration.h"
-#include "common/device_record.h"
-#include "common/device_system_info.h"
-#include "common/io_tables.h"
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "common/production_state.h"
 #include "link/device_operation.h"
 #include "link/link_fixture.h"
@@ -73,14 +67,14 @@ const std::vector<Row>& rows() {
        "FF E8 03 02 01 64 00 0A 14 07 40 9C F4 01 05 08 01 1E 09 FF FF 02 00",
        67, 5000, u"置系统信息", N,
        [](LinkTest& t) {
-         DeviceSystemInfo& s = t.deviceInfo;
+         DeviceSystemInfo& s = t.device.SysInfo;
          s.SerialNumber = 0x01020304;
          s.IpAddress = {192, 168, 1, 20};
          s.ModuleAddress = 17;
          s.PortConfig = {0x0113, 0x0D26, 0x0805};
          s.AdFilterRate = 0x14;
          s.DiDebounce = 300;
-         t.deviceRecord.IoProtection = 1;
+         t.device.IoProtection = 1;
          s.ColdJunction = 0x44;
          s.ProductionTime = {2024, 5, 20, 10, 30, 45};
          s.MasterSlave = {1, 0, 1};
@@ -121,8 +115,8 @@ const std::vector<Row>& rows() {
       {37, 37, "", 13, 1000, u"正在读设备MAC地址", N},
       {52, 52, "", 7, 12000, u"正在恢复默认参数", N},
       {55, 55, "", 7, 1000, u"正在保存系统参数", N},
-      {56, 56, "55 AA 4A", 7, 12000, u"正在恢复默认参数", N, [](LinkTest& t) { t.deviceRecord.RestoreGroupMask = 0x4A; }},
-      {60, 60, "01 00 00 00", 11, 1000, u"正在写入IO保护值", N, [](LinkTest& t) { t.deviceRecord.IoProtection = 1; }},
+      {56, 56, "55 AA 4A", 7, 12000, u"正在恢复默认参数", N, [](LinkTest& t) { t.device.RestoreGroupMask = 0x4A; }},
+      {60, 60, "01 00 00 00", 11, 1000, u"正在写入IO保护值", N, [](LinkTest& t) { t.device.IoProtection = 1; }},
       {72, 63, "", 7, 12000, u"正在转换设备类型", N},
       {75, 77, "", 15, 1000, u"正在读取网关信息", N},
       {76, 78, "C0 A8 01 01 FF FF FF 00", 7, 3000, u"正在写入网关信息", N,
@@ -133,14 +127,14 @@ const std::vector<Row>& rows() {
       {79, 79, "", 8, 2000, u"正在读Profibus状态", N},
       {80, 80, "01", 8, 3000, u"正在写Profibus状态", N,
        [](LinkTest& t) { t.operations().window().provide<ProfibusCheck>([] { return ProfibusCheck{true}; }); }},
-      {100, 100, "03 05", 9, 0, u"", N, [](LinkTest& t) { t.deviceRecord.ModelCode = 0x0503; }},
+      {100, 100, "03 05", 9, 0, u"", N, [](LinkTest& t) { t.device.ModelCode = 0x0503; }},
       // AI channels
       {2, 2, "", 71, 5000, u"", AI},
       {3, 3, "", 71, 5000, u"", AI},
       // The codes of all 16 channels, whatever the channel set.
       {5, 5, "0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17 18 19", 23, 5000, u"正在写入传感器类型，请等待", AI,
        [](LinkTest& t) {
-         for (int i = 0; i < 16; ++i) t.deviceInfo.SensorTypes[i] = static_cast<uint8_t>(10 + i);
+         for (int i = 0; i < 16; ++i) t.device.SysInfo.SensorTypes[i] = static_cast<uint8_t>(10 + i);
        }},
       // Channels 0..3 and the extra range 8..9: 1, -2, 12.5 -> 12, 13.5 -> 14, " -7 ", 300 at p32 and p36.
       {6, 6,
@@ -148,10 +142,10 @@ const std::vector<Row>& rows() {
        "F9 FF FF FF 2C 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
        71, 5000, u"正在写入零点数据，请等待", AI,
        [](LinkTest& t) {
-         t.deviceConfig.AiMaxIndex = 3;
-         t.deviceConfig.ExtraAiStart = 8;
-         t.deviceConfig.ExtraAiCount = 2;
-         t.aiTables.ZeroPoints[4] = 44;
+         t.device.AiMaxIndex = 3;
+         t.device.ExtraAiStart = 8;
+         t.device.ExtraAiCount = 2;
+         t.device.ZeroPoints[4] = 44;
          AiPointBoxes boxes;
          boxes.zero.fill(QStringLiteral("x"));
          const char* texts[] = {"1", "-2", "12.5", "13.5"};
@@ -161,9 +155,9 @@ const std::vector<Row>& rows() {
          t.operations().window().provide<AiPointBoxes>([boxes] { return boxes; });
        },
        [](LinkTest& t) {
-         EXPECT_EQ(t.aiTables.ZeroPoints[2], 12);
-         EXPECT_EQ(t.aiTables.ZeroPoints[8], -7);
-         EXPECT_EQ(t.aiTables.ZeroPoints[4], 44);  // outside the set: kept
+         EXPECT_EQ(t.device.ZeroPoints[2], 12);
+         EXPECT_EQ(t.device.ZeroPoints[8], -7);
+         EXPECT_EQ(t.device.ZeroPoints[4], 44);  // outside the set: kept
        }},
       {7, 7,
        "64 00 00 00 65 00 00 00 66 00 00 00 67 00 00 00 68 00 00 00 69 00 00 00 6A 00 00 00 6B 00 00 00 "
@@ -174,9 +168,9 @@ const std::vector<Row>& rows() {
          for (int i = 0; i < 16; ++i) boxes.full[i] = QString::number(100 + i);
          t.operations().window().provide<AiPointBoxes>([boxes] { return boxes; });
        }},
-      {8, 12, "", 71, 3000, u"读AD转换码", AI, [](LinkTest& t) { t.operatorModes.MeasurementKind = 2; }},
+      {8, 12, "", 71, 3000, u"读AD转换码", AI, [](LinkTest& t) { t.device.MeasurementKind = 2; }},
       {9, 18, "", 55, 3000, u"读工程校准值", AI},
-      {11, 11, "01", 14, 20000, u"正在写入自增益校准值，请等待", AI, [](LinkTest& t) { t.operatorModes.SelfCalMode = 1; },
+      {11, 11, "01", 14, 20000, u"正在写入自增益校准值，请等待", AI, [](LinkTest& t) { t.device.SelfCalMode = 1; },
        [](LinkTest& t) { EXPECT_EQ(t.lastWritten(), hex("55 55 0B 01 C7 40 AA AA")); }},
       // Channels 0..7 and the extra range 12..13: p0..p15 and p24..p27, the rest 0.
       {12, 17,
@@ -184,8 +178,8 @@ const std::vector<Row>& rows() {
        "00 00 00 00 00 00 00 00 00 00 00 00",
        51, 1000, u"写工程校准值", AI,
        [](LinkTest& t) {
-         t.deviceConfig.ExtraAiStart = 12;
-         t.deviceConfig.ExtraAiCount = 2;
+         t.device.ExtraAiStart = 12;
+         t.device.ExtraAiCount = 2;
          EngineeringBoxes boxes;
          boxes.prjTxt.fill(QStringLiteral("x"));
          const char* texts[] = {"0", "1", "-1", "-32768", "32767", "12.5", "13.5", " 100 "};
@@ -217,9 +211,9 @@ const std::vector<Row>& rows() {
        "01 00 FF FF 00 80 03 00 04 00 05 00 00 00 00 00 08 00 09 00 0A 00 00 00 00 00 00 00 00 00 00 00", 39, 1000,
        u"正在写入内部AI工程校准值", AI,
        [](LinkTest& t) {
-         t.deviceConfig.AiMaxIndex = 5;
-         t.deviceConfig.ExtraAiStart = 8;
-         t.deviceConfig.ExtraAiCount = 3;
+         t.device.AiMaxIndex = 5;
+         t.device.ExtraAiStart = 8;
+         t.device.ExtraAiCount = 3;
          const char* texts[] = {"1", "-1", "-32768", "3", "4", "5", "x", "x", "8", "9", "10", "x", "x"};
          InternalCalibrationBoxes boxes;
          for (int i = 0; i <= 12; ++i) boxes.txt_LeiCkeck[i] = QString::fromLatin1(texts[i]);
@@ -229,14 +223,14 @@ const std::vector<Row>& rows() {
       {89, 89, "", 267, 3000, u"读取AI混合型零点满度值", N},
       {90, 90, nullptr, 267, 3000, u"正在写入AI混合型零点满度值", N,
        [](LinkTest& t) {
-         t.deviceConfig.AiMaxIndex = 1;
+         t.device.AiMaxIndex = 1;
          for (int i = 0; i < 16; ++i) {
-           t.aiTables.VoltageZero[i] = 100 + i;
-           t.aiTables.VoltageFull[i] = 200 + i;
-           t.aiTables.CurrentZero[i] = -(300 + i);
-           t.aiTables.CurrentFull[i] = 400 + i;
+           t.device.VoltageZero[i] = 100 + i;
+           t.device.VoltageFull[i] = 200 + i;
+           t.device.CurrentZero[i] = -(300 + i);
+           t.device.CurrentFull[i] = 400 + i;
          }
-         t.deviceInfo.AiZeroFullReference = 0x01020304;
+         t.device.SysInfo.AiZeroFullReference = 0x01020304;
        },
        [](LinkTest& t) {
          const QByteArray p = t.lastWritten().mid(3, 260);
@@ -255,28 +249,28 @@ const std::vector<Row>& rows() {
       {10, 10, "01 00 FF FF 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 10 27", 39,
        2000, u"正在写入AQ工程校准值", AQ,
        [](LinkTest& t) {
-         t.deviceInfo.AqCalibration = {1, -1, 2};
-         t.deviceInfo.AqCalibration[15] = 10000;
+         t.device.SysInfo.AqCalibration = {1, -1, 2};
+         t.device.SysInfo.AqCalibration[15] = 10000;
        }},
       {13, 13, "", 69, 5000, u"读IO状态", N},
       // All 48 outputs go out; entries from 48 on never do.
       {14, 14, "FF 00 00 00 00 80", 13, 5000, u"正在写入DO数据，请等待", N,
        [](LinkTest& t) {
-         t.ioTables.DoStates.fill(0);
-         for (int k = 0; k <= 7; ++k) t.ioTables.DoStates[k] = 1;
-         t.ioTables.DoStates[47] = 1;
-         t.ioTables.DoStates[48] = t.ioTables.DoStates[64] = 1;
+         t.device.DoStates.fill(0);
+         for (int k = 0; k <= 7; ++k) t.device.DoStates[k] = 1;
+         t.device.DoStates[47] = 1;
+         t.device.DoStates[48] = t.device.DoStates[64] = 1;
        }},
       // Channels 0..3 in thousandths, the rest 0 whatever their set values.
       {16, 16, "20 4E F4 01 39 30 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00", 39,
        5000, u"正在写入AQ数据，请等待", AQ,
-       [](LinkTest& t) { t.aqTables.AqSetPoints = {20, 0.5, 12.345, 0, 7}; },
-       [](LinkTest& t) { EXPECT_EQ(t.ioTables.AqValues[2], 12345); }},
+       [](LinkTest& t) { t.device.AqSetPoints = {20, 0.5, 12.345, 0, 7}; },
+       [](LinkTest& t) { EXPECT_EQ(t.device.AqValues[2], 12345); }},
       {23, 23, "", 25, 2000, u"正在读取小灯状态", N},
       {24, 24, "01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00", 25, 2000, u"正在写入小灯状态", N,
        [](LinkTest& t) {
-         t.ioTables.LampStates.fill(0);
-         t.ioTables.LampStates[0] = t.ioTables.LampStates[16] = t.ioTables.LampStates[18] = 1;
+         t.device.LampStates.fill(0);
+         t.device.LampStates[0] = t.device.LampStates[16] = t.device.LampStates[18] = 1;
        }},
       // Output of the zero points: voltage, current, switching, untyped.
       {34, 34, "00 DC 05 A0 0F 00 00 00 00 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF", 72, 2000, u"输出或写入AQ零点满度信息", AQ,
@@ -289,7 +283,7 @@ const std::vector<Row>& rows() {
        }},
       {35, 35, "", 134, 1000, u"正在读AQ零点满度信息", AQ},
       {38, 38, "00 01 02 00 00 00 00 00 00 00 00 00 00 00 00 01", 23, 5000, u"正在写AQ通道类型", AQ,
-       [](LinkTest& t) { t.aqTables.AqTypes = {0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}; }},
+       [](LinkTest& t) { t.device.AqTypes = {0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}; }},
       {39, 39, "", 55, 1000, u"正在读AQ通道类型", AQ},
       {40, 40, "", 8, 16000, u"正在测试扩展RAM", N, {},
        [](LinkTest& t) {
@@ -299,14 +293,14 @@ const std::vector<Row>& rows() {
          EXPECT_EQ(t.host.progressValue, 1);
          EXPECT_TRUE(t.host.progressTimed);
        }},
-      {41, 41, "05 00", 9, 4000, u"正在写AQ转DQ状态信息", AQ, [](LinkTest& t) { t.aqTables.AqDqStates = {1, 0, 1}; }},
+      {41, 41, "05 00", 9, 4000, u"正在写AQ转DQ状态信息", AQ, [](LinkTest& t) { t.device.AqDqStates = {1, 0, 1}; }},
       {42, 42, "", 9, 2000, u"正在读AQ转DQ状态", AQ},
       {43, 43, "", 7, 3000, u"正在写停止下位机运行并清除下位机指令命令", N},
       {44, 44, "01", 8, 2000, u"正在写使能灯板自动检测功能", N, [](LinkTest& t) { t.operations().setRequestIndex(1); }},
       // The button is grey (stopped): the device is asked to run.
       {49, 49, "01", 8, 3000, u"正在启动下位机运行或停止状态", N,
        [](LinkTest& t) { t.operations().window().provide<RunButtonState>([] { return RunButtonState{true}; }); },
-       [](LinkTest& t) { EXPECT_EQ(t.deviceRecord.RunStopSent, 1); }},
+       [](LinkTest& t) { EXPECT_EQ(t.device.RunStopSent, 1); }},
       // Clock, slaves, ZigBee, pages and upgrade
       {18, 19, "", 15, 2000, u"正在读实时时钟", N},
       {19, 20, "E8 07 06 0F 08 09 0A 06", 15, 2000, u"正在写实时时钟", N,
@@ -375,9 +369,9 @@ class SerialCommandTable : public LinkTest {
   // Runs the row's command once; `withChannels` false runs it on a device
   // without AI and AQ channels.
   void run(const Row& r, bool withChannels = true) {
-    deviceConfig.AiMaxIndex = 7;
-    deviceConfig.AqMaxIndex = 3;
-    deviceConfig.ExtraAiStart = deviceConfig.ExtraAiCount = 0;
+    device.AiMaxIndex = 7;
+    device.AqMaxIndex = 3;
+    device.ExtraAiStart = device.ExtraAiCount = 0;
     port->written.clear();
     port->setReceiveThreshold(0);
     host.setStatus(QStringLiteral("previous"));
@@ -386,7 +380,7 @@ class SerialCommandTable : public LinkTest {
     timer2().setEnabled(false);
     timer2().setInterval(20000);
     if (r.arrange) r.arrange(*this);
-    if (!withChannels) deviceConfig.AiMaxIndex = deviceConfig.AqMaxIndex = -1;
+    if (!withChannels) device.AiMaxIndex = device.AqMaxIndex = -1;
     push({r.command});
     tick();
   }

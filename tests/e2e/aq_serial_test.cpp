@@ -10,9 +10,8 @@
 
 #include "commands/aq_outputs.h"
 #include "commands/aq_types.h"
-#include "common/aq_tables.h"
 #include "common/backcolor.h"
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/device_operation.h"
 #include "link/operation_context.h"
@@ -99,8 +98,8 @@ TEST_F(AqSerial, StartFillsThePanelFromTheTypeReadAndTheReadsItQueues) {
   EXPECT_EQ(f.txt_AQV[11]->text(), QStringLiteral("10.003"));
   EXPECT_EQ(f.txt_AQM[1]->text(), QStringLiteral("4.001"));
   EXPECT_EQ(f.txt_AQM[4]->text(), QStringLiteral("4.004"));
-  EXPECT_EQ(aqTables.AqDqStates[0], 0);
-  EXPECT_EQ(aqTables.AqDqStates[2], 1);
+  EXPECT_EQ(device.AqDqStates[0], 0);
+  EXPECT_EQ(device.AqDqStates[2], 1);
   EXPECT_TRUE(f.bt_ReadAQZeroFull->isEnabled());
 
   if (ioReplyShown()) {
@@ -114,7 +113,7 @@ TEST_F(AqSerial, OutputTwoPassAndSwitchingWritesReachTheDeviceAndReadBack) {
   OperationContext& link = LinkFaces::operations(f.link());
 
   // "设置": the set points, then the output write with the I/O read after it.
-  aqTables.AqSetPoints = {1.5, 20, 0, 7.25};
+  device.AqSetPoints = {1.5, 20, 0, 7.25};
   size_t before = sim.requestCount();
   ASSERT_TRUE(link.pushCommand(13));
   ASSERT_TRUE(link.pushCommand(16));
@@ -140,7 +139,7 @@ TEST_F(AqSerial, OutputTwoPassAndSwitchingWritesReachTheDeviceAndReadBack) {
   sim.faultForCode(34, sim::Fault{sim::FaultKind::Delay, 400}, 1);
   before = sim.requestCount();
   ASSERT_TRUE(link.pushCommand(34, kAqPairFullScale));
-  operatorModes.AqZeroFullWritePending = -1;
+  device.AqZeroFullWritePending = -1;
   ASSERT_TRUE(link.pushCommand(34, kAqPairZero));
   ASSERT_TRUE(sim.waitFor([&](const auto&) { return codesFrom(before).contains(34); }, 5000));
   queueAqZeroFullRead(link);
@@ -174,7 +173,7 @@ TEST_F(AqSerial, OutputTwoPassAndSwitchingWritesReachTheDeviceAndReadBack) {
   }));
 
   // "DQ5": the channel's state toggled, the write, then the state read.
-  aqTables.AqDqStates[5] = 1;
+  device.AqDqStates[5] = 1;
   ASSERT_TRUE(link.pushCommand(42));
   ASSERT_TRUE(link.pushCommand(41));
   ASSERT_TRUE(sim.waitFor(

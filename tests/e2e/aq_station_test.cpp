@@ -16,7 +16,7 @@
 #include "aqstation/form_aq.h"
 #include "common/backcolor.h"
 #include "common/bytes.h"
-#include "common/device_configuration.h"
+#include "common/device_state.h"
 #include "common/window_registry.h"
 #include "mainwindow/main_window.h"
 #include "e2e/sim_window_fixture.h"
@@ -100,7 +100,7 @@ class AqStation : public SimWindowTest {
     f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
     f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ170")));
     f.StartRun->click();
-    EXPECT_TRUE(waitUntil([&] { return deviceConfig.AqMaxIndex == 3 && sim.requestCount() > 8; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return device.AqMaxIndex == 3 && sim.requestCount() > 8; }, 10000));
     return f;
   }
 
@@ -699,7 +699,7 @@ class AqStationNetwork : public ::testing::Test, public ProgramStates {
     if (f.cmbDevice->count() != 1) return nullptr;
     f.cmbDevice->setCurrentIndex(0);
     Q_EMIT f.cmbDevice->activated(0);
-    EXPECT_TRUE(waitUntil([&] { return deviceConfig.AqMaxIndex == 3; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return device.AqMaxIndex == 3; }, 10000));
     sim.announceEvery(0);
 
     aqStation.CurrentMeterIp = meterM.address();

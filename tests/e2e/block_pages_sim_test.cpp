@@ -11,7 +11,7 @@
 #include <QRadioButton>
 
 #include "common/bytes.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/window_registry.h"
 #include "mainwindow/main_window.h"
 #include "e2e/net_sim_window_fixture.h"
@@ -223,7 +223,7 @@ class PageButtonsSerial : public SimWindowTest {
 
 TEST_F(PageButtonsSerial, EachPageButtonOpensItsPageWithItsOwnRead) {
   Form1& f = startOn(QStringLiteral("WBN8000"));
-  ASSERT_TRUE(waitUntil([&] { return deviceInfo.DeviceTypeCode == 23; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return device.SysInfo.DeviceTypeCode == 23; }, 10000));
   MainWindow& main = form.root();
   const auto entryWindow = [&](WindowId id) { return main.windows()[id].window.get(); };
   auto* boardPage = static_cast<ConditioningBoard*>(entryWindow(WindowId::ConditioningBoard));

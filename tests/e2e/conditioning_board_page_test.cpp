@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "common/bytes.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/transport_choice.h"
 #include "common/window_registry.h"
 #include "mainwindow/main_window.h"
@@ -30,7 +30,7 @@ class BoardPage : public SerialWindowTest {
  public:
   void SetUp() override {
     SerialWindowTest::SetUp();
-    deviceInfo.DeviceTypeCode = 23;
+    device.SysInfo.DeviceTypeCode = 23;
     page = std::static_pointer_cast<ConditioningBoard>(entry().window).get();
     ASSERT_TRUE(page);
     platform.fakeDialogs().transcript.clear();
@@ -356,7 +356,7 @@ TEST_F(BoardPage, OverTheNetworkTheButtonsQueueNothingButTheStandardPair) {
 }
 
 TEST_F(BoardPage, AnotherDeviceTypeLeavesTheStandardsOffAndReadsNothing) {
-  deviceInfo.DeviceTypeCode = 38;
+  device.SysInfo.DeviceTypeCode = 38;
   entry().show();
   Form_ELAdjust& f = *page->form();
   EXPECT_FALSE(linkControl().commandQueued(88));

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/window_registry.h"
 #include "mainwindow/main_window.h"
 #include "e2e/sim_window_fixture.h"
@@ -34,7 +34,7 @@ class BoardSim : public SimWindowTest {
   // button opens it; returns once the load step's standards read is shown.
   Form_ELAdjust& open() {
     startOn(QStringLiteral("WBN8000"));
-    EXPECT_TRUE(waitUntil([&] { return deviceInfo.DeviceTypeCode == 23; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return device.SysInfo.DeviceTypeCode == 23; }, 10000));
     const WindowEntry& entry = form.root().windows()[WindowId::ConditioningBoard];
     page = std::static_pointer_cast<ConditioningBoard>(entry.window).get();
     entry.show();

@@ -15,8 +15,7 @@
 
 #include "common/backcolor.h"
 #include "common/codec.h"
-#include "common/device_configuration.h"
-#include "common/io_tables.h"
+#include "common/device_state.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/link_control.h"
 #include "platform/timer.h"
@@ -88,7 +87,7 @@ TEST_F(IoIdentityRoad, AfterTheStartTheWindowShowsIdentityClockEthernetAndProfib
   EXPECT_EQ(texts(f.txtSubNet), (QStringList{"255", "255", "255", "0"}));
   // Setting the box was no click: no Profibus write went out.
   EXPECT_EQ(countSince(0, 80), 0u);
-  EXPECT_EQ(deviceConfig.ModelName, QStringLiteral("HOL8A00"));
+  EXPECT_EQ(device.ModelName, QStringLiteral("HOL8A00"));
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('|')));
 }
 
@@ -107,12 +106,12 @@ TEST_F(IoIdentityRoad, OutputClockIdentityAndRamTestQueuedAsThePanelsDo) {
   Form1& f = *form;
   LinkControl& link = LinkFaces::control(f.link());
   ASSERT_TRUE(waitUntil([&] { return f.ckProfibus->isChecked(); }));
-  ASSERT_GE(deviceConfig.DqMaxIndex, 2);
+  ASSERT_GE(device.DqMaxIndex, 2);
 
   // Output 2 switched on: the device's output follows, and the button stays
   // green through the I/O reads that follow.
   size_t from = sim.requestCount();
-  ioTables.DoStates[2] = 1;
+  device.DoStates[2] = 1;
   ASSERT_TRUE(link.pushCommand(14));
   ASSERT_TRUE(waitUntil([&] { return sim.withModel([](sim::DeviceModel& m) { return (m.channels.dqBits & 0x04) != 0; }); }));
   ASSERT_TRUE(waitUntil([&] { return backColor(f.ComdIO[2]) == kGreen; }));

@@ -1,5 +1,5 @@
-// The network simulator window fixture's starts, kept out of its header:
-// they clear the logs and set the link's poll.
+// The network simulator window fixture's starts: they clear the logs and
+// set the link's poll.
 #include "e2e/net_sim_window_fixture.h"
 
 #include "platform/qt_platform.h"
@@ -10,9 +10,7 @@
 namespace qlnf::test {
 
 NetSimWindowTest::NetSimWindowTest(QString listenAddress)
-    : platformOwner_(std::make_unique<KeepingPlatform<QtPlatform>>()),
-      platform(*platformOwner_),
-      listenAddress_(std::move(listenAddress)) {}
+    : listenAddress_(std::move(listenAddress)) {}
 NetSimWindowTest::~NetSimWindowTest() = default;
 
 void NetSimWindowTest::startDevice() {

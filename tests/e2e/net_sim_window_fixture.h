@@ -12,21 +12,16 @@
 #include <functional>
 #include <memory>
 
-#include "mainwindow/form1.h"
 #include "e2e/test_window.h"
+#include "mainwindow/form1.h"
+#include "platform/qt_platform.h"
 #include "sim/simulator.h"
 #include "support/box_watch.h"
+#include "support/keeping_platform.h"
 #include "support/program_states.h"
 #include "support/wait.h"
 
-namespace qlnf {
-class QtPlatform;
-}  // namespace qlnf
-
 namespace qlnf::test {
-
-template <class Base>
-class KeepingPlatform;
 
 class NetSimWindowTest : public ::testing::Test, public ProgramStates {
  protected:
@@ -49,9 +44,8 @@ class NetSimWindowTest : public ::testing::Test, public ProgramStates {
   Form1& pickDevice(const std::function<bool(const RequestLog&)>& started);
 
   sim::Simulator sim{sim::Simulator::Options{false, true, QStringLiteral("127.0.0.2")}};
-  // Held apart and made before the window, so that it outlives the window.
-  std::unique_ptr<KeepingPlatform<QtPlatform>> platformOwner_;
-  KeepingPlatform<QtPlatform>& platform;
+  // Made before the window, so that it outlives the window.
+  KeepingPlatform<QtPlatform> platform;
   TestWindow form;
   BoxWatch boxWatch;
 

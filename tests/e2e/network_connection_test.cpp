@@ -23,9 +23,7 @@
 #include "common/backcolor.h"
 #include "common/bytes.h"
 #include "common/codec.h"
-#include "common/device_configuration.h"
-#include "common/device_record.h"
-#include "common/io_tables.h"
+#include "common/device_state.h"
 #include "mainwindow/form1.h"
 #include "e2e/test_window.h"
 #include "link/device_list.h"
@@ -229,11 +227,11 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
 
   // The window shows the device as it reported itself.
   ASSERT_TRUE(waitUntil([&] { return f.lblNUM->text() == QStringLiteral("193202405201234"); }));
-  EXPECT_EQ(deviceConfig.ModelName, QStringLiteral("HOL8A00"));
+  EXPECT_EQ(device.ModelName, QStringLiteral("HOL8A00"));
   EXPECT_EQ(f.txtSeries->text(), QStringLiteral("1234"));
   EXPECT_EQ(f.txtModuleAddr->text(), QStringLiteral("5"));
-  EXPECT_EQ(deviceConfig.AiMaxIndex, 5);
-  EXPECT_EQ(deviceConfig.AqMaxIndex, 1);
+  EXPECT_EQ(device.AiMaxIndex, 5);
+  EXPECT_EQ(device.AqMaxIndex, 1);
 
   // Paused, the device is quiet: every request had its reply. A request
   // already on its way when the pause came still gets its reply, which a
@@ -269,7 +267,7 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
   EXPECT_EQ(f.cmbDevice->count(), 1);
   EXPECT_EQ(LinkFaces::deviceList(f.link())[0].Port, sim.udpPort());
   EXPECT_EQ(f.Text4->text().toInt(), replies);
-  EXPECT_EQ(deviceConfig.ModelName, QStringLiteral("HOL8A00"));
+  EXPECT_EQ(device.ModelName, QStringLiteral("HOL8A00"));
   f.cmdPause_Click();
 
   // Picked again with the model applied: the internal calibration first.
@@ -313,8 +311,8 @@ TEST_F(NetworkConnection, ThePickedDeviceFillsTheWindowAndThePollFollowsIt) {
     m.gateway = {192, 168, 1, 254, 255, 255, 255, 0};
   });
   Form1& f = pickDevice();
-  EXPECT_EQ(deviceConfig.AiMaxIndex, 5);
-  EXPECT_EQ(deviceConfig.AqMaxIndex, 1);
+  EXPECT_EQ(device.AiMaxIndex, 5);
+  EXPECT_EQ(device.AqMaxIndex, 1);
 
   // Identity: the device ID from the system information, the hardware
   // number and the PD tag from the identity block.
@@ -416,7 +414,7 @@ TEST_F(NetworkConnection, WritesOfEveryAreaReachTheDeviceAndReadBack) {
   // DO: output 2 switched on; the device's output follows and the poll
   // keeps the button green.
   ASSERT_TRUE(waitUntil([&] { return backColor(ioButton(f, QStringLiteral("Q1"))) == kGreen; }));
-  ioTables.DoStates[2] = 1;
+  device.DoStates[2] = 1;
   push(f, {14});
   EXPECT_TRUE(waitUntil([&] { return sim.withModel([](sim::DeviceModel& m) { return m.channels.dqBits; }) == 0x06; }));
   EXPECT_TRUE(waitUntil([&] { return backColor(ioButton(f, QStringLiteral("Q2"))) == kGreen; }));
@@ -457,7 +455,7 @@ TEST_F(NetworkConnection, WritesOfEveryAreaReachTheDeviceAndReadBack) {
   // with the window's PD tag, the read after it shows it.
   from = sim.requestCount();
   f.txtPD_Tag->setText(QStringLiteral("新标签"));
-  deviceRecord.PdTagToPayload = -1;
+  device.PdTagToPayload = -1;
   push(f, {101, 102, 101});
   ASSERT_TRUE(received(0x0D, 10010, 1, from));
   const auto log = sim.requests();
@@ -474,7 +472,7 @@ TEST_F(NetworkConnection, WritesOfEveryAreaReachTheDeviceAndReadBack) {
   EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.pdTag; }),
             toAnsi(QStringLiteral("新标签")) + QByteArray(32 - 6, ' '));
   // The block shown is the one read after the write.
-  EXPECT_TRUE(waitUntil([&] { return deviceRecord.PdTagBlock.mid(32, 6) == toAnsi(QStringLiteral("新标签")); }));
+  EXPECT_TRUE(waitUntil([&] { return device.PdTagBlock.mid(32, 6) == toAnsi(QStringLiteral("新标签")); }));
   EXPECT_EQ(f.txtPD_Tag->text().trimmed(), QStringLiteral("新标签"));
   EXPECT_EQ(f.Text3->text().trimmed().toInt(), 0);
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('|')));
@@ -489,8 +487,8 @@ TEST_F(NetworkConnection, ADeviceWithoutAiHasItsIoStatePolled) {
     m.channels.diBits = 0x05;
   });
   Form1& f = pickDevice();
-  EXPECT_EQ(deviceConfig.ModelName, QStringLiteral("HOL3A00"));
-  EXPECT_EQ(deviceConfig.AiMaxIndex, -1);
+  EXPECT_EQ(device.ModelName, QStringLiteral("HOL3A00"));
+  EXPECT_EQ(device.AiMaxIndex, -1);
   const size_t from = sim.requestCount();
   ASSERT_TRUE(sim.waitFor([&](const auto& log) { return log.size() >= from + 5; }, 10000));
   const auto log = sim.requests();

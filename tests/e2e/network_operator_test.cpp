@@ -15,8 +15,7 @@
 
 #include "common/backcolor.h"
 #include "common/bytes.h"
-#include "common/device_system_info.h"
-#include "common/io_tables.h"
+#include "common/device_state.h"
 #include "common/window_registry.h"
 #include "mainwindow/main_window.h"
 #include "e2e/net_sim_window_fixture.h"
@@ -181,11 +180,11 @@ TEST_F(NextDeviceShowsNothingOfTheLast, VersionLampsAverageAndBootVersionAreEmpt
            LinkFaces::pages(f.link()).commandStackTop() == 0;
   }));
   EXPECT_EQ(f.lb_BookNo->text(), QStringLiteral("BootVer： 1.10"));
-  EXPECT_EQ(deviceInfo.BootVersionText, QStringLiteral("1.10"));
+  EXPECT_EQ(device.SysInfo.BootVersionText, QStringLiteral("1.10"));
   // A lamp switched on and read back from the first device.
   f.LightState[0]->click();
   ASSERT_TRUE(waitUntil([&] { return backColor(f.LightState[0]) == kGreen; }));
-  ASSERT_EQ(ioTables.LampStates[0], 1);
+  ASSERT_EQ(device.LampStates[0], 1);
   f.cmdStop->click();
 
   f.optComm[1]->click();
@@ -195,8 +194,8 @@ TEST_F(NextDeviceShowsNothingOfTheLast, VersionLampsAverageAndBootVersionAreEmpt
   EXPECT_EQ(f.Text_Average->text(), QString());
   EXPECT_EQ(f.lb_BookNo->text(), QStringLiteral("BootVer:"));
   EXPECT_EQ(backColor(f.LightState[0]), buttonFaceColor());
-  EXPECT_EQ(ioTables.LampStates[0], 0);
-  EXPECT_EQ(deviceInfo.BootVersionText, QString());
+  EXPECT_EQ(device.LampStates[0], 0);
+  EXPECT_EQ(device.SysInfo.BootVersionText, QString());
 
   sim.announceEvery(1000, QStringLiteral("127.0.0.83"), 12000);
   ASSERT_TRUE(waitUntil([&] { return f.cmbDevice->count() == 1; }));
@@ -206,7 +205,7 @@ TEST_F(NextDeviceShowsNothingOfTheLast, VersionLampsAverageAndBootVersionAreEmpt
   ASSERT_TRUE(waitUntil([&] { return f.lb_BookNo->text() == QStringLiteral("BootVer： 2.1"); }));
   // The network record carries no version byte and no boot text.
   EXPECT_EQ(f.lblVersion->text(), QString());
-  EXPECT_EQ(deviceInfo.BootVersionText, QString());
+  EXPECT_EQ(device.SysInfo.BootVersionText, QString());
   EXPECT_EQ(f.Text_Average->text(), QString());
   EXPECT_EQ(backColor(f.LightState[0]), buttonFaceColor());
   EXPECT_TRUE(boxWatch.boxes.isEmpty()) << qPrintable(boxWatch.boxes.join(u'|'));

@@ -15,8 +15,7 @@
 #include <QRadioButton>
 
 #include "common/backcolor.h"
-#include "common/device_record.h"
-#include "common/io_tables.h"
+#include "common/device_state.h"
 #include "mainwindow/main_window.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/page_port.h"
@@ -181,7 +180,7 @@ TEST_F(OperatorBench, DqDoAndLampClicksSwitchTheDeviceAndTheRepliesPaintTheButto
   EXPECT_EQ(backColor(f.LightState[16]), kGreen);
   EXPECT_TRUE(waitForWork(before, {24, 23}));
   EXPECT_EQ(fromModel<int>([](sim::DeviceModel& m) { return m.channels.lamps[16]; }), 1);
-  EXPECT_TRUE(waitUntil([&] { return ioTables.LampStates[16] == 1 && backColor(f.LightState[17]) == kGrey; }));
+  EXPECT_TRUE(waitUntil([&] { return device.LampStates[16] == 1 && backColor(f.LightState[17]) == kGrey; }));
   EXPECT_EQ(backColor(f.LightState[16]), kGreen);
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('|')));
 }
@@ -240,7 +239,7 @@ TEST_F(OperatorBench, TestAndMaintenanceButtonsReachTheDevice) {
   EXPECT_EQ(seen.selfCalibration, std::vector<int>{0});
   EXPECT_EQ(seen.ioProtection, std::vector<int>{1});
   EXPECT_EQ(seen.programClears, 1);
-  EXPECT_EQ(deviceRecord.IoProtection, 1);
+  EXPECT_EQ(device.IoProtection, 1);
   EXPECT_EQ(backColor(f.Cmd_Wtite_Temprature), buttonFaceColor());
   EXPECT_EQ(boxes, (QStringList{QStringLiteral("确定要执行自增益校准？"),
                                 QStringLiteral("停止下位机运行并清除下位机指令\r\n\r\n是否确认？")}));

@@ -12,9 +12,8 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 
-#include "common/ai_tables.h"
 #include "common/bytes.h"
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "mainwindow/main_window.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/device_operation.h"
@@ -232,7 +231,7 @@ TEST_F(OperatorPanels, ZeroCalibrationByKeysWritesTheLiveCodesAndTheReadBackShow
     GTEST_SKIP() << "needs the A/D poll's decoder and the zero-point builder and decoder";
   Form1& f = connect();
   key(f, Qt::Key_F8);
-  ASSERT_EQ(operatorModes.ZfMode, 1);
+  ASSERT_EQ(device.ZfMode, 1);
   // The poll now reads A/D codes: halfway between the device's zero and
   // full-scale points.
   ASSERT_TRUE(waitUntil([&] { return f.ChnlDis[1]->text() == QStringLiteral("31110"); }));
@@ -247,8 +246,8 @@ TEST_F(OperatorPanels, ZeroCalibrationByKeysWritesTheLiveCodesAndTheReadBackShow
   const size_t before = sim.requestCount();
   key(f, Qt::Key_F2);
   EXPECT_EQ(boxes, QStringList{QStringLiteral("确实要保存零点？")});
-  EXPECT_EQ(operatorModes.ZfMode, 0);
-  EXPECT_EQ(aiTables.ZeroPoints[0], 31100);
+  EXPECT_EQ(device.ZfMode, 0);
+  EXPECT_EQ(device.ZeroPoints[0], 31100);
 
   const qsizetype at = waitForSequence(before, {6, 2});
   ASSERT_GE(at, 0);

@@ -8,10 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "common/ai_tables.h"
 #include "common/backcolor.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/link_control.h"
 #include "support/indicator_colours.h"
@@ -61,7 +59,7 @@ class SerialAiFrame : public SimWindowTest {
 
 TEST_F(SerialAiFrame, StartUpFillsTheFrameAndThePollFollowsTheDevice) {
   Form1& f = connect();
-  EXPECT_EQ(deviceConfig.AiMaxIndex, 5);
+  EXPECT_EQ(device.AiMaxIndex, 5);
 
   // Start-up: the engineering read finds a voltage channel and the mixed
   // zero/full read follows it at once.
@@ -69,9 +67,9 @@ TEST_F(SerialAiFrame, StartUpFillsTheFrameAndThePollFollowsTheDevice) {
   const qsizetype engineering = codes.indexOf(18);
   ASSERT_GE(engineering, 0);
   EXPECT_EQ(codes.mid(engineering, 3), (QList<int>{18, 89, 2}));
-  EXPECT_EQ(aiTables.VoltageZero[3], 333);
-  EXPECT_EQ(deviceInfo.AiZeroFullReference, 4242);
-  EXPECT_EQ(aiTables.VoltageZero[1], 1210);  // the zero read after it files the V channel's point
+  EXPECT_EQ(device.VoltageZero[3], 333);
+  EXPECT_EQ(device.SysInfo.AiZeroFullReference, 4242);
+  EXPECT_EQ(device.VoltageZero[1], 1210);  // the zero read after it files the V channel's point
 
   // Sensor types, zero and full points, engineering and internal values of
   // channels 0..5 and 8.
@@ -149,7 +147,7 @@ TEST_F(SerialAiFrame, EditedValuesReachTheDeviceAndComeBack) {
       10000));
   EXPECT_TRUE(waitUntil([&] { return f.ChnlDis[16 + 1]->text() == QStringLiteral("1500"); }));
   EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.channels.zeroPoints[1]; }), 1500);
-  EXPECT_EQ(aiTables.VoltageZero[1], 1500);  // channel 1 is a voltage channel
+  EXPECT_EQ(device.VoltageZero[1], 1500);  // channel 1 is a voltage channel
   EXPECT_TRUE(waitUntil([&] { return f.txt_AIDown[2]->text() == QStringLiteral("-300"); }));
   EXPECT_EQ(f.txt_AIUp[2]->text(), QStringLiteral("900"));
   EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.channels.alarmHigh[2]; }), 900);

@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 #include "common/bytes.h"
-#include "common/device_configuration.h"
+#include "common/device_state.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/link_control.h"
 #include "support/link_faces.h"
@@ -72,7 +72,7 @@ TEST_F(SerialConnection, StartUpReadsInOrderDeviceShownAndModuleAddressWrittenAn
 
   // The window shows the device as it reported itself.
   ASSERT_TRUE(waitUntil([&] { return f.lblNUM->text() == QStringLiteral("144202405202345"); }));
-  EXPECT_EQ(deviceConfig.ModelName, QStringLiteral("WQ100"));
+  EXPECT_EQ(device.ModelName, QStringLiteral("WQ100"));
   EXPECT_EQ(f.txtDeviceType->currentText(), QStringLiteral("WQ100"));
   EXPECT_EQ(f.txtSeries->text(), QStringLiteral("2345"));
   EXPECT_EQ(f.txtDevID->text(), QStringLiteral("00000000000000000144202405202345"));

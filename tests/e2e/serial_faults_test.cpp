@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include "common/bytes.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/link_control.h"
 #include "link/page_port.h"
@@ -94,7 +94,7 @@ TEST_F(SerialFaults, SerialNumbersTheSeriesBoxCannotShowGoBackUnchanged) {
     sim.withModel([&](sim::DeviceModel& m) { m.sysInfo.serialNumber = number; });
     plugIn();
     Form1& f = start();
-    ASSERT_TRUE(waitUntil([&] { return deviceInfo.SerialNumber == number && !f.lblNUM->text().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return device.SysInfo.SerialNumber == number && !f.lblNUM->text().isEmpty(); }));
     // Written without touching the series box: the device keeps its number.
     EXPECT_EQ(writeParameters(f), number);
     // Typed: written as typed.

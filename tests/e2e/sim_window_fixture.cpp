@@ -1,5 +1,5 @@
 // The simulator window fixture's starts: they set the link's poll and read
-// its stack, so they are kept out of the fixture's header.
+// its stack.
 #include "e2e/sim_window_fixture.h"
 
 #include <QComboBox>
@@ -13,8 +13,7 @@
 
 namespace qlnf::test {
 
-SimWindowTest::SimWindowTest()
-    : platformOwner_(std::make_unique<KeepingPlatform<QtPlatform>>()), platform(*platformOwner_) {}
+SimWindowTest::SimWindowTest() = default;
 SimWindowTest::~SimWindowTest() = default;
 
 Form1& SimWindowTest::window() {

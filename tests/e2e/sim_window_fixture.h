@@ -7,23 +7,21 @@
 
 #include <memory>
 
+#include "e2e/test_window.h"
 #include "mainwindow/form1.h"
+#include "platform/qt_platform.h"
 #include "sim/simulator.h"
 #include "support/box_watch.h"
+#include "support/keeping_platform.h"
 #include "support/program_states.h"
-#include "e2e/test_window.h"
 #include "support/wait.h"
 
 namespace qlnf {
-class QtPlatform;
 class SerialPort;
 class Timer;
 }  // namespace qlnf
 
 namespace qlnf::test {
-
-template <class Base>
-class KeepingPlatform;
 
 class SimWindowTest : public ::testing::Test, public ProgramStates {
  protected:
@@ -86,9 +84,8 @@ class SimWindowTest : public ::testing::Test, public ProgramStates {
   Timer& linkSequencer();
   Timer& linkWatchdog();
 
-  // Held apart and made before the window, so that it outlives the window.
-  std::unique_ptr<KeepingPlatform<QtPlatform>> platformOwner_;
-  KeepingPlatform<QtPlatform>& platform;
+  // Made before the window, so that it outlives the window.
+  KeepingPlatform<QtPlatform> platform;
   TestWindow form;
   BoxWatch boxWatch;
   QStringList& boxes = boxWatch.boxes;

@@ -1,9 +1,8 @@
 #pragma once
 // The program's windows as a test holds them: built by the composition root
 // and reached as the main window (form->..., *form), with the root beside it
-// for the panels and the registry. The root's header, with every panel, is
-// left to the tests that reach the root (mainwindow/main_window.h), the
-// window's to the tests that reach into it (mainwindow/form1.h).
+// for the panels and the registry. A test includes mainwindow/main_window.h
+// or mainwindow/form1.h for what it uses of them.
 #include <QByteArray>
 #include <functional>
 #include <memory>
@@ -40,8 +39,7 @@ class TestWindow {
 
  private:
   std::unique_ptr<MainWindow> root_;
-  // The root's main window, kept beside it so that a test reaching the
-  // window does not need the root's type.
+  // The root's main window; null while there is no root.
   Form1* form_ = nullptr;
 };
 

@@ -9,7 +9,11 @@
 #include <initializer_list>
 #include <memory>
 
+#include "common/transport_choice.h"
+#include "support/fake_link_host.h"
+#include "support/fake_platform.h"
 #include "support/link_faces.h"
+#include "support/link_parts.h"
 #include "support/program_states.h"
 
 namespace qlnf {
@@ -17,17 +21,13 @@ class DeviceLink;
 class LinkControl;
 class OperationContext;
 class PagePort;
-struct TransportChoice;
 }  // namespace qlnf
 
 namespace qlnf::test {
 
-class FakePlatform;
-class FakeLinkHost;
 class FakeSerialPort;
 class FakeTimer;
 class FakeUdpSocket;
-struct LinkParts;
 
 class LinkTest : public ::testing::Test, public ProgramStates {
  public:
@@ -70,20 +70,13 @@ class LinkTest : public ::testing::Test, public ProgramStates {
 
   void push(std::initializer_list<int16_t> commands);
 
-  // Held apart and made first, so that it outlives the link made on it.
-  std::unique_ptr<FakePlatform> platformOwner_;
-  FakePlatform& platform;
-  // The host and the link's parts are held by pointer too, so that a test
-  // that reads neither does not include them.
-  std::unique_ptr<FakeLinkHost> hostOwner_;
-  FakeLinkHost& host;
-  // What the operator chose; the link reads it. Held by pointer so that a
-  // test that does not choose does not include it.
-  std::unique_ptr<TransportChoice> choiceOwner_;
-  TransportChoice& choice;
+  // Made first, so that it outlives the link made on it.
+  FakePlatform platform;
+  FakeLinkHost host;
+  // What the operator chose; the link reads it.
+  TransportChoice choice;
   std::unique_ptr<DeviceLink> link;
-  std::unique_ptr<LinkParts> partsOwner_;
-  LinkParts& parts;
+  LinkParts parts;
   FakeSerialPort* port = nullptr;
 };
 

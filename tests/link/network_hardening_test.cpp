@@ -4,7 +4,7 @@
 // matched to the request they answer, nothing handled from a dropped
 // device, and the operation's name recorded for the sender.
 #include "common/bytes.h"
-#include "common/device_configuration.h"
+#include "common/device_state.h"
 #include "common/transport_choice.h"
 #include "link/device_link.h"
 #include "link/device_list.h"
@@ -104,7 +104,7 @@ TEST_F(NetworkHardening, TheDeviceListHoldsAtMost256AndRefusesTheRestWithOneLine
 }
 
 TEST_F(NetworkHardening, ASlowReplyIsHandledOnItsOwnRequestsWordsForThreeSeconds) {
-  deviceConfig.AiMaxIndex = 7;
+  device.AiMaxIndex = 7;
   push({23});  // the lamp read: it does not wait
   tick();
   const uint16_t lampRead = static_cast<uint16_t>(linkState().ReadSequenceNumber);
@@ -168,7 +168,7 @@ TEST_F(NetworkHardening, TheOperationsNameIsRecordedBeforeItsRequestAndClearedOn
       // Without a name of its own the progress text names it.
       {false, 176, u"读取以太网zigbee参数"},
   };
-  deviceConfig.DqMaxIndex = 3;
+  device.DqMaxIndex = 3;
   QString atSend;
   port->onWrite = [&] { atSend = linkState().OperationName; };
   socket().onSend = [&] { atSend = linkState().OperationName; };

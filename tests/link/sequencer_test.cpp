@@ -1,7 +1,6 @@
 // The command stack and the sequencer tick.
 #include "common/aq_station_state.h"
-#include "common/device_configuration.h"
-#include "common/device_record.h"
+#include "common/device_state.h"
 #include "common/transport_choice.h"
 #include "common/vberror.h"
 #include "link/device_link.h"
@@ -19,7 +18,7 @@ namespace qlnf::test {
 using SequencerTest = LinkStateTest;
 
 TEST_F(SequencerTest, OnlyThePollQueuedRunsEveryTickAndStays) {
-  deviceConfig.AiMaxIndex = -1;  // the poll stays the plain I/O read
+  device.AiMaxIndex = -1;  // the poll stays the plain I/O read
   linkState().CommandStack[0] = 13;
   for (int round = 0; round < 3; ++round) {
     tick();
@@ -40,8 +39,8 @@ TEST_F(SequencerTest, GuardSkipsWithoutTextOrRequestAndTakesTheCommandOff) {
   const Case cases[] = {{2, -1, 3}, {50, -1, 3}, {35, 7, -1}, {16, 7, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    deviceConfig.AiMaxIndex = c.aiMax;
-    deviceConfig.AqMaxIndex = c.aqMax;
+    device.AiMaxIndex = c.aiMax;
+    device.AqMaxIndex = c.aqMax;
     host.setStatus(QStringLiteral("old"));
     push({c.command});
     tick();
@@ -104,7 +103,7 @@ TEST_F(SequencerTest, WaitingCommandHoldsTheNextUntilCompletion) {
 }
 
 TEST_F(SequencerTest, NonWaitingCommandIsFollowedOneIntervalLater) {
-  deviceRecord.ModelCode = 0x0503;
+  device.ModelCode = 0x0503;
   push({1, 100});
   tick();
   EXPECT_EQ(lastWritten(), serialFrame(100, hex("03 05")));
@@ -135,7 +134,7 @@ TEST_F(SequencerTest, SerialPollTurnsIntoTheMeasurementPollOnlyWithAiChannels) {
     int16_t pollAfter;
   };
   for (const Case& c : {Case{7, 8}, Case{-1, 13}}) {
-    deviceConfig.AiMaxIndex = c.aiMax;
+    device.AiMaxIndex = c.aiMax;
     linkState().CommandStack[0] = 13;
     tick();
     EXPECT_EQ(lastWritten(), serialFrame(13));
@@ -143,7 +142,7 @@ TEST_F(SequencerTest, SerialPollTurnsIntoTheMeasurementPollOnlyWithAiChannels) {
     timeOut();
   }
   // From then on the poll alternates measurement and I/O state.
-  deviceConfig.AiMaxIndex = 7;
+  device.AiMaxIndex = 7;
   linkState().CommandStack[0] = 8;
   QList<uint8_t> codes;
   for (int i = 0; i < 4; ++i) {
@@ -158,7 +157,7 @@ TEST_F(SequencerTest, MeasurementPollOfADeviceWithoutAiGivesWayToTheIoRead) {
   // The poll slot holds the measurement poll (ReadDIDO put it there, or a
   // download script did); then the device turns out to have no AI channels.
   linkState().CommandStack[0] = 8;
-  deviceConfig.AiMaxIndex = -1;
+  device.AiMaxIndex = -1;
   for (int round = 0; round < 3; ++round) {
     tick();
     EXPECT_EQ(lastWritten(), serialFrame(13));
@@ -229,7 +228,7 @@ TEST_F(SequencerTest, ErrorInsideATickIsLoggedShownAndRetried) {
 // (the slave read's next row) still does.
 TEST_F(SequencerTest, AnArgumentReachesRequestIndexJustBeforeItsCommandRuns) {
   linkState().RequestIndex = 77;
-  deviceConfig.AqMaxIndex = -1;
+  device.AqMaxIndex = -1;
   push({32});
   linkControl().pushCommand(32, 5);
   linkControl().pushCommand(35, 0);

@@ -20,7 +20,7 @@ class PageLinkTest : public NetworkLinkTest {
   void SetUp() override {
     NetworkLinkTest::SetUp();
     context = std::make_unique<WindowContext>(WindowContext{
-        linkControl(), pagePort(), LinkFaces::station(*link), platform, DeviceAreas(device), production,
+        linkControl(), pagePort(), LinkFaces::station(*link), platform, device, production,
         aqStation, choice, [this](const QString& text) { host.setStatus(text); }, nullptr, [] {}});
   }
   void TearDown() override {

@@ -2,6 +2,7 @@
 // or a reply comes first, and the window stands on its own beside the main
 // window; the slave and ZigBee pages, which build their controls in that
 // step, take a reply that reaches them before they were ever shown.
+#include "common/device_state.h"
 #include "pages/page_window.h"
 
 #include <QComboBox>
@@ -11,8 +12,6 @@
 #include "pages/slave_page.h"
 #include "pages/zigbee_page.h"
 #include "link/link_control.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
 
 namespace qlnf::test {
 
@@ -63,7 +62,7 @@ class PageNeverShown : public PageLinkTest {};
 
 TEST_F(PageNeverShown, AZigBeeReadReplyFillsThePageHidden) {
   useSerial();
-  deviceConfig.AiMaxIndex = -1;
+  device.AiMaxIndex = -1;
   entry = makeZigBeePage(*context);
   auto* page = static_cast<ZigBee*>(entry.window.get());
   entry.read();
@@ -78,8 +77,8 @@ TEST_F(PageNeverShown, AZigBeeReadReplyFillsThePageHidden) {
 
 TEST_F(PageNeverShown, ASlaveReadReplyFillsItsRowHiddenAndClosingEmptiesIt) {
   useSerial();
-  deviceConfig.AiMaxIndex = -1;
-  deviceInfo.DeviceTypeCode = 84;  // two rows
+  device.AiMaxIndex = -1;
+  device.SysInfo.DeviceTypeCode = 84;  // two rows
   SlavePage made = makeSlavePage(*context);
   entry = made.entry;
   auto* page = static_cast<SlaveInfoForm*>(entry.window.get());

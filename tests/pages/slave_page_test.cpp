@@ -2,6 +2,7 @@
 // cases, where a read reply lands, and what "写入" sends, over the serial
 // port and over the network, through the link's real sequencer and
 // receivers.
+#include "common/device_state.h"
 #include "common/transport_choice.h"
 #include "pages/slave_page.h"
 
@@ -27,8 +28,6 @@
 #include "support/fake_udp_socket.h"
 #include "support/link_faces.h"
 #include "support/log_files.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
 
 namespace qlnf::test {
 
@@ -104,7 +103,7 @@ class SlavePageTest : public PageLinkTest {
  public:
   void SetUp() override {
     PageLinkTest::SetUp();
-    deviceConfig.AiMaxIndex = -1;
+    device.AiMaxIndex = -1;
     entry = makeSlavePage(*context).entry;
     page = static_cast<SlaveInfoForm*>(entry.window.get());
   }
@@ -112,7 +111,7 @@ class SlavePageTest : public PageLinkTest {
   // What "查看从设备" does (the main window's handler): the reads queued,
   // the watchdog armed, "写入" off, the page shown and disabled.
   void openPage() {
-    const int reads = choice.serial ? slaveRowCount(deviceInfo.DeviceTypeCode) : 16;
+    const int reads = choice.serial ? slaveRowCount(device.SysInfo.DeviceTypeCode) : 16;
     for (int k = reads - 1; k >= 0; --k) linkControl().pushCommand(choice.serial ? 32 : 19, (choice.serial ? 0 : 256) + k);
     page->startCheckTimer(5000);
     page->enableWriteButton(false);
@@ -151,7 +150,7 @@ class SlavePageTest : public PageLinkTest {
   }
   void fillAll() {
     openPage();
-    const int reads = choice.serial ? slaveRowCount(deviceInfo.DeviceTypeCode) : 16;
+    const int reads = choice.serial ? slaveRowCount(device.SysInfo.DeviceTypeCode) : 16;
     for (int k = 0; k < reads; ++k) choice.serial ? serialRead(10 + k) : networkRead(10 + k);
   }
 
@@ -178,7 +177,7 @@ TEST_F(SlavePageTest, ASerialReplyLostLeavesItsRowEmptyAndTheNextFillsItsOwnRow)
 
 TEST_F(SlavePageTest, ATwoRowDeviceIsReadTwiceAndTheSecondReplyEnablesThePage) {
   useSerial();
-  deviceInfo.DeviceTypeCode = 84;
+  device.SysInfo.DeviceTypeCode = 84;
   openPage();
   serialRead(7);
   EXPECT_FALSE(page->isEnabled());
@@ -192,7 +191,7 @@ TEST_F(SlavePageTest, ATwoRowDeviceIsReadTwiceAndTheSecondReplyEnablesThePage) {
 
 TEST_F(SlavePageTest, TheLastSerialReadTimedOutEndsTheSequence) {
   useSerial();
-  deviceInfo.DeviceTypeCode = 84;
+  device.SysInfo.DeviceTypeCode = 84;
   openPage();
   serialRead(7);
   serialRead(std::nullopt);
@@ -415,7 +414,7 @@ TEST_F(SlavePageTest, AnUnshownTypeIsWrittenBackAndAnUnknownTypedNameIsRefused) 
 }
 
 TEST_F(SlavePageTest, RowsBeyondATwoRowDeviceAreNamedAsNotWritten) {
-  deviceInfo.DeviceTypeCode = 48;
+  device.SysInfo.DeviceTypeCode = 48;
   fillAll();  // over the network all sixteen rows come
   page->txtAddr[1]->setText(QStringLiteral("3"));
   page->txtAddr[7]->setText(QStringLiteral("3"));

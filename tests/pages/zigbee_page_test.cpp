@@ -1,6 +1,7 @@
 // The ZigBee page: its block both ways through the link's real sequencer
 // and receivers, the checks of "写入参数" and of the advanced dialog as
 // tables, the box rules, and the link test's texts.
+#include "common/device_state.h"
 #include "common/transport_choice.h"
 #include "pages/zigbee_page.h"
 
@@ -19,8 +20,6 @@
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
 #include "support/log_files.h"
-#include "common/device_configuration.h"
-#include "common/zigbee_parameters.h"
 
 namespace qlnf::test {
 
@@ -132,7 +131,7 @@ class ZigbeePageTest : public PageLinkTest {
   void SetUp() override {
     PageLinkTest::SetUp();
     useSerial();
-    deviceConfig.AiMaxIndex = -1;
+    device.AiMaxIndex = -1;
     entry = makeZigBeePage(*context);
     page = static_cast<ZigBee*>(entry.window.get());
     // The controls a test looks at before the page is first shown.
@@ -185,10 +184,10 @@ TEST_F(ZigbeePageTest, AValueNoControlTakesLeavesThePageAsItWas) {
   EXPECT_FALSE(page->Cmd_WritezParam->isEnabled());
   EXPECT_EQ(page->Text_DNO->text(), QString());
   EXPECT_EQ(logCount(QStringLiteral("ShowZigbeeParam(Form1)")), 1);
-  EXPECT_EQ(zigbeeParameters.ZigbeeLogic, 3);  // the variables hold what came
+  EXPECT_EQ(device.Zigbee.ZigbeeLogic, 3);  // the variables hold what came
 
   // A block that is not all there: nothing stored, the read still ends.
-  zigbeeParameters.ZigbeeLogic = 0;
+  device.Zigbee.ZigbeeLogic = 0;
   tick();
   entry.read();
   tick();
@@ -196,7 +195,7 @@ TEST_F(ZigbeePageTest, AValueNoControlTakesLeavesThePageAsItWas) {
   reply(57, block().left(33));
   EXPECT_FALSE(waiting());
   EXPECT_EQ(status(), QStringLiteral("读取的zigbee参数不完整，未显示"));
-  EXPECT_EQ(zigbeeParameters.ZigbeeLogic, 0);
+  EXPECT_EQ(device.Zigbee.ZigbeeLogic, 0);
   EXPECT_FALSE(page->Cmd_WritezParam->isEnabled());
 }
 
@@ -241,10 +240,10 @@ TEST_F(ZigbeePageTest, TheBoxesApplyTheirRulesAsTheyChange) {
   page->Text_DNO->setText(QStringLiteral("70000"));
   EXPECT_EQ(page->Text_DNO->text(), QStringLiteral("4464"));
   page->Text_ChainAddr->setText(QStringLiteral("255"));
-  EXPECT_EQ(zigbeeParameters.ZigbeeChainAddress, 255);
+  EXPECT_EQ(device.Zigbee.ZigbeeChainAddress, 255);
   page->Text_ChainAddr->setText(QStringLiteral("256"));
   EXPECT_EQ(page->Text_ChainAddr->text(), QStringLiteral("0"));
-  EXPECT_EQ(zigbeeParameters.ZigbeeChainAddress, 0);
+  EXPECT_EQ(device.Zigbee.ZigbeeChainAddress, 0);
   EXPECT_EQ(dialogs().texts(), QStringList{QStringLiteral("输入地址错，请重新输入")});
   page->txt_AC[2]->setText(QStringLiteral("ABC"));
   EXPECT_EQ(page->txt_AC[2]->text(), QStringLiteral("AB"));
@@ -257,13 +256,13 @@ TEST_F(ZigbeePageTest, TheBoxesApplyTheirRulesAsTheyChange) {
 
 TEST_F(ZigbeePageTest, TheAdvancedDialogWritesOnlyWhenConfirmed) {
   openAndRead(block());
-  const ZigbeeParameters before = zigbeeParameters;
+  const ZigbeeParameters before = device.Zigbee;
   page->runAdvanceDialog = [](ZigbeeAdvanceParam& d) {
     d.Text1->setText(QStringLiteral("200"));
     d.Cmd_Cancel_Click();
   };
   page->Cmd_Advance_Click();
-  EXPECT_EQ(zigbeeParameters.ZigbeeReadInterval, before.ZigbeeReadInterval);
+  EXPECT_EQ(device.Zigbee.ZigbeeReadInterval, before.ZigbeeReadInterval);
   EXPECT_EQ(pagePort().commandStackTop(), 0);
 
   page->runAdvanceDialog = [this](ZigbeeAdvanceParam& d) {
@@ -278,8 +277,8 @@ TEST_F(ZigbeePageTest, TheAdvancedDialogWritesOnlyWhenConfirmed) {
     d.Cmd_Ok_Click();
   };
   page->Cmd_Advance_Click();
-  EXPECT_EQ(zigbeeParameters.ZigbeeReadInterval, 50);
-  EXPECT_EQ(zigbeeParameters.ZigbeeMaxWait, 40000);
+  EXPECT_EQ(device.Zigbee.ZigbeeReadInterval, 50);
+  EXPECT_EQ(device.Zigbee.ZigbeeMaxWait, 40000);
   EXPECT_EQ(pagePort().commandStackTop(), 1);
   EXPECT_EQ(pagePort().commandAt(1), 64);
 }

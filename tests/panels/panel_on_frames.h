@@ -49,7 +49,7 @@ class PanelOnFrames : public ::testing::Test, public ProgramStates {
   FakeLinkHost host;
   TransportChoice transport{.serial = true};  // the operator's choice; the link and the panels read it
   std::shared_ptr<DeviceLink> link = makeTestLink(platform, host, transport, *this);
-  PanelServices services{LinkFaces::control(*link), DeviceAreas(device), production, platform.fakeDialogs(), transport,
+  PanelServices services{LinkFaces::control(*link), device, production, platform.fakeDialogs(), transport,
                          [this](const QString& text) { host.setStatus(text); }};
 };
 

@@ -24,9 +24,8 @@ class FakeLinkHost : public UpgradeStepTaker {
   FakeLinkHost& operator=(const FakeLinkHost&) = delete;
 
   // The faces a link is built with; the upgrade step is attached to the link
-  // apart (DeviceLink::attachUpgradeSteps). They record through the methods
-  // below, kept in an object of their own (fake_link_host.cpp) so that a
-  // test reaching the fake does not take in the link's interfaces.
+  // apart (DeviceLink::attachUpgradeSteps). They are an object of their own
+  // (fake_link_host.cpp) that records through the methods below.
   LinkHost faces();
 
   QString chosenPort() const { return port; }

@@ -1,5 +1,4 @@
-// The link fixture's set-up, apart from its header so that a test that does
-// not call the link itself does not rebuild with it.
+// The link fixture's set-up and helpers.
 #include "link/link_fixture.h"
 #include "link/network_fixture.h"
 
@@ -22,15 +21,7 @@
 
 namespace qlnf::test {
 
-LinkTest::LinkTest()
-    : platformOwner_(std::make_unique<FakePlatform>()),
-      platform(*platformOwner_),
-      hostOwner_(std::make_unique<FakeLinkHost>()),
-      host(*hostOwner_),
-      choiceOwner_(std::make_unique<TransportChoice>()),
-      choice(*choiceOwner_),
-      partsOwner_(std::make_unique<LinkParts>()),
-      parts(*partsOwner_) {}
+LinkTest::LinkTest() = default;
 LinkTest::~LinkTest() = default;
 
 FakeTimer& LinkTest::timer1() { return *parts.Timer1; }

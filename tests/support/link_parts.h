@@ -1,6 +1,6 @@
 #pragma once
-// What one device link made for itself on the fake platform. Kept apart from
-// the fakes so that a fixture can hold it without compiling the platform layer.
+// What one device link made for itself on the fake platform: the fakes it
+// was handed, in the roles the link gives them.
 
 namespace qlnf::test {
 

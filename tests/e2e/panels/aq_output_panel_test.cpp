@@ -4,9 +4,7 @@
 #include <QApplication>
 #include <optional>
 
-#include "common/aq_tables.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
@@ -23,8 +21,8 @@ class AqOutputs : public PanelTest {
     PanelTest::SetUp();
     form->show();
     QApplication::setActiveWindow(form.get());
-    aqTables.AqSetPoints.fill(-1);
-    deviceInfo.AqCalibration.fill(-1);
+    device.AqSetPoints.fill(-1);
+    device.SysInfo.AqCalibration.fill(-1);
     // As a device with four AQ channels leaves them.
     for (int i = 0; i <= 3; ++i) {
       form->txtAQ_Set[i]->setEnabled(true);
@@ -48,21 +46,21 @@ TEST_F(AqOutputs, SetValuesAreTakenFrom0To20AndAnythingElseIsRefusedWithTheReaso
     SCOPED_TRACE(c.text);
     clearStack();
     dialogs().transcript.clear();
-    aqTables.AqSetPoints.fill(-1);
+    device.AqSetPoints.fill(-1);
     for (QLineEdit* box : form->txtAQ_Set) box->setText(QStringLiteral("3"));
     form->txtAQ_Set[2]->setText(QString::fromUtf8(c.text));
     panel().cmdSetAO_Click();
     // Channels 0 and 1 come before the box looked at: stored either way.
-    EXPECT_EQ(aqTables.AqSetPoints[0], 3);
-    EXPECT_EQ(aqTables.AqSetPoints[1], 3);
+    EXPECT_EQ(device.AqSetPoints[0], 3);
+    EXPECT_EQ(device.AqSetPoints[1], 3);
     if (c.stored) {
-      EXPECT_EQ(aqTables.AqSetPoints[2], *c.stored);
-      EXPECT_EQ(aqTables.AqSetPoints[3], 3);
+      EXPECT_EQ(device.AqSetPoints[2], *c.stored);
+      EXPECT_EQ(device.AqSetPoints[3], 3);
       EXPECT_EQ(runOrder(), (QList<int>{16, 13}));
       EXPECT_TRUE(shownTexts().isEmpty());
     } else {
-      EXPECT_EQ(aqTables.AqSetPoints[2], -1);
-      EXPECT_EQ(aqTables.AqSetPoints[3], -1);
+      EXPECT_EQ(device.AqSetPoints[2], -1);
+      EXPECT_EQ(device.AqSetPoints[3], -1);
       EXPECT_EQ(pagePort().commandStackTop(), 0);
       EXPECT_EQ(shownTexts(), QStringList{range});
       EXPECT_EQ(dialogs().transcript.back().title, applicationTitle());
@@ -84,12 +82,12 @@ TEST_F(AqOutputs, InCommonTheFirstValueGoesIntoEveryBoxInItsShortestForm) {
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(form->txtAQ_Set[i]->text(), i <= 3 ? QStringLiteral("5.5") : QStringLiteral("9"));
-    EXPECT_EQ(aqTables.AqSetPoints[i], i <= 3 ? 5.5 : -1);
+    EXPECT_EQ(device.AqSetPoints[i], i <= 3 ? 5.5 : -1);
   }
   EXPECT_EQ(runOrder(), (QList<int>{16, 13}));
 
   // A device without AQ still queues both: the sequencer skips the write.
-  deviceConfig.AqMaxIndex = -1;
+  device.AqMaxIndex = -1;
   clearStack();
   panel().Cmd_AQ_Unit_Click();
   EXPECT_EQ(runOrder(), (QList<int>{16, 13}));
@@ -110,17 +108,17 @@ TEST_F(AqOutputs, CalibrationValuesAreTheLeadingNumberRoundedHalfToEvenWithin16B
     SCOPED_TRACE(c.text);
     clearStack();
     dialogs().transcript.clear();
-    deviceInfo.AqCalibration.fill(-1);
+    device.SysInfo.AqCalibration.fill(-1);
     for (QLineEdit* box : form->txt_AQjust) box->setText(QStringLiteral("1"));
     form->txt_AQjust[1]->setText(QString::fromUtf8(c.text));
     panel().bt_AQAdjust_Click();
-    EXPECT_EQ(deviceInfo.AqCalibration[0], 1);
+    EXPECT_EQ(device.SysInfo.AqCalibration[0], 1);
     if (c.stored) {
-      EXPECT_EQ(deviceInfo.AqCalibration[1], *c.stored);
+      EXPECT_EQ(device.SysInfo.AqCalibration[1], *c.stored);
       EXPECT_EQ(runOrder(), (QList<int>{10}));
       EXPECT_TRUE(shownTexts().isEmpty());
     } else {
-      EXPECT_EQ(deviceInfo.AqCalibration[1], -1);
+      EXPECT_EQ(device.SysInfo.AqCalibration[1], -1);
       EXPECT_EQ(pagePort().commandStackTop(), 0);
       ASSERT_EQ(dialogs().transcript.size(), 1u);
       EXPECT_EQ(dialogs().transcript[0].title, QStringLiteral("提示"));
@@ -140,7 +138,7 @@ TEST_F(AqOutputs, TheCalibrationWriteIsUsableAgainOnceADeviceWithAqIsShown) {
     SCOPED_TRACE(c.deviceType);
     form->cmdStop_Click();
     ASSERT_FALSE(form->bt_AQAdjust->isEnabled());
-    deviceInfo.DeviceTypeCode = c.deviceType;
+    device.SysInfo.DeviceTypeCode = c.deviceType;
     form->ShowSysInfo();
     EXPECT_EQ(form->bt_AQAdjust->isEnabled(), c.usable);
   }

@@ -1,8 +1,7 @@
 // The AQ type write as the parameter write and the downloads run it.
 #include <QRadioButton>
 
-#include "common/aq_tables.h"
-#include "common/device_configuration.h"
+#include "common/device_state.h"
 #include "common/list_texts.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_lists.h"
@@ -19,10 +18,10 @@ class AqTypes : public PanelTest {
   void SetUp() override {
     PanelTest::SetUp();
     for (QComboBox* type : form->ComboType2) fillList(type, aqTypeList());
-    aqTables.AqTypes.fill(9);
+    device.AqTypes.fill(9);
   }
   AqTypePanel& panel() { return form.root().aqTypePanel(); }
-  std::vector<int> types() { return {aqTables.AqTypes.begin(), aqTables.AqTypes.end()}; }
+  std::vector<int> types() { return {device.AqTypes.begin(), device.AqTypes.end()}; }
 };
 
 TEST_F(AqTypes, OneByOneWritesEachChannelsTypeAChannelWithoutOneAsVoltage) {
@@ -58,11 +57,11 @@ TEST_F(AqTypes, WithoutATypeInTheFirstTwoListsOrWithoutOptionNothingIsQueued) {
   deselectOption(form->OpAqUnion);
   for (QComboBox* type : form->ComboType2) type->setCurrentIndex(1);
   panel().bt_WriteAQType_Click();
-  EXPECT_EQ(aqTables.AqTypes[0], 1);  // from the run above; this one did nothing
+  EXPECT_EQ(device.AqTypes[0], 1);  // from the run above; this one did nothing
   EXPECT_EQ(pagePort().commandStackTop(), 0);
 
   form->OpAqSingle->setChecked(true);
-  deviceConfig.AqMaxIndex = -1;
+  device.AqMaxIndex = -1;
   panel().bt_WriteAQType_Click();
   EXPECT_EQ(pagePort().commandStackTop(), 0);
 }
@@ -94,13 +93,13 @@ TEST_F(AqTypeOptions, InCommonOnlyTheFirstListIsUsableOneByOneEveryChannelsList)
   EXPECT_EQ(usable(), (std::vector<bool>(8, true)));
 
   // Without AQ channels neither option changes anything.
-  deviceConfig.AqMaxIndex = -1;
+  device.AqMaxIndex = -1;
   form->OpAqUnion->setChecked(true);
   EXPECT_EQ(usable(), (std::vector<bool>(8, true)));
 }
 
 TEST_F(AqTypeOptions, TheTypeReadIsQueuedByTransportAlsoWithoutAq) {
-  deviceConfig.AqMaxIndex = -1;
+  device.AqMaxIndex = -1;
   form->bt_ReadAQType->setEnabled(true);
   form->bt_ReadAQType->click();
   EXPECT_EQ(runOrder(), (QList<int>{39}));

@@ -9,12 +9,8 @@
 #include <QSet>
 #include <QTimeEdit>
 
-#include "common/ai_tables.h"
 #include "common/aq_station_state.h"
-#include "common/device_configuration.h"
-#include "common/device_record.h"
 #include "common/device_state.h"
-#include "common/device_system_info.h"
 #include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "panels/key_field_bindings.h"
@@ -52,10 +48,10 @@ class KeyFieldRoundTrip : public PanelTest {
   // every index of every field.
   void widestDevice() {
     connectDevice(53, 3);
-    deviceConfig.AiMaxIndex = 12;
-    deviceConfig.ExtraAiStart = 13;
-    deviceConfig.ExtraAiCount = 3;
-    deviceConfig.AqMaxIndex = 7;
+    device.AiMaxIndex = 12;
+    device.ExtraAiStart = 13;
+    device.ExtraAiCount = 3;
+    device.AqMaxIndex = 7;
   }
 
   // Every index of every field holds a value of its own. Lists are chosen
@@ -78,13 +74,13 @@ class KeyFieldRoundTrip : public PanelTest {
     // and full-scale points, which the by-kind keys do not reach.
     for (int n = 0; n < 16; ++n) {
       const bool extra = n >= 13;
-      aiTables.VoltageZero[n] = extra ? 1000 + n : 100 + n;
-      aiTables.CurrentZero[n] = extra ? 1000 + n : 300 + n;
-      aiTables.VoltageFull[n] = extra ? 2000 + n : 200 + n;
-      aiTables.CurrentFull[n] = extra ? 2000 + n : 400 + n;
+      device.VoltageZero[n] = extra ? 1000 + n : 100 + n;
+      device.CurrentZero[n] = extra ? 1000 + n : 300 + n;
+      device.VoltageFull[n] = extra ? 2000 + n : 200 + n;
+      device.CurrentFull[n] = extra ? 2000 + n : 400 + n;
     }
-    deviceInfo.AiZeroFullReference = 11056;
-    deviceRecord.IoProtection = 1;
+    device.SysInfo.AiZeroFullReference = 11056;
+    device.IoProtection = 1;
 
     auto distinct = [this](QLineEdit* box) { box->setText(QStringLiteral("v%1").arg(++boxValues)); };
     f.lblNUM->setText(QStringLiteral("WQ10012030500123"));

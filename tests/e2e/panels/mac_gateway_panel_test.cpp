@@ -1,7 +1,7 @@
 // The MAC address (built automatically or typed) and the gateway write.
 #include <QRadioButton>
 
-#include "common/device_configuration.h"
+#include "common/device_state.h"
 #include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/operation_context.h"
@@ -25,7 +25,7 @@ class MacGateway : public PanelTest {
     form->ophandornot[1]->setChecked(true);
     form->datePicker->setDate(date);
     form->txtSeries->setText(series);
-    deviceConfig.ModelMacByteText = QStringLiteral("E3");
+    device.ModelMacByteText = QStringLiteral("E3");
   }
   void manual(const QStringList& boxes) {
     form->ophandornot[0]->setChecked(true);

@@ -10,12 +10,8 @@
 #include <functional>
 #include <optional>
 
-#include "common/aq_tables.h"
 #include "common/backcolor.h"
-#include "common/device_configuration.h"
-#include "common/device_record.h"
-#include "common/io_tables.h"
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "common/transport_choice.h"
 #include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
@@ -90,12 +86,12 @@ class OperatorButtons : public PanelTest {
   void reset() {
     clearStack();
     operations().setRequestIndex(77);
-    operatorModes.SelfCalMode = 9;
-    deviceRecord.IoProtection = 0;
-    aqTables.AqDqStates.fill(0);
-    ioTables.LampStates.fill(0);
-    ioTables.DoStates.fill(0);
-    ioTables.LampStates[17] = 1;
+    device.SelfCalMode = 9;
+    device.IoProtection = 0;
+    device.AqDqStates.fill(0);
+    device.LampStates.fill(0);
+    device.DoStates.fill(0);
+    device.LampStates[17] = 1;
     setBackColor(form->Cmd_Wtite_Temprature, kGreen);
     setBackColor(form->LightState[16], kGrey);
     setBackColor(form->LightState[17], kGreen);
@@ -110,24 +106,24 @@ TEST_F(OperatorButtons, EachButtonOnEachTransport) {
   using F = Form1;
   auto protection = [](int word, QColor colour) {
     return [word, colour](Form1& f, ProgramStates& s) {
-      EXPECT_EQ(s.deviceRecord.IoProtection, word);
+      EXPECT_EQ(s.device.IoProtection, word);
       EXPECT_EQ(backColor(f.Cmd_Wtite_Temprature), colour);
     };
   };
-  auto selfCal = [](int mode) { return [mode](Form1&, ProgramStates& s) { EXPECT_EQ(s.operatorModes.SelfCalMode, mode); }; };
+  auto selfCal = [](int mode) { return [mode](Form1&, ProgramStates& s) { EXPECT_EQ(s.device.SelfCalMode, mode); }; };
   auto gainE = [](Form1&, MainWindow& root) { root.deviceTestPanel().CmdGainE_Click(); };
   auto gainD = [](Form1&, MainWindow& root) { root.deviceTestPanel().CmdGainD_Click(); };
-  auto dq2 = [](Form1&, ProgramStates& s) { EXPECT_EQ(s.aqTables.AqDqStates[2], 1); };
+  auto dq2 = [](Form1&, ProgramStates& s) { EXPECT_EQ(s.device.AqDqStates[2], 1); };
   auto do1 = [](Form1& f, ProgramStates& s) {
-    EXPECT_EQ(s.ioTables.DoStates[1], 1);
+    EXPECT_EQ(s.device.DoStates[1], 1);
     EXPECT_EQ(backColor(f.ComdIO[1]), kGrey);  // the reply paints it, not the click
   };
   auto lampOn = [](Form1& f, ProgramStates& s) {
-    EXPECT_EQ(s.ioTables.LampStates[16], 1);
+    EXPECT_EQ(s.device.LampStates[16], 1);
     EXPECT_EQ(backColor(f.LightState[16]), kGreen);
   };
   auto lampOff = [](Form1& f, ProgramStates& s) {
-    EXPECT_EQ(s.ioTables.LampStates[17], 0);
+    EXPECT_EQ(s.device.LampStates[17], 0);
     EXPECT_EQ(backColor(f.LightState[17]), QColor(128, 255, 128));
   };
   auto sdEmptied = [](Form1& f, ProgramStates&) { EXPECT_TRUE(f.txtSDtest->text().isEmpty()); };
@@ -226,35 +222,35 @@ TEST_F(OperatorButtons, RepeatedClicksToggleBackAndQueueEachTime) {
   form->cmdDQ3[1]->setEnabled(true);
   form->cmdDQ3[1]->click();
   form->cmdDQ3[1]->click();
-  EXPECT_EQ(aqTables.AqDqStates[1], 0);
+  EXPECT_EQ(device.AqDqStates[1], 0);
   EXPECT_EQ(runOrder(), (QList<int>{41, 41}));
 
   clearStack();
-  ioTables.LampStates[3] = 2;
+  device.LampStates[3] = 2;
   setBackColor(form->LightState[3], kRed);
   form->LightState[3]->setEnabled(true);
   form->LightState[3]->click();
-  EXPECT_EQ(ioTables.LampStates[3], 2);
+  EXPECT_EQ(device.LampStates[3], 2);
   EXPECT_EQ(backColor(form->LightState[3]), kRed);
   EXPECT_EQ(runOrder(), (QList<int>{24, 23}));
 
   clearStack();
-  deviceRecord.IoProtection = 0;
+  device.IoProtection = 0;
   form->Cmd_Wtite_Temprature->setEnabled(true);
   form->Cmd_Wtite_Temprature->click();
   form->Cmd_Wtite_Temprature->click();
-  EXPECT_EQ(deviceRecord.IoProtection, 0);
+  EXPECT_EQ(device.IoProtection, 0);
   EXPECT_EQ(runOrder(), (QList<int>{60, 1, 60, 1}));
-  deviceRecord.IoProtection = 5;
+  device.IoProtection = 5;
   form->Cmd_Wtite_Temprature->click();
-  EXPECT_EQ(deviceRecord.IoProtection, 5);
+  EXPECT_EQ(device.IoProtection, 5);
 }
 
 TEST_F(OperatorButtons, AnInputButtonAndTheSdTestWithoutAiQueueNothing) {
   form->ComdIO[9]->setEnabled(false);
   form.root().ioTestPanel().ComdIO_Click(9);
-  EXPECT_EQ(ioTables.DoStates[9], 0);
-  deviceConfig.AiMaxIndex = -1;
+  EXPECT_EQ(device.DoStates[9], 0);
+  device.AiMaxIndex = -1;
   form->txtSDtest->setText(QStringLiteral("3"));
   form.root().ioTestPanel().SDtest_Click();
   EXPECT_TRUE(form->txtSDtest->text().isEmpty());

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/slave_page_control.h"
 #include "common/window_registry.h"
@@ -103,7 +103,7 @@ TEST_F(PageButtonsTest, TheSlaveViewQueuesItsRowsAndHoldsThePageUntilTheyCome) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.network) useNetwork();
-    deviceInfo.DeviceTypeCode = c.typeCode;
+    device.SysInfo.DeviceTypeCode = c.typeCode;
     clearStack();
     operations().setRequestIndex(77);
     steps.clear();

@@ -1,5 +1,4 @@
-// The panel fixture's set-up and its reads of the command stack, kept out
-// of its header with the link's faces and the simulated device's record.
+// The panel fixture's set-up and its reads of the command stack.
 #include "e2e/panels/panel_fixture.h"
 
 #include "common/list_texts.h"

@@ -5,11 +5,8 @@
 #include <functional>
 #include <initializer_list>
 
-#include "common/device_configuration.h"
-#include "common/device_record.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
-#include "common/operator_modes.h"
 #include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/device_operation.h"
@@ -48,9 +45,9 @@ TEST_F(ParameterPage, ReadAllRunsItsScriptAboveWhatIsQueuedByDeviceAndTransport)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.network) useNetwork();
-    deviceConfig.AiMaxIndex = c.ai;
-    deviceConfig.AqMaxIndex = c.aq;
-    deviceRecord.PdTagToPayload = -1;
+    device.AiMaxIndex = c.ai;
+    device.AqMaxIndex = c.aq;
+    device.PdTagToPayload = -1;
     clearStack();
     push({42});  // an operator command queued before: it stays, below the script
     page().cmdGetSys_Click();
@@ -58,7 +55,7 @@ TEST_F(ParameterPage, ReadAllRunsItsScriptAboveWhatIsQueuedByDeviceAndTransport)
     expected << 42;
     EXPECT_EQ(runOrder(), expected);
     // The network identity read of this script shows its result.
-    EXPECT_EQ(deviceRecord.PdTagToPayload, c.network ? 0 : -1);
+    EXPECT_EQ(device.PdTagToPayload, c.network ? 0 : -1);
   }
 }
 
@@ -148,13 +145,13 @@ TEST_F(ParameterPage, RefusedWriteShowsWhyAndQueuesNothing) {
 
 TEST_F(ParameterPage, ARefusedEngineeringValueLeavesTheSensorTypesAsTheyWere) {
   readyToWrite();
-  const auto types = deviceInfo.SensorTypes;
+  const auto types = device.SysInfo.SensorTypes;
   form->ChnlSensor[0]->setCurrentIndex(types[0] == 2 ? 3 : 2);
   form->prjTxt[5]->setText(QStringLiteral("&H10"));
   page().cmdSetPara_Click();
   ASSERT_EQ(dialogs().transcript.size(), 1u);
   EXPECT_EQ(dialogs().transcript[0].text, QStringLiteral("5号工程校准值错误！"));
-  EXPECT_EQ(deviceInfo.SensorTypes, types);
+  EXPECT_EQ(device.SysInfo.SensorTypes, types);
 }
 
 TEST_F(ParameterPage, ValuesAtTheEdgesPassAndPortThreeIsNotRequired) {
@@ -167,8 +164,8 @@ TEST_F(ParameterPage, ValuesAtTheEdgesPassAndPortThreeIsNotRequired) {
   page().cmdSetPara_Click();
   EXPECT_TRUE(dialogs().transcript.empty()) << qPrintable(shownTexts().join(u'|'));
   EXPECT_EQ(status(), kSetting);
-  EXPECT_EQ(deviceInfo.AqCalibration[0], 12);
-  EXPECT_EQ(deviceInfo.AqCalibration[1], 14);
+  EXPECT_EQ(device.SysInfo.AqCalibration[0], 12);
+  EXPECT_EQ(device.SysInfo.AqCalibration[1], 14);
 
   for (QLineEdit* box : {form->txtSubErr[2], form->txtSubcommIntv[2], form->txtSubWaitTime[2], form->txt_RSDataTime[2]})
     box->clear();
@@ -180,7 +177,7 @@ TEST_F(ParameterPage, SerialWriteScriptWithAMixedChannelAndTheTypeSensorAndGatew
   form->ChnlSensor[2]->setCurrentIndex(25);
   page().cmdSetPara_Click();
   EXPECT_EQ(stack(), (QList<int>{13, 1, 15, 8, 90, 51, 17, 4, 39, 38, 5, 76}));
-  EXPECT_EQ(deviceInfo.SensorTypes[2], 25);
+  EXPECT_EQ(device.SysInfo.SensorTypes[2], 25);
   EXPECT_EQ(status(), kSetting);
 
   // Without a 0~5V or 0~20mA channel there is no mixed zero/full write.
@@ -193,33 +190,33 @@ TEST_F(ParameterPage, NetworkWriteScriptReadsTheIdentityBackIntoTheWindow) {
   readyToWrite();
   useNetwork();
   form->ChnlSensor[2]->setCurrentIndex(25);
-  deviceRecord.PdTagToPayload = -1;
+  device.PdTagToPayload = -1;
   page().cmdSetPara_Click();
   EXPECT_EQ(stack(), (QList<int>{100, 101, 4, 28, 29, 51, 5, 76}));
-  EXPECT_EQ(deviceRecord.PdTagToPayload, 0);
-  EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
+  EXPECT_EQ(device.PdTagToPayload, 0);
+  EXPECT_EQ(device.AqZeroFullWritePending, 0);
 }
 
 TEST_F(ParameterPage, ImportWriteScriptsLeaveTheAqPairToTheirCallers) {
   readyToWrite();
   // Channel 12 is outside this device's channels and still counts.
-  deviceInfo.SensorTypes[12] = 24;
+  device.SysInfo.SensorTypes[12] = 24;
   EXPECT_TRUE(page().cmdSetPara_Vk());
   EXPECT_EQ(stack(), (QList<int>{13, 8, 7, 6, 4, 15, 17, 39, 38, 90, 51, 5, 36}));
-  EXPECT_EQ(operatorModes.AqZeroFullWritePending, -1);
+  EXPECT_EQ(device.AqZeroFullWritePending, -1);
   EXPECT_EQ(status(), kSetting);
 
-  deviceInfo.SensorTypes[12] = 0;
-  deviceInfo.DeviceTypeCode = 23;  // the power-monitoring model always writes the mixed points
+  device.SysInfo.SensorTypes[12] = 0;
+  device.SysInfo.DeviceTypeCode = 23;  // the power-monitoring model always writes the mixed points
   EXPECT_TRUE(page().cmdSetPara_Vk());
   EXPECT_EQ(stack(), (QList<int>{13, 8, 7, 6, 4, 15, 17, 39, 38, 90, 51, 5, 36}));
 
   useNetwork();
-  operatorModes.AqZeroFullWritePending = 0;
+  device.AqZeroFullWritePending = 0;
   EXPECT_TRUE(page().cmdSetPara_Vk());
   EXPECT_EQ(stack(), (QList<int>{100, 7, 6, 101, 4, 102, 101, 28, 29, 51, 5, 26}));
-  EXPECT_EQ(deviceRecord.PdTagToPayload, -1);
-  EXPECT_EQ(operatorModes.AqZeroFullWritePending, -1);
+  EXPECT_EQ(device.PdTagToPayload, -1);
+  EXPECT_EQ(device.AqZeroFullWritePending, -1);
 }
 
 TEST_F(ParameterPage, ImportWriteOnADeviceWithoutAqSetsNoPendingAqWriteAndARefusalQueuesNothing) {
@@ -230,7 +227,7 @@ TEST_F(ParameterPage, ImportWriteOnADeviceWithoutAqSetsNoPendingAqWriteAndARefus
     form->txt_AIDown[i]->setText(QStringLiteral("-10"));
   }
   EXPECT_TRUE(page().cmdSetPara_Vk());
-  EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
+  EXPECT_EQ(device.AqZeroFullWritePending, 0);
 
   // A value from a mirror file that does not fit, or that has no number in
   // it and would go out as 0, is refused.
@@ -266,11 +263,11 @@ TEST_F(ParameterPage, SerialNumberAndDeviceIdFromModelDateAndSeries) {
       {161, "7", "161202403050007", "00000000000000000161202403050007"},
       {0, "7", "0202403050007", "00000000000000000000202403050007"},
   };
-  deviceInfo.DeviceTypeCode = 85;
+  device.SysInfo.DeviceTypeCode = 85;
   form->txthardwarenum->setText(QStringLiteral("123456789012345"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.serialNumber);
-    deviceConfig.ModelId = c.modelId;
+    device.ModelId = c.modelId;
     form->datePicker->setDate(QDate(2024, 3, 5));
     form->txtSeries->setText(QString::fromLatin1(c.series));
     page().cmdSetPara_Click();  // refused later, at the empty engineering values
@@ -280,7 +277,7 @@ TEST_F(ParameterPage, SerialNumberAndDeviceIdFromModelDateAndSeries) {
 
   // Before any system information the serial number stays; the device ID
   // follows it all the same.
-  deviceInfo.DeviceTypeCode = 0;
+  device.SysInfo.DeviceTypeCode = 0;
   form->lblNUM->setText(QStringLiteral("ABC"));
   page().cmdSetPara_Click();
   EXPECT_EQ(form->lblNUM->text(), QStringLiteral("ABC"));
@@ -289,11 +286,11 @@ TEST_F(ParameterPage, SerialNumberAndDeviceIdFromModelDateAndSeries) {
 
 TEST_F(ParameterPage, ATypedSeriesReachesTheDeviceThoughTheSerialNumberRewritesItsBox) {
   readyToWrite();
-  ASSERT_EQ(deviceInfo.SerialNumber, 2345);
+  ASSERT_EQ(device.SysInfo.SerialNumber, 2345);
   type(form->txtSeries, QStringLiteral("7"));
   page().cmdSetPara_Click();
   EXPECT_EQ(form->txtSeries->text(), QStringLiteral("0007"));
-  EXPECT_EQ(deviceInfo.SerialNumber, 7);
+  EXPECT_EQ(device.SysInfo.SerialNumber, 7);
   EXPECT_TRUE(form->lblNUM->text().endsWith(QStringLiteral("0007")));
 }
 
@@ -319,14 +316,14 @@ TEST_F(ParameterPage, FilterChoiceShowsItsRateListOnlyOnADeviceWithAi) {
   EXPECT_TRUE(shown(f.ComboADRate) && f.ComboADRate->isEnabled());
   EXPECT_FALSE(shown(f.ComboADRate1) || f.ComboADRate1->isEnabled());
 
-  deviceConfig.AiMaxIndex = -1;
+  device.AiMaxIndex = -1;
   f.ComboADFilter->setCurrentIndex(1);
   EXPECT_TRUE(shown(f.ComboADRate));
   EXPECT_FALSE(shown(f.ComboADRate1));
 }
 
 TEST_F(ParameterPage, RestoreThenReadAllAndSaveQueueTheirCommandsWhateverTheTransport) {
-  deviceConfig.AqMaxIndex = -1;
+  device.AqMaxIndex = -1;
   page().RestoreParamAndGetSys();
   EXPECT_EQ(runOrder(), (QList<int>{56, 2, 3, 15, 1, 13, 75, 37, 50, 62, 9, 8}));
   useNetwork();

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "commands/aq_outputs.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/window_registry.h"
 #include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
@@ -60,7 +60,7 @@ class QueuedValues : public PanelTest {
   }
   // The board's item `item` calibrating: started, its start answered.
   void boardCalibrating(int item) {
-    deviceInfo.DeviceTypeCode = 23;
+    device.SysInfo.DeviceTypeCode = 23;
     board().show();
     clearStack();  // its standards read is not asked here
     board().form()->btCmd[item]->click();

@@ -1,8 +1,6 @@
 // Restoring groups and defaults, and switching one AI channel on or off.
 #include "common/backcolor.h"
-#include "common/device_configuration.h"
-#include "common/device_record.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/production_state.h"
 #include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
@@ -36,10 +34,10 @@ TEST_F(Restore, SelectedGroupsGiveTheMaskAndQueueTheRestoreByTransport) {
     if (c.network) useNetwork();
     for (QCheckBox* box : form->Check_SysParam) box->setCheckState(Qt::Unchecked);
     for (const auto& [i, state] : c.boxes) form->Check_SysParam[i]->setCheckState(state);
-    deviceRecord.RestoreGroupMask = 0xFF;
+    device.RestoreGroupMask = 0xFF;
     clearStack();
     panel().Cmd_ResumeParam_Click();
-    EXPECT_EQ(deviceRecord.RestoreGroupMask, c.mask);
+    EXPECT_EQ(device.RestoreGroupMask, c.mask);
     EXPECT_EQ(runOrder(), QList<int>{c.command});
   }
   EXPECT_EQ(shownTexts(), QStringList(3, QStringLiteral("是否要恢复选中参数？")));
@@ -48,7 +46,7 @@ TEST_F(Restore, SelectedGroupsGiveTheMaskAndQueueTheRestoreByTransport) {
   clearStack();
   dialogs().answers.push_back(MsgAnswer::Cancel);
   panel().Cmd_ResumeParam_Click();
-  EXPECT_EQ(deviceRecord.RestoreGroupMask, 0x21);
+  EXPECT_EQ(device.RestoreGroupMask, 0x21);
   EXPECT_EQ(pagePort().commandStackTop(), 0);
 }
 
@@ -93,17 +91,17 @@ TEST_F(Restore, ChannelButtonTogglesItsEnableByteByTheModelsLayoutThenWrites) {
   const Case cases[] = {{5, 9, 7}, {5, 5, 5}, {11, 14, 13}, {11, 12, 12}, {7, 9, 9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "AiMaxIndex " << c.aiMax << ", button " << c.button);
-    deviceConfig.AiMaxIndex = c.aiMax;
-    deviceInfo.ChannelEnable.fill(1);
+    device.AiMaxIndex = c.aiMax;
+    device.SysInfo.ChannelEnable.fill(1);
     QPushButton* button = form->cmdChnlEnable[c.button];
     setBold(button, true);
     panel().cmdChnlEnable_Click(static_cast<int16_t>(c.button));
-    for (int k = 0; k < 16; ++k) EXPECT_EQ(deviceInfo.ChannelEnable[k], k == c.position ? 0 : 1) << k;
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(device.SysInfo.ChannelEnable[k], k == c.position ? 0 : 1) << k;
     EXPECT_EQ(button->text(), QStringLiteral("Disabled"));
     EXPECT_EQ(backColor(button), buttonFaceColor());
     EXPECT_FALSE(button->font().bold());
     panel().cmdChnlEnable_Click(static_cast<int16_t>(c.button));
-    EXPECT_EQ(deviceInfo.ChannelEnable[c.position], 1);
+    EXPECT_EQ(device.SysInfo.ChannelEnable[c.position], 1);
     EXPECT_EQ(button->text(), QStringLiteral("Enabled"));
     EXPECT_EQ(backColor(button), QColor(0, 255, 0));
   }
@@ -111,18 +109,18 @@ TEST_F(Restore, ChannelButtonTogglesItsEnableByteByTheModelsLayoutThenWrites) {
 
 TEST_F(Restore, ARefusedWriteKeepsTheToggleAndAByteOfTwoIsLeftButStillWritten) {
   form->txthardwarenum->setText(QStringLiteral("1234567890123"));
-  deviceInfo.ChannelEnable[3] = 1;
+  device.SysInfo.ChannelEnable[3] = 1;
   panel().cmdChnlEnable_Click(3);
   EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("硬件版号位数不正确")});
-  EXPECT_EQ(deviceInfo.ChannelEnable[3], 0);
+  EXPECT_EQ(device.SysInfo.ChannelEnable[3], 0);
   EXPECT_EQ(form->cmdChnlEnable[3]->text(), QStringLiteral("Disabled"));
   EXPECT_EQ(pagePort().commandStackTop(), 0);
 
   readyToWrite();
-  deviceInfo.ChannelEnable[4] = 2;
+  device.SysInfo.ChannelEnable[4] = 2;
   form->cmdChnlEnable[4]->setText(QStringLiteral("as read"));
   panel().cmdChnlEnable_Click(4);
-  EXPECT_EQ(deviceInfo.ChannelEnable[4], 2);
+  EXPECT_EQ(device.SysInfo.ChannelEnable[4], 2);
   EXPECT_EQ(form->cmdChnlEnable[4]->text(), QStringLiteral("as read"));
   EXPECT_EQ(stack().mid(0, 3), (QList<int>{13, 1, 15}));  // the parameter write's script
 }

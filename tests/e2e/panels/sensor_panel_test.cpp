@@ -1,9 +1,7 @@
 // Sensor types set one by one or in common, and their write.
 #include <QRadioButton>
 
-#include "common/ai_tables.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/page_port.h"
@@ -19,10 +17,10 @@ class Sensors : public PanelTest {
   // AI channels 0..aiMax and the extra range, every list enabled, stored
   // codes 9 (so that a change shows).
   void channels(int16_t aiMax, int16_t extraStart = 0, int16_t extraCount = 0) {
-    deviceConfig.AiMaxIndex = aiMax;
-    deviceConfig.ExtraAiStart = extraStart;
-    deviceConfig.ExtraAiCount = extraCount;
-    deviceInfo.SensorTypes.fill(9);
+    device.AiMaxIndex = aiMax;
+    device.ExtraAiStart = extraStart;
+    device.ExtraAiCount = extraCount;
+    device.SysInfo.SensorTypes.fill(9);
     for (QComboBox* list : form->ChnlSensor) list->setEnabled(true);
   }
 };
@@ -30,8 +28,8 @@ class Sensors : public PanelTest {
 TEST_F(Sensors, InCommonTheFirstListSetsChannelsUpToTheLastAiAndShowsTheirStoredPoints) {
   channels(3);
   for (int i = 0; i < 4; ++i) {
-    aiTables.VoltageZero[i] = 10 + i;
-    aiTables.VoltageFull[i] = 50 + i;
+    device.VoltageZero[i] = 10 + i;
+    device.VoltageFull[i] = 50 + i;
   }
   form->opUnion->setChecked(true);
   EXPECT_TRUE(form->ChnlSensor[0]->isEnabled());
@@ -39,7 +37,7 @@ TEST_F(Sensors, InCommonTheFirstListSetsChannelsUpToTheLastAiAndShowsTheirStored
   form->ChnlSensor[0]->setCurrentIndex(24);  // "0~5V"
   form->ChnlDis[16]->setText(QStringLiteral("typed"));
   panel().Command3_Click();
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(deviceInfo.SensorTypes[i], i <= 3 ? 24 : 9) << i;
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(device.SysInfo.SensorTypes[i], i <= 3 ? 24 : 9) << i;
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(form->ChnlSensor[i]->currentIndex(), 24);
     EXPECT_EQ(form->ChnlDis[16 + i]->text(), QString::number(10 + i));
@@ -54,14 +52,14 @@ TEST_F(Sensors, InCommonTheExtraRangeKeepsItsCodesAndAnEmptyFirstListStoresNothi
   form->ChnlSensor[0]->setCurrentIndex(2);
   form->ChnlSensor[13]->setCurrentIndex(5);
   panel().Command3_Click();
-  EXPECT_EQ(deviceInfo.SensorTypes[7], 2);
-  EXPECT_EQ(deviceInfo.SensorTypes[12], 9);
+  EXPECT_EQ(device.SysInfo.SensorTypes[7], 2);
+  EXPECT_EQ(device.SysInfo.SensorTypes[12], 9);
   EXPECT_EQ(form->ChnlSensor[13]->currentIndex(), 5);
 
-  deviceInfo.SensorTypes.fill(9);
+  device.SysInfo.SensorTypes.fill(9);
   form->ChnlSensor[0]->setCurrentIndex(-1);
   panel().Command3_Click();
-  EXPECT_EQ(deviceInfo.SensorTypes[0], 9);
+  EXPECT_EQ(device.SysInfo.SensorTypes[0], 9);
   EXPECT_EQ(runOrder(), (QList<int>{5, 5}));
 }
 
@@ -73,10 +71,10 @@ TEST_F(Sensors, OneByOneTakesTheChannelSetsChosenTypesOnly) {
   form->ChnlSensor[8]->setCurrentIndex(25);
   form->ChnlSensor[5]->setCurrentIndex(1);  // outside the channel set
   panel().Command3_Click();
-  EXPECT_EQ(deviceInfo.SensorTypes[0], 3);
-  EXPECT_EQ(deviceInfo.SensorTypes[1], 9);
-  EXPECT_EQ(deviceInfo.SensorTypes[8], 25);
-  EXPECT_EQ(deviceInfo.SensorTypes[5], 9);
+  EXPECT_EQ(device.SysInfo.SensorTypes[0], 3);
+  EXPECT_EQ(device.SysInfo.SensorTypes[1], 9);
+  EXPECT_EQ(device.SysInfo.SensorTypes[8], 25);
+  EXPECT_EQ(device.SysInfo.SensorTypes[5], 9);
   EXPECT_EQ(runOrder(), QList<int>{5});
 }
 
@@ -90,7 +88,7 @@ TEST_F(Sensors, NeitherOptionOrNoAiQueuesNothing) {
   deselectOption(form->opSingle);
   ASSERT_FALSE(form->opSingle->isChecked() || form->opUnion->isChecked());
   panel().Command3_Click();
-  EXPECT_EQ(deviceInfo.SensorTypes[0], 9);
+  EXPECT_EQ(device.SysInfo.SensorTypes[0], 9);
   EXPECT_EQ(pagePort().commandStackTop(), 0);
 
   channels(-1);

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "mainwindow/main_window.h"
 #include "e2e/net_sim_window_fixture.h"
 #include "e2e/sim_window_fixture.h"
@@ -89,7 +89,7 @@ TEST_F(MirrorDownload, AFileGoesIntoTheDeviceAndAReadAllShowsItsValues) {
   f.txtISOAddr->setText(path);
   const size_t before = sim.requestCount();
   f.ReadTxtAndDown->click();
-  EXPECT_EQ(operatorModes.SuppressAqDqChange, -1);
+  EXPECT_EQ(device.SuppressAqDqChange, -1);
   ASSERT_TRUE(waitUntil([&] { return LinkFaces::pages(f.link()).commandStackTop() == 0; }, 15000));
   // A poll in flight may come first. Then the sensor types (the download's
   // own push), the write script's pushes (the MAC from the file, since the
@@ -121,7 +121,7 @@ TEST_F(MirrorDownload, AMissingFileSendsNothing) {
   f.txtISOAddr->setText(dir.filePath(QStringLiteral("none.txt")));
   f.ReadTxtAndDown->click();
   EXPECT_EQ(LinkFaces::pages(f.link()).commandStackTop(), 0);
-  EXPECT_EQ(operatorModes.SuppressAqDqChange, 0);
+  EXPECT_EQ(device.SuppressAqDqChange, 0);
   EXPECT_EQ(boxes, (QStringList{QString::fromUtf8("该镜像文件不存在"),
                                 QString::fromUtf8("镜像文件未能导入并写入，没有下载任何参数。")}));
 }

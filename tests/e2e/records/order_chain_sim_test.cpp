@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "common/codec.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/production_state.h"
 #include "e2e/upgrade/upgrade_sim_fixture.h"
 #include "link/page_port.h"
@@ -65,8 +65,9 @@ TEST_F(OrderChainSimTest, AnOrderOnTheCommandLineWritesTheFinalTuningSeriesIntoT
   EXPECT_TRUE(form->lblNUM->text().isEmpty());
   ASSERT_TRUE(form->Time2Start->isRunning());
   static_cast<FakeTimer&>(*form->Time2Start).fire();
-  ASSERT_TRUE(stepUntil([&] { return !deviceInfo.MainVersionText.isEmpty() && pagePort().commandStackTop() == 0; }));
-  ASSERT_EQ(deviceInfo.MainVersionText, QStringLiteral("2589"));
+  ASSERT_TRUE(
+      stepUntil([&] { return !device.SysInfo.MainVersionText.isEmpty() && pagePort().commandStackTop() == 0; }));
+  ASSERT_EQ(device.SysInfo.MainVersionText, QStringLiteral("2589"));
 
   form->cmd_DownOrderInfo->click();
   auto written = [&] {
@@ -88,7 +89,8 @@ TEST_F(OrderChainSimTest, AFinalTuningTextWithNothingUsableStopsTheDownloadAndWr
   sim.withModel([](sim::DeviceModel& m) { m.sysInfo.serialNumber = 2345; });
   restartWith(orderRecords({{"设备序列号", "144202405206789"}}));
   static_cast<FakeTimer&>(*form->Time2Start).fire();
-  ASSERT_TRUE(stepUntil([&] { return !deviceInfo.MainVersionText.isEmpty() && pagePort().commandStackTop() == 0; }));
+  ASSERT_TRUE(
+      stepUntil([&] { return !device.SysInfo.MainVersionText.isEmpty() && pagePort().commandStackTop() == 0; }));
   const QString params = QDir(records.path()).filePath(QStringLiteral("params/144202405206789.txt"));
   const struct {
     const char* name;

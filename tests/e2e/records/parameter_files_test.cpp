@@ -79,7 +79,7 @@ class ParameterFilesTest : public PanelTest {
       form->ChnlDis[16 + n]->setText(QStringLiteral("100"));
       form->ChnlDis[32 + n]->setText(QStringLiteral("20000"));
     }
-    for (auto* table : {&aiTables.VoltageZero, &aiTables.VoltageFull, &aiTables.CurrentZero, &aiTables.CurrentFull})
+    for (auto* table : {&device.VoltageZero, &device.VoltageFull, &device.CurrentZero, &device.CurrentFull})
       table->fill(0);
     form->txtPD_Tag->setText(form->txtDeviceType->currentText());
     dialogs().transcript.clear();
@@ -115,20 +115,20 @@ TEST_F(ParameterFilesTest, KeysSetTheirTargetsAndBadValuesTakeTheErrorPath) {
        true},
       {"MAC地址", "a-b-c-d-e-f-g", file,
        [](Form1& f, ProgramStates&) { EXPECT_EQ(f.txt_MAC[5]->text(), QStringLiteral("f")); }},
-      {"IO保护值", "1", file, [](Form1&, ProgramStates& s) { EXPECT_EQ(s.deviceRecord.IoProtection, 1); }},
+      {"IO保护值", "1", file, [](Form1&, ProgramStates& s) { EXPECT_EQ(s.device.IoProtection, 1); }},
       {"IO保护值", "true", file,
        [](Form1& f, ProgramStates& s) {
-         EXPECT_EQ(s.deviceRecord.IoProtection, 0);
+         EXPECT_EQ(s.device.IoProtection, 0);
          EXPECT_EQ(backColor(f.Cmd_Wtite_Temprature), QColor(0, 255, 0));
        }},
       {"3路AI通道是否有效", "disabled", file,
        [](Form1& f, ProgramStates& s) {
-         EXPECT_EQ(s.deviceInfo.ChannelEnable[3], 1);
+         EXPECT_EQ(s.device.SysInfo.ChannelEnable[3], 1);
          EXPECT_EQ(f.cmdChnlEnable[3]->text(), QStringLiteral("Enabled"));
        }},
       {"3路AI通道是否有效", "Disabled", file,
        [](Form1& f, ProgramStates& s) {
-         EXPECT_EQ(s.deviceInfo.ChannelEnable[3], 0);
+         EXPECT_EQ(s.device.SysInfo.ChannelEnable[3], 0);
          EXPECT_EQ(f.cmdChnlEnable[3]->text(), QStringLiteral("Disabled"));
        }},
       {"1号串口数据包间隔", "7", file,
@@ -163,16 +163,16 @@ TEST_F(ParameterFilesTest, KeysSetTheirTargetsAndBadValuesTakeTheErrorPath) {
       {"3路AI通道零点", "1234", file,
        [](Form1& f, ProgramStates& s) {
          EXPECT_EQ(f.ChnlDis[19]->text(), QStringLiteral("1234"));
-         EXPECT_EQ(s.aiTables.CurrentZero[3], 1234);
-         EXPECT_EQ(s.aiTables.VoltageZero[3], 1234);
+         EXPECT_EQ(s.device.CurrentZero[3], 1234);
+         EXPECT_EQ(s.device.VoltageZero[3], 1234);
        }},
       {"3路AI通道0~20mA型零点", "1300", file,
        [](Form1&, ProgramStates& s) {
-         EXPECT_EQ(s.aiTables.CurrentZero[3], 1300);
-         EXPECT_EQ(s.aiTables.VoltageZero[3], 1234);
+         EXPECT_EQ(s.device.CurrentZero[3], 1300);
+         EXPECT_EQ(s.device.VoltageZero[3], 1234);
        }},
-      {"13路AI通道0~5V型零点", "1", file, [](Form1&, ProgramStates& s) { EXPECT_EQ(s.aiTables.VoltageZero[13], 0); }},
-      {"2路AI通道PT100型零点", "1", file, [](Form1&, ProgramStates& s) { EXPECT_EQ(s.aiTables.VoltageZero[2], 0); }},
+      {"13路AI通道0~5V型零点", "1", file, [](Form1&, ProgramStates& s) { EXPECT_EQ(s.device.VoltageZero[13], 0); }},
+      {"2路AI通道PT100型零点", "1", file, [](Form1&, ProgramStates& s) { EXPECT_EQ(s.device.VoltageZero[2], 0); }},
       {"03路AI实时值", "5", file, [](Form1& f, ProgramStates&) { EXPECT_NE(f.ChnlDis[3]->text(), QStringLiteral("5")); }},
       {"3路AI通道满度", "1.5e9", file, [](Form1&, ProgramStates&) {}},
       {"3路AI通道满度", "abc", file,
@@ -222,7 +222,7 @@ TEST_F(ParameterFilesTest, PortKeysNeedThePortAndAiKeysNeedAiChannels) {
   const int before = form->Combo9[1]->currentIndex();
   apply("1号串口波特率", "9600bps");
   EXPECT_EQ(form->Combo9[1]->currentIndex(), before);
-  deviceConfig.AiMaxIndex = -1;
+  device.AiMaxIndex = -1;
   form->txtCellPressure->setText(QStringLiteral("3.0"));
   apply("电池电压", "3.6");
   EXPECT_EQ(form->txtCellPressure->text(), QStringLiteral("3.0"));
@@ -250,7 +250,7 @@ TEST_F(ParameterFilesTest, EachSignOfAnUnfinishedCalibrationAsksAndNoEndsTheSave
       {"内部校准值全为空，是否确定保存？",
        [](Form1& f, ProgramStates& s) {
          for (int n = 0; n < 13; ++n) {
-           if (!s.deviceConfig.inChannelSet(n)) continue;
+           if (!s.device.inChannelSet(n)) continue;
            f.ChnlSensor[n]->setCurrentText(QStringLiteral("K"));
            f.txt_LeiCkeck[n]->setText(n % 2 ? QStringLiteral(" 0 ") : QString());
          }
@@ -265,7 +265,7 @@ TEST_F(ParameterFilesTest, EachSignOfAnUnfinishedCalibrationAsksAndNoEndsTheSave
       {"AI通道的零点满度未全部校准（0~5V、0~10V、0~20mA），是否确定保存？",
        [](Form1& f, ProgramStates& s) {
          f.ChnlSensor[0]->setCurrentText(QStringLiteral("0~20mA"));
-         s.aiTables.CurrentFull[2] = -1;
+         s.device.CurrentFull[2] = -1;
        }},
       {"“PDTag”与“设备类型”不符，是否确定保存？",
        [](Form1& f, ProgramStates&) { f.txtPD_Tag->setText(QStringLiteral("NYT1100x")); }},
@@ -285,7 +285,7 @@ TEST_F(ParameterFilesTest, EachSignOfAnUnfinishedCalibrationAsksAndNoEndsTheSave
 
 TEST_F(ParameterFilesTest, SaveWithoutAKnownDeviceTypeRefusesWithoutADialog) {
   readyToSave();
-  deviceInfo.DeviceTypeCode = 0;
+  device.SysInfo.DeviceTypeCode = 0;
   files().cmdSave_Click();
   ASSERT_EQ(dialogs().transcript.size(), 1u);
   EXPECT_EQ(dialogs().transcript[0].kind, QStringLiteral("ok"));
@@ -376,7 +376,7 @@ TEST_F(ParameterFilesTest, ImportAndDownloadQueuesTheWritesAboveTheWriteScript) 
   // full-scale passes.
   EXPECT_EQ(run.mid(0, 3), (QList<int>{10, 34, 34}));
   EXPECT_TRUE(run.contains(5));
-  EXPECT_EQ(operatorModes.SuppressAqDqChange, -1);
+  EXPECT_EQ(device.SuppressAqDqChange, -1);
   // The zero pass and the full-scale pass each carry their step.
   EXPECT_EQ(runArguments().mid(1, 2), (QList<std::optional<int32_t>>{8, 9}));
 
@@ -443,7 +443,7 @@ TEST_F(ParameterFilesTest, ImportAndDownloadQueuesNothingWhenTheImportFails) {
     form->txtISOAddr->setText(c.path);
     files().ReadTxtAndDown_Click();
     EXPECT_EQ(pagePort().commandStackTop(), 0);
-    EXPECT_EQ(operatorModes.SuppressAqDqChange, 0);
+    EXPECT_EQ(device.SuppressAqDqChange, 0);
     EXPECT_EQ(boxes(), c.boxes);
   }
 }
@@ -478,13 +478,13 @@ TEST_F(ParameterFilesTest, ADownloadWithAValueAWriteCannotTakeQueuesNothingAndNa
       putFileBytes(file, bytesOfFile(good) + toAnsi(mirrorText(c.record) + QStringLiteral("|\r\n")));
       form->txtISOAddr->setText(file);
       clearStack();
-      operatorModes.SuppressAqDqChange = 0;
-      operatorModes.AqZeroFullWritePending = 0;
+      device.SuppressAqDqChange = 0;
+      device.AqZeroFullWritePending = 0;
       dialogs().transcript.clear();
       files().ReadTxtAndDown_Click();
       EXPECT_EQ(pagePort().commandStackTop(), 0);
-      EXPECT_EQ(operatorModes.SuppressAqDqChange, 0);
-      EXPECT_EQ(operatorModes.AqZeroFullWritePending, 0);
+      EXPECT_EQ(device.SuppressAqDqChange, 0);
+      EXPECT_EQ(device.AqZeroFullWritePending, 0);
       EXPECT_EQ(boxes(), QStringList{mirrorText("镜像文件未能导入并写入，没有下载任何参数。\n“%1”的值“%2”无法写入设备")
                                          .arg(mirrorText(c.key), mirrorText(c.value))});
     }
@@ -612,7 +612,7 @@ TEST_F(ParameterFilesTest, AFileThatGivesNoRecordImportsAndDownloadsNothing) {
     dialogs().transcript.clear();
     files().ReadTxtAndDown_Click();
     EXPECT_EQ(pagePort().commandStackTop(), 0);
-    EXPECT_EQ(operatorModes.SuppressAqDqChange, 0);
+    EXPECT_EQ(device.SuppressAqDqChange, 0);
     EXPECT_EQ(boxes(), (QStringList{nothingImported, mirrorText("镜像文件未能导入并写入，没有下载任何参数。")}));
   }
 }

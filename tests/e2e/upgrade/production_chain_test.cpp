@@ -3,8 +3,7 @@
 // the device untouched and says why.
 #include <QLineEdit>
 
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/production_state.h"
 #include "e2e/upgrade/production_run_fixture.h"
 #include "link/operation_context.h"
@@ -50,8 +49,8 @@ TEST_F(ProductionRunTest, VersionsDecideWhatTheOrderDownloadStarts) {
     production.UpgradeState = 255;
     production.OrderBinVersion = QString::fromLatin1(c.orderMain);
     production.OrderBootVersion = QString::fromLatin1(c.orderBoot);
-    deviceInfo.MainVersionText = QString::fromLatin1(c.deviceMain);
-    deviceInfo.BootVersionText = QString::fromLatin1(c.deviceBoot);
+    device.SysInfo.MainVersionText = QString::fromLatin1(c.deviceMain);
+    device.SysInfo.BootVersionText = QString::fromLatin1(c.deviceBoot);
     run->cmd_DownOrderInfo_Click();
     EXPECT_TRUE(boxes().isEmpty()) << qPrintable(boxes().join(u'|'));
     switch (c.next) {
@@ -184,12 +183,12 @@ TEST_F(ProductionRunTest, RefusalsLeaveTheDeviceUntouchedAndSayWhy) {
        [](ProductionRun& r) { r.DownParaAndOrder(); },
        {QStringLiteral("生产记录服务不可用，终调参数未下载,设备编号:N100")}, 1,
        QStringLiteral("生产记录服务不可用，终调参数未下载")},
-      {"device not read yet", [&] { deviceConfig.ModelName.clear(); }, downOrder, {kNotRead}, 0},
-      {"main version not read yet", [&] { deviceInfo.MainVersionText.clear(); }, downOrder, {kNotRead}, 0},
+      {"device not read yet", [&] { device.ModelName.clear(); }, downOrder, {kNotRead}, 0},
+      {"main version not read yet", [&] { device.SysInfo.MainVersionText.clear(); }, downOrder, {kNotRead}, 0},
       {"boot version not read yet",
        [&] {
          production.OrderBootVersion = QStringLiteral("2.1");
-         deviceInfo.BootVersionText.clear();
+         device.SysInfo.BootVersionText.clear();
        },
        downOrder, {kNotRead}, 0},
       {"network with a download needed",
@@ -233,9 +232,9 @@ TEST_F(ProductionRunTest, RefusalsLeaveTheDeviceUntouchedAndSayWhy) {
     done.clear();
     platform.fakeDialogs().transcript.clear();
     form->optComm[0]->setChecked(true);
-    deviceConfig.ModelName = QStringLiteral("QL-16AI");
-    deviceInfo.MainVersionText = QStringLiteral("2589");
-    deviceInfo.BootVersionText = QStringLiteral("2.1");
+    device.ModelName = QStringLiteral("QL-16AI");
+    device.SysInfo.MainVersionText = QStringLiteral("2589");
+    device.SysInfo.BootVersionText = QStringLiteral("2.1");
     production.OrderBinVersion.clear();
     production.OrderBootVersion.clear();
     production.UpgradeState = 0;

@@ -7,8 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "e2e/window/serial_window_fixture.h"
@@ -60,15 +59,15 @@ class ProductionRunTest : public SerialWindowTest {
     };
     calls.takesSomeKey = [this](const QString&) { return textTakesSomeKey; };
     services = std::make_unique<PanelServices>(PanelServices{
-        linkControl(), DeviceAreas(device), production, platform.fakeDialogs(), form->transport(),
+        linkControl(), device, production, platform.fakeDialogs(), form->transport(),
         [this](const QString& text) { form->setStatus(text); }});
     download = std::make_unique<DownloadScript>(*services, std::make_unique<NotedSteps>(*this));
     run = std::make_unique<ProductionRun>(*form, *form, *services, form->linkHost().progress, *download,
                                           records.factory(), firmware.path(), calls);
     // A device whose system information has been read.
-    deviceConfig.ModelName = QStringLiteral("QL-16AI");
-    deviceInfo.MainVersionText = QStringLiteral("2589");
-    deviceInfo.BootVersionText = QStringLiteral("2.1");
+    device.ModelName = QStringLiteral("QL-16AI");
+    device.SysInfo.MainVersionText = QStringLiteral("2589");
+    device.SysInfo.BootVersionText = QStringLiteral("2.1");
     production.BinFileName = QStringLiteral("main.bin");
     production.DeviceNumber = QStringLiteral("N100");
     operations().setCommandAt(0, 8);

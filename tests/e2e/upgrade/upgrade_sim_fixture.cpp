@@ -1,5 +1,4 @@
-// The upgrade simulator fixture's set-up, kept out of its header with the
-// Qt serial adapter and the link's faces.
+// The upgrade simulator fixture's set-up and its platform's real serial port.
 #include "e2e/upgrade/upgrade_sim_fixture.h"
 
 #include "platform/qt_serial_port.h"
@@ -11,22 +10,13 @@
 
 namespace qlnf::test {
 
-namespace {
-
-class UpgradeSimPlatform : public FakePlatform {
- public:
-  std::unique_ptr<SerialPort> createSerialPort() override;
-};
-
 std::unique_ptr<SerialPort> UpgradeSimPlatform::createSerialPort() {
   auto port = std::make_unique<QtSerialPort>();
   noteRealSerialPort();
   return port;
 }
 
-}  // namespace
-
-UpgradeSimTest::UpgradeSimTest() : platformOwner_(std::make_unique<UpgradeSimPlatform>()), platform(*platformOwner_) {}
+UpgradeSimTest::UpgradeSimTest() = default;
 UpgradeSimTest::~UpgradeSimTest() = default;
 
 void UpgradeSimTest::step() {

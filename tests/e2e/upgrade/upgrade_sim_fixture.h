@@ -9,9 +9,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "mainwindow/form1.h"
 #include "e2e/test_window.h"
+#include "mainwindow/form1.h"
 #include "sim/simulator.h"
+#include "support/fake_platform.h"
 #include "support/link_parts.h"
 #include "support/program_states.h"
 #include "support/wait.h"
@@ -22,9 +23,14 @@ class PagePort;
 
 namespace qlnf::test {
 
-// The fake platform with a real serial port: the first one made is the link's.
-class FakePlatform;
 class FakeTimer;
+
+// The fake platform with a real serial port (the simulator's): the first one
+// made is the link's.
+class UpgradeSimPlatform : public FakePlatform {
+ public:
+  std::unique_ptr<SerialPort> createSerialPort() override;
+};
 
 class UpgradeSimTest : public ::testing::Test, public ProgramStates {
  public:
@@ -62,10 +68,8 @@ class UpgradeSimTest : public ::testing::Test, public ProgramStates {
     file.write(bytes);
   }
 
-  // A fake platform whose serial port is real (the simulator's); held apart
-  // and made first, so that it outlives the window built on it.
-  std::unique_ptr<FakePlatform> platformOwner_;
-  FakePlatform& platform;
+  // Made first, so that it outlives the window built on it.
+  UpgradeSimPlatform platform;
   LinkParts parts;
   sim::Simulator sim{sim::Simulator::Options{true, false}};
   TestWindow form;

@@ -3,7 +3,7 @@
 #include <QRadioButton>
 
 #include "common/codec.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/production_state.h"
 #include "mainwindow/main_window.h"
 #include "e2e/upgrade/upgrade_sim_fixture.h"
@@ -45,7 +45,8 @@ TEST_F(UpgradeSimTest, ChosenImageIsDownloadedWholeAndCommunicationStartsAgain) 
   writeFile(path, image);
   form->optComm[0]->setChecked(true);
   form->StartRun_Click();
-  ASSERT_TRUE(stepUntil([&] { return !deviceInfo.MainVersionText.isEmpty() && pagePort().commandStackTop() == 0; }));
+  ASSERT_TRUE(
+      stepUntil([&] { return !device.SysInfo.MainVersionText.isEmpty() && pagePort().commandStackTop() == 0; }));
   platform.fakeDialogs().fileNames = {path};
   form->bt_FindUpdataFile->click();
   ASSERT_EQ(form->txt_UpdataAddr->text(), path);
@@ -97,9 +98,10 @@ TEST_F(UpgradeSimTest, OrderDownloadTakesTheDeviceThroughLoadersMainProgramDefau
 
   form->optComm[0]->setChecked(true);
   form->StartRun_Click();
-  ASSERT_TRUE(stepUntil([&] { return !deviceInfo.MainVersionText.isEmpty() && pagePort().commandStackTop() == 0; }));
-  ASSERT_EQ(deviceInfo.MainVersionText, QStringLiteral("2589"));
-  ASSERT_EQ(deviceInfo.BootVersionText, QStringLiteral("2.1"));
+  ASSERT_TRUE(
+      stepUntil([&] { return !device.SysInfo.MainVersionText.isEmpty() && pagePort().commandStackTop() == 0; }));
+  ASSERT_EQ(device.SysInfo.MainVersionText, QStringLiteral("2589"));
+  ASSERT_EQ(device.SysInfo.BootVersionText, QStringLiteral("2.1"));
   // The order as the command line gives it.
   production.BinFileName = QStringLiteral("main.bin");
   production.OrderBinVersion = QStringLiteral("V2600");

@@ -10,12 +10,9 @@
 
 #include "commands/ai_measurement.h"
 #include "commands/ai_operations.h"
-#include "common/ai_tables.h"
 #include "common/backcolor.h"
 #include "common/bytes.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
-#include "common/io_tables.h"
+#include "common/device_state.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "link/page_port.h"
 #include "link/operation_context.h"
@@ -80,71 +77,71 @@ std::vector<ReplyCase> replyCases() {
   return {
       {"serial zero points: a 0~5V channel files its point under the voltage kinds",
        [](AiDisplayTest& t) {
-         t.deviceInfo.SensorTypes[2] = 24;
-         t.aiTables.CurrentZero[2] = 9;
+         t.device.SysInfo.SensorTypes[2] = 24;
+         t.device.CurrentZero[2] = 9;
        },
        [](AiDisplayTest& t) { t.reply(2, i32s({0, 0, 1234, -5})); },
        [](AiDisplayTest& t) {
          EXPECT_EQ(t.status(), QStringLiteral("读入零点数据"));
-         EXPECT_EQ(t.aiTables.ZeroPoints[2], 1234);
-         EXPECT_EQ(t.aiTables.VoltageZero[2], 1234);
-         EXPECT_EQ(t.aiTables.CurrentZero[2], 9);
+         EXPECT_EQ(t.device.ZeroPoints[2], 1234);
+         EXPECT_EQ(t.device.VoltageZero[2], 1234);
+         EXPECT_EQ(t.device.CurrentZero[2], 9);
          EXPECT_EQ(t.dis(18), QStringLiteral("1234"));
          EXPECT_EQ(t.dis(19), QStringLiteral("-5"));
        }},
       {"network zero points: the same filing",
-       [](AiDisplayTest& t) { t.deviceInfo.SensorTypes[2] = 24; },
+       [](AiDisplayTest& t) { t.device.SysInfo.SensorTypes[2] = 24; },
        [](AiDisplayTest& t) { DistributeZero(t.operations(), datagram(i32s({0, 0, 1234}))); },
        [](AiDisplayTest& t) {
-         EXPECT_EQ(t.aiTables.VoltageZero[2], 1234);
+         EXPECT_EQ(t.device.VoltageZero[2], 1234);
          EXPECT_EQ(t.dis(18), QStringLiteral("1234"));
        }},
       {"serial full points: a PT100 channel files nothing, channels outside the set keep theirs",
        [](AiDisplayTest& t) {
-         t.deviceConfig.AiMaxIndex = 1;
-         t.deviceInfo.SensorTypes[0] = 13;
-         t.deviceInfo.SensorTypes[1] = 25;
-         t.aiTables.FullPoints[2] = 3;
+         t.device.AiMaxIndex = 1;
+         t.device.SysInfo.SensorTypes[0] = 13;
+         t.device.SysInfo.SensorTypes[1] = 25;
+         t.device.FullPoints[2] = 3;
          t.form->ChnlDis[34]->setText(QStringLiteral("kept"));
        },
        [](AiDisplayTest& t) { t.reply(3, i32s({61000, 62000, 63000})); },
        [](AiDisplayTest& t) {
          EXPECT_EQ(t.status(), QStringLiteral("读入满度数据"));
-         EXPECT_EQ(t.aiTables.FullPoints[0], 61000);
-         EXPECT_EQ(t.aiTables.VoltageFull[0], 0);
-         EXPECT_EQ(t.aiTables.CurrentFull[0], 0);
-         EXPECT_EQ(t.aiTables.CurrentFull[1], 62000);
-         EXPECT_EQ(t.aiTables.FullPoints[2], 3);
+         EXPECT_EQ(t.device.FullPoints[0], 61000);
+         EXPECT_EQ(t.device.VoltageFull[0], 0);
+         EXPECT_EQ(t.device.CurrentFull[0], 0);
+         EXPECT_EQ(t.device.CurrentFull[1], 62000);
+         EXPECT_EQ(t.device.FullPoints[2], 3);
          EXPECT_EQ(t.dis(32), QStringLiteral("61000"));
          EXPECT_EQ(t.dis(34), QStringLiteral("kept"));
        }},
       {"network full points: a current channel",
-       [](AiDisplayTest& t) { t.deviceInfo.SensorTypes[0] = 2; },
+       [](AiDisplayTest& t) { t.device.SysInfo.SensorTypes[0] = 2; },
        [](AiDisplayTest& t) { DistributeFull(t.operations(), datagram(i32s({20000}))); },
        [](AiDisplayTest& t) {
-         EXPECT_EQ(t.aiTables.CurrentFull[0], 20000);
+         EXPECT_EQ(t.device.CurrentFull[0], 20000);
          EXPECT_EQ(t.dis(32), QStringLiteral("20000"));
        }},
       {"serial temperatures 2500 and 3100: the mean of 500 and -100",
-       [](AiDisplayTest& t) { t.deviceConfig.AiMaxIndex = 1; },
+       [](AiDisplayTest& t) { t.device.AiMaxIndex = 1; },
        [](AiDisplayTest& t) { t.reply(9, i16s({2500, 3100, 7000})); },
        [](AiDisplayTest& t) {
          EXPECT_EQ(t.status(), QStringLiteral("读温度测量值成功"));
          EXPECT_EQ(t.form->Text_Average->text(), QStringLiteral("200"));
          EXPECT_EQ(t.dis(0), QStringLiteral("2500"));
-         EXPECT_EQ(t.aiTables.Temperatures[2], 7000);  // the table takes all 16
+         EXPECT_EQ(t.device.Temperatures[2], 7000);  // the table takes all 16
          EXPECT_EQ(t.dis(2), QString());
        }},
       {"serial temperatures 2500 and 4001: Error",
-       [](AiDisplayTest& t) { t.deviceConfig.AiMaxIndex = 1; },
+       [](AiDisplayTest& t) { t.device.AiMaxIndex = 1; },
        [](AiDisplayTest& t) { t.reply(9, i16s({2500, 4001})); },
        [](AiDisplayTest& t) { EXPECT_EQ(t.form->Text_Average->text(), QStringLiteral("Error")); }},
       {"serial temperatures summing 5 over 2: 2.5 rounds to 2",
-       [](AiDisplayTest& t) { t.deviceConfig.AiMaxIndex = 1; },
+       [](AiDisplayTest& t) { t.device.AiMaxIndex = 1; },
        [](AiDisplayTest& t) { t.reply(9, i16s({2998, 2997})); },
        [](AiDisplayTest& t) { EXPECT_EQ(t.form->Text_Average->text(), QStringLiteral("2")); }},
       {"serial temperatures summing 7 over 2: 3.5 rounds to 4",
-       [](AiDisplayTest& t) { t.deviceConfig.AiMaxIndex = 1; },
+       [](AiDisplayTest& t) { t.device.AiMaxIndex = 1; },
        [](AiDisplayTest& t) { t.reply(9, i16s({2996, 2997})); },
        [](AiDisplayTest& t) { EXPECT_EQ(t.form->Text_Average->text(), QStringLiteral("4")); }},
       {"network temperatures leave the summary alone",
@@ -171,7 +168,7 @@ std::vector<ReplyCase> replyCases() {
          DistributeVoltMeas(t.operations(), datagram(volts));
        },
        [](AiDisplayTest& t) {
-         EXPECT_EQ(t.aiTables.AdCodes[1], 123456);
+         EXPECT_EQ(t.device.AdCodes[1], 123456);
          EXPECT_EQ(t.dis(0), QStringLiteral("2.5"));
          EXPECT_EQ(t.dis(1), QStringLiteral("0.3333333"));
          EXPECT_EQ(t.dis(2), QStringLiteral("-10.25"));
@@ -179,7 +176,7 @@ std::vector<ReplyCase> replyCases() {
       {"serial engineering values: sensor byte 26 keeps the list, a voltage channel queues the mixed read",
        [](AiDisplayTest& t) {
          t.form->ChnlSensor[2]->setCurrentIndex(5);
-         t.deviceInfo.SensorTypes[2] = 5;
+         t.device.SysInfo.SensorTypes[2] = 5;
        },
        [](AiDisplayTest& t) {
          QByteArray p(48, '\0');
@@ -194,9 +191,9 @@ std::vector<ReplyCase> replyCases() {
          EXPECT_EQ(t.status(), QStringLiteral("读工程校准值成功"));
          EXPECT_EQ(t.form->ChnlSensor[0]->currentIndex(), 13);
          EXPECT_EQ(t.form->ChnlSensor[1]->currentIndex(), 1);
-         EXPECT_EQ(t.deviceInfo.SensorTypes[1], 1);
+         EXPECT_EQ(t.device.SysInfo.SensorTypes[1], 1);
          EXPECT_EQ(t.form->ChnlSensor[2]->currentIndex(), 5);
-         EXPECT_EQ(t.deviceInfo.SensorTypes[2], 5);
+         EXPECT_EQ(t.device.SysInfo.SensorTypes[2], 5);
          EXPECT_EQ(t.box(t.form->prjTxt, 0), QStringLiteral("1200"));
          EXPECT_EQ(t.box(t.form->prjTxt, 2), QStringLiteral("-25"));
          EXPECT_EQ(t.pagePort().commandAt(t.pagePort().commandStackTop()), 89);
@@ -215,7 +212,7 @@ std::vector<ReplyCase> replyCases() {
        [](AiDisplayTest& t) { EXPECT_EQ(t.box(t.form->prjTxt, 0), QStringLiteral("-1")); }},
       {"internal values: serial 62, network 21, never beyond channel 12",
        [](AiDisplayTest& t) {
-         t.deviceConfig.AiMaxIndex = 15;
+         t.device.AiMaxIndex = 15;
          t.form->txt_LeiCkeck[1]->setText(QStringLiteral("old"));
        },
        [](AiDisplayTest& t) {
@@ -230,7 +227,7 @@ std::vector<ReplyCase> replyCases() {
        }},
       {"serial alarm: bits 0x05 and 0x01 on 12 channels light 0, 2 and 8; channel 12 keeps its lamp",
        [](AiDisplayTest& t) {
-         t.deviceConfig.AiMaxIndex = 11;
+         t.device.AiMaxIndex = 11;
          setBackColor(t.form->sapAI[1], kRed);
          setBackColor(t.form->sapAI[12], kGreen);
        },
@@ -255,7 +252,7 @@ std::vector<ReplyCase> replyCases() {
        }},
       {"network alarm: the lamps of channels 8..12 keep their colour",
        [](AiDisplayTest& t) {
-         t.deviceConfig.AiMaxIndex = 11;
+         t.device.AiMaxIndex = 11;
          for (int i = 8; i <= 11; ++i) setBackColor(t.form->sapAI[i], kRed);
        },
        [](AiDisplayTest& t) {
@@ -274,9 +271,9 @@ std::vector<ReplyCase> replyCases() {
        }},
       {"serial I/O: DI 0x81 behind 8 outputs lights buttons 8 and 15; AQ, address and battery",
        [](AiDisplayTest& t) {
-         t.deviceConfig.DqMaxIndex = 7;
-         t.deviceConfig.DiMaxIndex = 7;
-         t.deviceConfig.AqMaxIndex = 1;
+         t.device.DqMaxIndex = 7;
+         t.device.DiMaxIndex = 7;
+         t.device.AqMaxIndex = 1;
          t.form->cmdSetAO->setEnabled(false);
        },
        [](AiDisplayTest& t) {
@@ -294,24 +291,24 @@ std::vector<ReplyCase> replyCases() {
          EXPECT_EQ(t.status(), QStringLiteral("读DI/DQ状态成功"));
          for (int k = 0; k <= 15; ++k)
            EXPECT_EQ(backColor(t.form->ComdIO[k]), (k == 2 || k == 8 || k == 15) ? kGreen : kGrey) << k;
-         EXPECT_EQ(t.ioTables.DiStates[7], 1);
-         EXPECT_EQ(t.ioTables.DqStates[2], 1);
-         EXPECT_EQ(t.ioTables.DoStates[2], 1);
-         EXPECT_EQ(t.ioTables.AqValues[0], -1500);
-         EXPECT_EQ(t.ioTables.AqValues[2], 4000);
+         EXPECT_EQ(t.device.DiStates[7], 1);
+         EXPECT_EQ(t.device.DqStates[2], 1);
+         EXPECT_EQ(t.device.DoStates[2], 1);
+         EXPECT_EQ(t.device.AqValues[0], -1500);
+         EXPECT_EQ(t.device.AqValues[2], 4000);
          EXPECT_EQ(t.box(t.form->txtAQ, 0), QStringLiteral("-1.5"));
          EXPECT_EQ(t.box(t.form->txtAQ, 1), QStringLiteral("12.345"));
          EXPECT_EQ(t.box(t.form->txtAQ, 2), QString());
          EXPECT_TRUE(t.form->cmdSetAO->isEnabled());
-         EXPECT_EQ(t.deviceInfo.HardwareAddress, 9);
+         EXPECT_EQ(t.device.SysInfo.HardwareAddress, 9);
          EXPECT_EQ(t.form->txt_HardAddr->text(), QStringLiteral("9"));
          EXPECT_EQ(t.form->txtCellPressure->text(), QStringLiteral("3.6"));
        }},
       {"serial I/O on device type 0x2F: inputs 8..15 come from the third DI byte",
        [](AiDisplayTest& t) {
-         t.deviceInfo.DeviceTypeCode = 0x2F;
-         t.deviceConfig.DqMaxIndex = -1;
-         t.deviceConfig.DiMaxIndex = 15;
+         t.device.SysInfo.DeviceTypeCode = 0x2F;
+         t.device.DqMaxIndex = -1;
+         t.device.DiMaxIndex = 15;
        },
        [](AiDisplayTest& t) {
          QByteArray p(62, '\0');
@@ -326,11 +323,11 @@ std::vector<ReplyCase> replyCases() {
        }},
       {"network I/O: DI bits at p0, DQ bits at p1, inputs and outputs from 8 on kept; type 0x1D shows the battery",
        [](AiDisplayTest& t) {
-         t.deviceInfo.DeviceTypeCode = 0x1D;
-         t.deviceConfig.DqMaxIndex = 9;
-         t.deviceConfig.DiMaxIndex = 9;
-         t.deviceConfig.AqMaxIndex = 0;
-         t.ioTables.DqStates[8] = t.ioTables.DiStates[8] = 1;
+         t.device.SysInfo.DeviceTypeCode = 0x1D;
+         t.device.DqMaxIndex = 9;
+         t.device.DiMaxIndex = 9;
+         t.device.AqMaxIndex = 0;
+         t.device.DqStates[8] = t.device.DiStates[8] = 1;
          setBackColor(t.form->ComdIO[8], kGreen);
          setBackColor(t.form->ComdIO[18], kGreen);
          t.form->ComdIO[1]->setEnabled(false);
@@ -352,26 +349,26 @@ std::vector<ReplyCase> replyCases() {
          EXPECT_EQ(backColor(t.form->ComdIO[10]), kGrey);
          EXPECT_EQ(backColor(t.form->ComdIO[8]), kGreen);  // output 8 kept
          EXPECT_EQ(backColor(t.form->ComdIO[18]), kGreen);  // input 8 kept
-         EXPECT_EQ(t.ioTables.DqStates[8], 1);
-         EXPECT_EQ(t.ioTables.DiStates[8], 1);
-         EXPECT_EQ(t.ioTables.DoStates[1], 1);
+         EXPECT_EQ(t.device.DqStates[8], 1);
+         EXPECT_EQ(t.device.DiStates[8], 1);
+         EXPECT_EQ(t.device.DoStates[1], 1);
          EXPECT_EQ(t.box(t.form->txtAQ, 0), QStringLiteral("-1.5"));
-         EXPECT_EQ(t.ioTables.AqValues[0], 0);  // the network record leaves the table alone
+         EXPECT_EQ(t.device.AqValues[0], 0);  // the network record leaves the table alone
          EXPECT_EQ(t.form->txt_HardAddr->text(), QStringLiteral("4"));
          EXPECT_EQ(t.form->txtCellPressure->text(), QStringLiteral("3.6"));
        }},
       {"network I/O on firmware 0x3237 of another type: the battery box is emptied",
        [](AiDisplayTest& t) {
-         t.deviceInfo.DeviceTypeCode = 0x20;
-         t.deviceInfo.FirmwareVersion = 0x3237;
+         t.device.SysInfo.DeviceTypeCode = 0x20;
+         t.device.SysInfo.FirmwareVersion = 0x3237;
          t.form->txtCellPressure->setText(QStringLiteral("3.6"));
        },
        [](AiDisplayTest& t) { DistributeDIDO(t.operations(), datagram(QByteArray(19, '\x24'))); },
        [](AiDisplayTest& t) { EXPECT_EQ(t.form->txtCellPressure->text(), QString()); }},
       {"sensor-type reply takes the codes of the set; the mixed record replaces all 16 channels",
        [](AiDisplayTest& t) {
-         t.deviceConfig.AiMaxIndex = 1;
-         t.deviceInfo.SensorTypes[2] = 9;
+         t.device.AiMaxIndex = 1;
+         t.device.SysInfo.SensorTypes[2] = 9;
        },
        [](AiDisplayTest& t) {
          t.reply(5, QByteArray("\x01\x02\x03", 3) + QByteArray(13, '\0'));
@@ -382,14 +379,14 @@ std::vector<ReplyCase> replyCases() {
          t.reply(89, p);
        },
        [](AiDisplayTest& t) {
-         EXPECT_EQ(t.deviceInfo.SensorTypes[1], 2);
-         EXPECT_EQ(t.deviceInfo.SensorTypes[2], 9);
+         EXPECT_EQ(t.device.SysInfo.SensorTypes[1], 2);
+         EXPECT_EQ(t.device.SysInfo.SensorTypes[2], 9);
          EXPECT_EQ(t.status(), QStringLiteral("读取AI混合型零点满度值成功"));
-         EXPECT_EQ(t.aiTables.VoltageZero[0], -10);
-         EXPECT_EQ(t.aiTables.VoltageFull[15], 21);
-         EXPECT_EQ(t.aiTables.CurrentZero[15], 37);
-         EXPECT_EQ(t.aiTables.CurrentFull[15], 53);
-         EXPECT_EQ(t.deviceInfo.AiZeroFullReference, 2500);
+         EXPECT_EQ(t.device.VoltageZero[0], -10);
+         EXPECT_EQ(t.device.VoltageFull[15], 21);
+         EXPECT_EQ(t.device.CurrentZero[15], 37);
+         EXPECT_EQ(t.device.CurrentFull[15], 53);
+         EXPECT_EQ(t.device.SysInfo.AiZeroFullReference, 2500);
        }},
   };
 }
@@ -411,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(BothTransports, AiReplies, ::testing::ValuesIn(replyCas
                          });
 
 TEST_F(AiDisplayTest, WithoutAiChannelsGuardedRepliesShowNothingAndTheReadsChangeNoChannel) {
-  deviceConfig.AiMaxIndex = -1;
+  device.AiMaxIndex = -1;
   for (QLineEdit* b : form->ChnlDis) b->setText(QStringLiteral("kept"));
   // Each reply as long as the device sends it; each still ends its wait.
   const struct {
@@ -434,10 +431,10 @@ TEST_F(AiDisplayTest, WithoutAiChannelsGuardedRepliesShowNothingAndTheReadsChang
     EXPECT_EQ(status(), QString::fromUtf8(r.text));
   }
   for (QLineEdit* b : form->ChnlDis) EXPECT_EQ(b->text(), QStringLiteral("kept"));
-  EXPECT_EQ(aiTables.ZeroPoints[0], 0);
-  EXPECT_EQ(aiTables.Temperatures[0], 0);
-  EXPECT_EQ(aiTables.AdCodes[15], 0x11111111);  // code 8 fills the table whatever the device has
-  EXPECT_EQ(deviceInfo.SensorTypes[0], 0);
+  EXPECT_EQ(device.ZeroPoints[0], 0);
+  EXPECT_EQ(device.Temperatures[0], 0);
+  EXPECT_EQ(device.AdCodes[15], 0x11111111);  // code 8 fills the table whatever the device has
+  EXPECT_EQ(device.SysInfo.SensorTypes[0], 0);
   EXPECT_EQ(pagePort().commandStackTop(), 0);
 
   // The network decoders do nothing at all.
@@ -446,14 +443,14 @@ TEST_F(AiDisplayTest, WithoutAiChannelsGuardedRepliesShowNothingAndTheReadsChang
                       DistributeVoltMeas, DistributeAIAlarm, DistributeInternalCalibration})
     decode(operations(), full);
   for (QLineEdit* b : form->ChnlDis) EXPECT_EQ(b->text(), QStringLiteral("kept"));
-  EXPECT_EQ(aiTables.ZeroPoints[0], 0);
+  EXPECT_EQ(device.ZeroPoints[0], 0);
   EXPECT_EQ(logText(), QString());
 }
 
 TEST_F(AiDisplayTest, AShortDatagramIsLoggedByItsDecoderAndChangesNothing) {
-  deviceConfig.AiMaxIndex = 11;
-  deviceConfig.DiMaxIndex = deviceConfig.DqMaxIndex = 7;
-  deviceConfig.AqMaxIndex = 3;
+  device.AiMaxIndex = 11;
+  device.DiMaxIndex = device.DqMaxIndex = 7;
+  device.AqMaxIndex = 3;
   const struct {
     void (*decode)(OperationContext&, const QByteArray&);
     const char* procedure;
@@ -473,14 +470,14 @@ TEST_F(AiDisplayTest, AShortDatagramIsLoggedByItsDecoderAndChangesNothing) {
     SCOPED_TRACE(d.procedure);
     removeLogs();
     for (QLineEdit* b : aiBoxes()) b->setText(QStringLiteral("kept"));
-    const AiTables aiBefore = aiTables;
-    const IoTables ioBefore = ioTables;
+    const AiTables aiBefore = device;
+    const IoTables ioBefore = device;
     d.decode(operations(), datagram(QByteArray(d.needed - 1, '\x22')));
     EXPECT_EQ(logCount(QString::fromLatin1(d.procedure)), 1);
     for (QLineEdit* b : aiBoxes()) ASSERT_EQ(b->text(), QStringLiteral("kept")) << b->objectName().toStdString();
-    EXPECT_EQ(aiTables.ZeroPoints, aiBefore.ZeroPoints);
-    EXPECT_EQ(aiTables.Temperatures, aiBefore.Temperatures);
-    EXPECT_EQ(ioTables.DiStates, ioBefore.DiStates);
+    EXPECT_EQ(device.ZeroPoints, aiBefore.ZeroPoints);
+    EXPECT_EQ(device.Temperatures, aiBefore.Temperatures);
+    EXPECT_EQ(device.DiStates, ioBefore.DiStates);
     // One byte more and it is whole.
     removeLogs();
     d.decode(operations(), datagram(QByteArray(d.needed, '\x22')));
@@ -535,10 +532,10 @@ namespace qlnf::test {
 
 TEST_F(AiDisplayTest, AnIoStateIndexBeyondItsTableShowsWhatCameBeforeAndLeavesTheStepToItsTimeOut) {
   // On a device of type 0x2F input i from 8 on shows DiStates(i + 8): input 40 would need entry 48.
-  deviceInfo.DeviceTypeCode = 0x2F;
-  deviceConfig.DqMaxIndex = -1;
-  deviceConfig.DiMaxIndex = 47;
-  deviceConfig.AqMaxIndex = 0;
+  device.SysInfo.DeviceTypeCode = 0x2F;
+  device.DqMaxIndex = -1;
+  device.DiMaxIndex = 47;
+  device.AqMaxIndex = 0;
   form->txt_HardAddr->setText(QStringLiteral("kept"));
   push({1});
   tick();

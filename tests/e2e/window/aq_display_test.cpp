@@ -7,13 +7,10 @@
 
 #include "commands/aq_outputs.h"
 #include "commands/aq_types.h"
-#include "common/aq_tables.h"
 #include "common/backcolor.h"
 #include "common/bytes.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/list_texts.h"
-#include "common/operator_modes.h"
 #include "mainwindow/window_lists.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "link/device_operation.h"
@@ -94,8 +91,8 @@ TEST_F(AqDisplayTest, ZeroFullValuesGoIntoTheBoxesOfEachChannelsType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    deviceInfo.DeviceTypeCode = c.deviceType;
-    deviceConfig.AqMaxIndex = 3;
+    device.SysInfo.DeviceTypeCode = c.deviceType;
+    device.AqMaxIndex = 3;
     // Voltage, current, switching, no type chosen.
     chooseTypes({0, 1, 2, -1});
     for (QLineEdit* box : form->txt_AQV) box->setText(QStringLiteral("old"));
@@ -115,7 +112,7 @@ TEST_F(AqDisplayTest, ZeroFullValuesGoIntoTheBoxesOfEachChannelsType) {
 }
 
 TEST_F(AqDisplayTest, TypeReadSelectsTheTypesFillsTheCalibrationAndLaysThePanelOut) {
-  deviceConfig.AqMaxIndex = 2;
+  device.AqMaxIndex = 2;
   form->txt_AQjust[3]->setText(QStringLiteral("kept"));
   const int16_t top = pagePort().commandStackTop();
   answer(39, typeReply({1, 2, 7, 1}, {-2, 300, 7, 9}));
@@ -162,7 +159,7 @@ TEST_F(AqDisplayTest, TypeReadSelectsTheTypesFillsTheCalibrationAndLaysThePanelO
 }
 
 TEST_F(AqDisplayTest, AllSwitchingOutputsQueueOnlyTheStateRead) {
-  deviceConfig.AqMaxIndex = 1;
+  device.AqMaxIndex = 1;
   operations().setRequestIndex(3);
   answer(39, typeReply({2, 2}));
   EXPECT_EQ(pushed(1), (QList<int16_t>{42}));
@@ -181,19 +178,19 @@ TEST_F(AqDisplayTest, AllSwitchingOutputsQueueOnlyTheStateRead) {
 TEST_F(AqDisplayTest, StateReadTurnsOnOnlySwitchingChannels) {
   answer(39, typeReply({0, 0, 0, 0, 2, 2, 2, 2}));
   operations().setCommandStackTop(0);
-  aqTables.AqDqStates.fill(1);
+  device.AqDqStates.fill(1);
   answer(42, hex("FF 00"));
   EXPECT_EQ(status(), QStringLiteral("读取AQ转DQ状态成功"));
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(aqTables.AqDqStates[i], i >= 4 ? 1 : 0) << i;
+    EXPECT_EQ(device.AqDqStates[i], i >= 4 ? 1 : 0) << i;
     EXPECT_EQ(backColor(form->cmdDQ3[i]), i >= 4 ? kOn : kOff) << i;
   }
-  EXPECT_EQ(aqTables.AqDqStates[8], 1);  // no channel 8: untouched
+  EXPECT_EQ(device.AqDqStates[8], 1);  // no channel 8: untouched
 }
 
 TEST_F(AqDisplayTest, StateWriteColoursFromTheTable) {
   setBackColor(form->cmdDQ3[2], Qt::blue);
-  aqTables.AqDqStates = {1, 0, 2};
+  device.AqDqStates = {1, 0, 2};
   answer(41, hex("05 00"));
   EXPECT_EQ(status(), QStringLiteral("写AQ转DQ状态成功"));
   EXPECT_FALSE(waiting());
@@ -203,14 +200,14 @@ TEST_F(AqDisplayTest, StateWriteColoursFromTheTable) {
 }
 
 TEST_F(AqDisplayTest, TypeWriteReplyLaysThePanelOutUnlessADownloadSuppressedIt) {
-  deviceConfig.AqMaxIndex = 1;
+  device.AqMaxIndex = 1;
   chooseTypes({0, 2});
   for (QLabel* u : form->lbl_unit0) u->setText(QStringLiteral("?"));
-  operatorModes.SuppressAqDqChange = -1;
+  device.SuppressAqDqChange = -1;
   answer(38, QByteArray(16, '\0'));
   EXPECT_EQ(status(), QStringLiteral("写AQ通道类型成功"));
   EXPECT_FALSE(waiting());
-  EXPECT_EQ(operatorModes.SuppressAqDqChange, 0);
+  EXPECT_EQ(device.SuppressAqDqChange, 0);
   EXPECT_EQ(unit(0), QStringLiteral("?"));
   EXPECT_EQ(pagePort().commandStackTop(), 0);
 
@@ -232,7 +229,7 @@ TEST_F(AqDisplayTest, CalibrationWriteReplyRestoresTheWatchdogInterval) {
 TEST_F(AqDisplayTest, WithoutAqChannelsEveryAqReplyShowsNothingAndCompletes) {
   for (const uint8_t code : {10, 16, 34, 35, 38, 39, 41, 42}) {
     SCOPED_TRACE(int(code));
-    deviceConfig.AqMaxIndex = -1;
+    device.AqMaxIndex = -1;
     form->ComboType2[0]->setCurrentIndex(1);
     form->txt_AQM[0]->setText(QStringLiteral("old"));
     form->lbl_unit0[0]->setText(QStringLiteral("?"));
@@ -261,7 +258,7 @@ TEST_F(AqDisplayTest, WithoutAqChannelsEveryAqReplyShowsNothingAndCompletes) {
 // is logged and changes nothing.
 TEST_F(AqDisplayTest, NetworkRepliesShowWhatTheyHoldAndShortOnesNothing) {
   form->optComm[1]->setChecked(true);
-  deviceConfig.AqMaxIndex = 2;
+  device.AqMaxIndex = 2;
   const QByteArray header(12, '\0');
   form->txt_AQjust[0]->setText(QStringLiteral("5"));
 
@@ -289,12 +286,12 @@ TEST_F(AqDisplayTest, NetworkRepliesShowWhatTheyHoldAndShortOnesNothing) {
   EXPECT_EQ(form->txt_AQM[9]->text(), QStringLiteral("20.001"));
   EXPECT_EQ(form->txt_AQV[0]->text(), QStringLiteral("0"));
 
-  aqTables.AqDqStates.fill(7);
+  device.AqDqStates.fill(7);
   DistributeAQDQState(operations(), header, Transport::Network);
-  EXPECT_EQ(aqTables.AqDqStates[2], 7);
+  EXPECT_EQ(device.AqDqStates[2], 7);
   EXPECT_EQ(logCount(QStringLiteral("DistributeAQDQState(Form1)")), 1);
   DistributeAQDQState(operations(), header + hex("04"), Transport::Network);
-  EXPECT_EQ(aqTables.AqDqStates[2], 1);
+  EXPECT_EQ(device.AqDqStates[2], 1);
   EXPECT_EQ(backColor(form->cmdDQ3[2]), kOn);
 }
 

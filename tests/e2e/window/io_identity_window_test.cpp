@@ -10,8 +10,7 @@
 #include "common/backcolor.h"
 #include "common/bytes.h"
 #include "common/codec.h"
-#include "common/device_configuration.h"
-#include "common/io_tables.h"
+#include "common/device_state.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "link/link_control.h"
 #include "link/operation_context.h"
@@ -41,10 +40,10 @@ class IoIdentityWindow : public SerialWindowTest {
 };
 
 TEST_F(IoIdentityWindow, DoWriteSendsAllOutputsAndItsReplyRepaintsTheOutputButtons) {
-  deviceConfig.DqMaxIndex = 7;
-  ioTables.DoStates.fill(0);
-  ioTables.DoStates[3] = 1;
-  ioTables.DoStates[9] = 1;  // an output the model does not show
+  device.DqMaxIndex = 7;
+  device.DoStates.fill(0);
+  device.DoStates[3] = 1;
+  device.DoStates[9] = 1;  // an output the model does not show
   for (QPushButton* b : form->ComdIO) setBackColor(b, kMarker);
   push({14});
   tick();
@@ -60,7 +59,7 @@ TEST_F(IoIdentityWindow, DoWriteSendsAllOutputsAndItsReplyRepaintsTheOutputButto
   EXPECT_EQ(colour(form->ComdIO[9]), kMarker);
 
   // Without outputs the write still goes out and paints nothing.
-  deviceConfig.DqMaxIndex = -1;
+  device.DqMaxIndex = -1;
   for (QPushButton* b : form->ComdIO) setBackColor(b, kMarker);
   runAndAnswer(14, 14, QByteArray(6, '\0'));
   EXPECT_EQ(port->written.size(), 2);
@@ -75,7 +74,7 @@ TEST_F(IoIdentityWindow, LampsRamSdAndTheLampBoardCheck) {
   runAndAnswer(23, 23, lamps);
   EXPECT_EQ(status(), QStringLiteral("读出小灯状态"));
   EXPECT_FALSE(waiting());
-  EXPECT_EQ(ioTables.LampStates[1], 2);
+  EXPECT_EQ(device.LampStates[1], 2);
   EXPECT_EQ(colour(form->LightState[0]), kGreen);
   EXPECT_EQ(colour(form->LightState[1]), kGrey);
   EXPECT_EQ(colour(form->LightState[16]), kGrey);

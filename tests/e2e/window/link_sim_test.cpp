@@ -2,8 +2,7 @@
 // program's Qt serial adapter on COM1, fake timers driven by the test (no
 // test waits on a real time-out), fake dialogs.
 #include "commands/upgrade_operations.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/production_state.h"
 #include "mainwindow/form1.h"
 #include "e2e/window/serial_window_fixture.h"
@@ -52,7 +51,7 @@ class LinkSimTest : public ::testing::Test, public ProgramStates {
     port.setPortNumber(1);
     ASSERT_TRUE(port.setSettings(QStringLiteral("9600,N,8,1")));
     ASSERT_TRUE(port.open()) << qPrintable(port.errorText());
-    deviceConfig.AiMaxIndex = 7;
+    device.AiMaxIndex = 7;
     LinkFaces::setPollPace(form->link(), 300);
     timer1().setInterval(300);
     timer1().setEnabled(true);
@@ -97,7 +96,7 @@ TEST_F(LinkSimTest, PushedCommandRunsAndItsReplyCompletesIt) {
   // The device's whole reply of 111 bytes was taken: decoded, the device
   // type is its byte 3 + 30.
   ASSERT_EQ(sim.sent().back().bytes.size(), 111);
-  EXPECT_EQ(deviceInfo.DeviceTypeCode, 0x6B);
+  EXPECT_EQ(device.SysInfo.DeviceTypeCode, 0x6B);
   EXPECT_EQ(form->Text4->text(), QStringLiteral("1"));
   const auto log = sim.requests();
   ASSERT_EQ(log.size(), 1u);

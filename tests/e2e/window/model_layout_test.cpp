@@ -7,8 +7,7 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "window_fixture.h"
 
 namespace qlnf::test {
@@ -59,7 +58,7 @@ int countWhere(const QList<W*>& list, auto pred) {
 class ModelLayout : public WindowTest {
  protected:
   void apply(int typeByte) {
-    deviceInfo.DeviceTypeCode = static_cast<uint8_t>(typeByte);
+    device.SysInfo.DeviceTypeCode = static_cast<uint8_t>(typeByte);
     form->IdentifyDeviceModel();
   }
 };
@@ -185,7 +184,7 @@ TEST_F(ModelLayout, UpperColumnsFollowTheModelWhateverCameBefore) {
     EXPECT_EQ(upperColumns(f), QString::fromLatin1(c.columns));
     // Every channel of the set has its column on screen.
     for (int i = 8; i < 16; ++i) {
-      if (deviceConfig.inChannelSet(i)) {
+      if (device.inChannelSet(i)) {
         EXPECT_TRUE(shown(f.chanl[i]) && shown(f.ChnlSensor[i])) << i;
       }
     }

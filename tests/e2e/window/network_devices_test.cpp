@@ -2,7 +2,7 @@
 // pick and the ageing of the list by the test's clock.
 #include <QLabel>
 
-#include "common/device_record.h"
+#include "common/device_state.h"
 #include "common/production_state.h"
 #include "e2e/window/network_window_fixture.h"
 #include "link/device_list.h"
@@ -112,11 +112,11 @@ TEST_F(DevicePick, PickPointsTheSocketAtTheDeviceAndLoadsTheStartUpReads) {
   production.OrderText = QStringLiteral("order");
   // A parameter script left on another device: its identity read flagged,
   // a block read and not yet written.
-  deviceRecord.PdTagToPayload = -1;
-  deviceRecord.IdentityWriteBlock = QByteArray(82, 'x');
+  device.PdTagToPayload = -1;
+  device.IdentityWriteBlock = QByteArray(82, 'x');
   pick(1);
-  EXPECT_EQ(deviceRecord.PdTagToPayload, 0);
-  EXPECT_TRUE(deviceRecord.IdentityWriteBlock.isEmpty());
+  EXPECT_EQ(device.PdTagToPayload, 0);
+  EXPECT_TRUE(device.IdentityWriteBlock.isEmpty());
   EXPECT_TRUE(readWrite().isBound());
   EXPECT_EQ(readWrite().localPort(), 50000);
   EXPECT_EQ(readWrite().remoteHost(), address(kB));

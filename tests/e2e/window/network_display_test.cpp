@@ -2,12 +2,9 @@
 // information, and the state buttons the write replies paint.
 #include <optional>
 
-#include "common/aq_tables.h"
 #include "common/backcolor.h"
 #include "common/bytes.h"
-#include "common/device_configuration.h"
-#include "common/device_record.h"
-#include "common/io_tables.h"
+#include "common/device_state.h"
 #include "e2e/window/network_window_fixture.h"
 #include "link/net_request_words.h"
 #include "link/station_port.h"
@@ -52,8 +49,8 @@ TEST_F(NetworkDisplayTest, SystemInformationReplyShowsTheDevice) {
   hol8a00.sysInfo.serialNumber = 1234;
   hol8a00.sysInfo.moduleAddress = 7;
   answerRead(10003, 1, hol8a00.netSystemInfoRecord());
-  EXPECT_EQ(deviceConfig.ModelName, QStringLiteral("HOL8A00"));
-  EXPECT_EQ(deviceConfig.AiMaxIndex, 5);
+  EXPECT_EQ(device.ModelName, QStringLiteral("HOL8A00"));
+  EXPECT_EQ(device.AiMaxIndex, 5);
   EXPECT_EQ(f().lblNUM->text(), QStringLiteral("193202405201234"));
   EXPECT_EQ(f().txtModuleAddr->text(), QStringLiteral("7"));
   EXPECT_EQ(f().Text2->text(), QStringLiteral("取系统信息成功"));
@@ -64,10 +61,10 @@ TEST_F(NetworkDisplayTest, WriteRepliesPaintTheStateButtons) {
   f().ApplyModelLayout(QStringLiteral("HOL8A00"), 6, 2, 10, 23, 8, 3, 193, 2, QStringLiteral("F7"));
 
   // The DO buttons from the output table, as the write sent it.
-  ioTables.DoStates[0] = 1;
-  ioTables.DoStates[1] = 0;
-  ioTables.DoStates[22] = 1;
-  ioTables.DoStates[23] = 1;  // beyond the outputs: an input's button, not painted here
+  device.DoStates[0] = 1;
+  device.DoStates[1] = 0;
+  device.DoStates[22] = 1;
+  device.DoStates[23] = 1;  // beyond the outputs: an input's button, not painted here
   setBackColor(f().ComdIO[23], Qt::white);
   answerWrite(10003, 14);
   EXPECT_EQ(f().Text2->text(), QStringLiteral("写DO值成功"));
@@ -78,11 +75,11 @@ TEST_F(NetworkDisplayTest, WriteRepliesPaintTheStateButtons) {
 
   // The AQ-as-DQ buttons: 1 on, 0 off, anything else as it was.
   setBackColor(f().cmdDQ3[1], Qt::white);
-  aqTables.AqDqStates = {1, 2};
+  device.AqDqStates = {1, 2};
   answerWrite(10003, 21);
   EXPECT_EQ(backColor(f().cmdDQ3[0]), green);
   EXPECT_EQ(backColor(f().cmdDQ3[1]), QColor(Qt::white));
-  aqTables.AqDqStates = {0, 0};
+  device.AqDqStates = {0, 0};
   answerWrite(10003, 21);
   EXPECT_EQ(backColor(f().cmdDQ3[0]), aqDqOff);
   EXPECT_EQ(backColor(f().cmdDQ3[1]), aqDqOff);
@@ -91,7 +88,7 @@ TEST_F(NetworkDisplayTest, WriteRepliesPaintTheStateButtons) {
   // reply with no run request outstanding shows nothing.
   for (const auto& [sent, colour] : {std::pair{1, green}, std::pair{0, grey}, std::pair{-1, green}}) {
     if (sent < 0) setBackColor(f().bt_RunStop, green);
-    deviceRecord.RunStopSent = static_cast<int16_t>(sent);
+    device.RunStopSent = static_cast<int16_t>(sent);
     answerWrite(10003, 25);
     EXPECT_EQ(f().Text2->text(), QStringLiteral("启动成功"));
     EXPECT_EQ(backColor(f().bt_RunStop), colour);

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 
 #include "common/aq_station_state.h"
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "window_fixture.h"
 
 namespace qlnf::test {
@@ -71,34 +71,34 @@ TEST_F(Options, DisplayKeysSelectTheMeasurementAlsoWhileTheOptionsAreDisabled) {
                         {115, 0, f.Option1}, {116, 1, f.Option2}, {65, 1, f.Option2}};
   for (const Case& c : cases) {
     f.Form_KeyUp(c.key, 0);
-    EXPECT_EQ(operatorModes.MeasurementKind, c.kind) << c.key;
+    EXPECT_EQ(device.MeasurementKind, c.kind) << c.key;
     EXPECT_TRUE(c.selected->isChecked()) << c.key;
   }
   // Clicking an option does the same.
   f.Option3->setEnabled(true);
   f.Option3->click();
-  EXPECT_EQ(operatorModes.MeasurementKind, 2);
+  EXPECT_EQ(device.MeasurementKind, 2);
 }
 
 TEST_F(Options, TheWindowSeesKeysBeforeTheFocusedControl) {
   Form1& f = open();
   f.show();
   press(f.txtSeries, Qt::Key_F5);
-  EXPECT_EQ(operatorModes.MeasurementKind, 1);
+  EXPECT_EQ(device.MeasurementKind, 1);
   press(f.ChnlSensor[4], Qt::Key_F6);
-  EXPECT_EQ(operatorModes.MeasurementKind, 2);
+  EXPECT_EQ(device.MeasurementKind, 2);
 
   // A key whose press went elsewhere (a message box or a drop-down list
   // closing on Esc) does nothing when it is released here.
   key(f.txtSeries, QEvent::KeyRelease, Qt::Key_F4);
-  EXPECT_EQ(operatorModes.MeasurementKind, 2);
+  EXPECT_EQ(device.MeasurementKind, 2);
   key(f.txtSeries, QEvent::KeyRelease, Qt::Key_Escape);
   EXPECT_TRUE(f.isVisible());
 
   // A disabled window (the AQ station owns the device) takes no keys.
   f.setEnabled(false);
   press(&f, Qt::Key_F4);
-  EXPECT_EQ(operatorModes.MeasurementKind, 2);
+  EXPECT_EQ(device.MeasurementKind, 2);
   f.setEnabled(true);
 
   // Esc outside the calibration mode closes the window, wherever the focus is.
@@ -110,11 +110,11 @@ TEST_F(Options, EscInTheCalibrationModeNeverClosesTheWindow) {
   Form1& f = open();
   f.show();
   for (uint8_t mode : {1, 2}) {
-    operatorModes.ZfMode = mode;
+    device.ZfMode = mode;
     f.Form_KeyUp(27, 0);
     EXPECT_TRUE(f.isVisible());
   }
-  operatorModes.ZfMode = 0;
+  device.ZfMode = 0;
   f.Form_KeyUp(27, 0);
   EXPECT_FALSE(f.isVisible());
 }

@@ -3,9 +3,8 @@
 #include <QApplication>
 #include <QRadioButton>
 
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/list_texts.h"
-#include "common/operator_modes.h"
 #include "mainwindow/window_lists.h"
 #include "e2e/panels/panel_fixture.h"
 
@@ -54,17 +53,17 @@ TEST_F(PanelWiring, CalibrationButtonsChannelButtonsAndOptionsReachTheirHandlers
   for (QPushButton* b : {f.cmdSetZero, f.cmdEnter, f.cmdRight, f.cmdZFCancel, f.cmdChnlEnable[2]}) b->setEnabled(true);
   f.ChnlDis[0]->setText(QStringLiteral("31100"));
   f.cmdSetZero->click();
-  EXPECT_EQ(operatorModes.ZfMode, 1);
+  EXPECT_EQ(device.ZfMode, 1);
   f.cmdEnter->click();
   EXPECT_EQ(f.ChnlDis[16]->text(), QStringLiteral("31100"));
   f.cmdRight->click();
-  EXPECT_EQ(operatorModes.ZfChannel, 1);
+  EXPECT_EQ(device.ZfChannel, 1);
   f.cmdZFCancel->click();
-  EXPECT_EQ(operatorModes.ZfMode, 0);
+  EXPECT_EQ(device.ZfMode, 0);
 
-  deviceInfo.ChannelEnable[2] = 1;
+  device.SysInfo.ChannelEnable[2] = 1;
   f.cmdChnlEnable[2]->click();
-  EXPECT_EQ(deviceInfo.ChannelEnable[2], 0);
+  EXPECT_EQ(device.SysInfo.ChannelEnable[2], 0);
 
   for (QComboBox* list : f.ChnlSensor) list->setEnabled(true);
   f.opUnion->setChecked(true);

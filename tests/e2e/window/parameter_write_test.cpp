@@ -6,8 +6,7 @@
 
 #include "commands/system_operations.h"
 #include "common/bytes.h"
-#include "common/device_record.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "e2e/window/serial_window_fixture.h"
 #include "link/operation_context.h"
 #include "link/serial_frame.h"
@@ -105,7 +104,7 @@ class ParameterWriteTest : public SerialWindowTest {
 TEST_F(ParameterWriteTest, ReadShownGatheredAndWrittenBackIsTheSameRecord) {
   const QByteArray read = nyt1800Record();
   readSysInfo(read);
-  ASSERT_EQ(deviceInfo.SerialPortCount, 3);
+  ASSERT_EQ(device.SysInfo.SerialPortCount, 3);
   ASSERT_TRUE(form->ChangeParameter());
   const QByteArray frame = write4();
   ASSERT_EQ(frame.size(), 67);
@@ -156,7 +155,7 @@ TEST_F(ParameterWriteTest, ValueThatDoesNotFitItsFieldIsRefusedNamingItAndNothin
       {"串口3等待时间", [](Form1& f) { f.txtSubWaitTime[2]->setText(QStringLiteral("65536")); }},
   };
   readSysInfo(nyt1800Record());
-  const DeviceSystemInfo before = deviceInfo;
+  const DeviceSystemInfo before = device.SysInfo;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     readSysInfo(nyt1800Record());
@@ -169,9 +168,9 @@ TEST_F(ParameterWriteTest, ValueThatDoesNotFitItsFieldIsRefusedNamingItAndNothin
     EXPECT_EQ(shown[0].title, QStringLiteral("提示"));
     EXPECT_TRUE(shown[0].text.contains(QString::fromUtf8(c.field))) << qPrintable(shown[0].text);
     EXPECT_EQ(shown[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(deviceInfo.ModuleAddress, before.ModuleAddress);
-    EXPECT_EQ(deviceInfo.DiDebounce, before.DiDebounce);
-    EXPECT_EQ(deviceInfo.PacketInterval, before.PacketInterval);
+    EXPECT_EQ(device.SysInfo.ModuleAddress, before.ModuleAddress);
+    EXPECT_EQ(device.SysInfo.DiDebounce, before.DiDebounce);
+    EXPECT_EQ(device.SysInfo.PacketInterval, before.PacketInterval);
     EXPECT_EQ(form->ComboMS[1]->currentIndex(), -1);  // not even the list was touched
   }
 }
@@ -250,7 +249,7 @@ TEST_F(ParameterWriteTest, SystemGroupRepliesReportAndEndTheirStep) {
     }
   }
   // The model code does not wait; its reply shows nothing.
-  deviceRecord.ModelCode = 0x0503;
+  device.ModelCode = 0x0503;
   push({100});
   tick();
   EXPECT_TRUE(timer1().isEnabled());

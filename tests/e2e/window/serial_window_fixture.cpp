@@ -1,5 +1,5 @@
-// The serial window fixture's set-up: it alone sets the device's channel
-// counts, so the tests that share the fixture need not see the device's state.
+// The serial window fixture's set-up (the window on COM1, the device's
+// channel counts) and its helpers.
 #include "e2e/window/serial_window_fixture.h"
 
 #include "link/device_link.h"
@@ -16,11 +16,7 @@
 
 namespace qlnf::test {
 
-SerialWindowTest::SerialWindowTest()
-    : platformOwner_(std::make_unique<FakePlatform>()),
-      platform(*platformOwner_),
-      partsOwner_(std::make_unique<LinkParts>()),
-      parts(*partsOwner_) {}
+SerialWindowTest::SerialWindowTest() = default;
 SerialWindowTest::~SerialWindowTest() = default;
 
 FakeTimer& SerialWindowTest::timer1() { return *parts.Timer1; }

@@ -12,9 +12,11 @@
 
 #include <memory>
 
-#include "mainwindow/form1.h"
-#include "support/program_states.h"
 #include "e2e/test_window.h"
+#include "mainwindow/form1.h"
+#include "support/fake_platform.h"
+#include "support/link_parts.h"
+#include "support/program_states.h"
 
 namespace qlnf {
 class DeviceLink;
@@ -26,11 +28,9 @@ class Timer;
 
 namespace qlnf::test {
 
-class FakePlatform;
 class FakeSerialPort;
 class FakeTimer;
 class FakeUdpSocket;
-struct LinkParts;
 
 class SerialWindowTest : public ::testing::Test, public ProgramStates {
  public:
@@ -70,14 +70,11 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
 
   void push(std::initializer_list<int16_t> commands);
 
-  // Held apart and made first, so that it outlives the window built on it.
-  std::unique_ptr<FakePlatform> platformOwner_;
-  FakePlatform& platform;
+  // Made first, so that it outlives the window built on it.
+  FakePlatform platform;
   TestWindow form;
-  // What the window's link made for itself; held by pointer so that a test
-  // that does not reach the parts does not include them.
-  std::unique_ptr<LinkParts> partsOwner_;
-  LinkParts& parts;
+  // What the window's link made for itself.
+  LinkParts parts;
   FakeSerialPort* port = nullptr;
 };
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "common/device_record.h"
+#include "common/device_state.h"
 #include "link/device_list.h"
 #include "link/link_helpers.h"
 #include "link/operation_context.h"
@@ -62,7 +62,7 @@ TEST_F(StartTest, SerialStartLoadsTheStartUpReadsWithTheModelCodeOnlyForAModelTh
     SCOPED_TRACE(c.model);
     form.reset();
     Form1& f = chooseModel(QString::fromUtf8(c.model));
-    deviceRecord.ModelCode = 0x7777;
+    device.ModelCode = 0x7777;
     countTimeouts(5);
     countNetworkReplies(5);
     countSerialReplies(5);
@@ -72,7 +72,7 @@ TEST_F(StartTest, SerialStartLoadsTheStartUpReadsWithTheModelCodeOnlyForAModelTh
 
     f.StartRun->click();
 
-    EXPECT_EQ(deviceRecord.ModelCode, c.modelCode);
+    EXPECT_EQ(device.ModelCode, c.modelCode);
     const int top = c.modelCodeFirst ? 15 : 14;
     ASSERT_EQ(pagePort().commandStackTop(), top);
     EXPECT_EQ(slots(0, 14), kStartUpReads);
@@ -162,14 +162,14 @@ TEST_F(StartTest, RestartClosesTheOpenPortAndOpensItAgainAtTheCommunicationSpeed
   EXPECT_EQ(port().openedPorts, QList<int>{1});
   EXPECT_EQ(port().settings(), QStringLiteral("9600,N,8,1"));
   EXPECT_EQ(pagePort().commandStackTop(), 15);
-  EXPECT_EQ(deviceRecord.ModelCode, 0x0501);
+  EXPECT_EQ(device.ModelCode, 0x0501);
 }
 
 TEST_F(StartTest, PortThatCannotBeOpenedLeavesTheWindowAsUsableAsBefore) {
   Form1& f = open();
   f.txtDeviceType->setEditText(QStringLiteral("WQ122"));
   f.ComPort->setCurrentIndex(1);
-  deviceRecord.ModelCode = 0x0102;
+  device.ModelCode = 0x0102;
   port().failOpen = true;
   port().failErrorNumber = 8005;
 
@@ -181,7 +181,7 @@ TEST_F(StartTest, PortThatCannotBeOpenedLeavesTheWindowAsUsableAsBefore) {
   EXPECT_EQ(shown[0].text, GetCommErrorText(8005, QString()));
   EXPECT_EQ(shown[0].icon, MsgIcon::Warning);
   EXPECT_EQ(f.Text2->text(), QStringLiteral("请确认设置正确后,重新开始"));
-  EXPECT_EQ(deviceRecord.ModelCode, 0x0102);  // the start stopped before the model code
+  EXPECT_EQ(device.ModelCode, 0x0102);  // the start stopped before the model code
   EXPECT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_FALSE(port().isOpen());
   EXPECT_FALSE(parts.Timer1->isEnabled());
@@ -200,7 +200,7 @@ TEST_F(StartTest, PortThatCannotBeOpenedLeavesTheWindowAsUsableAsBefore) {
   EXPECT_TRUE(port().isOpen());
   EXPECT_EQ(port().portNumber(), 3);
   EXPECT_EQ(pagePort().commandStackTop(), 15);
-  EXPECT_EQ(deviceRecord.ModelCode, 0x0503);
+  EXPECT_EQ(device.ModelCode, 0x0503);
 }
 
 TEST_F(StartTest, NetworkStartListensOnPort12000AndWaitsForTheOperatorsChoice) {

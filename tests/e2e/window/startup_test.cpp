@@ -9,8 +9,7 @@
 
 #include "common/aq_station_state.h"
 #include "common/codec.h"
-#include "common/device_configuration.h"
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "common/production_state.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/window_lists.h"
@@ -95,14 +94,14 @@ TEST_F(StartUp, EndsInTheStoppedStateWithItsDefaults) {
   EXPECT_EQ(operations().pollInterval(), 300);
   EXPECT_EQ(aqStation.ExtraReadCount, 4);
   EXPECT_EQ(aqStation.SerialMode, -1);
-  EXPECT_EQ(operatorModes.MeasurementKind, 0);
+  EXPECT_EQ(device.MeasurementKind, 0);
   EXPECT_EQ(production.StaffNumber, QString());
   EXPECT_EQ(production.DepartmentNumber, QStringLiteral("D7"));
   EXPECT_EQ(production.OrderText, QString());
   // No device model: the unrecognised one.
-  EXPECT_EQ(deviceConfig.ModelName, QStringLiteral("不识别"));
-  EXPECT_EQ(deviceConfig.ModelMacByteText, QStringLiteral("0"));
-  for (int16_t max : {deviceConfig.AiMaxIndex, deviceConfig.AqMaxIndex, deviceConfig.DiMaxIndex, deviceConfig.DqMaxIndex})
+  EXPECT_EQ(device.ModelName, QStringLiteral("不识别"));
+  EXPECT_EQ(device.ModelMacByteText, QStringLiteral("0"));
+  for (int16_t max : {device.AiMaxIndex, device.AqMaxIndex, device.DiMaxIndex, device.DqMaxIndex})
     EXPECT_EQ(max, -1);
 
   EXPECT_TRUE(f.optComm[0]->isChecked());

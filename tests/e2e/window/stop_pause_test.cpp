@@ -6,9 +6,7 @@
 #include <QRadioButton>
 
 #include "common/backcolor.h"
-#include "common/device_configuration.h"
-#include "common/device_system_info.h"
-#include "common/operator_modes.h"
+#include "common/device_state.h"
 #include "common/production_state.h"
 #include "link/device_list.h"
 #include "link/operation_context.h"
@@ -38,7 +36,7 @@ class StopPause : public WindowTest {
     operations().setCommandStackTop(14);
     production.OrderText = production.FinalTuningText = QStringLiteral("x");
     production.StaffNumber = QStringLiteral("S1");
-    deviceInfo.DeviceTypeCode = 23;
+    device.SysInfo.DeviceTypeCode = 23;
     f.IdentifyDeviceModel();
     f.Option2_Click();
     f.cmdPause->setEnabled(true);
@@ -66,8 +64,8 @@ TEST_F(StopPause, StopReturnsToTheStoppedState) {
   EXPECT_EQ(production.OrderText, QString());
   EXPECT_EQ(production.FinalTuningText, QString());
   EXPECT_EQ(production.StaffNumber, QStringLiteral("S1"));  // production keys stay
-  EXPECT_EQ(deviceInfo.DeviceTypeCode, 0);
-  EXPECT_EQ(operatorModes.MeasurementKind, 0);
+  EXPECT_EQ(device.SysInfo.DeviceTypeCode, 0);
+  EXPECT_EQ(device.MeasurementKind, 0);
   EXPECT_TRUE(f.Option1->isChecked());
 
   EXPECT_TRUE(f.txtDeviceType->isEnabled());
@@ -100,12 +98,12 @@ TEST_F(StopPause, TheLastDevicesPdTagNoLongerShapesTheStoppedWindow) {
   for (const char* tag : {"WQ122-0001", "WQ131-0001", "KTZ200"}) {
     SCOPED_TRACE(tag);
     Form1& f = open();
-    deviceInfo.DeviceTypeCode = 104;
+    device.SysInfo.DeviceTypeCode = 104;
     f.txtPD_Tag->setText(QString::fromLatin1(tag));
     f.IdentifyDeviceModel();
-    ASSERT_GE(deviceConfig.AiMaxIndex, 5);
+    ASSERT_GE(device.AiMaxIndex, 5);
     f.cmdStop_Click();
-    for (int16_t max : {deviceConfig.AiMaxIndex, deviceConfig.AqMaxIndex, deviceConfig.DiMaxIndex, deviceConfig.DqMaxIndex})
+    for (int16_t max : {device.AiMaxIndex, device.AqMaxIndex, device.DiMaxIndex, device.DqMaxIndex})
       EXPECT_EQ(max, -1);
     for (QComboBox* sensor : f.ChnlSensor) EXPECT_FALSE(sensor->isEnabled());
   }

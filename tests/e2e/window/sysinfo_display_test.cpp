@@ -9,9 +9,7 @@
 
 #include "common/backcolor.h"
 #include "common/bytes.h"
-#include "common/device_configuration.h"
-#include "common/device_record.h"
-#include "common/device_system_info.h"
+#include "common/device_state.h"
 #include "common/transport_choice.h"
 #include "mainwindow/sysinfo_display.h"
 #include "e2e/window/serial_window_fixture.h"
@@ -89,8 +87,8 @@ class SysInfoDisplayTest : public SerialWindowTest {
 }  // namespace
 
 TEST_F(SysInfoDisplayTest, ReplyShowsTheDeviceItsSerialNumberAndItsParameters) {
-  deviceInfo.SensorTypes[0] = 3;
-  deviceInfo.SensorTypes[8] = 5;
+  device.SysInfo.SensorTypes[0] = 3;
+  device.SysInfo.SensorTypes[8] = 5;
   readSysInfo(wq100Record());
   Form1& f = *form;
 
@@ -100,8 +98,8 @@ TEST_F(SysInfoDisplayTest, ReplyShowsTheDeviceItsSerialNumberAndItsParameters) {
 
   // The model the device reports, its serial number, and what the decoder
   // derives from that number.
-  EXPECT_EQ(deviceConfig.ModelName, QStringLiteral("WQ100"));
-  EXPECT_EQ(deviceConfig.AiMaxIndex, 5);
+  EXPECT_EQ(device.ModelName, QStringLiteral("WQ100"));
+  EXPECT_EQ(device.AiMaxIndex, 5);
   EXPECT_EQ(f.lblNUM->text(), QStringLiteral("144202304152345"));
   EXPECT_EQ(f.txtDeviceType->currentText(), QStringLiteral("WQ100"));
   EXPECT_EQ(f.txtSeries->text(), QStringLiteral("2345"));
@@ -120,7 +118,7 @@ TEST_F(SysInfoDisplayTest, ReplyShowsTheDeviceItsSerialNumberAndItsParameters) {
   EXPECT_EQ(f.cpuTxt->text(), QStringLiteral("32768"));
   EXPECT_EQ(f.lblVersion->text(), QStringLiteral("0.A"));
   EXPECT_EQ(f.txtInnerVersion->text(), QStringLiteral("1.B05"));
-  EXPECT_EQ(deviceInfo.MainVersionText, QStringLiteral("1B05"));
+  EXPECT_EQ(device.SysInfo.MainVersionText, QStringLiteral("1B05"));
   EXPECT_EQ(f.lb_BookNo->text(), QStringLiteral("BootVer： 1.10"));
   EXPECT_EQ(backColor(f.bt_RunStop), kGreen);
   EXPECT_TRUE(f.bt_CheckRAM->isEnabled());
@@ -141,7 +139,7 @@ TEST_F(SysInfoDisplayTest, ReplyShowsTheDeviceItsSerialNumberAndItsParameters) {
     EXPECT_EQ(backColor(f.cmdChnlEnable[e.channel]), e.enabled ? kGreen : buttonFaceColor());
   }
   EXPECT_EQ(backColor(f.Cmd_Wtite_Temprature), buttonFaceColor());  // IO protection 1
-  EXPECT_EQ(deviceRecord.IoProtection, 1);
+  EXPECT_EQ(device.IoProtection, 1);
 
   // A/D: filter on, rate 7 of the filtered list; compensation on.
   EXPECT_EQ(f.ComboADFilter->currentIndex(), 1);
@@ -167,7 +165,7 @@ TEST_F(SysInfoDisplayTest, ReplyShowsTheDeviceItsSerialNumberAndItsParameters) {
   }
   EXPECT_EQ(f.txt_RSDataTime[0]->text(), QStringLiteral("12"));
   EXPECT_EQ(f.txt_RSDataTime[1]->text(), QStringLiteral("13"));
-  EXPECT_EQ(deviceInfo.PacketInterval[2], 30);
+  EXPECT_EQ(device.SysInfo.PacketInterval[2], 30);
   for (QFrame* lamp : f.shpFlash) EXPECT_EQ(backColor(lamp), kGreen);
   EXPECT_TRUE(platform.fakeDialogs().transcript.empty());
 }
@@ -187,7 +185,7 @@ TEST_F(SysInfoDisplayTest, UnrecognisedDeviceCompletesWithoutSerialNumberDecodin
   put8(p, 30, 0xFE);
   readSysInfo(p);
   EXPECT_EQ(status(), QStringLiteral("取系统信息成功"));
-  EXPECT_EQ(deviceConfig.ModelName, QStringLiteral("不识别"));
+  EXPECT_EQ(device.ModelName, QStringLiteral("不识别"));
   EXPECT_EQ(form->lblNUM->text(), QStringLiteral("0202304152345"));  // 13 characters: not decoded
   EXPECT_EQ(form->txtSeries->text(), QStringLiteral("12345"));
   EXPECT_EQ(form->txtDevID->text(), QStringLiteral("00000000000000000000202304152345").right(32));
@@ -206,7 +204,7 @@ TEST_F(SysInfoDisplayTest, UserProgramMissingAndParameterErrorAreReportedBeforeT
 }
 
 TEST_F(SysInfoDisplayTest, MixedSensorKindQueuesTheMixedZeroFullReadNext) {
-  deviceInfo.SensorTypes[3] = 24;
+  device.SysInfo.SensorTypes[3] = 24;
   readSysInfo(wq100Record());
   EXPECT_EQ(pagePort().commandStackTop(), 1);
   EXPECT_EQ(pagePort().commandAt(1), 89);
@@ -234,7 +232,7 @@ class ShowSysInfoTest : public SerialWindowTest {
  public:
   void SetUp() override {
     SerialWindowTest::SetUp();
-    deviceInfo = wq100();
+    device.SysInfo = wq100();
   }
   static DeviceSystemInfo wq100() {
     DeviceSystemInfo s;
@@ -272,7 +270,7 @@ TEST_F(ShowSysInfoTest, PortWordsAreShownAsTheirLists) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    deviceInfo.PortConfig[0] = c.word;
+    device.SysInfo.PortConfig[0] = c.word;
     show();
     ASSERT_TRUE(shownToTheEnd());
     EXPECT_EQ(form->Combo6[0]->currentText(), QString::fromUtf8(c.parity));
@@ -280,13 +278,13 @@ TEST_F(ShowSysInfoTest, PortWordsAreShownAsTheirLists) {
     EXPECT_EQ(form->Combo8[0]->currentText(), QString::fromUtf8(c.stop));
     EXPECT_EQ(form->Combo9[0]->currentText(), QString::fromUtf8(c.baud));
     EXPECT_EQ(form->Combo10[0]->currentText(), QString::fromUtf8(c.protocol));
-    EXPECT_EQ(deviceInfo.PortConfig[0], c.stored);
+    EXPECT_EQ(device.SysInfo.PortConfig[0], c.stored);
   }
 }
 
 TEST_F(ShowSysInfoTest, MasterSlaveOtherThanZeroOrOneKeepsTheListAsItWas) {
   for (const auto& [value, shown] : std::vector<std::pair<uint8_t, int>>{{1, 1}, {2, 1}, {0, 0}, {7, 0}}) {
-    deviceInfo.MasterSlave[0] = value;
+    device.SysInfo.MasterSlave[0] = value;
     show();
     EXPECT_EQ(form->ComboMS[0]->currentIndex(), shown) << int(value);
   }
@@ -303,10 +301,10 @@ TEST_F(ShowSysInfoTest, ProductionTimeOutsideItsRangeIsReplacedAndKept) {
       {{3000, 12, 31, 23, 59, 59}, {3000, 12, 31, 23, 59, 59}},
   };
   for (const Case& c : cases) {
-    deviceInfo.ProductionTime = c.in;
+    device.SysInfo.ProductionTime = c.in;
     show();
     ASSERT_TRUE(shownToTheEnd()) << c.in.Year;
-    const auto& t = deviceInfo.ProductionTime;
+    const auto& t = device.SysInfo.ProductionTime;
     EXPECT_EQ(QDate(t.Year, t.Month, t.Day), QDate(c.out.Year, c.out.Month, c.out.Day));
     EXPECT_EQ(QTime(t.Hour, t.Minute, t.Second), QTime(c.out.Hour, c.out.Minute, c.out.Second));
     EXPECT_EQ(form->datePicker->date(), QDate(c.out.Year, c.out.Month, c.out.Day));
@@ -329,9 +327,9 @@ TEST_F(ShowSysInfoTest, DeviceValuesTheWindowCannotShowEndTheDisplayWithALogLine
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    deviceInfo = wq100();
+    device.SysInfo = wq100();
     form->lblNUM->setText(QStringLiteral("kept"));
-    c.arrange(deviceInfo);
+    c.arrange(device.SysInfo);
     show();
     EXPECT_FALSE(shownToTheEnd());
     EXPECT_EQ(logText().count(QStringLiteral("ShowSysInfo(Form1)")), 1);
@@ -342,11 +340,11 @@ TEST_F(ShowSysInfoTest, DeviceValuesTheWindowCannotShowEndTheDisplayWithALogLine
 TEST_F(ShowSysInfoTest, ChannelRowsFollowTheModelsChannelSet) {
   // WQ120: channels 0..11 and 13..15; channel 12 is not shown, and channels
   // 13..15 show the enable flags at positions 12..14.
-  deviceInfo.DeviceTypeCode = 103;
-  deviceInfo.ChannelEnable = {};
-  deviceInfo.ChannelEnable[12] = 1;
-  deviceInfo.SensorTypes[12] = 4;
-  deviceInfo.SensorTypes[13] = 6;
+  device.SysInfo.DeviceTypeCode = 103;
+  device.SysInfo.ChannelEnable = {};
+  device.SysInfo.ChannelEnable[12] = 1;
+  device.SysInfo.SensorTypes[12] = 4;
+  device.SysInfo.SensorTypes[13] = 6;
   form->cmdChnlEnable[12]->setText(QStringLiteral("untouched"));
   show();
   ASSERT_TRUE(shownToTheEnd());
@@ -360,12 +358,12 @@ TEST_F(ShowSysInfoTest, ChannelRowsFollowTheModelsChannelSet) {
 }
 
 TEST_F(ShowSysInfoTest, DeviceWithoutAiKeepsTheAdListsAndTheDisplayOption) {
-  deviceInfo.DeviceTypeCode = 48;  // KTZ100: no AI
+  device.SysInfo.DeviceTypeCode = 48;  // KTZ100: no AI
   form->Option2_Click();
   form->ComboADFilter->setCurrentIndex(0);
   form->ComboCold->setCurrentIndex(0);
-  deviceInfo.AdFilterRate = 0x17;
-  deviceInfo.ColdJunction = 0x44;
+  device.SysInfo.AdFilterRate = 0x17;
+  device.SysInfo.ColdJunction = 0x44;
   show();
   ASSERT_TRUE(shownToTheEnd());
   EXPECT_TRUE(form->Option2->isChecked());
@@ -390,9 +388,9 @@ TEST_F(ShowSysInfoTest, SmallFieldsShownAsTheDeviceMeantThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.debounce);
-    deviceInfo.ColdJunction = c.cold;
-    deviceInfo.DiDebounce = c.debounce;
-    deviceInfo.VersionByte = c.version;
+    device.SysInfo.ColdJunction = c.cold;
+    device.SysInfo.DiDebounce = c.debounce;
+    device.SysInfo.VersionByte = c.version;
     show();
     ASSERT_TRUE(shownToTheEnd());
     EXPECT_EQ(form->ComboCold->currentIndex(), c.coldEntry);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 
 #include "commands/upgrade_operations.h"
+#include "common/device_state.h"
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/vberror.h"
@@ -22,7 +23,6 @@
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
 #include "support/log_files.h"
-#include "common/device_configuration.h"
 
 namespace qlnf::test {
 
@@ -228,7 +228,7 @@ TEST_F(UpgradeTest, ThreeTimeOutsInARowEndTheDownloadAsFailed) {
 TEST_F(UpgradeTest, PollGoesOnAfterADownloadToADeviceWithoutAi) {
   // A device not yet identified, or one without AI channels: the script's
   // measurement poll would be skipped for good.
-  deviceConfig.AiMaxIndex = -1;
+  device.AiMaxIndex = -1;
   struct Case {
     int16_t state;
     QList<int> dropAt;  // acknowledgements lost: three in a row end the download

@@ -1,5 +1,5 @@
-// The window fixture's reach into the link and its fakes, kept here so that
-// the tests sharing the fixture do not include them.
+// The window fixture: the window built on the fake platform, and its reach
+// into the link and its fakes.
 #include "e2e/window/window_fixture.h"
 
 #include <QLineEdit>
@@ -14,11 +14,7 @@
 
 namespace qlnf::test {
 
-WindowTest::WindowTest()
-    : platformOwner_(std::make_unique<FakePlatform>()),
-      platform(*platformOwner_),
-      partsOwner_(std::make_unique<LinkParts>()),
-      parts(*partsOwner_) {}
+WindowTest::WindowTest() = default;
 WindowTest::~WindowTest() = default;
 
 FakeSerialPort& WindowTest::port() { return *parts.Comm1; }

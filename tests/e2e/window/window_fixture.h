@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "mainwindow/form1.h"
-#include "support/program_states.h"
 #include "e2e/test_window.h"
+#include "mainwindow/form1.h"
+#include "support/fake_platform.h"
+#include "support/link_parts.h"
+#include "support/program_states.h"
 
 namespace qlnf {
 class OperationContext;
@@ -22,11 +24,9 @@ class UdpSocket;
 
 namespace qlnf::test {
 
-class FakePlatform;
 class FakeSerialPort;
 class FakeTimer;
 class FakeUdpSocket;
-struct LinkParts;
 
 class WindowTest : public ::testing::Test, public ProgramStates {
  protected:
@@ -67,14 +67,11 @@ class WindowTest : public ::testing::Test, public ProgramStates {
   int networkRepliesCounted();
   int timeoutsCounted();
 
-  // Held apart and made first, so that it outlives the window built on it.
-  std::unique_ptr<FakePlatform> platformOwner_;
-  FakePlatform& platform;
+  // Made first, so that it outlives the window built on it.
+  FakePlatform platform;
   TestWindow form;
-  // What the window's link made for itself; held by pointer so that a test
-  // that does not reach the parts does not include them.
-  std::unique_ptr<LinkParts> partsOwner_;
-  LinkParts& parts;
+  // What the window's link made for itself.
+  LinkParts parts;
 };
 
 // Shown as far as the window's own settings go (the window itself need not be on screen).
