@@ -50,6 +50,15 @@ bool parseIpv4(const QString& text, sockaddr_in& out, quint16 port) {
   return inet_pton(AF_INET, text.toLatin1().constData(), &out.sin_addr) == 1;
 }
 
+// Whether `fd` has bytes or a datagram to read. A pseudo-terminal hands
+// written bytes on to the reading side a moment later, from a kernel worker
+// that a loaded machine may hold back; polling hands them on first, so
+// bytes on their way count as well (a byte count alone does not see them).
+bool readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return fd >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
 void closeFd(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
@@ -295,8 +304,9 @@ void Simulator::announceEvery(int ms, const QString& host, quint16 port) {
 }
 
 int Simulator::serialUnread() const {
+  if (!readable(slave_)) return 0;
   int n = 0;
-  if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &n) != 0) return 0;
+  if (::ioctl(slave_, FIONREAD, &n) != 0) return 0;
   return n;
 }
 
@@ -418,7 +428,21 @@ bool Simulator::waitFor(const std::function<bool(const std::vector<LoggedRequest
   return pumpUntil([&] { return pred(requests()); }, timeoutMs);
 }
 
+bool Simulator::waitUntilIdle(int timeoutMs) {
+  // A turn that ends idle after this call began has read and answered all
+  // that was sent before it.
+  const quint64 now = turns_;
+  wake();
+  return pumpUntil([&] { return idleTurn_ > now; }, timeoutMs);
+}
+
 // ---------------------------------------------------------------- the thread
+
+bool Simulator::idleNow() const {
+  if (!rx_.isEmpty() || readable(master_) || readable(udp_)) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return outputs_.empty();
+}
 
 void Simulator::run() {
   while (!stopping_) {
@@ -483,6 +507,8 @@ void Simulator::run() {
       }
     }
     if (announce) sendAnnouncement(host, port);
+    const quint64 turn = ++turns_;
+    if (idleNow()) idleTurn_ = turn;
   }
 }
 
