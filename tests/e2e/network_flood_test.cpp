@@ -170,6 +170,9 @@ TEST_F(NetworkFlood, HeldDatagramsStayBoundedAndTheWindowAnswersAtOnceAfterTheBo
 
 TEST_F(NetworkFlood, AnnouncementsFromThousandsOfAddressesCapTheListAndThePollGoesOn) {
   Form1& f = pickDevice(50);
+  // No device ages out while the flood lasts, however slowly a loaded
+  // machine makes it: the device check's clock stands still.
+  f.link().setClockNow([now = QDateTime::currentDateTimeUtc()] { return now; });
   pumpFor(200);
   const size_t from = sim.requestCount();
   QElapsedTimer t, sincePump;
