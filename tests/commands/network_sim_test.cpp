@@ -74,9 +74,13 @@ class NetworkSimTest : public ::testing::Test, public ProgramStates {
   // fires the reply time-out when none does.
   void stepAgainstDevice() {
     const size_t requests = sim.requestCount();
+    const size_t sent = sim.sentCount();
     timer1().fire();
     ASSERT_TRUE(sim.waitForRequests(requests + 1));
-    if (waitUntil([&] { return !timer2().isEnabled(); }, 300 * kSlowBuildFactor)) {
+    // The device chose its answer when it logged the request; once it is
+    // idle, that answer has left, or there is none.
+    ASSERT_TRUE(sim.waitUntilIdle());
+    if (sim.sentCount() > sent && waitUntil([&] { return !timer2().isEnabled(); }, 2000)) {
       FakeTimer& pause = *parts.Sleep_Timer;
       if (pause.isEnabled()) pause.fire();
       return;

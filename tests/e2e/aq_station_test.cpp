@@ -100,6 +100,7 @@ class AqStation : public SimWindowTest {
     f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
     f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ170")));
     f.StartRun->click();
+    sendModelCodeAlone(f);
     EXPECT_TRUE(waitUntil([&] { return device.AqMaxIndex == 3 && sim.requestCount() > 8; }, 10000));
     return f;
   }

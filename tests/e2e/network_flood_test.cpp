@@ -170,10 +170,14 @@ TEST_F(NetworkFlood, HeldDatagramsStayBoundedAndTheWindowAnswersAtOnceAfterTheBo
 
 TEST_F(NetworkFlood, AnnouncementsFromThousandsOfAddressesCapTheListAndThePollGoesOn) {
   Form1& f = pickDevice(50);
+  // No device ages out while the flood lasts, however slowly a loaded
+  // machine makes it: the device check's clock stands still.
+  f.link().setClockNow([now = QDateTime::currentDateTimeUtc()] { return now; });
   pumpFor(200);
   const size_t from = sim.requestCount();
-  QElapsedTimer t;
+  QElapsedTimer t, sincePump;
   t.start();
+  sincePump.start();
   for (int k = 0; k < 5000; ++k) {
     const uint8_t a = static_cast<uint8_t>(k / 250), b = static_cast<uint8_t>(1 + k % 250);
     QByteArray ann(91, '\0');
@@ -184,7 +188,13 @@ TEST_F(NetworkFlood, AnnouncementsFromThousandsOfAddressesCapTheListAndThePollGo
     QUdpSocket s;
     if (!s.bind(QHostAddress(deviceAddressText(ip)), 0)) continue;
     s.writeDatagram(ann, QHostAddress(listenAddress), 12000);
-    if (k % 100 == 99) pumpFor(1);
+    // The window's event loop runs between the sends every 100 of them, and
+    // at least every 20 ms however slowly a loaded machine makes them: the
+    // gaps below are the program's, not this loop's.
+    if (k % 100 == 99 || sincePump.elapsed() >= 20) {
+      pumpFor(1);
+      sincePump.restart();
+    }
   }
   pumpFor(300);
   const qint64 floodMs = t.elapsed();

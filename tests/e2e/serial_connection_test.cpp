@@ -58,6 +58,7 @@ TEST_F(SerialConnection, StartUpReadsInOrderDeviceShownAndModuleAddressWrittenAn
   f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ100")));
   ASSERT_EQ(f.txtDeviceType->currentText(), QStringLiteral("WQ100"));
   f.StartRun->click();
+  sendModelCodeAlone(f);
 
   // Model code, then device ID and PD tag, gateway, MAC, system information,
   // engineering calibration, zero and full points, Profibus, clock, internal

@@ -62,6 +62,7 @@ class SerialFaults : public SimWindowTest {
     f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
     f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ100")));
     f.StartRun->click();
+    sendModelCodeAlone(f);
     return f;
   }
 

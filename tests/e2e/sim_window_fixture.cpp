@@ -8,6 +8,7 @@
 
 #include "link/page_port.h"
 #include "platform/qt_platform.h"
+#include "platform/timer.h"
 #include "support/keeping_platform.h"
 #include "support/link_faces.h"
 
@@ -35,7 +36,27 @@ Form1& SimWindowTest::startOn(const QString& model) {
   f.ComPort->setCurrentIndex(com1);
   f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(model));
   f.StartRun->click();
+  sendModelCodeAlone(f);
   return f;
+}
+
+void SimWindowTest::sendModelCodeAlone(Form1& f) {
+  // The model code goes out without a wait for its reply, and the identity
+  // read follows one poll interval later: a reply later than that comes in
+  // with the identity read's, and both are taken for noise. The quick poll
+  // is shorter than a loaded machine may take to answer, so the model code
+  // goes out on a tick of the test's own and the poll starts once its reply
+  // is in (or the device has had a generous while to answer).
+  const PagePort& link = LinkFaces::pages(f.link());
+  constexpr int16_t kSendModelCode = 100;
+  if (link.commandAt(link.commandStackTop()) != kSendModelCode) return;
+  Timer& sequencer = linkSequencer();
+  const int pace = sequencer.interval();
+  sequencer.setInterval(0);
+  const QString replies = f.Text4->text();
+  sequencer.onTick();
+  waitUntil([&] { return f.Text4->text() != replies; });
+  sequencer.setInterval(pace);
 }
 
 Form1& SimWindowTest::connectWq100() {

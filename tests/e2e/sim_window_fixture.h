@@ -55,6 +55,9 @@ class SimWindowTest : public ::testing::Test, public ProgramStates {
   // "通信开始" on COM1 with `model` chosen in the model list and a quick poll;
   // the caller waits for what it needs.
   Form1& startOn(const QString& model);
+  // After "通信开始" with a model that sends its model code first: the
+  // model code by a tick of the test's own, the poll once its reply is in.
+  void sendModelCodeAlone(Form1& f);
 
   // A WQ100 (device type 104, model id 144): AI channels 0..5 and 8..10, no
   // AQ, one serial port; serial number 2345, made 2024-05-20. Started.

@@ -91,9 +91,11 @@ TEST_F(SerialSimTest, ReceiveEventWaitsUntilTheBytesAreTakenBeforeFiringAgain) {
 TEST_F(SerialSimTest, ClearInputDropsWhatTheSystemHoldsToo) {
   port.setReceiveThreshold(1);
   sim.sendSerialRaw("stale bytes");
-  for (int i = 0; i < 500 && sim.sentCount() == 0; ++i) sleepMs(1);  // no Qt pumping here
+  // No Qt pumping here: the bytes stay with the system until they are all
+  // on the program's side of the line.
+  for (int i = 0; i < 5000 && (sim.sentCount() == 0 || sim.serialUnread() < 11); ++i) sleepMs(1);
   ASSERT_EQ(sim.sentCount(), 1u);
-  sleepMs(20);  // the pty hands them to the line discipline
+  ASSERT_EQ(sim.serialUnread(), 11);
   port.clearInput();
   pumpFor(30);
   EXPECT_EQ(port.bytesWaiting(), 0);

@@ -10,6 +10,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,6 +49,33 @@ bool parseIpv4(const QString& text, sockaddr_in& out, quint16 port) {
   out.sin_family = AF_INET;
   out.sin_port = htons(port);
   return inet_pton(AF_INET, text.toLatin1().constData(), &out.sin_addr) == 1;
+}
+
+// Whether `fd` has bytes or a datagram to read. A pseudo-terminal hands
+// written bytes on to the reading side a moment later, from a kernel worker
+// that a loaded machine may hold back; polling hands them on first, so
+// bytes on their way count as well (a byte count alone does not see them).
+bool readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return fd >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
+// When a datagram reached the socket, on the log's clock: the system's own
+// stamp, not the moment this thread, which a loaded machine may hold back,
+// got round to reading it. Without a stamp, now.
+Clock::time_point arrivalTime(msghdr& message) {
+  const auto now = Clock::now();
+  for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS) continue;
+    timespec stamp{}, wall{};
+    std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+    ::clock_gettime(CLOCK_REALTIME, &wall);
+    const auto age =
+        std::chrono::seconds(wall.tv_sec - stamp.tv_sec) + std::chrono::nanoseconds(wall.tv_nsec - stamp.tv_nsec);
+    if (age >= Clock::duration::zero() && age < std::chrono::seconds(10))
+      return now - std::chrono::duration_cast<Clock::duration>(age);
+  }
+  return now;
 }
 
 void closeFd(int& fd) {
@@ -120,6 +148,9 @@ bool Simulator::start(QString* error) {
   if (options_.udp) {
     udp_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (udp_ < 0) return fail(QStringLiteral("socket"));
+    // Each datagram carries the time it arrived (see readUdp).
+    const int on = 1;
+    ::setsockopt(udp_, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     sockaddr_in addr;
     if (!parseIpv4(options_.udpAddress, addr, options_.udpPort)) {
       errno = EINVAL;
@@ -295,8 +326,9 @@ void Simulator::announceEvery(int ms, const QString& host, quint16 port) {
 }
 
 int Simulator::serialUnread() const {
+  if (!readable(slave_)) return 0;
   int n = 0;
-  if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &n) != 0) return 0;
+  if (::ioctl(slave_, FIONREAD, &n) != 0) return 0;
   return n;
 }
 
@@ -418,7 +450,21 @@ bool Simulator::waitFor(const std::function<bool(const std::vector<LoggedRequest
   return pumpUntil([&] { return pred(requests()); }, timeoutMs);
 }
 
+bool Simulator::waitUntilIdle(int timeoutMs) {
+  // A turn that ends idle after this call began has read and answered all
+  // that was sent before it.
+  const quint64 now = turns_;
+  wake();
+  return pumpUntil([&] { return idleTurn_ > now; }, timeoutMs);
+}
+
 // ---------------------------------------------------------------- the thread
+
+bool Simulator::idleNow() const {
+  if (!rx_.isEmpty() || readable(master_) || readable(udp_)) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return outputs_.empty();
+}
 
 void Simulator::run() {
   while (!stopping_) {
@@ -483,6 +529,8 @@ void Simulator::run() {
       }
     }
     if (announce) sendAnnouncement(host, port);
+    const quint64 turn = ++turns_;
+    if (idleNow()) idleTurn_ = turn;
   }
 }
 
@@ -592,8 +640,16 @@ void Simulator::readUdp() {
   for (;;) {
     char buf[65536];
     sockaddr_in from{};
-    socklen_t len = sizeof from;
-    const auto n = ::recvfrom(udp_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+    iovec io{buf, sizeof buf};
+    msghdr message{};
+    message.msg_name = &from;
+    message.msg_namelen = sizeof from;
+    message.msg_iov = &io;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const auto n = ::recvmsg(udp_, &message, 0);
     if (n < 0) {
       if (errno == EINTR) continue;
       return;
@@ -601,7 +657,7 @@ void Simulator::readUdp() {
     LoggedRequest r;
     r.transport = Transport::Udp;
     r.raw = QByteArray(buf, n);
-    r.time = Clock::now();
+    r.time = arrivalTime(message);
     char host[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &from.sin_addr, host, sizeof host);
     r.fromHost = QString::fromLatin1(host);

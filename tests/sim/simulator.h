@@ -160,6 +160,12 @@ class Simulator {
   bool waitForRequests(size_t n, int timeoutMs = 5000) const;
   bool waitForSent(size_t n, int timeoutMs = 5000) const;
   bool waitFor(const std::function<bool(const std::vector<LoggedRequest>&)>& pred, int timeoutMs = 5000) const;
+  // Pumps until the device has taken every request the program had sent
+  // when this was called, on either transport, and every reply it owes has
+  // left: a test that stops the program and starts it again, or sets a
+  // fault for the next request of a code, knows that no earlier request is
+  // still on its way to be answered afterwards.
+  bool waitUntilIdle(int timeoutMs = 5000);
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -182,6 +188,7 @@ class Simulator {
   };
 
   void run();
+  bool idleNow() const;  // simulator thread
   void wake();
   void closeAll();  // the pty, the socket and the wake pipe
   void readSerial();
@@ -207,6 +214,10 @@ class Simulator {
   std::atomic<bool> stopping_{false};
   std::atomic<bool> silent_{false};
   std::atomic<qint64> serialWritten_{0};
+  // Turns of the simulator thread, and the last one that ended with nothing
+  // to read, nothing half read and no reply waiting to leave.
+  std::atomic<quint64> turns_{0};
+  std::atomic<quint64> idleTurn_{0};
 
   int master_ = -1, slave_ = -1, udp_ = -1, wakeRead_ = -1, wakeWrite_ = -1;
   QString ptyPath_;

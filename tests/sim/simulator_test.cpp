@@ -216,10 +216,14 @@ TEST_F(SerialSimTest, InjectedFaultsAreWhatTheProgramReceives) {
 TEST_F(SerialSimTest, FaultForACodeSkipsThenCounts) {
   sim.faultForCode(13, {FaultKind::Drop}, 1, 1);  // the second reply of code 13 only
   sim.faultForCode(1, {FaultKind::Drop});         // never for other codes
+  // Each request goes out once the one before it is settled: its reply
+  // taken, or the device's choice to drop it logged. Sending empties the
+  // input, so a reply still on its way would be lost with it.
+  const qsizetype replies[] = {1, 1, 2};
   for (int i = 0; i < 3; ++i) {
     send(makeFrame(13, {}), 69);
     ASSERT_TRUE(sim.waitForRequests(i + 1));
-    pumpFor(10);
+    ASSERT_TRUE(waitUntil([&] { return received.size() >= replies[i]; })) << i;
   }
   ASSERT_TRUE(waitUntil([&] { return received.size() == 2; }));
   pumpFor(20);

@@ -67,6 +67,7 @@ class PagesOverSerial : public SimWindowTest {
     f.ComPort->setCurrentIndex(f.ComPort->findText(QStringLiteral("COM1")));
     f.txtDeviceType->setCurrentIndex(f.txtDeviceType->findText(QStringLiteral("WQ100")));
     f.StartRun->click();
+    sendModelCodeAlone(f);
     EXPECT_TRUE(sim.waitFor(
         [](const auto& log) { return std::any_of(log.begin(), log.end(), [](const auto& r) { return r.code == 13; }); },
         10000));

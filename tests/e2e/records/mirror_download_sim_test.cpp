@@ -178,12 +178,17 @@ TEST_F(MirrorDownload, AReadOnTheLineWhenTheDownloadStartsChangesNothing) {
     const QString path = savedMirrorFile(dir, set, QStringLiteral("%1.txt").arg(c.code));
     ASSERT_FALSE(path.isEmpty());
     removeLogs();
+    if (c.atStartUp) {
+      // The reads before the stop are answered before the fault is set,
+      // so that the late reply is the start-up's own.
+      f.cmdStop->click();
+      ASSERT_TRUE(sim.waitUntilIdle());
+    }
     // Late enough that the download is clicked first, and within the
     // read's wait (a reply after its time-out is superseded all the same).
     sim.faultForCode(c.code, sim::Fault{sim::FaultKind::Delay, c.delayMs}, 1);
     const size_t before = sim.requestCount();
     if (c.atStartUp) {
-      f.cmdStop->click();
       startOn(QStringLiteral("WQ100"));
     } else {
       f.cmdGetSys->click();
@@ -277,6 +282,10 @@ TEST_F(AqMirrorDownload, AStartUpReadAnsweredAfterTheDownloadBeganChangesNothing
   const QString path = savedMirrorFile(dir, set, QStringLiteral("aq.txt"));
   ASSERT_FALSE(path.isEmpty());
   f.cmdStop->click();
+  // The first start-up's last reads (a zero/full read among them) are
+  // answered before the fault is set: the late reply is the one to the
+  // second start-up's read, and nothing of the first comes into the second.
+  ASSERT_TRUE(sim.waitUntilIdle());
 
   removeLogs();
   sim.faultForCode(35, sim::Fault{sim::FaultKind::Delay, 800}, 1);
@@ -330,6 +339,9 @@ TEST_F(NetMirrorDownload, AReadOnItsWayWhenTheDownloadStartsChangesNothing) {
   ASSERT_FALSE(path.isEmpty());
 
   removeLogs();
+  // The start-up's reads do not wait for their replies: those are all in
+  // before the faults are set, which are for the reads that follow.
+  ASSERT_TRUE(sim.waitUntilIdle());
   // The read's reply comes well after the download began and well before
   // its parameter write (the download's first write is slow to answer).
   sim.faultForNet(sim::kReadKind, 10003, 1, sim::Fault{sim::FaultKind::Delay, 800}, 1);

@@ -1,6 +1,7 @@
 // The upgrade simulator fixture's set-up and its platform's real serial port.
 #include "e2e/upgrade/upgrade_sim_fixture.h"
 
+#include "link/page_port.h"
 #include "platform/qt_serial_port.h"
 #include "support/fake_platform.h"
 #include "support/fake_timer.h"
@@ -23,8 +24,14 @@ void UpgradeSimTest::step() {
   const size_t requests = sim.requestCount();
   const size_t sent = sim.sentCount();
   timer1().fire();
-  if (!sim.waitForRequests(requests + 1, 300 * kSlowBuildFactor)) return;
-  if (sim.waitForSent(sent + 1, 1000) && waitUntil([&] { return !timer2().isEnabled(); }, 2000)) return;
+  // A tick that sent a request left the request's reply code pending (each
+  // step ends by a reply or a time-out, which clear it).
+  if (pagePort().pendingReplyCode() == -1) return;
+  if (!sim.waitForRequests(requests + 1)) return;
+  // The device chose its answer when it logged the request; once it is
+  // idle, that answer has left, or there is none.
+  sim.waitUntilIdle();
+  if (sim.sentCount() > sent && waitUntil([&] { return !timer2().isEnabled(); }, 2000)) return;
   timer2().fire();
 }
 

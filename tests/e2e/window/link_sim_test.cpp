@@ -76,7 +76,10 @@ class LinkSimTest : public ::testing::Test, public ProgramStates {
     const size_t sent = sim.sentCount();
     timer1().fire();
     EXPECT_TRUE(sim.waitForRequests(requests + 1));
-    if (sim.waitForSent(sent + 1, 300 * kSlowBuildFactor) && waitUntil([&] { return !timer2().isEnabled(); }, 2000)) return true;
+    // The device chose its answer when it logged the request; once it is
+    // idle, that answer has left, or there is none.
+    EXPECT_TRUE(sim.waitUntilIdle());
+    if (sim.sentCount() > sent && waitUntil([&] { return !timer2().isEnabled(); }, 2000)) return true;
     timer2().fire();
     return false;
   }
