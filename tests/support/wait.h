@@ -5,15 +5,6 @@
 
 namespace qlnf::test {
 
-// A sanitizer build runs the program and the simulator several times slower:
-// the short waits that tell a silent device from one still answering get
-// this many times their time there, and stay as they are in a normal build.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr int kSlowBuildFactor = 4;
-#else
-inline constexpr int kSlowBuildFactor = 1;
-#endif
-
 // Pumps the Qt event loop (with short sleeps) until `cond` holds or
 // `timeoutMs` has passed; returns whether it holds.
 bool waitUntil(const std::function<bool()>& cond, int timeoutMs = 5000);
