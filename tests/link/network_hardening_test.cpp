@@ -11,6 +11,7 @@
 #include "link/link_state.h"
 #include "link/link_test_access.h"
 #include "link/network_fixture.h"
+#include "support/announcement.h"
 #include "support/fake_link_host.h"
 #include "support/fake_platform.h"
 #include "support/fake_serial_port.h"
@@ -18,18 +19,6 @@
 #include "support/log_files.h"
 
 namespace qlnf::test {
-
-namespace {
-
-QByteArray announcementFrom(const std::array<uint8_t, 4>& ip, uint16_t port) {
-  QByteArray a(91, '\0');
-  put8(a, 0, 4);
-  for (int k = 0; k < 4; ++k) put8(a, 72 + k, ip[k]);
-  put16(a, 87, port);
-  return a;
-}
-
-}  // namespace
 
 class NetworkHardening : public NetworkLinkTest {
  public:
@@ -40,7 +29,7 @@ class NetworkHardening : public NetworkLinkTest {
   LinkState& linkState() { return LinkTestAccess::state(*link); }
   FakeUdpSocket& discovery() { return *platform.udpSockets.at(1); }
   void announce(const std::array<uint8_t, 4>& ip, uint16_t port = 5000) {
-    discovery().deliver(announcementFrom(ip, port), deviceAddressText(ip), port);
+    discovery().deliver(announcementDatagram(ip, port), deviceAddressText(ip), port);
   }
   qint64 nowMs = 1000;
 };

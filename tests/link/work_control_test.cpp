@@ -3,9 +3,10 @@
 // heard, aged and picked with no window but a recording host.
 #include "common/bytes.h"
 #include "common/trap.h"
+#include "link/device_link.h"
 #include "link/device_list.h"
 #include "link/link_state_test.h"
-#include "link/device_link.h"
+#include "support/announcement.h"
 #include "support/fake_link_host.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
@@ -17,14 +18,6 @@ namespace qlnf::test {
 namespace {
 
 using Ip = std::array<uint8_t, 4>;
-
-QByteArray announcement(const Ip& ip, uint16_t port) {
-  QByteArray a(91, '\0');
-  put8(a, 0, 4);
-  for (int k = 0; k < 4; ++k) put8(a, 72 + k, ip[k]);
-  put16(a, 87, port);
-  return a;
-}
 
 }  // namespace
 
@@ -41,7 +34,7 @@ class WorkControlTest : public LinkStateTest {
   FakeUdpSocket& requests() { return *parts.wsckR_W; }
   FakeUdpSocket& discovery() { return *parts.wsckDeviceQuery; }
   void announce(const Ip& ip, uint16_t devicePort) {
-    discovery().deliver(announcement(ip, devicePort), deviceAddressText(ip), devicePort);
+    discovery().deliver(announcementDatagram(ip, devicePort), deviceAddressText(ip), devicePort);
   }
   // Raises what startSerial/startNetwork raise; the error number, 0 when none.
   template <class Start>

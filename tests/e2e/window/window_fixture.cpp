@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "common/bytes.h"
+#include "support/announcement.h"
 #include "support/fake_platform.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
@@ -35,13 +36,7 @@ PagePort& WindowTest::pagePort() { return LinkFaces::pages(form->link()); }
 
 QByteArray WindowTest::announcement(const std::array<uint8_t, 4>& ip, uint16_t port, const QByteArray& deviceId,
                                     const QByteArray& pdTag) {
-  QByteArray a(91, '\0');
-  put8(a, 0, 4);
-  putBytes(a, 8, deviceId.left(32));
-  putBytes(a, 40, pdTag.left(32));
-  for (int k = 0; k < 4; ++k) put8(a, 72 + k, ip[k]);
-  put16(a, 87, port);
-  return a;
+  return announcementDatagram(ip, port, deviceId, pdTag);
 }
 
 void WindowTest::announce(const std::array<uint8_t, 4>& ip, uint16_t port, const QByteArray& pdTag) {
