@@ -4,8 +4,8 @@
 
 #include "common/bytes.h"
 #include "common/device_record.h"
-#include "common/io_tables.h"
 #include "common/errorlog.h"
+#include "common/io_tables.h"
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "link/device_operation.h"

@@ -10,11 +10,11 @@
 #include "commands/ai_measurement.h"
 #include "commands/ai_operations.h"
 #include "commands/ai_points.h"
-#include "common/vberror.h"
 #include "common/backcolor.h"
 #include "common/control_array.h"
-#include "mainwindow/form1.h"
+#include "common/vberror.h"
 #include "link/window_port.h"
+#include "mainwindow/form1.h"
 
 namespace qlnf {
 

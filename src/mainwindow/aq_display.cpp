@@ -6,11 +6,11 @@
 #include <QPushButton>
 
 #include "commands/aq_panel.h"
-#include "common/vberror.h"
 #include "common/backcolor.h"
 #include "common/control_array.h"
-#include "mainwindow/form1.h"
+#include "common/vberror.h"
 #include "link/window_port.h"
+#include "mainwindow/form1.h"
 
 namespace qlnf {
 

@@ -16,14 +16,14 @@
 #include <QTimeEdit>
 
 #include "common/backcolor.h"
-#include "mainwindow/compact_style.h"
-#include "mainwindow/design_layout.h"
 #include "common/model_table.h"
 #include "link/device_link.h"
 #include "link/device_list_display.h"
 #include "link/link_host.h"
 #include "link/link_progress.h"
 #include "link/link_status.h"
+#include "mainwindow/compact_style.h"
+#include "mainwindow/design_layout.h"
 #include "platform/dialogs.h"
 #include "platform/platform.h"
 #include "platform/timer.h"

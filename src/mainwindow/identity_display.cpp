@@ -12,9 +12,9 @@
 #include "commands/identity_operations.h"
 #include "commands/identity_records.h"
 #include "commands/network_settings_records.h"
+#include "link/window_port.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/window_lists.h"
-#include "link/window_port.h"
 
 namespace qlnf {
 

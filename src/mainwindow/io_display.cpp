@@ -6,8 +6,8 @@
 
 #include "commands/io_records.h"
 #include "common/backcolor.h"
-#include "mainwindow/form1.h"
 #include "link/window_port.h"
+#include "mainwindow/form1.h"
 
 namespace qlnf {
 

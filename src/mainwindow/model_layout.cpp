@@ -12,8 +12,8 @@
 #include <QTimeEdit>
 
 #include "common/device_state.h"
-#include "mainwindow/form1.h"
 #include "common/model_table.h"
+#include "mainwindow/form1.h"
 
 namespace qlnf {
 

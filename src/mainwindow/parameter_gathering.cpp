@@ -11,9 +11,9 @@
 #include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/trap.h"
-#include "mainwindow/form1.h"
 #include "link/device_link.h"
 #include "link/window_port.h"
+#include "mainwindow/form1.h"
 #include "platform/dialogs.h"
 
 namespace qlnf {

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "mainwindow/form1.h"
 #include "mainwindow/display_text.h"
+#include "mainwindow/form1.h"
 #include "platform/timer.h"
 
 namespace qlnf {

@@ -4,8 +4,8 @@
 #include <QHash>
 
 #include "common/errorlog.h"
-#include "common/trap.h"
 #include "common/model_table.h"
+#include "common/trap.h"
 #include "common/vberror.h"
 
 namespace qlnf {

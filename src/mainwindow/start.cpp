@@ -20,11 +20,11 @@
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "common/vberror.h"
+#include "link/device_link.h"
+#include "link/link_helpers.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/model_code.h"
 #include "mainwindow/window_lists.h"
-#include "link/device_link.h"
-#include "link/link_helpers.h"
 #include "platform/dialogs.h"
 
 namespace qlnf {

@@ -14,9 +14,9 @@
 #include "common/device_state.h"
 #include "common/production_state.h"
 #include "common/trap.h"
+#include "link/device_link.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/window_lists.h"
-#include "link/device_link.h"
 #include "platform/timer.h"
 
 namespace qlnf {

@@ -13,14 +13,14 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 
-#include "common/production_state.h"
 #include "common/backcolor.h"
+#include "common/model_table.h"
+#include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/window_registry.h"
-#include "mainwindow/form1.h"
-#include "common/model_table.h"
-#include "mainwindow/window_reset.h"
 #include "link/device_link.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/window_reset.h"
 #include "platform/timer.h"
 
 namespace qlnf {

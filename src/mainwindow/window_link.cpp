@@ -14,6 +14,8 @@
 #include "commands/identity_operations.h"
 #include "commands/sysinfo_record.h"
 #include "commands/sysparam_record.h"
+#include "link/device_link.h"
+#include "link/window_port.h"
 #include "mainwindow/ai_display.h"
 #include "mainwindow/aq_display.h"
 #include "mainwindow/form1.h"
@@ -21,8 +23,6 @@
 #include "mainwindow/io_display.h"
 #include "mainwindow/network_devices.h"
 #include "mainwindow/sysinfo_display.h"
-#include "link/device_link.h"
-#include "link/window_port.h"
 #include "platform/dialogs.h"
 #include "platform/timer.h"
 

@@ -14,8 +14,8 @@
 #include "common/numbers.h"
 #include "common/trap.h"
 #include "pages/block_page_window.h"
-#include "pages/page_window.h"
 #include "pages/control_page_block.h"
+#include "pages/page_window.h"
 
 namespace qlnf {
 

@@ -18,10 +18,10 @@
 
 #include "commands/ai_measurement.h"
 #include "common/device_state.h"
-#include "mainwindow/form1.h"
 #include "e2e/test_window.h"
 #include "link/operation_context.h"
 #include "link/window_port.h"
+#include "mainwindow/form1.h"
 #include "support/fake_platform.h"
 #include "support/link_faces.h"
 #include "support/program_states.h"

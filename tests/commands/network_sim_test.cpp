@@ -4,6 +4,7 @@
 #include "commands/upgrade_operations.h"
 #include "common/production_state.h"
 #include "common/transport_choice.h"
+#include "link/device_link.h"
 #include "link/link_fixture.h"
 #include "link/link_host.h"
 #include "link/page_port.h"
@@ -17,7 +18,6 @@
 #include "support/link_parts.h"
 #include "support/log_files.h"
 #include "support/wait.h"
-#include "link/device_link.h"
 
 namespace qlnf::test {
 

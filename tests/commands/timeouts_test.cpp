@@ -1,7 +1,7 @@
 // Reply time-out, receive watchdog and the pause.
 #include "commands/read_requests.h"
-#include "link/link_fixture.h"
 #include "link/device_link.h"
+#include "link/link_fixture.h"
 #include "link/page_port.h"
 #include "link/serial_frame.h"
 #include "support/fake_link_host.h"

@@ -9,8 +9,8 @@
 
 #include "common/device_state.h"
 #include "common/window_registry.h"
-#include "mainwindow/main_window.h"
 #include "e2e/sim_window_fixture.h"
+#include "mainwindow/main_window.h"
 #include "pages/conditioning_board.h"
 #include "sim/device_model_board.h"
 

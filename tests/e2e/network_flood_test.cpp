@@ -18,18 +18,18 @@
 #include <QPushButton>
 
 #include "common/bytes.h"
-#include "mainwindow/form1.h"
+#include "e2e/test_window.h"
 #include "link/device_link.h"
 #include "link/device_list.h"
+#include "mainwindow/form1.h"
 #include "platform/event_gate.h"
 #include "platform/qt_platform.h"
 #include "sim/simulator.h"
-#include "support/keeping_platform.h"
 #include "support/heap_in_use.h"
+#include "support/keeping_platform.h"
 #include "support/link_faces.h"
 #include "support/log_files.h"
 #include "support/program_states.h"
-#include "e2e/test_window.h"
 #include "support/wait.h"
 
 namespace qlnf::test {

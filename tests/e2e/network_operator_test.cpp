@@ -17,14 +17,14 @@
 #include "common/bytes.h"
 #include "common/device_state.h"
 #include "common/window_registry.h"
-#include "mainwindow/main_window.h"
 #include "e2e/net_sim_window_fixture.h"
 #include "link/page_port.h"
+#include "mainwindow/main_window.h"
 #include "pages/conditioning_board.h"
 #include "pages/page_windows.h"
 #include "platform/qt_platform.h"
-#include "support/keeping_platform.h"
 #include "support/indicator_colours.h"
+#include "support/keeping_platform.h"
 #include "support/link_faces.h"
 
 namespace qlnf::test {

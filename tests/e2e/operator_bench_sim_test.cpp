@@ -16,9 +16,9 @@
 
 #include "common/backcolor.h"
 #include "common/device_state.h"
-#include "mainwindow/main_window.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/page_port.h"
+#include "mainwindow/main_window.h"
 #include "panels/device_test_panel.h"
 #include "support/indicator_colours.h"
 #include "support/link_faces.h"

@@ -14,9 +14,9 @@
 
 #include "common/bytes.h"
 #include "common/device_state.h"
-#include "mainwindow/main_window.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/device_operation.h"
+#include "mainwindow/main_window.h"
 #include "panels/restore_panel.h"
 
 namespace qlnf::test {

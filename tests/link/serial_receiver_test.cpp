@@ -3,18 +3,18 @@
 // and completion by the expected function code.
 #include <QFile>
 
-#include "link/device_operation.h"
-#include "link/link_state_test.h"
-#include "link/seam_recorders.h"
 #include "common/aq_station_state.h"
 #include "common/vberror.h"
 #include "link/device_link.h"
+#include "link/device_operation.h"
+#include "link/link_control.h"
+#include "link/link_state_test.h"
+#include "link/seam_recorders.h"
 #include "link/serial_frame.h"
 #include "support/fake_link_host.h"
 #include "support/fake_serial_port.h"
 #include "support/fake_timer.h"
 #include "support/log_files.h"
-#include "link/link_control.h"
 
 namespace qlnf::test {
 

@@ -8,10 +8,10 @@
 #include "common/window_context.h"
 #include "common/window_registry.h"
 #include "link/network_fixture.h"
+#include "link/seam_recorders.h"
 #include "support/fake_link_host.h"
 #include "support/fake_platform.h"
 #include "support/link_faces.h"
-#include "link/seam_recorders.h"
 
 namespace qlnf::test {
 

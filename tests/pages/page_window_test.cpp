@@ -8,10 +8,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "link/link_control.h"
 #include "pages/page_fixture.h"
 #include "pages/slave_page.h"
 #include "pages/zigbee_page.h"
-#include "link/link_control.h"
 
 namespace qlnf::test {
 

@@ -3,8 +3,8 @@
 
 #include "common/codec.h"
 #include "records/mirror_line.h"
-#include "support/log_files.h"
 #include "records/texts.h"
+#include "support/log_files.h"
 
 using namespace qlnf;
 

@@ -8,9 +8,9 @@
 
 #include "common/codec.h"
 #include "records/production_record_folder.h"
+#include "records/texts.h"
 #include "records/upgrade_image.h"
 #include "support/fake_production_records.h"
-#include "records/texts.h"
 
 using namespace qlnf;
 

@@ -2,8 +2,8 @@
 
 #include "common/production_state.h"
 #include "records/parameter_snapshot.h"
-#include "records/upload_text.h"
 #include "records/texts.h"
+#include "records/upload_text.h"
 
 using namespace qlnf;
 

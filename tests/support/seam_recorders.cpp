@@ -2,8 +2,8 @@
 #include "link/seam_recorders.h"
 
 #include "link/device_operation.h"
-#include "support/link_faces.h"
 #include "link/page_port.h"
+#include "support/link_faces.h"
 
 namespace qlnf::test {
 

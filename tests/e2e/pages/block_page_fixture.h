@@ -10,9 +10,9 @@
 #include <QPushButton>
 
 #include "common/window_registry.h"
-#include "mainwindow/main_window.h"
 #include "e2e/pages/page_windows.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "mainwindow/main_window.h"
 #include "support/fake_serial_port.h"
 
 namespace qlnf::test {

@@ -6,9 +6,9 @@
 
 #include "common/bytes.h"
 #include "common/window_registry.h"
-#include "mainwindow/main_window.h"
 #include "e2e/pages/page_windows.h"
 #include "e2e/window/network_window_fixture.h"
+#include "mainwindow/main_window.h"
 #include "support/fake_timer.h"
 #include "support/fake_udp_socket.h"
 

@@ -4,10 +4,10 @@
 #include <QPlainTextEdit>
 
 #include "common/bytes.h"
-#include "mainwindow/main_window.h"
 #include "e2e/pages/block_page_fixture.h"
 #include "link/page_port.h"
 #include "link/serial_frame.h"
+#include "mainwindow/main_window.h"
 
 namespace qlnf::test {
 namespace {

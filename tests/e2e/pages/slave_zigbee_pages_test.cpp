@@ -13,17 +13,17 @@
 #include <QRadioButton>
 
 #include "common/bytes.h"
-#include "mainwindow/main_window.h"
 #include "e2e/net_sim_window_fixture.h"
 #include "e2e/pages/page_windows.h"
 #include "e2e/sim_window_fixture.h"
+#include "link/link_control.h"
+#include "mainwindow/main_window.h"
 #include "pages/slave_page.h"
 #include "pages/zigbee_page.h"
 #include "platform/timer.h"
 #include "support/link_faces.h"
 #include "support/log_files.h"
 #include "support/operator_input.h"
-#include "link/link_control.h"
 
 namespace qlnf::test {
 namespace {

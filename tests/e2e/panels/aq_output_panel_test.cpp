@@ -6,9 +6,9 @@
 
 #include "common/device_state.h"
 #include "common/errorlog.h"
-#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/page_port.h"
+#include "mainwindow/main_window.h"
 #include "panels/aq_output_panel.h"
 #include "support/fake_dialogs.h"
 

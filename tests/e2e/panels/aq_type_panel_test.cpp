@@ -3,10 +3,10 @@
 
 #include "common/device_state.h"
 #include "common/list_texts.h"
-#include "mainwindow/main_window.h"
-#include "mainwindow/window_lists.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/page_port.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_lists.h"
 #include "panels/aq_type_panel.h"
 #include "panels/panel_support.h"
 

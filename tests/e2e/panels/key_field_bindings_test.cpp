@@ -11,8 +11,8 @@
 
 #include "common/aq_station_state.h"
 #include "common/device_state.h"
-#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
+#include "mainwindow/main_window.h"
 #include "panels/key_field_bindings.h"
 #include "panels/parameter_files.h"
 #include "records/mirror_content.h"

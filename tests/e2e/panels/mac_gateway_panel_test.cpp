@@ -2,10 +2,10 @@
 #include <QRadioButton>
 
 #include "common/device_state.h"
-#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/operation_context.h"
 #include "link/page_port.h"
+#include "mainwindow/main_window.h"
 #include "panels/mac_gateway_panel.h"
 #include "support/fake_dialogs.h"
 #include "support/log_files.h"

@@ -9,11 +9,11 @@
 #include "common/errorlog.h"
 #include "common/slave_page_control.h"
 #include "common/window_registry.h"
-#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/link_control.h"
 #include "link/operation_context.h"
 #include "link/page_port.h"
+#include "mainwindow/main_window.h"
 #include "panels/page_buttons.h"
 #include "support/fake_dialogs.h"
 

@@ -2,9 +2,9 @@
 #include "e2e/panels/panel_fixture.h"
 
 #include "common/list_texts.h"
-#include "mainwindow/window_lists.h"
 #include "link/operation_context.h"
 #include "link/page_port.h"
+#include "mainwindow/window_lists.h"
 #include "sim/device_model.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"

@@ -7,11 +7,11 @@
 
 #include "common/device_state.h"
 #include "common/errorlog.h"
-#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/device_operation.h"
 #include "link/operation_context.h"
 #include "link/page_port.h"
+#include "mainwindow/main_window.h"
 #include "panels/parameter_panel.h"
 #include "support/fake_dialogs.h"
 #include "support/log_files.h"

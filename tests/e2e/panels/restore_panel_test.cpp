@@ -2,9 +2,9 @@
 #include "common/backcolor.h"
 #include "common/device_state.h"
 #include "common/production_state.h"
-#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/page_port.h"
+#include "mainwindow/main_window.h"
 #include "panels/restore_panel.h"
 #include "support/fake_dialogs.h"
 

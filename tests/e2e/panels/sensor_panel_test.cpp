@@ -2,9 +2,9 @@
 #include <QRadioButton>
 
 #include "common/device_state.h"
-#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
 #include "link/page_port.h"
+#include "mainwindow/main_window.h"
 #include "panels/panel_support.h"
 #include "panels/sensor_panel.h"
 

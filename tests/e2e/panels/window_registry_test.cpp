@@ -4,8 +4,8 @@
 #include <QObject>
 
 #include "common/window_registry.h"
-#include "mainwindow/main_window.h"
 #include "e2e/panels/panel_fixture.h"
+#include "mainwindow/main_window.h"
 
 namespace qlnf::test {
 namespace {

@@ -10,10 +10,10 @@
 #include <optional>
 
 #include "common/device_state.h"
-#include "mainwindow/main_window.h"
 #include "e2e/net_sim_window_fixture.h"
 #include "e2e/sim_window_fixture.h"
 #include "link/page_port.h"
+#include "mainwindow/main_window.h"
 #include "panels/parameter_files.h"
 #include "records/mirror_content.h"
 #include "support/link_faces.h"
@@ -49,7 +49,6 @@ class MirrorDownload : public SimWindowTest {
   Form1& connect() { return connectWq100(); }
 
   ParameterFiles& files() { return form.root().parameterFiles(); }
-
 
   QTemporaryDir dir;
 };

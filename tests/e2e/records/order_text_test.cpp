@@ -4,12 +4,12 @@
 #include <QPushButton>
 
 #include "common/codec.h"
+#include "common/production_state.h"
 #include "e2e/window/window_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_timer.h"
 #include "support/log_files.h"
-#include "common/production_state.h"
 
 namespace qlnf::test {
 

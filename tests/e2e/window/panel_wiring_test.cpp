@@ -5,8 +5,8 @@
 
 #include "common/device_state.h"
 #include "common/list_texts.h"
-#include "mainwindow/window_lists.h"
 #include "e2e/panels/panel_fixture.h"
+#include "mainwindow/window_lists.h"
 
 namespace qlnf::test {
 namespace {

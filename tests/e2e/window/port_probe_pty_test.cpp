@@ -7,11 +7,11 @@
 #include <QComboBox>
 #include <QSerialPort>
 
-#include "support/program_states.h"
+#include "e2e/test_window.h"
 #include "mainwindow/form1.h"
 #include "platform/qt_platform.h"
 #include "support/keeping_platform.h"
-#include "e2e/test_window.h"
+#include "support/program_states.h"
 
 namespace qlnf {
 namespace {

@@ -1,8 +1,8 @@
 // Progress and clock displays.
 #include <QDateTime>
 
-#include "mainwindow/display_text.h"
 #include "e2e/window/serial_window_fixture.h"
+#include "mainwindow/display_text.h"
 #include "support/fake_timer.h"
 
 namespace qlnf::test {

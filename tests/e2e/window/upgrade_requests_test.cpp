@@ -8,11 +8,11 @@
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/vberror.h"
-#include "mainwindow/main_window.h"
 #include "link/operation_context.h"
 #include "link/page_port.h"
 #include "link/serial_frame.h"
 #include "link/upgrade_step.h"
+#include "mainwindow/main_window.h"
 
 #include "e2e/window/serial_window_fixture.h"
 #include "link/device_link.h"
