@@ -95,7 +95,6 @@ class Station : public ReplyTaker {
   Timer* replyTimeout() const { return Timer2.get(); }
   UdpSocket* currentMeterSocket() const { return SocketM.get(); }
   UdpSocket* voltageMeterSocket() const { return SocketV.get(); }
-  Peer pendingPeer() const { return pending_.peer; }
 
   // Pushes a task (slots 1..10000); false and a log line naming `procedure`
   // when the stack is full.

@@ -5,13 +5,13 @@
 #include "common/device_record.h"
 #include "common/numbers.h"
 #include "link/device_operation.h"
+#include "link/net_request_words.h"
+#include "link/serial_frame.h"
 
 namespace qlnf {
 
 namespace {
 
-constexpr qsizetype kSerialPayload = 3;
-constexpr qsizetype kNetData = 12;
 
 CalibrationRefusal refusal(CalibrationBox box, int channel, const char16_t* what) {
   return {box, channel, {QStringLiteral("提示"), QString::number(channel) + QString::fromUtf16(what), MsgIcon::Warning}};
@@ -86,12 +86,12 @@ EngineeringValues decodeSerialEngineering(const QByteArray& frame, const DeviceC
   EngineeringValues shown;
   const std::vector<int> channels = channelsInSet(config, 0, kAiChannels - 1);
   if (channels.empty()) return shown;
-  requireBytes(frame, kSerialPayload + 16 + 2 * channels.back() + 2);
+  requireBytes(frame, kSerialPayloadAt + 16 + 2 * channels.back() + 2);
   for (const int i : channels) {
     const auto k = static_cast<size_t>(i);
-    const uint8_t code = u8(frame, kSerialPayload + i);
+    const uint8_t code = u8(frame, kSerialPayloadAt + i);
     if (code <= 25) shown.sensorType[k] = code;
-    shown.prjTxt[k] = i16(frame, kSerialPayload + 16 + 2 * i);
+    shown.prjTxt[k] = i16(frame, kSerialPayloadAt + 16 + 2 * i);
   }
   return shown;
 }
@@ -100,8 +100,8 @@ EngineeringValues decodeNetEngineering(const QByteArray& datagram, const DeviceC
   EngineeringValues shown;
   const std::vector<int> channels = channelsInSet(config, 0, kAiChannels - 1);
   if (channels.empty()) return shown;
-  requireBytes(datagram, kNetData + 2 * channels.back() + 2);
-  for (const int i : channels) shown.prjTxt[static_cast<size_t>(i)] = i16(datagram, kNetData + 2 * i);
+  requireBytes(datagram, kNetworkDataAt + 2 * channels.back() + 2);
+  for (const int i : channels) shown.prjTxt[static_cast<size_t>(i)] = i16(datagram, kNetworkDataAt + 2 * i);
   return shown;
 }
 
@@ -112,11 +112,11 @@ bool hasMixedTypeChannel(const DeviceRecord& device) {
 }
 
 InternalValues decodeSerialInternal(const QByteArray& frame, const DeviceConfiguration& config) {
-  return decodeInternal(frame, kSerialPayload, config);
+  return decodeInternal(frame, kSerialPayloadAt, config);
 }
 
 InternalValues decodeNetInternal(const QByteArray& datagram, const DeviceConfiguration& config) {
-  return decodeInternal(datagram, kNetData, config);
+  return decodeInternal(datagram, kNetworkDataAt, config);
 }
 
 }  // namespace qlnf

@@ -9,13 +9,13 @@
 #include "common/io_tables.h"
 #include "common/numbers.h"
 #include "common/vberror.h"
+#include "link/net_request_words.h"
+#include "link/serial_frame.h"
 
 namespace qlnf {
 
 namespace {
 
-constexpr qsizetype kSerialPayload = 3;
-constexpr qsizetype kNetData = 12;
 constexpr qsizetype kIoRecordSize = 62;
 constexpr uint8_t kSkipsSecondDiByte = 0x2F;  // device type whose second DI byte carries no inputs
 
@@ -60,8 +60,8 @@ std::vector<int> takeNetChannels(const QByteArray& datagram, const DeviceConfigu
                                  std::array<T, 16>& table, int width, Read read) {
   const std::vector<int> channels = channelsInSet(config, 0, kAiChannels - 1);
   if (channels.empty()) return channels;
-  requireBytes(datagram, kNetData + width * (channels.back() + 1));
-  for (const int i : channels) table[static_cast<size_t>(i)] = read(datagram, kNetData + width * i);
+  requireBytes(datagram, kNetworkDataAt + width * (channels.back() + 1));
+  for (const int i : channels) table[static_cast<size_t>(i)] = read(datagram, kNetworkDataAt + width * i);
   return channels;
 }
 
@@ -73,15 +73,15 @@ bool reportsBattery(const DeviceSystemInfo& s) {
 }  // namespace
 
 AiLiveValues takeSerialAdCodes(const QByteArray& frame, AiTables& tables, const DeviceConfiguration& config) {
-  requireBytes(frame, kSerialPayload + 64);
-  for (int i = 0; i < kAiChannels; ++i) tables.AdCodes[static_cast<size_t>(i)] = i32(frame, kSerialPayload + 4 * i);
+  requireBytes(frame, kSerialPayloadAt + 64);
+  for (int i = 0; i < kAiChannels; ++i) tables.AdCodes[static_cast<size_t>(i)] = i32(frame, kSerialPayloadAt + 4 * i);
   return liveTexts(tables.AdCodes, channelsInSet(config, 0, kAiChannels - 1), decimal);
 }
 
 AiLiveValues takeSerialTemperatures(const QByteArray& frame, AiTables& tables, const DeviceConfiguration& config) {
-  requireBytes(frame, kSerialPayload + 32);
+  requireBytes(frame, kSerialPayloadAt + 32);
   for (int i = 0; i < kAiChannels; ++i)
-    tables.Temperatures[static_cast<size_t>(i)] = i16(frame, kSerialPayload + 2 * i);
+    tables.Temperatures[static_cast<size_t>(i)] = i16(frame, kSerialPayloadAt + 2 * i);
   const std::vector<int> channels = channelsInSet(config, 0, kAiChannels - 1);
   AiLiveValues shown = liveTexts(tables.Temperatures, channels, decimal);
   shown.Text_Average = temperatureSummary(tables, channels);
@@ -89,8 +89,8 @@ AiLiveValues takeSerialTemperatures(const QByteArray& frame, AiTables& tables, c
 }
 
 AiLiveValues takeSerialVoltages(const QByteArray& frame, AiTables& tables, const DeviceConfiguration& config) {
-  requireBytes(frame, kSerialPayload + 64);
-  for (int i = 0; i < kAiChannels; ++i) tables.Voltages[static_cast<size_t>(i)] = f32(frame, kSerialPayload + 4 * i);
+  requireBytes(frame, kSerialPayloadAt + 64);
+  for (int i = 0; i < kAiChannels; ++i) tables.Voltages[static_cast<size_t>(i)] = f32(frame, kSerialPayloadAt + 4 * i);
   return liveTexts(tables.Voltages, channelsInSet(config, 0, kAiChannels - 1), voltageText);
 }
 
@@ -114,8 +114,8 @@ QString batteryText(uint8_t tenths) { return numText(tenths / 10.0); }
 
 void takeSerialIoState(const QByteArray& frame, IoTables& io, DeviceRecord& d, IoStateDisplay& shown,
                        bool outputWriteQueued) {
-  requireBytes(frame, kSerialPayload + kIoRecordSize);
-  const qsizetype p = kSerialPayload;
+  requireBytes(frame, kSerialPayloadAt + kIoRecordSize);
+  const qsizetype p = kSerialPayloadAt;
   for (int k = 0; k < 6; ++k)
     for (int j = 0; j < 8; ++j) {
       const uint8_t on = bitOf(frame, p + 6 + k, j);
@@ -148,8 +148,8 @@ void takeSerialIoState(const QByteArray& frame, IoTables& io, DeviceRecord& d, I
 IoStateDisplay takeNetIoState(const QByteArray& datagram, IoTables& io, DeviceRecord& d, bool outputWriteQueued) {
   const bool battery = reportsBattery(d.SysInfo);
   const int lastAq = std::min<int>(d.AqMaxIndex, 7);
-  requireBytes(datagram, kNetData + std::max(battery ? 20 : 19, 2 + 2 * (lastAq + 1)));
-  const qsizetype p = kNetData;
+  requireBytes(datagram, kNetworkDataAt + std::max(battery ? 20 : 19, 2 + 2 * (lastAq + 1)));
+  const qsizetype p = kNetworkDataAt;
   IoStateDisplay shown;
   const int firstDiButton = d.DqMaxIndex < 0 ? 0 : d.DqMaxIndex + 1;
   for (int i = 0; i <= std::min<int>(d.DiMaxIndex, 7); ++i) {

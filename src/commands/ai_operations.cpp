@@ -24,7 +24,6 @@ namespace qlnf {
 namespace {
 
 constexpr auto Ai = ChannelGuard::Ai;
-constexpr int16_t kReadAiMixedZeroFull = 89;
 
 QString procedureName(const char* procedure) { return QString::fromLatin1(procedure) + QStringLiteral("(Form1)"); }
 

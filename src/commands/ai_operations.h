@@ -22,6 +22,11 @@ namespace qlnf {
 
 class OperationContext;
 
+// Serial: the read of the current and voltage inputs' zero and full points
+// that a system-information or engineering-calibration reply queues when the
+// device has such inputs.
+constexpr int16_t kReadAiMixedZeroFull = 89;
+
 // ---- network write blocks (service 10003)
 std::optional<QByteArray> StoreSensortype(OperationContext& link);           // item 5, 16 bytes
 std::optional<QByteArray> StoreZeroPoint(OperationContext& link);            // item 6, 44 bytes, channels 0..10

@@ -6,13 +6,13 @@
 #include "common/device_record.h"
 #include "common/numbers.h"
 #include "link/device_operation.h"
+#include "link/net_request_words.h"
+#include "link/serial_frame.h"
 
 namespace qlnf {
 
 namespace {
 
-constexpr qsizetype kSerialPayload = 3;  // payload offset in a frame
-constexpr qsizetype kNetData = 12;       // data offset in a read reply
 
 AiPointValues decodePoints(const QByteArray& bytes, qsizetype base, PointKind kind,
                            const DeviceConfiguration& config) {
@@ -60,11 +60,11 @@ void storePoints(AiTables& tables, const DeviceRecord& record, const AiPointValu
 }
 
 AiPointValues decodeSerialPoints(const QByteArray& frame, PointKind kind, const DeviceConfiguration& config) {
-  return decodePoints(frame, kSerialPayload, kind, config);
+  return decodePoints(frame, kSerialPayloadAt, kind, config);
 }
 
 AiPointValues decodeNetPoints(const QByteArray& datagram, PointKind kind, const DeviceConfiguration& config) {
-  return decodePoints(datagram, kNetData, kind, config);
+  return decodePoints(datagram, kNetworkDataAt, kind, config);
 }
 
 SerialRequest pointWriteRequest(PointKind kind, const AiPointBoxes& boxes, AiTables& tables,
@@ -96,8 +96,8 @@ QByteArray sensorTypeBlock(const DeviceSystemInfo& sysInfo) {
 void takeSensorTypeReply(const QByteArray& frame, DeviceRecord& device) {
   const std::vector<int> channels = channelsInSet(device, 0, kAiChannels - 1);
   if (channels.empty()) return;
-  requireBytes(frame, kSerialPayload + channels.back() + 1);
-  for (const int i : channels) device.SysInfo.SensorTypes[static_cast<size_t>(i)] = u8(frame, kSerialPayload + i);
+  requireBytes(frame, kSerialPayloadAt + channels.back() + 1);
+  for (const int i : channels) device.SysInfo.SensorTypes[static_cast<size_t>(i)] = u8(frame, kSerialPayloadAt + i);
 }
 
 SerialRequest mixedZeroFullRequest(const AiTables& d, const DeviceRecord& record) {
@@ -114,15 +114,15 @@ SerialRequest mixedZeroFullRequest(const AiTables& d, const DeviceRecord& record
 }
 
 void takeMixedZeroFull(const QByteArray& frame, AiTables& d, DeviceRecord& record) {
-  requireBytes(frame, kSerialPayload + 260);
+  requireBytes(frame, kSerialPayloadAt + 260);
   for (int i = 0; i < kAiChannels; ++i) {
     const auto k = static_cast<size_t>(i);
-    d.VoltageZero[k] = i32(frame, kSerialPayload + 4 * i);
-    d.VoltageFull[k] = i32(frame, kSerialPayload + 64 + 4 * i);
-    d.CurrentZero[k] = i32(frame, kSerialPayload + 128 + 4 * i);
-    d.CurrentFull[k] = i32(frame, kSerialPayload + 192 + 4 * i);
+    d.VoltageZero[k] = i32(frame, kSerialPayloadAt + 4 * i);
+    d.VoltageFull[k] = i32(frame, kSerialPayloadAt + 64 + 4 * i);
+    d.CurrentZero[k] = i32(frame, kSerialPayloadAt + 128 + 4 * i);
+    d.CurrentFull[k] = i32(frame, kSerialPayloadAt + 192 + 4 * i);
   }
-  record.SysInfo.AiZeroFullReference = i32(frame, kSerialPayload + 256);
+  record.SysInfo.AiZeroFullReference = i32(frame, kSerialPayloadAt + 256);
 }
 
 }  // namespace qlnf

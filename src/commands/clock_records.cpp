@@ -5,13 +5,13 @@
 #include "common/bytes.h"
 #include "common/vberror.h"
 #include "link/device_operation.h"
+#include "link/net_request_words.h"
 #include "link/serial_frame.h"
 
 namespace qlnf {
 
 namespace {
 
-constexpr qsizetype kNetworkRecordAt = 12;
 constexpr qsizetype kNetworkWeekdayAt = 128;
 
 QByteArray clockRecord(const ClockPickers& p, int size) {
@@ -96,9 +96,9 @@ ClockShown WriteClockReply(const QByteArray& frame) {
 
 ClockShown DistributeClock(const QByteArray& datagram) {
   ClockShown shown;
-  if (!whole(datagram, kNetworkRecordAt, 7, shown)) return shown;
+  if (!whole(datagram, kNetworkDataAt, 7, shown)) return shown;
   shown.enableControls = true;
-  takeDateAndTime(datagram, kNetworkRecordAt, shown);
+  takeDateAndTime(datagram, kNetworkDataAt, shown);
   return shown;
 }
 

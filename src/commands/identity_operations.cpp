@@ -14,6 +14,7 @@
 #include "common/errorlog.h"
 #include "common/trap.h"
 #include "link/device_operation.h"
+#include "link/net_request_words.h"
 #include "link/operation_context.h"
 #include "link/serial_frame.h"
 #include "link/window_port.h"
@@ -177,7 +178,6 @@ constexpr qsizetype kClockReplyLength = 12 + 7;
 constexpr qsizetype kMacReplyLength = 12 + 6;
 constexpr qsizetype kGatewayReplyLength = 12 + 8;
 constexpr qsizetype kWeekdayReplyLength = 128 + 2;
-constexpr qsizetype kNetworkDataStart = 12;
 
 template <class Build>
 std::optional<QByteArray> block(const char* procedure, Build build) {
@@ -267,7 +267,7 @@ std::optional<QByteArray> storePdTag(OperationContext& link) {
      .successText = u"读设备MAC地址成功",
      .reply =
          [](OperationContext& link, const QByteArray& datagram) {
-           if (const auto shown = DistributeMAC(datagram, kNetworkDataStart)) link.window().show(*shown);
+           if (const auto shown = DistributeMAC(datagram, kNetworkDataAt)) link.window().show(*shown);
          },
      .net = Read,
      .service = 10003,
@@ -313,7 +313,7 @@ std::optional<QByteArray> storePdTag(OperationContext& link) {
      .successText = u"读取网关信息成功",
      .reply =
          [](OperationContext& link, const QByteArray& datagram) {
-           if (const auto shown = DistributeGateway(datagram, kNetworkDataStart)) link.window().show(*shown);
+           if (const auto shown = DistributeGateway(datagram, kNetworkDataAt)) link.window().show(*shown);
          },
      .net = Read,
      .service = 14000,

@@ -6,13 +6,13 @@
 #include "common/errorlog.h"
 #include "common/trap.h"
 #include "common/vberror.h"
+#include "link/net_request_words.h"
 #include "link/serial_frame.h"
 
 namespace qlnf {
 
 namespace {
 
-constexpr qsizetype kNetworkDataAt = 12;
 
 QString fieldText(const QByteArray& block, qsizetype at) { return fromAnsi(bytesAt(block, at, kIdentityFieldSize)); }
 

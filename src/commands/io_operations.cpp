@@ -8,6 +8,7 @@
 #include "common/device_state.h"
 #include "common/trap.h"
 #include "link/device_operation.h"
+#include "link/net_request_words.h"
 #include "link/operation_context.h"
 #include "link/serial_frame.h"
 #include "link/window_port.h"

@@ -9,6 +9,7 @@
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "link/device_operation.h"
+#include "link/net_request_words.h"
 #include "link/serial_frame.h"
 
 namespace qlnf {

@@ -19,10 +19,6 @@ struct DeviceRecord;
 struct IoTables;
 struct SerialRequest;
 
-// Where a network read reply's data start. Serial decoders read the
-// payload between code and CRC (serialPayload).
-constexpr qsizetype kNetworkDataAt = 12;
-
 // ---------------------------------------------------------------- DO outputs
 // All 48 outputs, whatever the model has: byte k carries outputs 8k..8k+7,
 // bit j = DoStates(8k + j) (any non-zero entry counts as on).

@@ -3,6 +3,7 @@
 // the model code a serial start sends first; then the same over the network.
 #include "commands/system_operations.h"
 
+#include "commands/ai_operations.h"
 #include "commands/io_records.h"
 #include "commands/read_requests.h"
 #include "commands/sysinfo_record.h"
@@ -20,8 +21,6 @@
 namespace qlnf {
 
 namespace {
-
-constexpr int16_t kReadAiMixedZeroFull = 89;
 
 // Code 1: the record goes into SysInfo; the window shows what the record
 // carries besides it and, when the record is whole, the system information.

@@ -133,6 +133,11 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
                            const QString& procedure = QStringLiteral("PushCommand(Form1)")) override;
   bool replaceCommandStack(std::initializer_list<int16_t> slots,
                            const QString& procedure = QStringLiteral("PushCommand(Form1)"));
+  // The top set by number over what the slots hold, as the sequencer lowers
+  // it after a step; the queued AQ pair stays. No caller of the program's
+  // needs it: the tests that run a row's builder themselves stand in for the
+  // sequencer with it (through their LinkFaces), and no face offers it.
+  void setCommandStackTop(int16_t top);
   // Only the poll in slot 0 stays queued.
   void emptyCommandStack() override;
   // True when `command` (with `argument`) waits on the stack above the poll
@@ -333,7 +338,6 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   AqFullScalePass& aqFullScalePass() override;
   uint16_t tickFirmwareVersion() const override;
   int16_t commandStackTop() const override;
-  void setCommandStackTop(int16_t top) override;
   int16_t commandAt(int slot) const override;
   std::optional<int32_t> commandArgumentAt(int slot) const override;
   void setCommandAt(int slot, int16_t command) override;

@@ -10,6 +10,10 @@
 
 namespace qlnf {
 
+// The UDP port the devices send their announcements to; the program listens
+// there, and no device serves its read/write service on it.
+constexpr quint16 kDiscoveryPort = 12000;
+
 struct DeviceListEntry {
   std::array<uint8_t, 4> Ip{};   // a.b.c.d, a first
   QByteArray HardwareNumber;     // 32 bytes as announced

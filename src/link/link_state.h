@@ -63,12 +63,10 @@ struct LinkState {
   int32_t RequestIndex = 0;                  // also the sub-parameter of some serial requests
   int32_t ReadSequenceNumber = 0;
   int32_t WriteSequenceNumber = 0;
-  // What the latest request of each kind carried, and the block of the
-  // latest write: a reply is handled on the words of its own kind, whatever
-  // was sent of the other kind since.
+  // What the latest request of each kind carried: a reply is handled on the
+  // words of its own kind, whatever was sent of the other kind since.
   NetRequestWords LastReadWords;
   NetRequestWords LastWriteWords;
-  QByteArray LastWritePayload;
   // The requests of each kind sent in the last kNetReplyWindowMs (a ring;
   // Recent*Count counts all ever sent, the next slot is that modulo size).
   std::array<SentNetRequest, kRecentNetRequests> RecentReads{};

@@ -1,6 +1,7 @@
 #pragma once
 // The words that select what a network request reads or writes, and the
 // kinds of request; a reply is handled on the words its request carried.
+#include <QtGlobal>
 #include <cstdint>
 
 namespace qlnf {
@@ -8,6 +9,8 @@ namespace qlnf {
 // Kinds of the network request and reply datagrams (byte 0, bits 0..5).
 constexpr uint8_t kNetReadKind = 0x0C;
 constexpr uint8_t kNetWriteKind = 0x0D;
+// Where a read reply's data start.
+constexpr qsizetype kNetworkDataAt = 12;
 
 struct NetRequestWords {
   int32_t service = 0;

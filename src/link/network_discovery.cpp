@@ -31,7 +31,6 @@ namespace {
 
 constexpr qsizetype kAnnouncementLength = 91;
 constexpr uint8_t kAnnouncementKind = 4;
-constexpr quint16 kDiscoveryPort = 12000;
 constexpr quint16 kLowestDevicePort = 1024;
 constexpr qint64 kSilentAfterSeconds = 11;
 

@@ -49,7 +49,6 @@ QByteArray DeviceLink::numberWrite(const NetRequestWords& words, const QByteArra
   const QByteArray d = netWriteDatagram(advanceSequence(state_.WriteSequenceNumber), words, block);
   state_.LastWriteWords = words;
   recordRequest(false, state_.WriteSequenceNumber, words);
-  state_.LastWritePayload = block;
   return d;
 }
 

@@ -67,7 +67,6 @@ class OperationContext {
   }
   virtual bool commandQueued(int16_t command) const = 0;
   virtual int16_t commandStackTop() const = 0;
-  virtual void setCommandStackTop(int16_t top) = 0;
   // Slot `slot` of the stack and its argument; a slot outside it raises
   // subscript. A slot set here carries no argument.
   virtual int16_t commandAt(int slot) const = 0;

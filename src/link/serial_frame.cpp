@@ -53,7 +53,7 @@ bool serialFramingOk(const QByteArray& frame) {
 }
 
 QByteArray serialPayload(const QByteArray& frame) {
-  return frame.size() > 7 ? frame.mid(3, frame.size() - 7) : QByteArray();
+  return frame.size() > 7 ? frame.mid(kSerialPayloadAt, frame.size() - 7) : QByteArray();
 }
 
 }  // namespace qlnf

@@ -11,6 +11,8 @@ struct LinkState;
 
 constexpr uint8_t kFrameHead = 0x55;
 constexpr uint8_t kFrameTail = 0xAA;
+// Where a frame's payload starts: after the two header bytes and the code.
+constexpr qsizetype kSerialPayloadAt = 3;
 // Replies this long or longer are taken without a CRC check.
 constexpr int kCrcCheckedBelow = 298;
 

@@ -16,7 +16,6 @@
 namespace qlnf {
 
 namespace {
-constexpr quint16 kDiscoveryPort = 12000;
 constexpr int kWatchdogMs = 5000;
 const QString kStartSettings = QStringLiteral("9600,N,8,1");
 }  // namespace

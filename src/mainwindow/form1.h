@@ -122,9 +122,9 @@ class Form1 : public QWidget, public MainWindowControls {
 
   // ---- options and keys
   void optComm_Click(int16_t Index);
-  // The communication chosen: optComm(0) serial, optComm(1) network.
+  // Whether serial communication is chosen (optComm(0); optComm(1) is the
+  // network).
   bool serialChosen() const;
-  bool networkChosen() const;
   void Option1_Click();
   void Option2_Click();
   void Option3_Click();

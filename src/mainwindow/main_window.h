@@ -57,10 +57,8 @@ class MainWindow {
   const TransportChoice& transport() const { return transport_; }
   WindowRegistry& windows() { return windows_; }
 
-  ZeroFullPanel& zeroFullPanel() { return *zeroFull_; }
   ParameterPanel& parameterPanel() { return *parameter_; }
   RestorePanel& restorePanel() { return *restore_; }
-  ClockPanel& clockPanel() { return *clock_; }
   SensorPanel& sensorPanel() { return *sensor_; }
   MacGatewayPanel& macGatewayPanel() { return *macGateway_; }
   AqTypePanel& aqTypePanel() { return *aqType_; }

@@ -41,7 +41,6 @@ void Form1::optComm_Click(int16_t Index) {
 }
 
 bool Form1::serialChosen() const { return transport_.serial; }
-bool Form1::networkChosen() const { return transport_.network; }
 
 // The display options select themselves, also while disabled, so that a key
 // or another handler can change the display at any time. Nothing is sent:

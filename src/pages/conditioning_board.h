@@ -100,8 +100,6 @@ class ConditioningBoard : public BlockPage {
 
   // How an export puts its bytes into the temporary file (tests make it fail).
   void setExportWriter(WriteTemporary write) { exportWriter_ = std::move(write); }
-  // The folder the save dialog opens in: the last export's.
-  const QString& exportFolder() const { return exportFolder_; }
 
  private:
   // What the page told the latest present-value request: which watch ran

@@ -74,7 +74,6 @@ class SlaveInfoForm : public PageWindow, public BlockPage, public SlavePageContr
   // The check of the read sequence's end, run on its own timer; a test
   // calls it instead of waiting.
   void settleTimer_Timer();
-  Timer& settleTimer() { return *settle_; }
 
   // ---- BlockPage
   std::optional<QByteArray> writeBlock(Transport transport, int16_t operation) override;

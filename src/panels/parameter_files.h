@@ -82,9 +82,6 @@ class ParameterFiles {
   // A whole text through the record splitter; false when it stopped early
   // or a record took the error path.
   bool applyText(const QString& text, KeySource source);
-  // What the production run applies: the final-tuning text, then the order
-  // text.
-  void applyProductionTexts();
   // Whether some record of `text` sets something on this device: a text
   // with none (empty, no "|", another encoding) is no parameter set.
   bool takesSomeKey(const QString& text, KeySource source) const;

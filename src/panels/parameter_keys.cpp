@@ -136,9 +136,4 @@ bool ParameterFiles::applyText(const QString& text, KeySource source) {
   return applied;
 }
 
-void ParameterFiles::applyProductionTexts() {
-  if (!s_.production.FinalTuningText.isEmpty()) applyText(s_.production.FinalTuningText, KeySource::FinalTuning);
-  applyText(s_.production.OrderText, KeySource::CommandLine);
-}
-
 }  // namespace qlnf

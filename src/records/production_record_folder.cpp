@@ -18,11 +18,11 @@ namespace {
 
 // Names a Windows share gives to devices, whatever extension follows them.
 // Windows compares the part before the first dot, in any case and without
-// the blanks and dots at its end ("CON .txt", "nul  .a"), and takes the
+// the blanks at its end ("CON .txt", "nul  .a"), and takes the
 // superscript digits for digits ("COM¹").
 bool reservedOnWindowsShares(const QString& name) {
   QString base = name.section(QLatin1Char('.'), 0, 0);
-  while (base.endsWith(QLatin1Char(' ')) || base.endsWith(QLatin1Char('.'))) base.chop(1);
+  while (base.endsWith(QLatin1Char(' '))) base.chop(1);
   base = base.toUpper();
   static const QStringList devices = {QStringLiteral("CON"),    QStringLiteral("NUL"), QStringLiteral("AUX"),
                                       QStringLiteral("PRN"),    QStringLiteral("CONIN$"),

@@ -70,7 +70,7 @@ class AqZeroFullWrite : public LinkTest {
       operations().setRequestIndex(*argument);
     const std::optional<QByteArray> block = WriteOutAQ(operations());
     if (index) *index = operations().requestIndex();
-    if (operations().commandStackTop() > 0) operations().setCommandStackTop(operations().commandStackTop() - 1);
+    if (operations().commandStackTop() > 0) setCommandStackTop(operations().commandStackTop() - 1);
     return block.value_or(QByteArray());
   }
   static int modeOf(const QByteArray& block) { return block.isEmpty() ? kNothing : static_cast<uint8_t>(block[0]); }
@@ -169,7 +169,7 @@ TEST_F(AqZeroFullWrite, TwoPassWritesZeroThenFullScaleWhateverComesBetween) {
       choice.serial = serial;
       choice.network = !serial;
       const int16_t command = serial ? 34 : 18;
-      operations().setCommandStackTop(0);
+      setCommandStackTop(0);
       operations().setRequestIndex(5);
       pushPair(command, c.road == Flag);
 
@@ -188,7 +188,7 @@ TEST_F(AqZeroFullWrite, TwoPassWritesZeroThenFullScaleWhateverComesBetween) {
           tick();
           reply(35, QByteArray(127, '\0'));
         } else {
-          operations().setCommandStackTop(operations().commandStackTop() - 1);
+          setCommandStackTop(operations().commandStackTop() - 1);
         }
       }
       const QByteArray second = serial ? serialStep() : netStep(&index[1]);

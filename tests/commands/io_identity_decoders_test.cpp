@@ -12,6 +12,7 @@
 #include "common/codec.h"
 #include "common/device_state.h"
 #include "common/vberror.h"
+#include "link/net_request_words.h"
 #include "link/serial_frame.h"
 #include "support/log_files.h"
 

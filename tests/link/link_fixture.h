@@ -41,6 +41,8 @@ class LinkTest : public ::testing::Test, public ProgramStates {
   OperationContext& operations() { return LinkFaces::operations(*link); }
   LinkControl& linkControl() { return LinkFaces::control(*link); }
   PagePort& pagePort() { return LinkFaces::pages(*link); }
+  // The top set by number, the slots as they are.
+  void setCommandStackTop(int16_t top) { LinkFaces::setCommandStackTop(*link, top); }
   FakeTimer& timer1();
   FakeTimer& timer2();
   FakeTimer& watchdog();

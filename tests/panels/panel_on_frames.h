@@ -28,7 +28,7 @@ class PanelOnFrames : public ::testing::Test, public ProgramStates {
     removeLogs();
     // The poll in slot 0, nothing queued above it.
     slots().setCommandAt(0, 13);
-    slots().setCommandStackTop(0);
+    setCommandStackTop(0);
   }
 
   // What the sequencer runs, from the top down to slot 1.
@@ -37,7 +37,9 @@ class PanelOnFrames : public ::testing::Test, public ProgramStates {
     for (int i = slots().commandStackTop(); i >= 1; --i) run << slots().commandAt(i);
     return run;
   }
-  void clearStack() { slots().setCommandStackTop(0); }
+  void clearStack() { setCommandStackTop(0); }
+  // The top set by number, the slots as they are.
+  void setCommandStackTop(int16_t top) { LinkFaces::setCommandStackTop(*link, top); }
   // The stack's slots as the catalogue's rows see them.
   OperationContext& slots() { return LinkFaces::operations(*link); }
 

@@ -16,4 +16,6 @@ const QList<DeviceListEntry>& LinkFaces::deviceList(const DeviceLink& link) { re
 void LinkFaces::pickDevice(DeviceLink& link, int index) { link.pickDevice(index); }
 void LinkFaces::setClockNow(DeviceLink& link, std::function<QDateTime()> clock) { link.setClockNow(std::move(clock)); }
 
+void LinkFaces::setCommandStackTop(DeviceLink& link, int16_t top) { link.setCommandStackTop(top); }
+
 }  // namespace qlnf::test

@@ -37,6 +37,10 @@ struct LinkFaces {
   static void pickDevice(DeviceLink& link, int index);
   // The clock devices are heard and aged by.
   static void setClockNow(DeviceLink& link, std::function<QDateTime()> clock);
+  // The stack's top set by number over what its slots hold, as the
+  // sequencer lowers it after a step: a test that runs a row's builder
+  // itself stands in for the sequencer with it.
+  static void setCommandStackTop(DeviceLink& link, int16_t top);
 };
 
 }  // namespace qlnf::test

@@ -66,7 +66,7 @@ void LinkTest::expectUpgradeStepTimeOut(int16_t command) {
   EXPECT_EQ(status(), QStringLiteral("系统升级超时"));
   EXPECT_EQ(pagePort().commandStackTop(), 1);
   EXPECT_EQ(pagePort().commandAt(1), command);
-  operations().setCommandStackTop(0);
+  setCommandStackTop(0);
   operations().resetUpgradeStepTimeouts();
 }
 

@@ -18,7 +18,7 @@ void PanelTest::SetUp() {
   clearStack();
 }
 
-void PanelTest::clearStack() { operations().setCommandStackTop(0); }
+void PanelTest::clearStack() { setCommandStackTop(0); }
 
 QList<int> PanelTest::stack() {
   QList<int> slots;

@@ -336,7 +336,7 @@ TEST_F(ParameterPage, RestoreThenReadAllAndSaveQueueTheirCommandsWhateverTheTran
 }
 
 TEST_F(ParameterPage, AFullStackEndsTheReadAllWithOneLogLine) {
-  operations().setCommandStackTop(kCommandStackSlots - 3);
+  setCommandStackTop(kCommandStackSlots - 3);
   page().cmdGetSys_Click();
   EXPECT_EQ(pagePort().commandStackTop(), kCommandStackSlots - 1);
   EXPECT_EQ(logCount(QStringLiteral("cmdGetSys_Click(Form1)")), 1);

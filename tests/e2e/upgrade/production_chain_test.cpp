@@ -45,7 +45,7 @@ TEST_F(ProductionRunTest, VersionsDecideWhatTheOrderDownloadStarts) {
     SCOPED_TRACE(std::string(c.orderMain) + "/" + c.deviceMain + " " + c.orderBoot + "/" + c.deviceBoot);
     done.clear();
     platform.fakeDialogs().transcript.clear();
-    operations().setCommandStackTop(0);
+    setCommandStackTop(0);
     production.UpgradeState = 255;
     production.OrderBinVersion = QString::fromLatin1(c.orderMain);
     production.OrderBootVersion = QString::fromLatin1(c.orderBoot);
@@ -94,7 +94,7 @@ TEST_F(ProductionRunTest, ParameterDownloadAppliesTheFinalTuningTextThenQueuesTh
   // Over the network the same download queues the network writes.
   form->optComm[1]->setChecked(true);
   operations().setCommandAt(0, 100);
-  operations().setCommandStackTop(0);
+  setCommandStackTop(0);
   production.OrderBinVersion = QStringLiteral("2589");
   run->cmd_DownOrderInfo_Click();
   EXPECT_EQ(stack(), (QList<int16_t>{100, 18, 18}));
@@ -241,7 +241,7 @@ TEST_F(ProductionRunTest, RefusalsLeaveTheDeviceUntouchedAndSayWhy) {
     production.ImageBlocks = QByteArray(512, '\x44');
     production.ImageBlockCount = 1;
     operations().setCommandAt(0, 8);
-    operations().setCommandStackTop(0);
+    setCommandStackTop(0);
     form->Text2->clear();
     c.arrange();
     const int16_t slot0 = pagePort().commandAt(0);

@@ -175,7 +175,7 @@ TEST_F(ProductionRunTest, UpgradeButtonAsksBeforeItReplacesTheProgram) {
     production.ImageBlockCount = 0;
     production.UpgradeState = 255;
     operations().setCommandAt(0, 8);
-    operations().setCommandStackTop(0);
+    setCommandStackTop(0);
     form->txt_UpdataAddr->setText(c.box);
     run->bt_Updata_Click();
     EXPECT_EQ(boxes(), c.shown);

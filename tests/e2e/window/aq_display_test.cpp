@@ -169,7 +169,7 @@ TEST_F(AqDisplayTest, AllSwitchingOutputsQueueOnlyTheStateRead) {
   // The panels run the same layout over the network.
   form->optComm[1]->setChecked(true);
   chooseTypes({2, 0});
-  operations().setCommandStackTop(0);
+  setCommandStackTop(0);
   SetAQDQChange(operations());
   EXPECT_EQ(pushed(1), (QList<int16_t>{30, 15}));
   EXPECT_TRUE(form->bt_ReadAQZeroFull->isEnabled());
@@ -177,7 +177,7 @@ TEST_F(AqDisplayTest, AllSwitchingOutputsQueueOnlyTheStateRead) {
 
 TEST_F(AqDisplayTest, StateReadTurnsOnOnlySwitchingChannels) {
   answer(39, typeReply({0, 0, 0, 0, 2, 2, 2, 2}));
-  operations().setCommandStackTop(0);
+  setCommandStackTop(0);
   device.AqDqStates.fill(1);
   answer(42, hex("FF 00"));
   EXPECT_EQ(status(), QStringLiteral("读取AQ转DQ状态成功"));

@@ -145,7 +145,7 @@ TEST_F(IoIdentityWindow, ProfibusReadSetsTheBoxWithoutQueueingAWrite) {
 
   // The write sends what the box holds.
   form->ckProfibus->setChecked(true);
-  operations().setCommandStackTop(0);
+  setCommandStackTop(0);
   runAndAnswer(80, 80, hex("01"));
   EXPECT_EQ(port->written.back(), serialFrame(80, hex("01")));
   EXPECT_EQ(status(), QStringLiteral("写Profibus状态成功"));

@@ -185,7 +185,7 @@ TEST_F(DevicePick, PickingClearsWhatThePreviousDeviceLeftByItsChannels) {
 
 TEST_F(DevicePick, APickWithoutAListEntryChangesNothing) {
   f().cmbDevice->addItem(QStringLiteral("10.0.0.1"));  // the list holds only its empty entry
-  operations().setCommandStackTop(2);
+  setCommandStackTop(2);
   pick(0);
   EXPECT_FALSE(readWrite().isBound());
   EXPECT_EQ(pagePort().commandStackTop(), 2);

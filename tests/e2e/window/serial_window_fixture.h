@@ -15,6 +15,7 @@
 #include "e2e/test_window.h"
 #include "mainwindow/form1.h"
 #include "support/fake_platform.h"
+#include "support/link_faces.h"
 #include "support/link_parts.h"
 #include "support/program_states.h"
 
@@ -50,6 +51,8 @@ class SerialWindowTest : public ::testing::Test, public ProgramStates {
   LinkControl& linkControl();
   // The link as a page sees it: the stack's slots and their arguments.
   PagePort& pagePort();
+  // The top set by number, the slots as they are.
+  void setCommandStackTop(int16_t top) { LinkFaces::setCommandStackTop(link(), top); }
   FakeTimer& fake(const std::unique_ptr<Timer>& t);
   FakeTimer& timer1();
   FakeTimer& timer2();

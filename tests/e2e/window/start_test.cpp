@@ -207,7 +207,7 @@ TEST_F(StartTest, NetworkStartListensOnPort12000AndWaitsForTheOperatorsChoice) {
   Form1& f = open();
   f.optComm[1]->setChecked(true);
   announce({127, 0, 0, 2});  // heard before the start
-  operations().setCommandStackTop(3);
+  setCommandStackTop(3);
   f.StartRun_Click();
   EXPECT_TRUE(parts.wsckDeviceQuery->isBound());
   EXPECT_EQ(parts.wsckDeviceQuery->localPort(), 12000);

@@ -33,7 +33,7 @@ class StopPause : public WindowTest {
     countTimeouts(7);
     for (Timer* t : std::initializer_list<Timer*>{parts.Timer1, parts.Timer2, parts.timMscon, f.timCheckDevice.get()})
       t->setEnabled(true);
-    operations().setCommandStackTop(14);
+    setCommandStackTop(14);
     production.OrderText = production.FinalTuningText = QStringLiteral("x");
     production.StaffNumber = QStringLiteral("S1");
     device.SysInfo.DeviceTypeCode = 23;

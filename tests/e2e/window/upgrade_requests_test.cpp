@@ -115,7 +115,7 @@ TEST_F(UpgradeTest, ScriptQueuesStartSizeAndOneStepPerBlock) {
 
 TEST_F(UpgradeTest, ImageTooLargeForTheStackIsRefusedInTheSystemLog) {
   removeLogs();
-  operations().setCommandStackTop(2);
+  setCommandStackTop(2);
   production.ImageBlockCount = 9999;
   loadScript();
   EXPECT_EQ(pagePort().commandStackTop(), 2);
@@ -126,7 +126,7 @@ TEST_F(UpgradeTest, ImageTooLargeForTheStackIsRefusedInTheSystemLog) {
 TEST_F(UpgradeTest, WithNeitherTransportChosenTheStackStaysAsItWas) {
   form->transport().serial = false;
   form->transport().network = false;
-  operations().setCommandStackTop(0);
+  setCommandStackTop(0);
   push({13, 1});
   production.ImageBlockIndex = 5;
   load(3);

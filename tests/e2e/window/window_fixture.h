@@ -12,6 +12,7 @@
 #include "e2e/test_window.h"
 #include "mainwindow/form1.h"
 #include "support/fake_platform.h"
+#include "support/link_faces.h"
 #include "support/link_parts.h"
 #include "support/program_states.h"
 
@@ -40,6 +41,8 @@ class WindowTest : public ::testing::Test, public ProgramStates {
   // The window's link as a row and a page reach it.
   OperationContext& operations();
   PagePort& pagePort();
+  // The top set by number, the slots as they are.
+  void setCommandStackTop(int16_t top) { LinkFaces::setCommandStackTop(form->link(), top); }
   static FakeTimer& fake(const std::unique_ptr<Timer>& t);
   FakeSerialPort& port();
   static FakeUdpSocket& socket(const std::unique_ptr<UdpSocket>& s);
