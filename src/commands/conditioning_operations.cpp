@@ -1,7 +1,8 @@
 // Catalogue rows of the power-monitoring conditioning board: calibration
 // start and stop per item, present values, and the whole calibration and
 // standard tables. A start or stop sends the item it was pushed with (its
-// argument, in RequestIndex when it runs); the present-value read asks the
+// argument, in RequestIndex when it runs), and so does the write of one
+// standard pair, whose block the page builds; the present-value read asks the
 // page which value is watched (without the page, the first), only while it
 // builds its request, right before it goes out: the page notes what it
 // handed out, so that a reply is shown only for the run it belongs to. The

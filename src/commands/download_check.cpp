@@ -123,9 +123,9 @@ std::optional<RefusedDownloadValue> refusedAqZeroFull(OperationContext& link) {
 }
 
 // The window's parts of the long network record that its builder checks
-// again when the parameter write runs: the AI engineering values and the
-// AQ type lists. (The alarm limits are the limit write's check; the MAC
-// boxes the MAC panel's.)
+// again when the parameter write runs: the AI engineering values, the alarm
+// limits of every channel it sends them for, and the AQ type lists. (The
+// MAC boxes are the MAC panel's check.)
 std::optional<RefusedDownloadValue> refusedLongRecordValues(OperationContext& link) {
   if (!UsesLongSystemParameterRecord(link.device().SysInfo)) return std::nullopt;
   const SysParamWindow window = link.window().get<SysParamWindow>();
@@ -136,8 +136,10 @@ std::optional<RefusedDownloadValue> refusedLongRecordValues(OperationContext& li
       const bool fits = isNumeric(text) && !raises([&] { toInt16(strictNumber(text)); });  // as calibrationValue
       if (!fits) return RefusedDownloadValue{channelKey(i, u"路AI工程校准值"), text};
     }
-    for (int i = 0; i <= std::min<int>(device.AiMaxIndex, 12); ++i) {
-      if (!device.inChannelSet(i)) continue;
+    // The limits of every channel the record sends, extra-range ones
+    // included: the builder's own channel loop and test.
+    for (const int i : channelsInSet(device, 0, kAiChannels - 1)) {
+      if (!longRecordSendsAlarmLimits(device, i)) continue;
       for (const bool upper : {true, false}) {
         const QString& text = (upper ? window.txt_AIUp : window.txt_AIDown)[static_cast<size_t>(i)];
         if (raises([&] { toInt16(roundHalfEven(leadingNumber(text))); }))

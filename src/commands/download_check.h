@@ -21,12 +21,12 @@ struct RefusedDownloadValue {
 // window's values as the builders read them, that a builder would refuse:
 // the AI zero and full points, alarm limits and internal calibration, the
 // AQ zero/full pair, the PD tag, and the parts of the long network
-// system-parameter record the window gives (AI engineering values, AQ
-// types). None when every one converts. The system parameters the
-// parameter write gathers first are its own check, as are the boxes a
-// panel checks when it is clicked (MAC, AQ engineering calibration). A
-// window value nothing provides is logged under `procedure` and refuses
-// the download.
+// system-parameter record the window gives (AI engineering values, the
+// alarm limits of each channel it sends, AQ types). None when every one
+// converts. The system parameters the parameter write gathers first are
+// its own check, as are the boxes a panel checks when it is clicked (MAC,
+// AQ engineering calibration). A window value nothing provides is logged
+// under `procedure` and refuses the download.
 std::optional<RefusedDownloadValue> refusedDownloadValue(OperationContext& link, const QString& procedure);
 
 // The text a refusal is told by: "“<key>”的值“<value>”无法写入设备".

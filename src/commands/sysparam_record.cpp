@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "commands/ai_channels.h"
 #include "commands/identity_records.h"
 #include "common/bytes.h"
 #include "common/device_configuration.h"
@@ -196,12 +197,11 @@ void fillLongTail(Writer& w, const SysParamWindow& win, const Device& d, bool se
     // The record has room for sensor types and calibration values of
     // channels 0..10 and alarm limits of channels 0..7; later channels are
     // checked like the others but not written over the following fields.
-    for (int i = 0; i < 16; ++i) {
-      if (!config.inChannelSet(i)) continue;
+    for (const int i : channelsInSet(config, 0, kAiChannels - 1)) {
       if (i <= 10) w.byte(60 + i, info.SensorTypes[i]);
       const int16_t cal = calibrationValue(win.prjTxt[i]);
       if (i <= 10) w.word(71 + 2 * i, static_cast<uint16_t>(cal));
-      if (!serialForm && i <= 12) writeAlarmLimits(w, win, i);
+      if (!serialForm && longRecordSendsAlarmLimits(config, i)) writeAlarmLimits(w, win, i);
     }
     if (serialForm)
       for (int i = 0; i <= std::min<int>(config.AiMaxIndex, 12); ++i) writeAlarmLimits(w, win, i);
@@ -274,6 +274,10 @@ RecordBuild SetSysInfoFixCore(const SysParamWindow& window, const DeviceSystemIn
     fillNetworkHead(w, window, d);
     fillLongTail(w, window, d, true, r);
   });
+}
+
+bool longRecordSendsAlarmLimits(const DeviceConfiguration& config, int channel) {
+  return channel <= 12 && config.inChannelSet(channel);
 }
 
 bool UsesLongSystemParameterRecord(const DeviceSystemInfo& info) {

@@ -47,6 +47,12 @@ RecordBuild StoreSysInfoFixCore(const SysParamWindow& window, const DeviceSystem
 RecordBuild SetSysInfoFixCore(const SysParamWindow& window, const DeviceSystemInfo& info,
                               const DeviceConfiguration& config);
 
+// True when the long network record sends the alarm limits of AI channel
+// `channel`: a channel of the set (extra-range channels included) up to 12.
+// It writes those of channels 0..7 and refuses the others as it does them;
+// the whole-download check asks the same of each channel.
+bool longRecordSendsAlarmLimits(const DeviceConfiguration& config, int channel);
+
 // True when the device takes the long network record: device type 0x1D or
 // 0x21, or firmware above 0x2553, or from 0x1107 to 0x1FFF.
 bool UsesLongSystemParameterRecord(const DeviceSystemInfo& info);

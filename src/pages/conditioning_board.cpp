@@ -395,7 +395,9 @@ void ConditioningBoard::btWriteBD_Click(int16_t index) {
   trapErrors(procedure, [&] {
     if (index < 0 || index >= kBoardPairs) throw TrappedError::subscript();
     m_nCulBDIndex = index;
-    push(87, procedure);
+    // The pair travels with the command: a pair clicked before this one
+    // goes out does not change what it writes.
+    pushItemCommand(87, index, procedure);
   });
 }
 
@@ -427,9 +429,13 @@ std::optional<QByteArray> ConditioningBoard::OnWritedjustAll() {
 
 std::optional<QByteArray> ConditioningBoard::OnWriteBD() {
   if (!form_) return std::nullopt;
-  const int k = m_nCulBDIndex;
-  auto pair = encodeStandardPair(k, form_->txtBD.value(2 * k) ? form_->txtBD[2 * k]->text() : QString(),
-                                 form_->txtBD.value(2 * k + 1) ? form_->txtBD[2 * k + 1]->text() : QString());
+  // The pair the command was pushed with, in RequestIndex while it runs.
+  const int32_t k = context_.link.requestIndex();
+  const auto text = [&](int box) {
+    const QLineEdit* b = form_->txtBD.value(box);
+    return b ? b->text() : QString();
+  };
+  auto pair = k >= 0 && k < kBoardPairs ? encodeStandardPair(k, text(2 * k), text(2 * k + 1)) : std::nullopt;
   if (!pair) context_.platform.dialogs().messageOk(applicationTitle(), QStringLiteral("执行OnWriteBD()发送异常"));
   return pair;
 }

@@ -71,7 +71,8 @@ class ConditioningBoard : public BlockPage {
   void OnReadRT(const QByteArray& frame);
   void OnReadAdjustAll(const QByteArray& frame);
   // The payloads of 87 and 85; nullopt when a box did not convert (the
-  // page's message was shown) or the window is not loaded.
+  // page's message was shown) or the window is not loaded. 87 writes the
+  // pair its command was pushed with (the request index while it runs).
   std::optional<QByteArray> OnWriteBD();
   std::optional<QByteArray> OnWritedjustAll();
 
@@ -122,8 +123,9 @@ class ConditioningBoard : public BlockPage {
   // A poll pushes its read only when that read is neither queued nor awaited.
   bool pushPoll(int16_t command, const QString& procedure);
   bool push(int16_t command, const QString& procedure);
-  // Pushes a start or stop of `item`: the item travels with the command, so
-  // that a later click does not change what it sends.
+  // Pushes a start or stop of `item`, or the write of standard pair `item`:
+  // the item travels with the command, so that a later click does not
+  // change what it sends.
   bool pushItemCommand(int16_t command, int16_t item, const QString& procedure);
   void showUnreadable();
   // Over the network the board is not served: the click says so on the

@@ -116,6 +116,22 @@ TEST_F(DownloadCheck, TheFirstValueAWriteWouldRefuseIsNamedByItsKey) {
          t.window.ComboType2[1] = -1;
        },
        "1号AQ通道类型", ""},
+      {"the long network record: the upper limit of an extra-range channel (channels 4 and 5 of a WQ170)", true,
+       [](DownloadCheck& t) {
+         t.device.SysInfo.DeviceTypeCode = 0x1D;
+         t.device.ExtraAiStart = 4;
+         t.device.ExtraAiCount = 2;
+         t.window.txt_AIUp[5] = QStringLiteral("40000");
+       },
+       "5路AI上限报警值", "40000"},
+      {"the long network record: a limit of a channel beyond the set is not sent", true,
+       [](DownloadCheck& t) {
+         t.device.SysInfo.DeviceTypeCode = 0x1D;
+         t.device.ExtraAiStart = 4;
+         t.device.ExtraAiCount = 2;
+         t.window.txt_AIDown[6] = QStringLiteral("-40000");
+       },
+       nullptr, nullptr},
       {"the short record takes neither", true,
        [](DownloadCheck& t) {
          t.window.prjTxt[1] = QStringLiteral("1e9");

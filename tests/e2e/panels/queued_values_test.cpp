@@ -67,6 +67,12 @@ class QueuedValues : public PanelTest {
     tick();
     reply(81, QByteArray(1, static_cast<char>(item + 1)));
   }
+  // The board's window open with standard pairs 1 and 2 filled in.
+  void boardStandards() {
+    device.SysInfo.DeviceTypeCode = 23;
+    board().show();
+    for (int box = 2; box < 6; ++box) board().form()->txtBD[box]->setText(QString::number(box));
+  }
 };
 
 // Each case's clicks queue commands before the sequencer runs any; then the
@@ -141,6 +147,12 @@ TEST_F(QueuedValues, EachQueuedClickSendsWhatItWasClickedWith) {
          for (const int item : {4, 4, 6, 6}) t.board().form()->btCmd[item]->click();
        },
        {QByteArray("\x51\x05", 2), QByteArray("\x53\x05", 2)}},
+      {"board: standard pair 1, then pair 2 (the last pushed runs first)", &QueuedValues::boardStandards,
+       [](QueuedValues& t) {
+         t.board().form()->btWriteBD[1]->click();
+         t.board().form()->btWriteBD[2]->click();
+       },
+       {QByteArray("\x57\x03", 2), QByteArray("\x57\x02", 2)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -464,6 +464,7 @@ TEST_F(ParameterFilesTest, ADownloadWithAValueAWriteCannotTakeQueuesNothingAndNa
       {"0号AQ通道满度的电压值€40", "0号AQ通道满度的电压值", "40"},  // 40000 thousandths
       {"1号AQ通道满度的电流值€-33", "1号AQ通道满度的电流值", "-33"},
       {"1号AQ通道工程校准值€40000", "1号AQ通道工程校准值", "40000"},
+      {"0号AQ通道工程校准值€abc", "0号AQ通道工程校准值", "abc"},  // no number: not sent as 0
       {"5路AI上限报警值€99999", "5路AI上限报警值", "99999"},
       {"3路AI内部校准值€x", "3路AI内部校准值", "x"},
       // 17 characters of two bytes each: 34 bytes in a 32-byte field.
