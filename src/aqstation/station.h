@@ -136,7 +136,11 @@ class Station : public ReplyTaker {
     bool zeroBuilt = false;
     bool zeroSent = false, zeroAcked = false, fullAcked = false;
     SlotValues zeroValues{}, fullValues{};
-    QString readBackFault;  // the current kind reads its table back
+    // The current kind reads its table back: why it does not hold what was
+    // written, or that it was compared and does. A read-back lost or
+    // refused leaves both empty and the pair unconfirmed.
+    QString readBackFault;
+    bool readBackMatched = false;
   };
   struct VerificationRun {
     bool active = false;
@@ -212,7 +216,7 @@ class Station : public ReplyTaker {
   // the log.
   void endCalibration(const QString& failure, const QString& procedure);
   // The pair of "写零满" ends: success only when both writes were
-  // acknowledged.
+  // acknowledged and, for the current kind, the table read back holds them.
   void endZeroFullPair(const QString& procedure);
   bool zeroFullPairRunning() const;
   // The box and log line for zero values written without their full values.

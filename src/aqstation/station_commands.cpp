@@ -233,9 +233,15 @@ void Station::endZeroFullPair(const QString& procedure) {
   if (pending_.tag == kTagZeroFull) orphanPending();
   display.enabled[at(Button::WriteTFM)] = !display.automatic;
   display.enabled[at(Button::WriteTFV)] = !display.automatic;
-  if (pair.zeroAcked && pair.fullAcked && pair.readBackFault.isEmpty()) return;
+  // The voltage kind has no read-back: its acknowledgements are the verdict.
+  if (pair.zeroAcked && pair.fullAcked && (pair.kind != 1 || pair.readBackMatched)) {
+    setText(QStringLiteral("写AQ零点满度成功"));
+    return;
+  }
   const QString failure = QStringLiteral("写AQ零点满度失败");
   setText(failure);
+  // A read-back that differs logged the channel already; any other end (a
+  // write or the read-back lost or refused) logs here.
   if (pair.readBackFault.isEmpty()) appendErrorLog(failure, procedure);
   // Zero values that left the port may be in the device without their
   // full values.

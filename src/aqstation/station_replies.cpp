@@ -84,12 +84,10 @@ void Station::zeroFullAcknowledged(const Pending& task, bool serial) {
   }
   if (task.tag == kTagZeroFull) {
     // One verdict for the pair, at its end: the zero values alone are no
-    // success yet.
+    // success yet, nor are the current kind's full values before the table
+    // read back holds them.
     if (task.mode == 2) pair_.zeroAcked = true;
-    if (task.mode == 3) {
-      pair_.fullAcked = true;
-      setText(QStringLiteral("写AQ零点满度成功"));
-    }
+    if (task.mode == 3) pair_.fullAcked = true;
     finish(true, true);
     if (serial) CheckMVDQ();
     return;
@@ -140,8 +138,8 @@ void Station::showZeroFull(const QByteArray& reply, bool serial) {
     }
     if (pending_.tag == kTagZeroFull && pair_.fullAcked) {
       pair_.readBackFault = readBackMismatch(*table, pair_.kind, pair_.zeroValues, pair_.fullValues);
-      if (!pair_.readBackFault.isEmpty())
-        appendErrorLog(QStringLiteral("写AQ零点满度失败：") + pair_.readBackFault, procedure);
+      pair_.readBackMatched = pair_.readBackFault.isEmpty();
+      if (!pair_.readBackMatched) appendErrorLog(QStringLiteral("写AQ零点满度失败：") + pair_.readBackFault, procedure);
     }
     finish(true, true);
   });

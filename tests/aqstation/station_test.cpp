@@ -1220,7 +1220,7 @@ TEST_F(StationTest, WriteZeroFullHasOneVerdictForThePair) {
     tick();
     answerSerial(34, 72);
   }
-  EXPECT_EQ(text(), QStringLiteral("写AQ零点满度成功"));
+  EXPECT_NE(text(), QStringLiteral("写AQ零点满度成功"));  // no verdict before the read-back
   tick();
   answerSerial(35, 134);  // a device that kept nothing
   EXPECT_EQ(text(), QStringLiteral("写AQ零点满度失败"));
@@ -1242,6 +1242,179 @@ TEST_F(StationTest, WriteZeroFullHasOneVerdictForThePair) {
   EXPECT_EQ(platform.fakeDialogs().texts().back(), warning);
   EXPECT_EQ(aqStation.AqModeWord, 0);
   EXPECT_EQ(aqStation.AqTaskStackTop, 0);
+}
+
+// The current "写零满" reads its table back, and only a table that holds
+// the values written is a success: the acknowledgements alone say nothing
+// yet. A read-back never answered or refused fails the pair with its log
+// line, as it fails a calibration; on the network the read-back waits for
+// its answer as it does on the line.
+TEST_F(StationTest, ACurrentWriteZeroFullSucceedsOnlyOnceItsReadBackHoldsTheValues) {
+  enum class ReadBack { Holds, Lost, Refused };
+  struct Case {
+    const char* what;
+    bool network;
+    ReadBack readBack;
+  };
+  const Case cases[] = {
+      {"on the line, the table holds the values", false, ReadBack::Holds},
+      {"on the line, the read-back never answered", false, ReadBack::Lost},
+      {"on the network, the table holds the values", true, ReadBack::Holds},
+      {"on the network, the read-back never answered", true, ReadBack::Lost},
+      {"on the network, the read-back refused", true, ReadBack::Refused},
+  };
+  const QString success = QStringLiteral("写AQ零点满度成功");
+  const QString failure = QStringLiteral("写AQ零点满度失败");
+  QStringList drawn;  // Text1 each time the window is told to draw
+  station->changed = [&] { drawn.append(text()); };
+  QByteArray table(127, '\0');  // what the device holds after the pair
+  for (int k = 0; k <= 3; ++k) {
+    put16(table, 64 + 2 * k, 5100);
+    put16(table, 96 + 2 * k, 15300);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    removeLogs();
+    if (c.network) toNetwork();
+    openStation();
+    aqStation.AqTaskStackTop = 0;
+    aqStation.AqType = 1;
+    station->AutoManual_Click(1);
+    for (int k = 0; k <= 3; ++k) {
+      station->display.row(Row::AQZ_M, k) = QStringLiteral("5.100");
+      station->display.row(Row::AQF_M, k) = QStringLiteral("15.300");
+    }
+    drawn.clear();
+    station->click(Button::WriteTFM);
+    EXPECT_EQ(runOrder(), (c.network ? std::vector<int>{18, 18, 5} : std::vector<int>{34, 34, 5}));
+    for (int w = 0; w < 2; ++w) {
+      tick();
+      if (c.network) {
+        answerNet(0x4D);
+      } else {
+        answerSerial(34, 72);
+      }
+    }
+    EXPECT_FALSE(drawn.contains(success));
+    tick();  // the table read back: the pair waits for it
+    EXPECT_FALSE(sequencer().isEnabled());
+    EXPECT_TRUE(timeout().isEnabled());
+    EXPECT_EQ(timeout().interval(), 1000);
+    EXPECT_FALSE(drawn.contains(success));
+    switch (c.readBack) {
+      case ReadBack::Holds:
+        if (c.network) {
+          answerNet(0x4C, table);
+        } else {
+          answerSerial(35, table);
+        }
+        break;
+      case ReadBack::Lost: expire(); break;
+      case ReadBack::Refused: answerNet(0x8C); break;
+    }
+    const bool ok = c.readBack == ReadBack::Holds;
+    EXPECT_EQ(text(), ok ? success : failure);
+    EXPECT_EQ(drawn.count(success), ok ? 1 : 0);
+    EXPECT_EQ(logCount(failure), ok ? 0 : 1);
+    EXPECT_EQ(logCount(QStringLiteral("WriteTFM_Click(Form_AQ)")), ok ? 0 : 1);
+    EXPECT_TRUE(enabled(Button::WriteTFM));
+    EXPECT_TRUE(runOrder().empty());
+    station->close();
+    choice = {.serial = true};
+    aqStation.SerialMode = -1;
+  }
+  station->changed = nullptr;
+}
+
+// A "写零满" pair that does not fit the task stack whole queues none of its
+// tasks: nothing half of it runs later, and the next press with room is
+// taken.
+TEST_F(StationTest, AWriteZeroFullThatDoesNotFitTheStackQueuesNothing) {
+  struct Case {
+    Button button;
+    int kind;
+    int top;  // the stack's top at the press: room for all but the last task
+    std::vector<int> order;
+    QString procedure;
+    QString zero, full;  // values inside the kind's ranges
+  };
+  const Case cases[] = {{Button::WriteTFM, 1, 9998, {34, 34, 5}, QStringLiteral("WriteTFM_Click(Form_AQ)"),
+                         QStringLiteral("5.100"), QStringLiteral("15.300")},
+                        {Button::WriteTFV, 2, 9999, {34, 34}, QStringLiteral("WriteTFV_Click(Form_AQ)"),
+                         QStringLiteral("5.500"), QStringLiteral("16.500")}};
+  openStation();
+  station->AutoManual_Click(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(aq::buttonName(c.button));
+    removeLogs();
+    aqStation.AqType = static_cast<int16_t>(c.kind);
+    const Row zero = c.kind == 1 ? Row::AQZ_M : Row::AQZ_V;
+    const Row full = c.kind == 1 ? Row::AQF_M : Row::AQF_V;
+    for (int k = 0; k <= 3; ++k) {
+      station->display.row(zero, k) = c.zero;
+      station->display.row(full, k) = c.full;
+    }
+    aqStation.AqModeWord = 0;
+    aqStation.AqTaskStackTop = c.top;
+    const qsizetype boxes = platform.fakeDialogs().texts().size();
+    station->click(c.button);
+    EXPECT_EQ(platform.fakeDialogs().texts().size(), boxes);
+    EXPECT_EQ(aqStation.AqTaskStackTop, c.top);
+    EXPECT_EQ(aqStation.AqModeWord, 0);
+    EXPECT_TRUE(enabled(c.button));
+    EXPECT_EQ(logCount(c.procedure), 1);
+
+    aqStation.AqTaskStackTop = 0;
+    station->click(c.button);
+    EXPECT_EQ(runOrder(), c.order);
+    EXPECT_EQ(aqStation.AqModeWord, 8);
+    station->close();  // empties the stack
+    openStation();
+    station->AutoManual_Click(1);
+  }
+}
+
+// The manual buttons are off while a calibration or verification runs; a
+// press that still comes is refused in words and leaves the run as it was.
+TEST_F(StationTest, ManualButtonsPressedDuringARunAreRefusedInWords) {
+  struct Case {
+    const char* what;
+    Button setUp, run;
+  };
+  const Case cases[] = {{"a calibration", Button::SetMA, Button::AutoAdjustM},
+                        {"a verification", Button::SetVStyle, Button::SetVAutoCheck}};
+  const Button manual[] = {Button::ManualAdjustM,   Button::ManualAdjustMF, Button::ManualAdjustV,
+                           Button::ManualAdjustVF,  Button::ManualCheckM,   Button::ManualCheck10mA,
+                           Button::ManualCheck20mA, Button::ManualCheckV,   Button::ManualCheck10V,
+                           Button::ManualCheck20V,  Button::ManualCheckDQ,  Button::ManualCheckDQF,
+                           Button::WriteTFM,        Button::WriteTFV};
+  openStation();
+  aqStation.AqTaskStackTop = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setUp(c.setUp);
+    station->click(c.run);
+    tick();  // the run's first output on the line
+    const std::vector<int> queued = runOrder();
+    const qsizetype boxes = platform.fakeDialogs().texts().size();
+    for (Button b : manual) {
+      EXPECT_FALSE(enabled(b)) << aq::buttonName(b);
+      station->click(b);
+      EXPECT_EQ(text(), QStringLiteral("自动校准或验证进行中，请稍候")) << aq::buttonName(b);
+      EXPECT_EQ(caption(b), idleCaption(b)) << aq::buttonName(b);
+    }
+    EXPECT_EQ(platform.fakeDialogs().texts().size(), boxes);
+    EXPECT_EQ(runOrder(), queued);
+    EXPECT_EQ(aqStation.AqStop, 0);
+    EXPECT_EQ(aqStation.AqModeWord, 0);
+    // The run goes on: its output is still awaited and taken.
+    EXPECT_FALSE(sequencer().isEnabled());
+    answerSerial(c.run == Button::AutoAdjustM ? 34 : 16, c.run == Button::AutoAdjustM ? 72 : 39);
+    EXPECT_EQ(text(), c.run == Button::AutoAdjustM ? QStringLiteral("输出AQ零点满度成功") : QStringLiteral("写AQ成功"));
+    station->AutoManual_Click(1);  // ends the run
+    station->AutoManual_Click(0);
+    aqStation.AqTaskStackTop = 0;
+  }
 }
 
 // "写零满" pressed while an adjustment runs stops the adjustment first, as

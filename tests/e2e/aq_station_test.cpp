@@ -509,7 +509,7 @@ TEST_F(AqStation, WriteZeroFullSendsTheAdjustedValuesAndRefusesWhatCannotBeWritt
   });
   size_t from = sim.requestCount();
   s.button(Button::WriteTFM)->click();
-  ASSERT_TRUE(runExpiring([&] { return s.Text1->text() == QStringLiteral("读AQ零点满度成功"); }));
+  ASSERT_TRUE(runExpiring([&] { return s.Text1->text() == QStringLiteral("写AQ零点满度成功"); }));
   EXPECT_EQ(stationCodes(sim, from), (QList<int>{34, 34, 35}));
   EXPECT_EQ(model([](sim::DeviceModel& m) { return m.aqZeroFullModes; }), (std::vector<int>{2, 3}));
   EXPECT_EQ(model([](sim::DeviceModel& m) { return m.channels.aqCurrentZero[2]; }), 4900);
