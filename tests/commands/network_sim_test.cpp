@@ -17,6 +17,7 @@
 #include "support/link_faces.h"
 #include "support/link_parts.h"
 #include "support/log_files.h"
+#include "support/loopback.h"
 #include "support/wait.h"
 
 namespace qlnf::test {
@@ -43,7 +44,7 @@ class NetworkSimTest : public ::testing::Test, public ProgramStates {
     removeLogs();
     // The link binds the device's port number on its own address, beside
     // the simulator's 127.0.0.2.
-    if (qgetenv("QLNF_BIND_ADDRESS").isEmpty()) qputenv("QLNF_BIND_ADDRESS", "127.0.0.1");
+    if (qgetenv("QLNF_BIND_ADDRESS").isEmpty()) qputenv("QLNF_BIND_ADDRESS", processAddress(1).toLatin1());
     QString error;
     ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
     choice = {.network = true};

@@ -26,6 +26,7 @@
 #include "support/keeping_platform.h"
 #include "support/link_faces.h"
 #include "support/log_files.h"
+#include "support/loopback.h"
 
 namespace qlnf::test {
 namespace {
@@ -207,7 +208,7 @@ class AqStation : public SimWindowTest {
 };
 
 TEST_F(AqStation, FourCurrentChannelsAreSetUpCalibratedAndVerifiedOverTheLine) {
-  startMeters(QStringLiteral("127.0.0.51"), QStringLiteral("127.0.0.52"));
+  startMeters(processAddress(51), processAddress(52));
   Form1& f = startSerial();
 
   const size_t before = sim.requestCount();
@@ -279,7 +280,7 @@ TEST_F(AqStation, FourCurrentChannelsAreSetUpCalibratedAndVerifiedOverTheLine) {
 }
 
 TEST_F(AqStation, ALostAcknowledgementOfTheZeroOutputFailsTheCalibrationAndWritesNothing) {
-  startMeters(QStringLiteral("127.0.0.53"), QStringLiteral("127.0.0.54"));
+  startMeters(processAddress(53), processAddress(54));
   startSerial();
   Form_AQ& s = openStation();
   ASSERT_TRUE(textIs(s, u"读AQ零点满度成功", 5000));
@@ -302,7 +303,7 @@ TEST_F(AqStation, FourVoltageChannelsAreCalibratedAndVerifiedOverTheLine) {
   sim.withModel([](sim::DeviceModel& m) {
     for (int k = 0; k < 4; ++k) m.aqFixture.response[k] = {5.5, 16.5};
   });
-  startMeters(QStringLiteral("127.0.0.61"), QStringLiteral("127.0.0.62"));
+  startMeters(processAddress(61), processAddress(62));
   startSerial();
   Form_AQ& s = openReady();
   setUp(s, Button::SetVStyle);
@@ -339,7 +340,7 @@ TEST_F(AqStation, AChannelThatCannotReachItsRangeFailsCalibrationAndVerification
       m.channels.aqCurrentFull[k] = k == 2 ? 9300 : 15300;
     }
   });
-  startMeters(QStringLiteral("127.0.0.63"), QStringLiteral("127.0.0.64"));
+  startMeters(processAddress(63), processAddress(64));
   startSerial();
   Form_AQ& s = openReady();
   setUp(s, Button::SetMA);
@@ -379,7 +380,7 @@ TEST_F(AqStation, ADeviceThatGoesSilentOrAwayMidVerificationFailsItAndKeepsTheSa
     m.channels.aqVoltageZero.fill(5500);
     m.channels.aqVoltageFull.fill(16500);
   });
-  startMeters(QStringLiteral("127.0.0.65"), QStringLiteral("127.0.0.66"));
+  startMeters(processAddress(65), processAddress(66));
   startSerial();
   Form_AQ& s = openReady();
   setUp(s, Button::SetVStyle);
@@ -422,7 +423,7 @@ TEST_F(AqStation, ADeviceThatGoesSilentOrAwayMidVerificationFailsItAndKeepsTheSa
 }
 
 TEST_F(AqStation, ClosingAfterTheZeroWriteWarnsAndTheNextOpeningRunsNothingOfTheRun) {
-  startMeters(QStringLiteral("127.0.0.67"), QStringLiteral("127.0.0.68"));
+  startMeters(processAddress(67), processAddress(68));
   Form1& f = startSerial();
   Form_AQ& s = openReady();
   setUp(s, Button::SetMA);
@@ -448,7 +449,7 @@ TEST_F(AqStation, ClosingAfterTheZeroWriteWarnsAndTheNextOpeningRunsNothingOfThe
 }
 
 TEST_F(AqStation, WriteZeroFullSendsTheAdjustedValuesAndRefusesWhatCannotBeWritten) {
-  startMeters(QStringLiteral("127.0.0.69"), QStringLiteral("127.0.0.70"));
+  startMeters(processAddress(69), processAddress(70));
   startSerial();
   // The start-up read of the table gets no answer: the value boxes stay empty.
   sim.faultForCode(35, {sim::FaultKind::Drop}, 1);
@@ -525,7 +526,7 @@ TEST_F(AqStation, WriteZeroFullSendsTheAdjustedValuesAndRefusesWhatCannotBeWritt
 }
 
 TEST_F(AqStation, TheMainWindowUnloadingEndsARunningVerificationAndGivesTheDeviceBack) {
-  startMeters(QStringLiteral("127.0.0.71"), QStringLiteral("127.0.0.72"));
+  startMeters(processAddress(71), processAddress(72));
   Form1& f = startSerial();
   Form_AQ& s = openReady();
   setUp(s, Button::SetMA);
@@ -558,7 +559,7 @@ TEST_F(AqStation, ADeviceThatKeepsNothingOrLeavesTheZeroWriteUnansweredIsNotCali
       {"zero write unanswered", true, true, {0, 1, 2}, 5100, 20000, true},
   };
   const QString warning = QStringLiteral("AQ零点已写入、满度未写入，请重新校准");
-  startMeters(QStringLiteral("127.0.0.75"), QStringLiteral("127.0.0.76"));
+  startMeters(processAddress(75), processAddress(76));
   startSerial();
   Form_AQ& s = openReady();
   setUp(s, Button::SetMA);
@@ -597,7 +598,7 @@ TEST_F(AqStation, ADeviceThatKeepsNothingOrLeavesTheZeroWriteUnansweredIsNotCali
 // operator reads the failure and the warning, and the device keeps its full
 // values.
 TEST_F(AqStation, WriteZeroFullWithALostZeroWriteFailsAndWarns) {
-  startMeters(QStringLiteral("127.0.0.77"), QStringLiteral("127.0.0.78"));
+  startMeters(processAddress(77), processAddress(78));
   startSerial();
   Form_AQ& s = openReady();
   s.AutoManual[1]->click();
@@ -633,7 +634,7 @@ TEST_F(AqStation, WriteZeroFullWithALostZeroWriteFailsAndWarns) {
 // A set-up pressed while a manual check reads: the check stops first, and
 // nothing it measured is filed under the new kind.
 TEST_F(AqStation, ASetUpDuringAManualCheckStopsItAndSavesNothingUnderTheNewKind) {
-  startMeters(QStringLiteral("127.0.0.79"), QStringLiteral("127.0.0.80"));
+  startMeters(processAddress(79), processAddress(80));
   startSerial();
   Form_AQ& s = openReady();
   s.AutoManual[1]->click();
@@ -651,15 +652,16 @@ TEST_F(AqStation, ASetUpDuringAManualCheckStopsItAndSavesNothingUnderTheNewKind)
 }
 
 // The same device reached over the network. Each test binds loopback
-// addresses of its own (the program's listening address, the two meters):
-// the shards of the suite run side by side.
+// addresses of its own in the process's block (the program's listening
+// address, the two meters): the shards of the suite, and a second run of
+// it, run side by side.
 class AqStationNetwork : public ::testing::Test, public ProgramStates {
  protected:
   struct Addresses {
     QString listen, meterM, meterV;
   };
-  explicit AqStationNetwork(const Addresses& a = {QStringLiteral("127.0.0.45"), QStringLiteral("127.0.0.55"),
-                                                  QStringLiteral("127.0.0.56")})
+  explicit AqStationNetwork(const Addresses& a = {processAddress(45), processAddress(55),
+                                                  processAddress(56)})
       : kListen(a.listen),
         meterM{sim, sim::Meter::Kind::Current, a.meterM},
         meterV{sim, sim::Meter::Kind::Voltage, a.meterV} {}
@@ -676,7 +678,6 @@ class AqStationNetwork : public ::testing::Test, public ProgramStates {
     if (form) form->cmdStop_Click();
     form.reset();
     sim.stop();
-    qunsetenv("QLNF_BIND_ADDRESS");
   }
 
   const QString kListen;
@@ -753,7 +754,7 @@ TEST_F(AqStationNetwork, OneCalibrationOverTheNetwork) {
 class AqStationNetworkDq : public AqStationNetwork {
  protected:
   AqStationNetworkDq()
-      : AqStationNetwork({QStringLiteral("127.0.0.46"), QStringLiteral("127.0.0.57"), QStringLiteral("127.0.0.58")}) {}
+      : AqStationNetwork({processAddress(46), processAddress(57), processAddress(58)}) {}
 };
 
 // The DQ verification over the network: the device's digital outputs and

@@ -23,6 +23,7 @@
 #include "panels/page_buttons.h"
 #include "sim/device_model_board.h"
 #include "support/log_files.h"
+#include "support/loopback.h"
 
 namespace qlnf::test {
 namespace {
@@ -285,7 +286,7 @@ TEST_F(PageButtonsSerial, EachPageButtonOpensItsPageWithItsOwnRead) {
 class BlockPagesNetwork : public NetSimWindowTest {
  protected:
   // A loopback address of this test's own.
-  explicit BlockPagesNetwork(QString listenAddress = QStringLiteral("127.0.0.47"))
+  explicit BlockPagesNetwork(QString listenAddress = processAddress(47))
       : NetSimWindowTest(std::move(listenAddress)) {}
   void SetUp() override {
     sim::DeviceModel& m = sim.model();
@@ -308,7 +309,7 @@ class BlockPagesNetwork : public NetSimWindowTest {
 // were and the status line says so.
 class ForwardingPagesNetwork : public BlockPagesNetwork {
  protected:
-  ForwardingPagesNetwork() : BlockPagesNetwork(QStringLiteral("127.0.0.48")) {}
+  ForwardingPagesNetwork() : BlockPagesNetwork(processAddress(48)) {}
 };
 
 TEST_F(ForwardingPagesNetwork, ForwardingAndTheSlaveMapReadWriteReadBackAndRefuseAShortBlock) {

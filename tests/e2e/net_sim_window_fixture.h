@@ -1,8 +1,9 @@
 #pragma once
 // The program's main window on the real Qt platform against the simulated
 // device over UDP on loopback: the program listens on an address of the
-// test's own (so that network tests run side by side, each with its port
-// 12000), the device on 127.0.0.2 announces itself there and is picked.
+// test's own in the process's block (support/loopback.h: network tests and
+// other runs of the suite run side by side, each with its port 12000), the
+// device on 127.0.0.2 announces itself there from a free port and is picked.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -35,7 +36,6 @@ class NetSimWindowTest : public ::testing::Test, public ProgramStates {
     form.reset();
     boxWatch.stop();
     sim.stop();
-    qunsetenv("QLNF_BIND_ADDRESS");
   }
 
   using RequestLog = std::vector<sim::LoggedRequest>;

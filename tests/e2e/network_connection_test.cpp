@@ -6,8 +6,8 @@
 // changes nothing. Silent for 11 s by the window's clock, the device is
 // dropped. After the pick the window shows the device as over a serial line
 // and follows the poll; a write of each area reaches the device and reads
-// back. The program listens on an address of its own, so that these tests
-// can run beside others that bind port 12000.
+// back. The program listens on an address of its own in the process's
+// block, so that these tests can run beside others that bind port 12000.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -36,6 +36,7 @@
 #include "support/keeping_platform.h"
 #include "support/link_faces.h"
 #include "support/log_files.h"
+#include "support/loopback.h"
 #include "support/program_states.h"
 #include "support/wait.h"
 
@@ -46,13 +47,13 @@ namespace {
 // run side by side, each with its port 12000.
 QString programAddress() {
   static const std::map<std::string, QString> addresses = {
-      {"DeviceListedPickedReadInOrderShownAndDroppedWhenSilent", QStringLiteral("127.0.0.31")},
-      {"ThePickedDeviceFillsTheWindowAndThePollFollowsIt", QStringLiteral("127.0.0.32")},
-      {"WritesOfEveryAreaReachTheDeviceAndReadBack", QStringLiteral("127.0.0.33")},
-      {"ADeviceWithoutAiHasItsIoStatePolled", QStringLiteral("127.0.0.34")},
+      {"DeviceListedPickedReadInOrderShownAndDroppedWhenSilent", processAddress(31)},
+      {"ThePickedDeviceFillsTheWindowAndThePollFollowsIt", processAddress(32)},
+      {"WritesOfEveryAreaReachTheDeviceAndReadBack", processAddress(33)},
+      {"ADeviceWithoutAiHasItsIoStatePolled", processAddress(34)},
   };
   const auto it = addresses.find(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  return it == addresses.end() ? QStringLiteral("127.0.0.39") : it->second;
+  return it == addresses.end() ? processAddress(39) : it->second;
 }
 
 
@@ -122,7 +123,6 @@ class NetworkConnection : public ::testing::Test, public ProgramStates {
     boxWatch.stop();
     sim.stop();
     foreign.stop();
-    qunsetenv("QLNF_BIND_ADDRESS");
   }
 
   // "网络通信", "通信开始", the device announced and picked; returns once

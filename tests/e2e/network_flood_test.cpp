@@ -29,6 +29,7 @@
 #include "support/keeping_platform.h"
 #include "support/link_faces.h"
 #include "support/log_files.h"
+#include "support/loopback.h"
 #include "support/program_states.h"
 #include "support/wait.h"
 
@@ -37,14 +38,14 @@ namespace {
 
 QString floodTestAddress() {
   static const std::map<std::string, QString> addresses = {
-      {"HeldDatagramsStayBoundedAndTheWindowAnswersAtOnceAfterTheBox", QStringLiteral("127.0.18.1")},
-      {"AnnouncementsFromThousandsOfAddressesCapTheListAndThePollGoesOn", QStringLiteral("127.0.18.2")},
-      {"ALateTickNeverBringsTheNextPollRequestCloser", QStringLiteral("127.0.18.3")},
-      {"ADeviceAnswering400MsLateIsShown", QStringLiteral("127.0.18.4")},
-      {"AReplyAfterTheLastDeviceAgedOutLeavesTheStatus", QStringLiteral("127.0.18.5")},
+      {"HeldDatagramsStayBoundedAndTheWindowAnswersAtOnceAfterTheBox", processAddress(181)},
+      {"AnnouncementsFromThousandsOfAddressesCapTheListAndThePollGoesOn", processAddress(182)},
+      {"ALateTickNeverBringsTheNextPollRequestCloser", processAddress(183)},
+      {"ADeviceAnswering400MsLateIsShown", processAddress(184)},
+      {"AReplyAfterTheLastDeviceAgedOutLeavesTheStatus", processAddress(185)},
   };
   const auto it = addresses.find(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  return it == addresses.end() ? QStringLiteral("127.0.18.9") : it->second;
+  return it == addresses.end() ? processAddress(189) : it->second;
 }
 
 bool isPollRead(const sim::LoggedRequest& r) {
@@ -94,7 +95,6 @@ class NetworkFlood : public ::testing::Test, public ProgramStates {
     if (form) form->cmdStop_Click();
     form.reset();
     sim.stop();
-    qunsetenv("QLNF_BIND_ADDRESS");
   }
 
   // "网络通信", "通信开始", the device announced and picked; returns once the

@@ -26,6 +26,7 @@
 #include "support/indicator_colours.h"
 #include "support/keeping_platform.h"
 #include "support/link_faces.h"
+#include "support/loopback.h"
 
 namespace qlnf::test {
 namespace {
@@ -44,7 +45,7 @@ void hol8a00(sim::DeviceModel& m) {
 
 class NetworkAqCalibration : public NetSimWindowTest {
  protected:
-  NetworkAqCalibration() : NetSimWindowTest(QStringLiteral("127.0.0.81")) {}
+  NetworkAqCalibration() : NetSimWindowTest(processAddress(81)) {}
 };
 
 TEST_F(NetworkAqCalibration, AReadThenWriteSendsTheDevicesOwnAqCalibrationBack) {
@@ -98,7 +99,7 @@ TEST_F(NetworkAqCalibration, AReadThenWriteSendsTheDevicesOwnAqCalibrationBack) 
 
 class NetworkPickOfATakenPort : public NetSimWindowTest {
  protected:
-  NetworkPickOfATakenPort() : NetSimWindowTest(QStringLiteral("127.0.0.82")) {}
+  NetworkPickOfATakenPort() : NetSimWindowTest(processAddress(82)) {}
 };
 
 TEST_F(NetworkPickOfATakenPort, TheOperatorIsToldAndTheNextPickWorks) {
@@ -106,14 +107,14 @@ TEST_F(NetworkPickOfATakenPort, TheOperatorIsToldAndTheNextPickWorks) {
   startDevice();
   // Another program holds the device's port number on this machine.
   QUdpSocket holder;
-  ASSERT_TRUE(holder.bind(QHostAddress(QStringLiteral("127.0.0.82")), sim.udpPort()));
+  ASSERT_TRUE(holder.bind(QHostAddress(processAddress(82)), sim.udpPort()));
 
   Form1& f = form.build(platform, *this);
   f.show();
   LinkFaces::setPollPace(f.link(), 50);
   f.optComm[1]->click();
   f.StartRun->click();
-  sim.announceEvery(1000, QStringLiteral("127.0.0.82"), 12000);
+  sim.announceEvery(1000, processAddress(82), 12000);
   ASSERT_TRUE(waitUntil([&] { return f.cmbDevice->count() == 1; }));
   const size_t from = sim.requestCount();
   f.cmbDevice->setCurrentIndex(0);
@@ -142,7 +143,7 @@ TEST_F(NetworkPickOfATakenPort, TheOperatorIsToldAndTheNextPickWorks) {
 // second device's reads do not fill shows nothing of the first.
 class NextDeviceShowsNothingOfTheLast : public NetSimWindowTest {
  protected:
-  NextDeviceShowsNothingOfTheLast() : NetSimWindowTest(QStringLiteral("127.0.0.83")) {}
+  NextDeviceShowsNothingOfTheLast() : NetSimWindowTest(processAddress(83)) {}
   void TearDown() override {
     NetSimWindowTest::TearDown();
     serialDevice.stop();
@@ -197,7 +198,7 @@ TEST_F(NextDeviceShowsNothingOfTheLast, VersionLampsAverageAndBootVersionAreEmpt
   EXPECT_EQ(device.LampStates[0], 0);
   EXPECT_EQ(device.SysInfo.BootVersionText, QString());
 
-  sim.announceEvery(1000, QStringLiteral("127.0.0.83"), 12000);
+  sim.announceEvery(1000, processAddress(83), 12000);
   ASSERT_TRUE(waitUntil([&] { return f.cmbDevice->count() == 1; }));
   f.cmbDevice->setCurrentIndex(0);
   Q_EMIT f.cmbDevice->activated(0);
@@ -213,7 +214,7 @@ TEST_F(NextDeviceShowsNothingOfTheLast, VersionLampsAverageAndBootVersionAreEmpt
 
 class PowerMonitoringOverTheNetwork : public NetSimWindowTest {
  protected:
-  PowerMonitoringOverTheNetwork() : NetSimWindowTest(QStringLiteral("127.0.0.84")) {}
+  PowerMonitoringOverTheNetwork() : NetSimWindowTest(processAddress(84)) {}
 };
 
 TEST_F(PowerMonitoringOverTheNetwork, ThePagesButtonsSayTheBoardIsServedOverTheSerialLineOnly) {

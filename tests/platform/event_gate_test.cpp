@@ -184,9 +184,9 @@ TEST(EventGate, DatagramsAndSerialRepliesDuringTwoBoxesWaitForTheHandlerInArriva
     int sentSoFar = 0;
     pressWhen(QMessageBox::Ok, [&] {
       if (gate.pending() == sentSoFar) {
-        if (sentSoFar == 0) device.sendDatagramRaw("d1", QStringLiteral("127.0.0.1"), port);
+        if (sentSoFar == 0) device.sendDatagramRaw("d1", bindAddress(), port);
         if (sentSoFar == 1) device.sendSerialRaw("abc");
-        if (sentSoFar == 2) device.sendDatagramRaw("d2", QStringLiteral("127.0.0.1"), port);
+        if (sentSoFar == 2) device.sendDatagramRaw("d2", bindAddress(), port);
         ++sentSoFar;
       }
       return sentSoFar > 3;

@@ -7,6 +7,7 @@
 #include "platform/event_gate.h"
 #include "platform/qt_udp_socket.h"
 #include "sim/simulator.h"
+#include "support/loopback.h"
 #include "support/wait.h"
 
 using namespace qlnf;
@@ -84,14 +85,14 @@ TEST_F(UdpSimTest, DeviceAnswersAReadAndAWrite) {
 
   const auto log = sim.requests();
   ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[0].fromHost, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(log[0].fromHost, bindAddress());
   EXPECT_EQ(log[0].fromPort, sim.udpPort());
   EXPECT_EQ(log[1].net.item, 19);
   EXPECT_EQ(log[1].payload.size(), 6);
 }
 
 TEST_F(UdpSimTest, AnnouncementCarriesTheDeviceAddressAndPort) {
-  ASSERT_TRUE(sim.sendAnnouncement(QStringLiteral("127.0.0.1"), socket.localPort()));
+  ASSERT_TRUE(sim.sendAnnouncement(bindAddress(), socket.localPort()));
   ASSERT_TRUE(waitUntil([&] { return got.size() == 1; }));
   const QByteArray a = got[0].data;
   ASSERT_EQ(a.size(), 91);
@@ -104,7 +105,7 @@ TEST_F(UdpSimTest, AnnouncementCarriesTheDeviceAddressAndPort) {
 TEST_F(UdpSimTest, ClosedSocketTakesNoMoreDatagrams) {
   socket.close();
   EXPECT_FALSE(socket.isBound());
-  ASSERT_TRUE(sim.sendAnnouncement(QStringLiteral("127.0.0.1"), sim.udpPort()));
+  ASSERT_TRUE(sim.sendAnnouncement(bindAddress(), sim.udpPort()));
   ASSERT_TRUE(sim.waitForSent(1));
   pumpFor(20);
   EXPECT_TRUE(got.isEmpty());
@@ -129,8 +130,8 @@ TEST_F(UdpSimTest, HeldBackDatagramsAreFilteredOnArrivalBoundedAndTheDropsReport
   {
     GateHold box;
     for (int k = 0; k < UdpSocket::kHeldDatagrams + extra; ++k) {
-      ASSERT_TRUE(sim.sendDatagramRaw("foreign", QStringLiteral("127.0.0.1"), sim.udpPort()));
-      ASSERT_TRUE(sim.sendDatagramRaw(QByteArray::number(k), QStringLiteral("127.0.0.1"), sim.udpPort()));
+      ASSERT_TRUE(sim.sendDatagramRaw("foreign", bindAddress(), sim.udpPort()));
+      ASSERT_TRUE(sim.sendDatagramRaw(QByteArray::number(k), bindAddress(), sim.udpPort()));
       if (k % 50 == 49) pumpFor(2);
     }
     ASSERT_TRUE(waitUntil([&] { return refused == UdpSocket::kHeldDatagrams + extra; }));
@@ -168,7 +169,7 @@ TEST(QtUdpSocket, ErrorsCarryTheNumbersOfTheSocketControl) {
 }
 
 TEST(QtUdpSocket, BindsToTheConfiguredAddress) {
-  EXPECT_EQ(bindAddress(), QStringLiteral("127.0.0.1"));  // set by the test main
+  EXPECT_EQ(bindAddress(), processAddress(1));  // set by the test main
   QtUdpSocket s;
   ASSERT_TRUE(s.bind(0));
   EXPECT_NE(s.localPort(), 0);

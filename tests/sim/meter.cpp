@@ -14,7 +14,9 @@ Meter::Meter(Simulator& device, Kind kind, QString address)
 }
 
 bool Meter::start(QString* error) {
-  if (socket_.bind(QHostAddress(address_), kPort)) return true;
+  // Not shared: a second meter at the same address fails here instead of
+  // taking some of this one's requests.
+  if (socket_.bind(QHostAddress(address_), kPort, QAbstractSocket::DontShareAddress)) return true;
   if (error) *error = socket_.errorString();
   return false;
 }

@@ -407,7 +407,7 @@ TEST(NetSimAddress, ASimulatorReportsTheAddressItServesOnInItsSystemInformation)
 }
 
 TEST_F(NetSimTest, AnnouncesPeriodically) {
-  sim->announceEvery(10, QStringLiteral("127.0.0.1"), socket.localPort());
+  sim->announceEvery(10, bindAddress(), socket.localPort());
   ASSERT_TRUE(waitUntil([&] { return got.size() >= 3; }));
   sim->announceEvery(0);
   for (const QByteArray& a : got) {

@@ -3,7 +3,10 @@
 // whatever runs the tests. Each test runs as if it ran alone: in an empty working folder of its own, so the
 // error logs the program appends to and the files a test writes never land
 // in the source tree nor in the next test of the same process, and with the
-// program's QLNF_ variables as the process started with them.
+// program's QLNF_ variables as the process started with them. The program's
+// sockets bind an address of this process's own (support/loopback.h) unless
+// QLNF_BIND_ADDRESS names one: never the wildcard address, where the
+// discovery port would meet another run's.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "support/loopback.h"
 
 namespace {
 
@@ -64,7 +69,8 @@ int main(int argc, char** argv) {
   QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (platform.isEmpty() || platform == "offscreen") platform = "offscreen" + laptopScreen(screenFolder);
   qputenv("QT_QPA_PLATFORM", platform);
-  if (qgetenv("QLNF_BIND_ADDRESS").isEmpty()) qputenv("QLNF_BIND_ADDRESS", "127.0.0.1");
+  if (qgetenv("QLNF_BIND_ADDRESS").isEmpty())
+    qputenv("QLNF_BIND_ADDRESS", qlnf::test::processAddress(1).toLatin1());
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   QTemporaryDir scratch;  // for what runs outside a test (suite set-ups)

@@ -23,6 +23,7 @@
 #include "platform/timer.h"
 #include "support/link_faces.h"
 #include "support/log_files.h"
+#include "support/loopback.h"
 #include "support/operator_input.h"
 
 namespace qlnf::test {
@@ -175,7 +176,7 @@ class PagesOverNetwork : public NetSimWindowTest {
  protected:
   // Each test listens on a loopback address of its own: the tests run side
   // by side, each with its port 12000.
-  explicit PagesOverNetwork(QString listenAddress = QStringLiteral("127.0.0.41"))
+  explicit PagesOverNetwork(QString listenAddress = processAddress(41))
       : NetSimWindowTest(std::move(listenAddress)) {}
   void SetUp() override {
     sim.model().sysInfo.deviceType = 0x20;
@@ -198,7 +199,7 @@ class PagesOverNetwork : public NetSimWindowTest {
 // the status line says so.
 class SlaveRowsOverNetwork : public PagesOverNetwork {
  protected:
-  SlaveRowsOverNetwork() : PagesOverNetwork(QStringLiteral("127.0.0.42")) {}
+  SlaveRowsOverNetwork() : PagesOverNetwork(processAddress(42)) {}
 };
 
 TEST_F(SlaveRowsOverNetwork, LateSlaveRecordsFillTheirOwnRowsAndAShortOneIsNamed) {

@@ -18,6 +18,7 @@
 #include "records/mirror_content.h"
 #include "support/link_faces.h"
 #include "support/log_files.h"
+#include "support/loopback.h"
 
 namespace qlnf::test {
 namespace {
@@ -311,7 +312,7 @@ TEST_F(AqMirrorDownload, AStartUpReadAnsweredAfterTheDownloadBeganChangesNothing
 // nothing; the file's series and module address reach the device.
 class NetMirrorDownload : public NetSimWindowTest {
  protected:
-  NetMirrorDownload() : NetSimWindowTest(QStringLiteral("127.0.0.135")) {}
+  NetMirrorDownload() : NetSimWindowTest(processAddress(135)) {}
   void SetUp() override {
     sim::DeviceModel& m = sim.model();
     m.sysInfo.deviceType = 104;

@@ -5,6 +5,7 @@
 // number included, in place of the new device's own.
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "common/codec.h"
 #include "common/device_state.h"
@@ -105,9 +106,19 @@ TEST_F(OrderChainSimTest, AFinalTuningTextWithNothingUsableStopsTheDownloadAndWr
     removeLogs();
     statuses.clear();
     production.UpgradeState = 0;
+    // The window holds another module address than the device's: a
+    // download that went out all the same would write it.
+    form->txtModuleAddr->setText(QStringLiteral("9"));
     const size_t before = sim.requestCount();
     form->cmd_DownOAPara->click();
-    for (int i = 0; i < 10; ++i) step();
+    // Ticks enough for a download to reach its write 4 (a handful).
+    stepUntil(
+        [&] {
+          const auto sent = sim.requests();
+          return std::any_of(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end(),
+                             [](const sim::LoggedRequest& r) { return r.code == 4; });
+        },
+        100);
     EXPECT_EQ(production.UpgradeState, 255);
     EXPECT_TRUE(statuses.contains(QString::fromUtf8("参数下载未开始"))) << qPrintable(statuses.join(u'|'));
     EXPECT_EQ(logCount(QString::fromUtf8("设备144202405206789的终调参数文本中没有可用的参数记录"), kSystemLog), 1);

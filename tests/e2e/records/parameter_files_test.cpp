@@ -558,7 +558,9 @@ TEST_F(ParameterFilesTest, ManyRejectedRecordsAreLoggedInOneAppendAndTooManyAreR
   putFileBytes(file, toAnsi(text));
   form->txtISOAddr->setText(file);
   removeLogs();
+  LogAppends appends;
   files().ReadTxt_Click();
+  EXPECT_EQ(appends.count(), 1);
   EXPECT_EQ(boxes(), (QStringList{mirrorText("传入参数有错误: IP地址 和 1"),
                                   mirrorText("另有 %1 条参数有错误，没有逐条提示，已记入错误日志。")
                                       .arg(kMaxParameterRecords - 1)}));
