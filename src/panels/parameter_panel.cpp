@@ -178,6 +178,10 @@ void ParameterPanel::cmdSetPara_Click() {
     if (!alarmLimitsWritable()) return;
     if (!changeParameter_()) return;
 
+    // What the window holds now is what goes to the device: a read still on
+    // the line (one of "取参数"'s, say) would put the device's old values
+    // back into the window and SysInfo before the writes read them.
+    link.supersedeRequestsInFlight();
     if (s_.transport.serial) {
       // Written from slot 0 up; the top (4) runs first: the parameters, the
       // identity, the alarm limits, the mixed zero/full points, then the

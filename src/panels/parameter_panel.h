@@ -2,9 +2,10 @@
 // The parameter page: "取参数" queues the reads of the device's whole
 // parameter set; "置参数" (button, F7, the channel-enable buttons) checks the
 // window's fields, rebuilds the serial number and device ID, takes the
-// window into SysInfo and replaces the stack with the write script and its
-// read-backs. cmdSetPara_Vk is the same write without the operator checks
-// for the import of a mirror file and the order download, which write more.
+// window into SysInfo, supersedes the requests still on the line and
+// replaces the stack with the write script and its read-backs. cmdSetPara_Vk
+// is the same write without the operator checks for the import of a mirror
+// file and the order download, which write more.
 // Neither talks to the device: the sequencer runs what they queue.
 #include <QString>
 #include <cstdint>

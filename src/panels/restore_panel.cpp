@@ -25,6 +25,9 @@ namespace {
 // The serial restore of defaults and the reads that bring the restored
 // parameters back into the window, the same reads as the serial start-up;
 // whatever was queued before (an earlier write, firmware blocks) is dropped.
+// The restore sends nothing of the window's, so a read still on the line is
+// handled as usual (unlike before the parameter write): these reads come
+// after it and show what the device holds.
 constexpr int16_t kRestoreDefaultsScript[] = {13, 35, 39, 8, 50, 62, 18, 79, 3, 2, 9, 1, 37, 75, 15, 52};
 
 // The production run restores the defaults after the main program without
