@@ -391,7 +391,7 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   // The command in the top slot is about to run: its argument, if it has
   // one, goes into RequestIndex.
   void takeTopArgument();
-  // A reply whose request a download superseded: it ends the wait it ends,
+  // A reply whose request a parameter write superseded: it ends the wait it ends,
   // is logged and goes no further.
   void dropSupersededReply(const QString& what, const QString& procedure);
   // The command stack over the state's slots; a const link only queries it.

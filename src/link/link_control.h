@@ -39,8 +39,9 @@ class LinkControl {
   virtual bool commandQueued(int16_t command) const = 0;
   // No slot is left for another push.
   virtual bool commandStackFull() const = 0;
-  // A download is about to replace the stack with the window's values: the
-  // requests already on the line are superseded. Their replies end the
+  // A parameter write ("置参数", or a download) is about to replace the stack
+  // with the window's values: the requests already on the line are
+  // superseded. Their replies end the
   // waits they end but are not handled (nothing shown, stored or queued),
   // one log line each.
   virtual void supersedeRequestsInFlight() = 0;
