@@ -7,6 +7,8 @@
 #include "common/device_record.h"
 #include "common/numbers.h"
 #include "link/device_operation.h"
+#include "link/net_request_words.h"
+#include "link/serial_frame.h"
 
 namespace qlnf {
 
@@ -36,7 +38,7 @@ SerialRequest alarmLimitRequest(const AlarmLimitBoxes& boxes, const DeviceConfig
 }
 
 AlarmDisplay decodeSerialAlarm(const QByteArray& frame, const DeviceConfiguration& config) {
-  constexpr qsizetype p = 3;
+  constexpr qsizetype p = kSerialPayloadAt;
   AlarmDisplay shown;
   const int last = lastAlarmChannel(config);
   if (last < 0) return shown;
@@ -49,7 +51,7 @@ AlarmDisplay decodeSerialAlarm(const QByteArray& frame, const DeviceConfiguratio
 }
 
 AlarmDisplay decodeNetAlarm(const QByteArray& datagram, const DeviceConfiguration& config) {
-  constexpr qsizetype p = 12;
+  constexpr qsizetype p = kNetworkDataAt;
   AlarmDisplay shown;
   const int last = lastAlarmChannel(config);
   if (last < 0) return shown;

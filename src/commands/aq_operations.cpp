@@ -40,7 +40,8 @@ bool acknowledge(OperationContext& link, const char16_t* text) {
      .reply =
          [](OperationContext& link, const QByteArray&) {
            if (acknowledge(link, u"写AQ工程校准值成功")) link.setWatchdogInterval(5000);
-         }},
+         },
+     .fedBy = {39}},
     {.number = 16,
      .guard = Aq,
      .waitMs = 5000,
@@ -59,7 +60,8 @@ bool acknowledge(OperationContext& link, const char16_t* text) {
      .completesFirst = true,
      // The second step of a two-pass write was fixed when the first ran;
      // the acknowledgement changes nothing of it.
-     .reply = [](OperationContext& link, const QByteArray&) { acknowledge(link, u"写AQ零点满度成功"); }},
+     .reply = [](OperationContext& link, const QByteArray&) { acknowledge(link, u"写AQ零点满度成功"); },
+     .fedBy = {35}},
     {.number = 35,
      .guard = Aq,
      .waitMs = 1000,
@@ -105,7 +107,8 @@ bool acknowledge(OperationContext& link, const char16_t* text) {
      .reply =
          [](OperationContext& link, const QByteArray&) {
            if (acknowledge(link, u"写AQ转DQ状态成功")) AqDqStatesWritten(link);
-         }},
+         },
+     .fedBy = {42}},
     {.number = 42,
      .guard = Aq,
      .waitMs = 2000,
@@ -139,7 +142,8 @@ constexpr auto First = Completion::First;
      .service = 10003,
      .item = 10,
      .payload = StorAQPrj,
-     .completion = After},
+     .completion = After,
+     .fedBy = {1}},
     {.transport = Network,
      .number = 15,
      .guard = Aq,
@@ -177,7 +181,8 @@ constexpr auto First = Completion::First;
      .item = 18,
      .index = kKeptIndex,
      .payload = [](OperationContext& link) { return WriteOutAQ(link); },
-     .completion = After},
+     .completion = After,
+     .fedBy = {15}},
     {.transport = Network,
      .number = 28,
      .guard = Aq,
@@ -224,7 +229,8 @@ constexpr auto First = Completion::First;
      .service = 10003,
      .item = 21,
      .payload = WriteAQDQState,
-     .completion = First},
+     .completion = First,
+     .fedBy = {30}},
 });
 
 }  // namespace

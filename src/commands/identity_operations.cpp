@@ -114,14 +114,16 @@ void showClock(OperationContext& link, const ClockShown& shown) {
      .replyCode = 20,
      .successText = u"写实时时钟成功",
      .completesFirst = true,
-     .reply = [](OperationContext& link, const QByteArray& frame) { showClock(link, WriteClockReply(frame)); }},
+     .reply = [](OperationContext& link, const QByteArray& frame) { showClock(link, WriteClockReply(frame)); },
+     .fedBy = {18}},
     {.number = 36,
      .waitMs = 1000,
      .status = u"正在写设备MAC地址",
      .build = writeMac,
      .replyCode = 36,
      .successText = u"写设备MAC地址成功",
-     .completesFirst = true},
+     .completesFirst = true,
+     .fedBy = {37}},
     {.number = 37,
      .waitMs = 1000,
      .status = u"正在读设备MAC地址",
@@ -146,7 +148,8 @@ void showClock(OperationContext& link, const ClockShown& shown) {
      .status = u"正在写入网关信息",
      .build = writeGateway,
      .replyCode = 78,
-     .successText = u"写入网关信息成功"},
+     .successText = u"写入网关信息成功",
+     .fedBy = {75}},
     {.number = 79,
      .waitMs = 2000,
      .status = u"正在读Profibus状态",
@@ -159,7 +162,8 @@ void showClock(OperationContext& link, const ClockShown& shown) {
      .status = u"正在写Profibus状态",
      .build = writeProfibus,
      .replyCode = 80,
-     .successText = u"写Profibus状态成功"},
+     .successText = u"写Profibus状态成功",
+     .fedBy = {79}},
 });
 
 // ---------------------------------------------------------------- network
@@ -171,12 +175,12 @@ constexpr auto After = Completion::After;
 
 const QString kNetworkReceiver = QStringLiteral("wsckR_W_DataArrival(Form1)");
 
-// Read data start at datagram byte 12; each fixed record is checked whole
-// before anything of it is taken: the clock's 7 bytes, the MAC's 6, the
-// gateway and mask's 8, the weekday word at byte 128.
-constexpr qsizetype kClockReplyLength = 12 + 7;
-constexpr qsizetype kMacReplyLength = 12 + 6;
-constexpr qsizetype kGatewayReplyLength = 12 + 8;
+// Each fixed record is checked whole before anything of it is taken: the
+// clock's 7 bytes, the MAC's 6, the gateway and mask's 8 after the read
+// reply's header, the weekday word at byte 128.
+constexpr qsizetype kClockReplyLength = kNetworkDataAt + 7;
+constexpr qsizetype kMacReplyLength = kNetworkDataAt + 6;
+constexpr qsizetype kGatewayReplyLength = kNetworkDataAt + 8;
 constexpr qsizetype kWeekdayReplyLength = 128 + 2;
 
 template <class Build>
@@ -260,7 +264,8 @@ std::optional<QByteArray> storePdTag(OperationContext& link) {
      .payload = [](OperationContext& link) {
        return block("WriteClock_E", [&] { return WriteClock_E(link.window().get<ClockPickers>()); });
      },
-     .completion = After},
+     .completion = After,
+     .fedBy = {12, 63}},
     {.transport = Network,
      .number = 25,
      .status = u"正在读MAC地址",
@@ -284,7 +289,8 @@ std::optional<QByteArray> storePdTag(OperationContext& link) {
      .payload = [](OperationContext& link) {
        return block("WriteMAC", [&] { return WriteMAC(link.window().get<MacBoxes>()); });
      },
-     .completion = After},
+     .completion = After,
+     .fedBy = {25}},
     {.transport = Network,
      .number = 63,
      .waitMs = 3000,
@@ -305,7 +311,8 @@ std::optional<QByteArray> storePdTag(OperationContext& link) {
      .payload = [](OperationContext& link) {
        return block("WriteWeekDay_E", [&] { return WriteWeekDay_E(link.window().get<ClockPickers>()); });
      },
-     .completion = After},
+     .completion = After,
+     .fedBy = {12, 63}},
     {.transport = Network,
      .number = 75,
      .waitMs = 3000,
@@ -331,7 +338,8 @@ std::optional<QByteArray> storePdTag(OperationContext& link) {
      .payload = [](OperationContext& link) {
        return block("WriteGateway", [&] { return WriteGateway(link.window().get<GatewayBoxes>()); });
      },
-     .completion = After},
+     .completion = After,
+     .fedBy = {75}},
     // The read that brings the block for an identity write (PdTagToPayload
     // set) waits for it, so that the write sends a fresh block; the plain
     // read neither waits nor completes.

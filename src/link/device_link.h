@@ -148,6 +148,11 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   // The requests on the line when a download replaces the stack: their
   // replies end their waits but are not handled (LinkControl).
   void supersedeRequestsInFlight() override;
+  // The reads on the line whose replies would refill what `command` (a write
+  // of the chosen transport's set) is built from, by its row's `fedBy`: the
+  // same as above for them alone. Every push runs it; a command without
+  // feeding reads supersedes nothing.
+  void supersedeReadsFeeding(int16_t command);
   // A firmware download queued anew counts its steps' time-outs from none
   // (LinkControl; the rows' replies do it for each step answered).
   void resetUpgradeStepTimeouts() override;
@@ -391,9 +396,10 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   // The command in the top slot is about to run: its argument, if it has
   // one, goes into RequestIndex.
   void takeTopArgument();
-  // A reply whose request a parameter write superseded: it ends the wait it ends,
-  // is logged and goes no further.
-  void dropSupersededReply(const QString& what, const QString& procedure);
+  // A reply whose request a parameter write or an operator's write
+  // superseded: it ends the wait it ends, is logged (in words of `why`) and
+  // goes no further.
+  void dropSupersededReply(Supersession why, const QString& what, const QString& procedure);
   // The command stack over the state's slots; a const link only queries it.
   TaskStack commandStack();
   TaskStackView commandStack() const;

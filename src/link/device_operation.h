@@ -19,7 +19,10 @@
 // attached under the id that part is left undone: the write sends nothing,
 // the reply keeps the row's own text, handler and completion.
 #include <QByteArray>
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <span>
@@ -109,6 +112,29 @@ using LinkPredicate = bool (*)(OperationContext& link);
 // network set has a command 0).
 constexpr int16_t kNoCommand = -1;
 
+// The reads whose replies fill the boxes or the state a write is built
+// from, named by their numbers in the write's own set. Pushing the write
+// supersedes those of them still on the line (DeviceLink::pushCommand): a
+// reply that carries the device's old values must not put them back into
+// what the operator typed between the click and the write.
+class FeedingReads {
+ public:
+  constexpr FeedingReads() = default;
+  constexpr FeedingReads(std::initializer_list<int16_t> reads) {
+    for (const int16_t number : reads) numbers_.at(static_cast<size_t>(count_++)) = number;
+  }
+  constexpr bool empty() const { return count_ == 0; }
+  constexpr bool contains(int16_t number) const {
+    return std::find(numbers_.begin(), numbers_.begin() + count_, number) != numbers_.begin() + count_;
+  }
+  constexpr const int16_t* begin() const { return numbers_.data(); }
+  constexpr const int16_t* end() const { return numbers_.data() + count_; }
+
+ private:
+  std::array<int16_t, 4> numbers_{};
+  int count_ = 0;
+};
+
 struct DeviceOperation {
   Transport transport = Transport::Serial;
   int16_t number = kNoCommand;         // on the command stack
@@ -158,6 +184,11 @@ struct DeviceOperation {
   // are `successText` and `reply`; the guard is the row's own.
   qsizetype replyLength = 0;
   Completion completion = Completion::None;
+
+  // A write's feeding reads (see FeedingReads); none for a read, and for a
+  // write built only from what its click pushed with it or from what no
+  // read refills.
+  FeedingReads fedBy;
 
   // The page whose blocks and replies these are. A network write without a
   // payload builder sends the page's block; a serial write of a page gives

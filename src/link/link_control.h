@@ -17,6 +17,11 @@ class LinkControl {
   // Slot 0 holds the cyclic poll; the stack is last in, first out, so a
   // handler that needs A before B pushes B first. A full stack refuses the
   // push: one error-log line naming `procedure`, the stack as it was.
+  // A write whose row names the reads that feed it (DeviceOperation::fedBy)
+  // supersedes those of them on the line once it is queued: their replies
+  // end the waits they end but are not handled, so what the operator typed
+  // is what the write sends and what the window keeps. Push a write only
+  // once the click's checks have passed.
   virtual bool pushCommand(int16_t command, const QString& procedure) = 0;
   bool pushCommand(int16_t command) { return pushCommand(command, QStringLiteral("PushCommand(Form1)")); }
   // The same with what the click asked the command with (AQ zero/full mode,

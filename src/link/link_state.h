@@ -18,6 +18,12 @@
 
 namespace qlnf {
 
+// Why a request on the line no longer counts: a download (or "置参数")
+// replaced the stack with the window's values, or the operator's write of
+// the values its reply would refill was queued. Its reply ends its wait but
+// is not handled.
+enum class Supersession : uint8_t { None, Download, OperatorWrite };
+
 // A network request sent lately: a reply that carries its number is handled
 // on its words for a while after (replies may come after the next request
 // of their kind left).
@@ -25,9 +31,7 @@ struct SentNetRequest {
   int32_t sequence = -1;
   NetRequestWords words;
   qint64 sentAtMs = 0;
-  // A download replaced the stack after it went: its reply ends its wait
-  // but is not handled.
-  bool superseded = false;
+  Supersession superseded = Supersession::None;
 };
 constexpr int kRecentNetRequests = 64;       // per kind; the oldest is replaced
 constexpr qint64 kNetReplyWindowMs = 3000;   // a reply older than this is refused
@@ -94,11 +98,10 @@ struct LinkState {
   int PendingReplyCode = -1;
   // The codes of the main window's serial requests whose replies have not
   // come (a time-out leaves its code here: the reply may still come), and
-  // those a download superseded: a reply of a superseded code ends the wait
-  // it may end but is not handled, until a new request of that code goes
-  // out.
+  // those superseded and why: a reply of a superseded code ends the wait it
+  // may end but is not handled, until a new request of that code goes out.
   std::bitset<256> UnansweredCodes;
-  std::bitset<256> SupersededCodes;
+  std::array<Supersession, 256> SupersededCodes{};
   // While a serial reply is handled: its code is the one awaited, and the
   // wait has been ended.
   bool ReplyExpected = false;

@@ -118,8 +118,9 @@ void DeviceLink::wsckR_W_DataArrival(const QByteArray& datagram, const QString& 
       words = request->words;
     }
     state_.NetReplyExpected = state_.AwaitedNetKind == kind && state_.AwaitedNetSequence == sequence;
-    if (request && request->superseded) {
-      dropSupersededReply(QStringLiteral("服务%1 项%2 索引%3").arg(words.service).arg(words.item).arg(words.index),
+    if (request && request->superseded != Supersession::None) {
+      dropSupersededReply(request->superseded,
+                          QStringLiteral("服务%1 项%2 索引%3").arg(words.service).arg(words.item).arg(words.index),
                           kProcedure);
       return;
     }

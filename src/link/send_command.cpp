@@ -64,7 +64,7 @@ void DeviceLink::SendCommand() {
     state_.PendingReplyCode = code;
     state_.UnansweredCodes.set(code);
     // From here on a reply with this code answers the request just sent.
-    state_.SupersededCodes.reset(code);
+    state_.SupersededCodes[code] = Supersession::None;
   });
   state_.OperationName.clear();
 }

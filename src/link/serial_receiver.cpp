@@ -4,6 +4,8 @@
 // a page's read to its page). Only
 // a reply with the function code that the last request expects ends the
 // current wait.
+#include <utility>
+
 #include "common/aq_station_state.h"
 #include "common/bytes.h"
 #include "common/errorlog.h"
@@ -71,9 +73,9 @@ void DeviceLink::Comm1_OnComm() {
     const uint8_t code = u8(state_.FrameBuffer, 2);
     state_.ReplyExpected = code == state_.PendingReplyCode;
     state_.UnansweredCodes.reset(code);
-    if (state_.SupersededCodes.test(code)) {
-      state_.SupersededCodes.reset(code);
-      dropSupersededReply(QStringLiteral("功能码%1").arg(code), QStringLiteral("comm1_OnComm(Form1)"));
+    if (const Supersession why = std::exchange(state_.SupersededCodes[code], Supersession::None);
+        why != Supersession::None) {
+      dropSupersededReply(why, QStringLiteral("功能码%1").arg(code), QStringLiteral("comm1_OnComm(Form1)"));
       return;
     }
     if (const DeviceOperation* row = findSerialReply(code)) {
@@ -87,17 +89,45 @@ void DeviceLink::Comm1_OnComm() {
 }
 
 void DeviceLink::supersedeRequestsInFlight() {
-  state_.SupersededCodes |= state_.UnansweredCodes;
+  for (size_t code = 0; code < state_.SupersededCodes.size(); ++code)
+    if (state_.UnansweredCodes.test(code)) state_.SupersededCodes[code] = Supersession::Download;
   for (auto* ring : {&state_.RecentReads, &state_.RecentWrites})
-    for (SentNetRequest& request : *ring) request.superseded = true;
+    for (SentNetRequest& request : *ring) request.superseded = Supersession::Download;
 }
 
-void DeviceLink::dropSupersededReply(const QString& what, const QString& procedure) {
+void DeviceLink::supersedeReadsFeeding(int16_t command) {
+  if (!transport_.serial && !transport_.network) return;
+  const DeviceOperation* write = findCommand(transport_.serial ? Transport::Serial : Transport::Network, command);
+  if (!write || write->fedBy.empty()) return;
+  // A read is known by the row that would handle its reply, as the
+  // receivers find it: by function code, or by the words it carried. One a
+  // download superseded already keeps that reason.
+  if (transport_.serial) {
+    for (size_t code = 0; code < state_.SupersededCodes.size(); ++code) {
+      if (!state_.UnansweredCodes.test(code) || state_.SupersededCodes[code] != Supersession::None) continue;
+      const DeviceOperation* read = findSerialReply(static_cast<int>(code));
+      if (read && write->fedBy.contains(read->number)) state_.SupersededCodes[code] = Supersession::OperatorWrite;
+    }
+    return;
+  }
+  for (SentNetRequest& request : state_.RecentReads) {
+    if (request.sequence < 0 || request.superseded != Supersession::None) continue;
+    const NetRequestWords& w = request.words;
+    const DeviceOperation* read = findNetworkReply(NetKind::Read, w.service, w.item, w.index);
+    if (read && write->fedBy.contains(read->number)) request.superseded = Supersession::OperatorWrite;
+  }
+}
+
+void DeviceLink::dropSupersededReply(Supersession why, const QString& what, const QString& procedure) {
   // Its wait ends as any reply's would; what it carries belongs to the
-  // device as it was before the download and must not reach the window.
+  // device as it was before the download or the operator's write and must
+  // not reach the window.
   if (transport_.serial) completeSerialReply();
   else completeNetworkReply();
-  appendErrorLog(QStringLiteral("下载参数前发出的请求（%1）的应答已作废，未处理").arg(what), procedure);
+  const QString text = why == Supersession::Download
+                           ? QStringLiteral("下载参数前发出的请求（%1）的应答已作废，未处理")
+                           : QStringLiteral("写入操作员的值前发出的读请求（%1）的应答已作废，未处理");
+  appendErrorLog(text.arg(what), procedure);
 }
 
 void DeviceLink::runReplyHandler(const DeviceOperation& row) {

@@ -47,7 +47,7 @@ void DeviceLink::stop() {
   emptyCommandStack();
   // Nothing sent before the stop answers anything after it.
   state_.UnansweredCodes.reset();
-  state_.SupersededCodes.reset();
+  state_.SupersededCodes.fill(Supersession::None);
   datagramRefusals_.flushAll();
   announcementRefusals_.flushAll();
   if (transport_.serial) {
