@@ -4,6 +4,7 @@
 #include "common/list_texts.h"
 #include "link/operation_context.h"
 #include "link/page_port.h"
+#include "link/serial_frame.h"
 #include "mainwindow/window_lists.h"
 #include "sim/device_model.h"
 #include "support/fake_dialogs.h"
@@ -52,6 +53,22 @@ void PanelTest::connectDevice(uint8_t deviceType, int serialPorts) {
   dialogs().transcript.clear();
 }
 
+
+QByteArray PanelTest::answerTop(sim::DeviceModel& device) {
+  const qsizetype sent = port->written.size();
+  tick();
+  if (port->written.size() == sent) return {};
+  const QByteArray frame = port->written.back();
+  const int code = static_cast<uint8_t>(frame[2]);
+  if (const auto answer = device.serialReplyPayload(code, serialPayload(frame))) reply(static_cast<uint8_t>(code), *answer);
+  if (waiting()) timeOut();
+  return frame;
+}
+
+bool PanelTest::runStack(sim::DeviceModel& device) {
+  for (int n = 0; n < 60 && pagePort().commandStackTop() > 0; ++n) answerTop(device);
+  return pagePort().commandStackTop() == 0;
+}
 
 FakeDialogs& PanelTest::dialogs() { return platform.fakeDialogs(); }
 QStringList PanelTest::shownTexts() { return dialogs().texts(); }

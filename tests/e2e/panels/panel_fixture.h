@@ -12,6 +12,10 @@
 #include "e2e/window/window_fixture.h"
 #include "support/operator_input.h"
 
+namespace qlnf::sim {
+class DeviceModel;
+}
+
 namespace qlnf::test {
 
 class FakeDialogs;
@@ -30,6 +34,14 @@ class PanelTest : public SerialWindowTest {
   QList<std::optional<int32_t>> runArguments();
 
   void useNetwork() { form->optComm[1]->setChecked(true); }
+
+  // Sends the top command and answers it from `device` (a code the model
+  // does not answer ends by its time-out). Returns the frame sent, empty
+  // when the command sent none.
+  QByteArray answerTop(sim::DeviceModel& device);
+  // Runs the stack down to the poll, answering from `device`; false when
+  // 60 steps did not empty it.
+  bool runStack(sim::DeviceModel& device);
   FakeDialogs& dialogs();
   QStringList shownTexts();
 

@@ -59,21 +59,7 @@ TEST_F(SetParametersSim, ALateReadOfGetParametersLeavesTheOperatorsModuleAddress
 // the parameter write is started, with one read on the line whose reply
 // would put back the value the operator changed. Read 1 feeds write 4, 15
 // feeds 17, 50 feeds 51, 75 feeds 76.
-class SetParametersInFlight : public PanelTest {
- public:
-  // Sends the top command and answers it from `m` (a code the model does
-  // not answer ends by its time-out).
-  void answerTop(sim::DeviceModel& m) {
-    const qsizetype sent = port->written.size();
-    tick();
-    if (port->written.size() == sent) return;
-    const QByteArray frame = port->written.back();
-    const int code = static_cast<uint8_t>(frame[2]);
-    if (const auto answer = m.serialReplyPayload(code, serialPayload(frame)))
-      reply(static_cast<uint8_t>(code), *answer);
-    if (waiting()) timeOut();
-  }
-};
+class SetParametersInFlight : public PanelTest {};
 
 TEST_F(SetParametersInFlight, AReadOnTheLineWhenTheWriteIsClickedChangesNothing) {
   struct Case {
@@ -141,8 +127,7 @@ TEST_F(SetParametersInFlight, AReadOnTheLineWhenTheWriteIsClickedChangesNothing)
     EXPECT_FALSE(waiting());
     EXPECT_TRUE(c.shown(*form));
     EXPECT_EQ(logCount(droppedLine(code)), 1);
-    for (int n = 0; n < 60 && pagePort().commandStackTop() > 0; ++n) answerTop(m);
-    EXPECT_EQ(pagePort().commandStackTop(), 0);
+    EXPECT_TRUE(runStack(m));
     EXPECT_TRUE(c.written(m));
     // The read-backs show what the device took.
     EXPECT_TRUE(c.shown(*form));
