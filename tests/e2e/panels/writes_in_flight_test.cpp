@@ -15,14 +15,17 @@
 #include "common/device_state.h"
 #include "common/pc_clock.h"
 #include "e2e/panels/panel_fixture.h"
+#include "e2e/sim_window_fixture.h"
 #include "link/page_port.h"
 #include "link/serial_frame.h"
 #include "mainwindow/main_window.h"
 #include "panels/device_test_panel.h"
 #include "panels/io_test_panel.h"
+#include "panels/mac_gateway_panel.h"
 #include "sim/device_model.h"
 #include "sim/sim_frame.h"
 #include "support/fake_serial_port.h"
+#include "support/link_faces.h"
 #include "support/log_files.h"
 
 namespace qlnf::test {
@@ -356,6 +359,72 @@ TEST_F(WritesInFlightTest, AnotherReadOnTheLineIsStillHandled) {
   EXPECT_EQ(logCount(QStringLiteral("应答已作废")), 0);
   ASSERT_TRUE(runStack(device));
   EXPECT_EQ(device.gateway[0], 10);
+}
+
+
+// Against the simulated WQ100 over the pseudo-terminal: the read that
+// "取参数" (or the clock's "读取") queued answers half a second late, within
+// its wait, after the operator's click. The device ends with what the
+// operator set, and the window shows it.
+class WritesInFlightSim : public SimWindowTest {
+ protected:
+  void SetUp() override {
+    SimWindowTest::SetUp();
+    startWq100();
+  }
+  void TearDown() override {
+    setPcClock({});
+    SimWindowTest::TearDown();
+  }
+};
+
+TEST_F(WritesInFlightSim, ALateReadOfGetParametersLeavesTheOperatorsMacAndClock) {
+  struct Case {
+    const char* name;
+    int code;  // the late read's function code
+    QPushButton* Form1::*read;
+    std::function<void(MainWindow&, Form1&)> click;
+    std::function<bool(sim::DeviceModel&)> written;
+    std::function<bool(Form1&)> shown;
+  };
+  const Case cases[] = {
+      {"\"修改MAC\"", 37, &Form1::cmdGetSys,
+       [](MainWindow& root, Form1& f) {
+         f.ophandornot[0]->setChecked(true);
+         const char* mac[] = {"02", "A0", "B1", "C2", "D3", "E4"};
+         for (int k = 0; k < 6; ++k) f.txt_MAC[k]->setText(QString::fromLatin1(mac[k]));
+         root.macGatewayPanel().bt_MAC_Click();
+       },
+       [](sim::DeviceModel& m) { return m.mac == std::array<uint8_t, 6>{0x02, 0xA0, 0xB1, 0xC2, 0xD3, 0xE4}; },
+       [](Form1& f) { return f.txt_MAC[5]->text() == QStringLiteral("E4"); }},
+      {"\"初始化\" of the clock", 19, &Form1::cmdReclock,
+       [](MainWindow&, Form1& f) {
+         setPcClock([] { return QDateTime(kOperatorDate, kOperatorTime); });
+         f.cmdNowclock->click();
+       },
+       [](sim::DeviceModel& m) { return m.clock.year == 2031 && m.clock.month == 3 && m.clock.day == 4; },
+       [](Form1& f) { return f.clkDate->date() == kOperatorDate; }},
+  };
+  Form1& f = connectWq100();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    removeLogs();
+    sim.faultForCode(c.code, sim::Fault{sim::FaultKind::Delay, 500}, 1);
+    const size_t before = sim.requestCount();
+    (f.*c.read)->click();
+    ASSERT_TRUE(sim.waitFor([&](const auto&) { return codesFrom(before).contains(c.code); }, 10000));
+    c.click(form.root(), f);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          const PagePort& link = LinkFaces::pages(f.link());
+          return link.commandStackTop() == 0 && link.pendingReplyCode() == -1 &&
+                 sim.withModel([&](sim::DeviceModel& m) { return c.written(m); });
+        },
+        15000));
+    EXPECT_TRUE(c.shown(f));
+    EXPECT_EQ(logCount(voidedReadLine(c.code)), 1);
+    EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(u'|'));
+  }
 }
 
 }  // namespace
