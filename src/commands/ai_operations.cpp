@@ -258,7 +258,8 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
        return mixedZeroFullRequest(l.device(), l.device());
      },
      .replyCode = 90,
-     .successText = u"写入AI混合型零点满度值成功"},
+     .successText = u"写入AI混合型零点满度值成功",
+     .fedBy = {89}},
 });
 
 // ---------------------------------------------------------------- network

@@ -187,7 +187,9 @@ struct DeviceOperation {
 
   // A write's feeding reads (see FeedingReads); none for a read, and for a
   // write built only from what its click pushed with it or from what no
-  // read refills.
+  // read refills. The system-parameter and identity writes name none
+  // either: they go out only with the parameter write, which supersedes
+  // every request on the line before it replaces the stack.
   FeedingReads fedBy;
 
   // The page whose blocks and replies these are. A network write without a
