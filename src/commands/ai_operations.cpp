@@ -306,7 +306,9 @@ void pointWritten(OperationContext& link, const QByteArray&) {
      .service = 10003,
      .item = 3},
     // The device takes the types into its parameters: the system
-    // information is read back next.
+    // information is read back next. No read refills what it sends: over
+    // the network the engineering read carries no types, and the system
+    // information carries them only for device kinds without AI channels.
     {.transport = Network,
      .number = 5,
      .guard = Ai,
@@ -318,8 +320,7 @@ void pointWritten(OperationContext& link, const QByteArray&) {
      .service = 10003,
      .item = 5,
      .payload = StoreSensortype,
-     .completion = First,
-     .fedBy = {8, 1}},
+     .completion = First},
     {.transport = Network,
      .number = 6,
      .guard = Ai,
