@@ -256,20 +256,6 @@ std::vector<FedWrite> fedWrites() {
        },
        [](sim::DeviceModel& m) { return m.channels.alarmHigh[2] == 750 && m.channels.alarmLow[2] == -50; },
        ""},
-      // Over the network the engineering read brings the values alone, no
-      // types: its reply, dropped or not, leaves the lists as they are.
-      {"the sensor types, the engineering read",
-       8,
-       {},
-       false,
-       [](Form1& f) {
-         f.opSingle->click();
-         f.ChnlSensor[1]->setCurrentIndex(3);
-       },
-       click(&Form1::Command3),
-       [](Form1& f, DeviceState& d) { return f.ChnlSensor[1]->currentIndex() == 3 && d.SysInfo.SensorTypes[1] == 3; },
-       [](sim::DeviceModel& m) { return m.sysInfo.sensorTypes[1] == 3; },
-       ""},
       {"the engineering calibration, its read",
        8,
        {},
@@ -436,6 +422,18 @@ TEST_F(NetworkWritesInFlight, AReplyOfAReadThatFeedsNotTheWriteIsStillShown) {
        },
        [](Form1& f) { return f.txt_AIUp[0]->text() == QStringLiteral("1000"); },
        [](sim::DeviceModel& m) { return m.mac[5] == 0x9A; }},
+      // Over the network the engineering read brings the values alone, no
+      // sensor types: the type write leaves it to be shown.
+      {"the engineering read while the sensor types are written",
+       8,
+       [](Form1& f) { f.prjTxt[1]->clear(); },
+       [](NetworkWritesInFlight& t) {
+         t.window().opSingle->click();
+         t.window().ChnlSensor[1]->setCurrentIndex(3);
+         t.window().Command3->click();
+       },
+       [](Form1& f) { return f.prjTxt[1]->text() == QStringLiteral("10001"); },
+       [](sim::DeviceModel& m) { return m.sysInfo.sensorTypes[1] == 3; }},
       {"the clock read while a lamp is switched",
        12,
        [](Form1& f) { f.clkDate->setDate(QDate(2000, 1, 1)); },
