@@ -1,0 +1,505 @@
+// A page's "写入" (or one of the conditioning board's write buttons) clicked
+// while the page's own read is on the line: that read's reply, whenever it
+// comes, carries the device's values from before the click. It ends the
+// wait it ends but fills nothing, so the write sends what the operator typed
+// and the page keeps showing it; the dropped reply is logged once. A
+// simulated device model answers on the fake platform: the reads with the
+// blocks it holds, the writes by keeping them.
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/bytes.h"
+#include "common/window_registry.h"
+#include "e2e/pages/block_page_fixture.h"
+#include "e2e/pages/page_windows.h"
+#include "e2e/window/network_window_fixture.h"
+#include "link/page_port.h"
+#include "link/serial_frame.h"
+#include "mainwindow/main_window.h"
+#include "pages/conditioning_board.h"
+#include "sim/device_model.h"
+#include "sim/device_model_board.h"
+#include "sim/sim_frame.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_serial_port.h"
+#include "support/fake_timer.h"
+#include "support/fake_udp_socket.h"
+#include "support/log_files.h"
+
+namespace qlnf::test {
+namespace {
+
+// Where the read that fills the boxes is when the operator clicks the write.
+enum class ReadAtClick {
+  Answered,  // its reply came first: nothing is on the line
+  Awaited,   // sent and still awaited; its reply comes after the click
+  TimedOut,  // sent, its wait ended by the time-out; its reply comes late, after the click
+};
+
+QString droppedSerialLine(int code) {
+  return QStringLiteral("写入操作员的值前发出的读请求（功能码%1）的应答已作废，未处理").arg(code);
+}
+QString droppedNetworkLine(const sim::NetRequest& read) {
+  return QStringLiteral("写入操作员的值前发出的读请求（服务%1 项%2 索引%3）的应答已作废，未处理")
+      .arg(read.service)
+      .arg(read.item)
+      .arg(read.index);
+}
+// Any reply dropped as superseded, whatever superseded it.
+const QString kAnyDroppedReply = QStringLiteral("的应答已作废");
+
+QStringList boxesShown(const FakeDialogs& dialogs) {
+  QStringList texts;
+  for (const FakeDialogs::Shown& shown : dialogs.transcript) texts << shown.text;
+  return texts;
+}
+
+// ---------------------------------------------------------------- the pages' blocks
+
+// What the device holds (the read's block) and what the write must carry:
+// the same block with the one value the operator typed. Every other byte
+// goes back as it was read.
+QByteArray controlHeld() {
+  QByteArray b(242, '\0');
+  put8(b, 0, 1);
+  put8(b, 2, 0x5A);
+  for (int k = 0; k < 10; ++k) put8(b, 4 + k, static_cast<uint8_t>(0x10 + k));
+  for (int k = 0; k < 8; ++k) put8(b, 16 + k, static_cast<uint8_t>(0xF0 + k));
+  put32(b, 24, 12);
+  put16(b, 30, 5);  // run delay: the operator's box
+  for (int i = 0; i < 16; ++i) put32(b, 116 + 4 * i, static_cast<uint32_t>(100 + i));
+  put16(b, 184, 0xFFFF);
+  put16(b, 206, 5);
+  put8(b, 216, 0x21);
+  put16(b, 230, 3);
+  return b;
+}
+QByteArray controlTyped() {
+  QByteArray b = controlHeld();
+  put16(b, 30, 300);
+  return b;
+}
+
+QByteArray smHeld() {
+  QByteArray b(512, '\0');
+  put32(b, 0, 0xFFFFFFFF);
+  put32(b, 4, 77);  // SMD258: the operator's box
+  put32(b, 508, 123456);
+  return b;
+}
+QByteArray smTyped() {
+  QByteArray b = smHeld();
+  put32(b, 4, static_cast<uint32_t>(-5));
+  return b;
+}
+
+// One entry: a serial source (address 9, port 40000 stored as -25536) to an
+// Ethernet destination 192.168.0.7:502.
+QByteArray forwardingHeld() {
+  QByteArray b(488, '\0');
+  put16(b, 0, 1);
+  putBytes(b, 8, QByteArray::fromHex("05 02 00 00 09 01 02 03 40 9C 00 00 01 00 00 00 C0 A8 00 07 F6 01 00 00"));
+  return b;
+}
+QByteArray forwardingTyped() {
+  QByteArray b = forwardingHeld().left(8 + 24);  // the write carries the entries the count names
+  put16(b, 28, 8080);                             // the destination's port
+  return b;
+}
+
+QByteArray redundancyHeld() {
+  QByteArray b(220, '\0');
+  put8(b, 0, 2);
+  put32(b, 4, 0x00000001);
+  put8(b, 16 + 12 * 3, 0x0B);
+  put16(b, 16 + 12 * 3 + 2, 0xFFFF);  // slave 3's error count: the operator's box
+  put8(b, 209, 0x0A);
+  return b;
+}
+QByteArray redundancyTyped() {
+  QByteArray b = redundancyHeld();
+  put16(b, 16 + 12 * 3 + 2, 12);
+  return b;
+}
+
+QByteArray slaveMapHeld() {
+  QByteArray b(64, '\0');
+  put16(b, 0, 65535);
+  put16(b, 2, 3);
+  put16(b, 4, 10);  // slave 1's start: the operator's box
+  put16(b, 6, 20);
+  return b;
+}
+QByteArray slaveMapTyped() {
+  QByteArray b = slaveMapHeld();
+  put16(b, 4, 200);
+  return b;
+}
+
+// One block page as the operator reaches it, and its read and write on
+// either transport.
+struct InFlightPage {
+  WindowId entry;  // the main window's button, which opens `opener` with its read
+  const char* opener;
+  const char* via;  // the button on `opener` that opens `form` with its read; null: `form` is `opener`
+  const char* form;
+  const char* readButton;   // "读取"
+  const char* writeButton;  // "写入"
+  const char* box;          // the box the operator types into
+  const char* typed;
+  QByteArray (*held)();     // what the device holds: the read's block
+  QByteArray (*written)();  // what the write carries
+  uint8_t readCode, writeCode;           // serial function codes
+  uint16_t service, readKey, writeItem;  // network; the read's key is its item (service 107: its index)
+};
+
+const InFlightPage kControlInFlight{WindowId::ControlPage, "Form_Ctrl", nullptr, "Form_Ctrl",
+                                    "bt_readCtrl", "bt_writeCtrl", "txt_delayTime", "300",
+                                    controlHeld, controlTyped, 75, 76, 11008, 0, 0};
+const InFlightPage kSmInFlight{WindowId::SmAreaPage, "Form_SM", nullptr, "Form_SM", "bt_readSM", "bt_writeSM",
+                               "txt_sm(1)", "-5", smHeld, smTyped, 73, 74, 107, 256, 257};
+const InFlightPage kForwardingInFlight{WindowId::ForwardingPage, "Form_Resend", nullptr, "Form_Resend",
+                                       "bt_readResend", "bt_writeResend", "txt_portD(0)", "8080",
+                                       forwardingHeld, forwardingTyped, 68, 69, 14000, 4, 6};
+const InFlightPage kRedundancyInFlight{WindowId::RedundancyPage, "Form_Rongyu", nullptr, "Form_Rongyu",
+                                       "bt_readRongyu", "bt_writeRongyu", "txt_maxError(3)", "12",
+                                       redundancyHeld, redundancyTyped, 70, 71, 15000, 0, 0};
+const InFlightPage kSlaveMapInFlight{WindowId::ForwardingPage, "Form_Resend", "bt_resendSlave", "Form_Resend_Slave",
+                                     "bt_readSlave", "bt_writeSlave", "txt_start(1)", "200",
+                                     slaveMapHeld, slaveMapTyped, 66, 67, 14000, 3, 5};
+
+struct InFlightRow {
+  const char* name;
+  const InFlightPage* page;
+  ReadAtClick read;
+};
+void PrintTo(const InFlightRow& row, std::ostream* os) { *os << row.name; }
+
+// Each page with its read awaited; one with nothing on the line, whose write
+// must be the same bytes; one whose read timed out before the click.
+const std::vector<InFlightRow> kInFlightRows{
+    {"ControlNothingOnTheLine", &kControlInFlight, ReadAtClick::Answered},
+    {"ControlReadAwaited", &kControlInFlight, ReadAtClick::Awaited},
+    {"SmAreaReadAwaited", &kSmInFlight, ReadAtClick::Awaited},
+    {"ForwardingReadAwaited", &kForwardingInFlight, ReadAtClick::Awaited},
+    {"RedundancyReadTimedOut", &kRedundancyInFlight, ReadAtClick::TimedOut},
+    {"SlaveMapReadAwaited", &kSlaveMapInFlight, ReadAtClick::Awaited},
+};
+
+std::string inFlightRowName(const ::testing::TestParamInfo<InFlightRow>& info) { return info.param.name; }
+
+QPushButton* pageButton(const char* form, const char* name) {
+  QWidget* w = pageWindow(form);
+  return w ? w->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
+}
+QLineEdit* pageBox(const char* form, const char* name) {
+  QWidget* w = pageWindow(form);
+  return w ? w->findChild<QLineEdit*>(QLatin1String(name)) : nullptr;
+}
+
+// ---------------------------------------------------------------- serial line
+
+class SerialWritesInFlight : public BlockPageTest {
+ protected:
+  // Runs the top command; the frame it wrote, empty when none.
+  QByteArray sendTop() {
+    const qsizetype before = port->written.size();
+    tick();
+    return port->written.size() > before ? port->written.back() : QByteArray();
+  }
+  static int codeOf(const QByteArray& frame) { return frame.size() > 2 ? static_cast<uint8_t>(frame[2]) : -1; }
+  // What the device answers to `frame`, as it is now.
+  QByteArray deviceReply(const QByteArray& frame) {
+    return simDevice.serialReplyPayload(codeOf(frame), serialPayload(frame)).value_or(QByteArray());
+  }
+  // Runs the top command and lets the device answer it.
+  void answerTop() {
+    const QByteArray frame = sendTop();
+    if (!frame.isEmpty()) reply(static_cast<uint8_t>(codeOf(frame)), deviceReply(frame));
+    if (waiting()) timeOut();
+  }
+
+  // The read on top of the stack goes out and, as `at` says, is answered or
+  // left awaited or timed out; then the operator types and clicks
+  // (`operatorsClick`); the read's reply, when it has not come, comes with
+  // what the device held when it was sent; and the stack runs to its end.
+  // The payloads of the frames of `writeCode` sent from the click on.
+  QList<QByteArray> clickWithReadOnTheLine(ReadAtClick at, uint8_t readCode, uint8_t writeCode,
+                                           const std::function<void()>& operatorsClick) {
+    const QByteArray read = sendTop();
+    EXPECT_EQ(codeOf(read), readCode);
+    const QByteArray held = deviceReply(read);
+    if (at == ReadAtClick::Answered) reply(readCode, held);
+    if (at == ReadAtClick::TimedOut) timeOut();
+    EXPECT_EQ(waiting(), at == ReadAtClick::Awaited);
+    const qsizetype clicked = port->written.size();
+    operatorsClick();
+    if (at != ReadAtClick::Answered) {
+      reply(readCode, held);
+      EXPECT_FALSE(waiting());  // the reply ended the wait it ended
+    }
+    for (int n = 0; n < 10 && pagePort().commandStackTop() > 0; ++n) answerTop();
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
+    QList<QByteArray> writes;
+    for (const QByteArray& frame : port->written.mid(clicked))
+      if (codeOf(frame) == writeCode) writes << serialPayload(frame);
+    return writes;
+  }
+
+  sim::DeviceModel simDevice;
+};
+
+class SerialPageWriteInFlight : public SerialWritesInFlight, public ::testing::WithParamInterface<InFlightRow> {
+ protected:
+  // The page opened and filled by the device's reply, its "读取" clicked:
+  // the read is next on the stack.
+  void openWithReadQueued(const InFlightPage& p) {
+    open(p.entry);
+    answerTop();
+    if (p.via) {
+      QPushButton* via = pageButton(p.opener, p.via);
+      ASSERT_NE(via, nullptr);
+      via->click();
+      answerTop();
+    }
+    QPushButton* read = pageButton(p.form, p.readButton);
+    ASSERT_NE(read, nullptr);
+    read->click();
+  }
+};
+
+TEST_P(SerialPageWriteInFlight, TheWriteSendsAndThePageKeepsWhatTheOperatorTyped) {
+  const InFlightRow& row = GetParam();
+  const InFlightPage& p = *row.page;
+  simDevice.serialStore[p.readCode] = p.held();
+  openWithReadQueued(p);
+  QLineEdit* box = pageBox(p.form, p.box);
+  QPushButton* write = pageButton(p.form, p.writeButton);
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(write, nullptr);
+  const QString typed = QString::fromUtf8(p.typed);
+  ASSERT_NE(box->text(), typed);
+
+  const QList<QByteArray> writes = clickWithReadOnTheLine(row.read, p.readCode, p.writeCode, [&] {
+    box->setText(typed);
+    write->click();
+  });
+  EXPECT_EQ(writes, QList<QByteArray>{p.written()});
+  EXPECT_EQ(box->text(), typed);
+  const int dropped = row.read == ReadAtClick::Answered ? 0 : 1;
+  EXPECT_EQ(logCount(droppedSerialLine(p.readCode)), dropped) << qPrintable(logText());
+  EXPECT_EQ(logCount(kAnyDroppedReply), dropped);
+  EXPECT_EQ(boxesShown(platform.fakeDialogs()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockPages, SerialPageWriteInFlight, ::testing::ValuesIn(kInFlightRows), inFlightRowName);
+
+// ---------------------------------------------------------------- the conditioning board
+
+class BoardWriteInFlight;
+
+struct BoardInFlightRow {
+  const char* name;
+  ReadAtClick read;
+  uint8_t readCode, writeCode;
+  // Opens the page, answers the reads before, and leaves the read of
+  // `readCode` next on the stack.
+  std::function<void(BoardWriteInFlight&)> queueRead;
+  std::function<QList<QLineEdit*>(Form_ELAdjust&)> boxes;  // what the operator types into
+  QStringList typed;
+  std::function<void(Form_ELAdjust&)> click;
+  std::function<QByteArray()> written;  // the write's payload
+};
+void PrintTo(const BoardInFlightRow& row, std::ostream* os) { *os << row.name; }
+
+// The device's standards and calibration items before the operator's write.
+float boardStandardHeld(int i) { return static_cast<float>(i) + 0.5F; }
+int32_t boardItemHeld(int i) { return i < 30 ? 100 + i : i; }
+
+class BoardWriteInFlight : public SerialWritesInFlight, public ::testing::WithParamInterface<BoardInFlightRow> {
+ public:
+  void SetUp() override {
+    SerialWritesInFlight::SetUp();
+    device.SysInfo.DeviceTypeCode = 23;
+    simDevice.sysInfo.deviceType = 23;
+    board = sim::addConditioningBoard(simDevice);
+    for (int i = 0; i < 30; ++i) board->standards[i] = boardStandardHeld(i);
+    for (int i = 0; i < 54; ++i) board->items[i] = boardItemHeld(i);
+  }
+  ConditioningBoard& page() {
+    return *std::static_pointer_cast<ConditioningBoard>(form.root().windows()[WindowId::ConditioningBoard].window);
+  }
+  // Shows the page; its load queues the standards read.
+  Form_ELAdjust& show() {
+    form.root().windows()[WindowId::ConditioningBoard].show();
+    return *page().form();
+  }
+  // The rows' steps answer the reads before theirs.
+  using SerialWritesInFlight::answerTop;
+
+  std::shared_ptr<sim::ConditioningBoard> board;
+};
+
+std::vector<BoardInFlightRow> boardInFlightRows() {
+  return {
+      {"StandardPairWhileTheLoadsReadIsAwaited", ReadAtClick::Awaited, 88, 87,
+       [](BoardWriteInFlight& t) { t.show(); },
+       [](Form_ELAdjust& f) { return QList<QLineEdit*>{f.txtBD[6], f.txtBD[7]}; },
+       {QStringLiteral("12.5"), QStringLiteral("-3.25")},
+       [](Form_ELAdjust& f) { f.btWriteBD[3]->click(); },
+       // the pair counted from 1, then its two singles
+       [] { return QByteArray("\x04\x00\x00\x48\x41\x00\x00\x50\xC0", 9); }},
+      {"CalibrationTableWhileItsReadTimedOut", ReadAtClick::TimedOut, 84, 85,
+       [](BoardWriteInFlight& t) {
+         Form_ELAdjust& f = t.show();
+         t.answerTop();  // the standards
+         f.btReadAll->click();
+         t.answerTop();  // the table fills the boxes
+         f.btReadAll->click();
+       },
+       [](Form_ELAdjust& f) { return QList<QLineEdit*>{f.txtAdjust[5]}; },
+       {QStringLiteral("77")},
+       [](Form_ELAdjust& f) { f.btWriteAll->click(); },
+       [] {
+         QByteArray table(156, '\0');
+         for (int i = 0; i < 30; ++i) put16(table, 2 * i, static_cast<uint16_t>(i == 5 ? 77 : boardItemHeld(i)));
+         for (int j = 0; j < 24; ++j) put32(table, 60 + 4 * j, static_cast<uint32_t>(boardItemHeld(30 + j)));
+         return table;
+       }},
+  };
+}
+
+TEST_P(BoardWriteInFlight, TheWriteSendsAndTheBoxesKeepWhatTheOperatorTyped) {
+  const BoardInFlightRow& row = GetParam();
+  row.queueRead(*this);
+  Form_ELAdjust& f = *page().form();
+  const QList<QLineEdit*> boxes = row.boxes(f);
+  for (qsizetype i = 0; i < boxes.size(); ++i) ASSERT_NE(boxes[i]->text(), row.typed[i]);
+
+  const QList<QByteArray> writes = clickWithReadOnTheLine(row.read, row.readCode, row.writeCode, [&] {
+    for (qsizetype i = 0; i < boxes.size(); ++i) boxes[i]->setText(row.typed[i]);
+    row.click(f);
+  });
+  EXPECT_EQ(writes, QList<QByteArray>{row.written()});
+  for (qsizetype i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i]->text(), row.typed[i]);
+  EXPECT_EQ(logCount(droppedSerialLine(row.readCode)), 1) << qPrintable(logText());
+  EXPECT_EQ(logCount(kAnyDroppedReply), 1);
+  EXPECT_EQ(boxesShown(platform.fakeDialogs()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, BoardWriteInFlight, ::testing::ValuesIn(boardInFlightRows()),
+                         [](const ::testing::TestParamInfo<BoardInFlightRow>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------- network
+
+constexpr std::array<uint8_t, 4> kInFlightDevice{127, 0, 0, 2};
+
+class NetworkPageWriteInFlight : public NetworkWindowTest, public ::testing::WithParamInterface<InFlightRow> {
+ protected:
+  void SetUp() override {
+    NetworkWindowTest::SetUp();
+    announce(kInFlightDevice);
+    pick(0);
+    timer2().setEnabled(false);
+    timer1().setEnabled(true);
+    // The device answers the start's reads.
+    for (int n = 0; n < 40 && pagePort().commandStackTop() > 0; ++n) answerTop();
+    ASSERT_EQ(pagePort().commandStackTop(), 0);
+  }
+  bool waiting() { return !timer1().isEnabled() && timer2().isEnabled(); }
+  // Runs the top command; the datagrams it sent.
+  QList<QByteArray> sendTop() {
+    const qsizetype before = readWrite().sent.size();
+    timer1().fire();
+    QList<QByteArray> sent;
+    for (qsizetype i = before; i < readWrite().sent.size(); ++i) sent << readWrite().sent[i].data;
+    return sent;
+  }
+  // The device's reply to `datagram` as it is now; empty when it is silent.
+  QByteArray deviceReply(const QByteArray& datagram) {
+    const auto request = sim::parseNetRequest(datagram);
+    const auto answer = request ? simDevice.netAnswer(*request) : std::nullopt;
+    return answer ? sim::makeNetReply(*request, answer->status, answer->data) : QByteArray();
+  }
+  void deliver(const QByteArray& reply) {
+    if (!reply.isEmpty()) readWrite().deliver(reply, address(kInFlightDevice), 5000);
+  }
+  void answerTop() {
+    for (const QByteArray& datagram : sendTop()) deliver(deviceReply(datagram));
+    if (waiting()) timer2().fire();
+  }
+  void openWithReadQueued(const InFlightPage& p) {
+    const WindowEntry& entry = form.root().windows()[p.entry];
+    entry.read();
+    entry.show();
+    answerTop();
+    if (p.via) {
+      QPushButton* via = pageButton(p.opener, p.via);
+      ASSERT_NE(via, nullptr);
+      via->click();
+      answerTop();
+    }
+    QPushButton* read = pageButton(p.form, p.readButton);
+    ASSERT_NE(read, nullptr);
+    read->click();
+  }
+
+  sim::DeviceModel simDevice;
+};
+
+TEST_P(NetworkPageWriteInFlight, TheWriteSendsAndThePageKeepsWhatTheOperatorTyped) {
+  const InFlightRow& row = GetParam();
+  const InFlightPage& p = *row.page;
+  simDevice.netStore[{p.service, p.readKey}] = p.held();
+  openWithReadQueued(p);
+  QLineEdit* box = pageBox(p.form, p.box);
+  QPushButton* write = pageButton(p.form, p.writeButton);
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(write, nullptr);
+  const QString typed = QString::fromUtf8(p.typed);
+  ASSERT_NE(box->text(), typed);
+
+  const QList<QByteArray> reads = sendTop();
+  ASSERT_EQ(reads.size(), 1);
+  const auto read = sim::parseNetRequest(reads[0]);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(sim::netReadKey(read->service, read->item, read->index), p.readKey);
+  const QByteArray held = deviceReply(reads[0]);
+  if (row.read == ReadAtClick::Answered) deliver(held);
+  if (row.read == ReadAtClick::TimedOut) timer2().fire();
+  EXPECT_EQ(waiting(), row.read == ReadAtClick::Awaited);
+  const qsizetype clicked = readWrite().sent.size();
+  box->setText(typed);
+  write->click();
+  if (row.read != ReadAtClick::Answered) {
+    deliver(held);
+    EXPECT_FALSE(waiting());
+  }
+  for (int n = 0; n < 10 && pagePort().commandStackTop() > 0; ++n) answerTop();
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
+
+  QList<QByteArray> writes;
+  for (qsizetype i = clicked; i < readWrite().sent.size(); ++i) {
+    const auto request = sim::parseNetRequest(readWrite().sent[i].data);
+    if (request && request->kind == sim::kWriteKind && request->service == p.service &&
+        request->item == p.writeItem)
+      writes << request->payload;
+  }
+  EXPECT_EQ(writes, QList<QByteArray>{p.written()});
+  EXPECT_EQ(box->text(), typed);
+  const int dropped = row.read == ReadAtClick::Answered ? 0 : 1;
+  EXPECT_EQ(logCount(droppedNetworkLine(*read)), dropped) << qPrintable(logText());
+  EXPECT_EQ(logCount(kAnyDroppedReply), dropped);
+  EXPECT_EQ(boxesShown(platform.fakeDialogs()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockPages, NetworkPageWriteInFlight, ::testing::ValuesIn(kInFlightRows), inFlightRowName);
+
+}  // namespace
+}  // namespace qlnf::test
