@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "aqstation/station.h"
 #include "common/bytes.h"
@@ -1328,51 +1329,54 @@ TEST_F(StationTest, ACurrentWriteZeroFullSucceedsOnlyOnceItsReadBackHoldsTheValu
 
 // A "写零满" pair that does not fit the task stack whole queues none of its
 // tasks: nothing half of it runs later, and the next press with room is
-// taken.
-TEST_F(StationTest, AWriteZeroFullThatDoesNotFitTheStackQueuesNothing) {
-  struct Case {
-    Button button;
-    int kind;
-    int top;  // the stack's top at the press: room for all but the last task
-    std::vector<int> order;
-    QString procedure;
-    QString zero, full;  // values inside the kind's ranges
-  };
-  const Case cases[] = {{Button::WriteTFM, 1, 9998, {34, 34, 5}, QStringLiteral("WriteTFM_Click(Form_AQ)"),
-                         QStringLiteral("5.100"), QStringLiteral("15.300")},
-                        {Button::WriteTFV, 2, 9999, {34, 34}, QStringLiteral("WriteTFV_Click(Form_AQ)"),
-                         QStringLiteral("5.500"), QStringLiteral("16.500")}};
+// taken. Each kind on a station of its own, so that no row runs on the stack
+// slots and tags another row left.
+struct ZeroFullPairCase {
+  Button button;
+  int kind;
+  int top;  // the stack's top at the press: room for all but the last task
+  std::vector<int> order;
+  QString procedure;
+  QString zero, full;  // values inside the kind's ranges
+};
+void PrintTo(const ZeroFullPairCase& c, std::ostream* os) { *os << aq::buttonName(c.button); }
+
+class StationZeroFullPair : public StationTest, public ::testing::WithParamInterface<ZeroFullPairCase> {};
+
+TEST_P(StationZeroFullPair, AWriteZeroFullThatDoesNotFitTheStackQueuesNothing) {
+  const ZeroFullPairCase& c = GetParam();
   openStation();
   station->AutoManual_Click(1);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(aq::buttonName(c.button));
-    removeLogs();
-    aqStation.AqType = static_cast<int16_t>(c.kind);
-    const Row zero = c.kind == 1 ? Row::AQZ_M : Row::AQZ_V;
-    const Row full = c.kind == 1 ? Row::AQF_M : Row::AQF_V;
-    for (int k = 0; k <= 3; ++k) {
-      station->display.row(zero, k) = c.zero;
-      station->display.row(full, k) = c.full;
-    }
-    aqStation.AqModeWord = 0;
-    aqStation.AqTaskStackTop = c.top;
-    const qsizetype boxes = platform.fakeDialogs().texts().size();
-    station->click(c.button);
-    EXPECT_EQ(platform.fakeDialogs().texts().size(), boxes);
-    EXPECT_EQ(aqStation.AqTaskStackTop, c.top);
-    EXPECT_EQ(aqStation.AqModeWord, 0);
-    EXPECT_TRUE(enabled(c.button));
-    EXPECT_EQ(logCount(c.procedure), 1);
-
-    aqStation.AqTaskStackTop = 0;
-    station->click(c.button);
-    EXPECT_EQ(runOrder(), c.order);
-    EXPECT_EQ(aqStation.AqModeWord, 8);
-    station->close();  // empties the stack
-    openStation();
-    station->AutoManual_Click(1);
+  aqStation.AqType = static_cast<int16_t>(c.kind);
+  const Row zero = c.kind == 1 ? Row::AQZ_M : Row::AQZ_V;
+  const Row full = c.kind == 1 ? Row::AQF_M : Row::AQF_V;
+  for (int k = 0; k <= 3; ++k) {
+    station->display.row(zero, k) = c.zero;
+    station->display.row(full, k) = c.full;
   }
+  aqStation.AqModeWord = 0;
+  aqStation.AqTaskStackTop = c.top;
+  const qsizetype boxes = platform.fakeDialogs().texts().size();
+  station->click(c.button);
+  EXPECT_EQ(platform.fakeDialogs().texts().size(), boxes);
+  EXPECT_EQ(aqStation.AqTaskStackTop, c.top);
+  EXPECT_EQ(aqStation.AqModeWord, 0);
+  EXPECT_TRUE(enabled(c.button));
+  EXPECT_EQ(logCount(c.procedure), 1);
+
+  aqStation.AqTaskStackTop = 0;
+  station->click(c.button);
+  EXPECT_EQ(runOrder(), c.order);
+  EXPECT_EQ(aqStation.AqModeWord, 8);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BothKinds, StationZeroFullPair,
+    ::testing::Values(ZeroFullPairCase{Button::WriteTFM, 1, 9998, {34, 34, 5}, QStringLiteral("WriteTFM_Click(Form_AQ)"),
+                                       QStringLiteral("5.100"), QStringLiteral("15.300")},
+                      ZeroFullPairCase{Button::WriteTFV, 2, 9999, {34, 34}, QStringLiteral("WriteTFV_Click(Form_AQ)"),
+                                       QStringLiteral("5.500"), QStringLiteral("16.500")}),
+    [](const ::testing::TestParamInfo<ZeroFullPairCase>& info) { return aq::buttonName(info.param.button); });
 
 // The manual buttons are off while a calibration or verification runs; a
 // press that still comes is refused in words and leaves the run as it was.

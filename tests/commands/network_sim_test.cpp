@@ -44,7 +44,7 @@ class NetworkSimTest : public ::testing::Test, public ProgramStates {
     removeLogs();
     // The link binds the device's port number on its own address, beside
     // the simulator's 127.0.0.2.
-    if (qgetenv("QLNF_BIND_ADDRESS").isEmpty()) qputenv("QLNF_BIND_ADDRESS", processAddress(1).toLatin1());
+    bindProgramAtProcessAddress();
     QString error;
     ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
     choice = {.network = true};

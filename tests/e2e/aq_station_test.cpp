@@ -77,6 +77,7 @@ class AqStation : public SimWindowTest {
  protected:
   void SetUp() override {
     SimWindowTest::SetUp();
+    bindProgramAtProcessAddress();  // the station's sockets to its meters
     boxWatch.stop();
     setUpFourCurrentChannels(sim.model());
     startDevice();

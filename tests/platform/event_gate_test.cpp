@@ -19,6 +19,7 @@
 #include "platform/qt_timer.h"
 #include "platform/qt_udp_socket.h"
 #include "sim/simulator.h"
+#include "support/loopback.h"
 #include "support/wait.h"
 
 using namespace qlnf;
@@ -167,6 +168,7 @@ TEST(EventGate, DatagramsAndSerialRepliesDuringTwoBoxesWaitForTheHandlerInArriva
   auto serial = platform.createSerialPort();
   serial->setPortNumber(2);
   ASSERT_TRUE(serial->open());
+  bindProgramAtProcessAddress();
   auto socket = platform.createUdpSocket();
   ASSERT_TRUE(socket->bind(0));
 

@@ -45,6 +45,7 @@ QByteArray writeRequest(uint16_t sequence, uint16_t service, uint16_t item, cons
 class UdpSimTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    bindProgramAtProcessAddress();
     QString error;
     ASSERT_TRUE(sim.start(&error)) << qPrintable(error);
     // As the program does with the device it picked: the same port number
@@ -146,6 +147,7 @@ TEST_F(UdpSimTest, HeldBackDatagramsAreFilteredOnArrivalBoundedAndTheDropsReport
 }
 
 TEST(QtUdpSocket, ErrorsCarryTheNumbersOfTheSocketControl) {
+  bindProgramAtProcessAddress();
   QtUdpSocket first, second;
   ASSERT_TRUE(first.bind(0));
   EXPECT_FALSE(second.bind(first.localPort()));
@@ -168,8 +170,18 @@ TEST(QtUdpSocket, ErrorsCarryTheNumbersOfTheSocketControl) {
   qputenv("QLNF_BIND_ADDRESS", saved);
 }
 
+// The test main leaves the program's sockets no address to bind until the
+// test asks for one, whatever the shell exported: no test binds the wildcard
+// address or an address another run of the suite binds too.
+TEST(QtUdpSocket, BindsNowhereUntilTheTestAsksForAnAddress) {
+  QtUdpSocket s;
+  EXPECT_FALSE(s.bind(0));
+  EXPECT_EQ(s.errorNumber(), 10049);
+}
+
 TEST(QtUdpSocket, BindsToTheConfiguredAddress) {
-  EXPECT_EQ(bindAddress(), processAddress(1));  // set by the test main
+  bindProgramAtProcessAddress();
+  EXPECT_EQ(bindAddress(), processAddress(1));
   QtUdpSocket s;
   ASSERT_TRUE(s.bind(0));
   EXPECT_NE(s.localPort(), 0);

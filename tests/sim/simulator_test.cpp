@@ -7,6 +7,7 @@
 #include "platform/qt_udp_socket.h"
 #include "platform/sim_fixture.h"
 #include "sim/sim_frame.h"
+#include "support/loopback.h"
 
 using namespace qlnf;
 using namespace qlnf::test;
@@ -299,6 +300,7 @@ class NetSimTest : public ::testing::Test {
     sim = std::make_unique<sim::Simulator>(o);
     QString error;
     ASSERT_TRUE(sim->start(&error)) << qPrintable(error);
+    bindProgramAtProcessAddress();
     ASSERT_TRUE(socket.bind(sim->udpPort()));
     socket.setRemote(sim->udpAddress(), sim->udpPort());
     socket.onDatagram = [this](const QByteArray& d, const QString&, quint16) { got.append(d); };

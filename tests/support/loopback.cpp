@@ -1,57 +1,92 @@
-// The process's block of loopback addresses: claimed by a bound socket that
-// is never closed (the system releases it when the process ends, however it
-// ends, so a crashed run leaves no block taken).
+// The process's block of loopback addresses: an exclusive lock on the
+// block's file in a folder every run of the suite shares. A lock rather than
+// a socket bound in the block, so that no program outside the tests (one
+// holding some port on the wildcard address, say) can keep every claim from
+// succeeding; the system drops the lock with its process, however it ends.
 #include "support/loopback.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace qlnf::test {
 
 namespace {
 
-// The claim is that no second socket can be bound at the block's claim
-// address and this port without sharing it. A port neither the program nor
-// the tests use: a socket something else holds at the wildcard address on
-// 12000 must not stop every claim.
-constexpr uint16_t kClaimPort = 11999;
 // Blocks 1 .. 65534 of 127.0.0.0/8 (B.C as one number): block 0 is
 // 127.0.0.x, where the simulated devices and anything else on the machine
 // listen; 65535 ends in the loopback network's broadcast address.
 constexpr int kBlocks = 65534;
 
-bool claim(int block) {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(kClaimPort);
-  address.sin_addr.s_addr = htonl(0x7F000000u | static_cast<uint32_t>(block) << 8 | kClaimHost);
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;  // held
-  ::close(fd);
-  return false;
-}
-
-int claimBlock() {
-  const int first = static_cast<int>(::getpid() % kBlocks);
-  for (int k = 0; k < kBlocks; ++k) {
-    const int block = (first + k) % kBlocks + 1;
-    if (claim(block)) return block;
+// The block's lock file, opened for reading (all a lock needs, so that a
+// file another user made serves too). It is opened without O_CREAT when it
+// exists: a system that protects regular files in sticky folders such as
+// /tmp refuses O_CREAT on another user's file there.
+int openLockFile(const std::string& path) {
+  constexpr int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW;
+  int fd = ::open(path.c_str(), flags);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0644);
+  if (fd >= 0) {
+    ::fchmod(fd, 0644);  // readable by every user whatever the umask
+    return fd;
   }
-  std::fprintf(stderr, "no block of loopback addresses is free for this test process\n");
-  std::abort();
+  if (errno != EEXIST) return -1;
+  return ::open(path.c_str(), flags);  // another claimant made it just now
 }
 
 }  // namespace
 
+LoopbackBlockClaim LoopbackBlockClaim::take(const std::string& folder) {
+  // Open to every user and sticky, as /tmp is: two users' runs share it, and
+  // neither can remove the other's files.
+  if (::mkdir(folder.c_str(), 01777) == 0) ::chmod(folder.c_str(), 01777);
+  for (int block = 1; block <= kBlocks; ++block) {
+    const std::string path = folder + "/127." + std::to_string(block >> 8) + "." + std::to_string(block & 0xFF);
+    const int fd = openLockFile(path);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {block, fd};
+    ::close(fd);
+  }
+  return {};
+}
+
+LoopbackBlockClaim::LoopbackBlockClaim(LoopbackBlockClaim&& other) noexcept
+    : block_(std::exchange(other.block_, 0)), fd_(std::exchange(other.fd_, -1)) {}
+
+LoopbackBlockClaim& LoopbackBlockClaim::operator=(LoopbackBlockClaim&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    block_ = std::exchange(other.block_, 0);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+LoopbackBlockClaim::~LoopbackBlockClaim() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 QString processAddress(int host) {
-  static const int block = claimBlock();
+  static const LoopbackBlockClaim claim = [] {
+    LoopbackBlockClaim taken = LoopbackBlockClaim::take(kClaimFolder);
+    if (taken.block() == 0) {
+      std::fprintf(stderr, "no block of loopback addresses is free for this test process (lock files in %s)\n",
+                   kClaimFolder);
+      std::abort();
+    }
+    return taken;
+  }();
+  const int block = claim.block();
   return QStringLiteral("127.%1.%2.%3").arg(block >> 8).arg(block & 0xFF).arg(host);
 }
+
+void bindProgramAtProcessAddress() { qputenv("QLNF_BIND_ADDRESS", processAddress(1).toLatin1()); }
 
 }  // namespace qlnf::test

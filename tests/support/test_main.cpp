@@ -4,9 +4,11 @@
 // error logs the program appends to and the files a test writes never land
 // in the source tree nor in the next test of the same process, and with the
 // program's QLNF_ variables as the process started with them. The program's
-// sockets bind an address of this process's own (support/loopback.h) unless
-// QLNF_BIND_ADDRESS names one: never the wildcard address, where the
-// discovery port would meet another run's.
+// sockets bind only where a test points them (support/loopback.h): the
+// process starts with a QLNF_BIND_ADDRESS that is no address, whatever the
+// shell exported, so a test that binds without asking for an address fails
+// at the bind rather than binding the wildcard address or the shell's, where
+// its ports would meet another run's.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -15,8 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "support/loopback.h"
 
 namespace {
 
@@ -69,8 +69,7 @@ int main(int argc, char** argv) {
   QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (platform.isEmpty() || platform == "offscreen") platform = "offscreen" + laptopScreen(screenFolder);
   qputenv("QT_QPA_PLATFORM", platform);
-  if (qgetenv("QLNF_BIND_ADDRESS").isEmpty())
-    qputenv("QLNF_BIND_ADDRESS", qlnf::test::processAddress(1).toLatin1());
+  qputenv("QLNF_BIND_ADDRESS", "no-address-asked-for");
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   QTemporaryDir scratch;  // for what runs outside a test (suite set-ups)
