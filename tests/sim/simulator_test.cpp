@@ -7,7 +7,6 @@
 #include "platform/qt_udp_socket.h"
 #include "platform/sim_fixture.h"
 #include "sim/sim_frame.h"
-#include "support/loopback.h"
 
 using namespace qlnf;
 using namespace qlnf::test;
@@ -289,47 +288,6 @@ TEST_F(SerialSimTest, HandlersReplaceTheDefaultAnswers) {
   ASSERT_TRUE(waitUntil([&] { return received.size() == 3; }));
   EXPECT_EQ(received[2].size(), 111);
 }
-
-namespace {
-
-class NetSimTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    sim::Simulator::Options o;
-    o.serial = false;
-    sim = std::make_unique<sim::Simulator>(o);
-    QString error;
-    ASSERT_TRUE(sim->start(&error)) << qPrintable(error);
-    bindProgramAtProcessAddress();
-    ASSERT_TRUE(socket.bind(sim->udpPort()));
-    socket.setRemote(sim->udpAddress(), sim->udpPort());
-    socket.onDatagram = [this](const QByteArray& d, const QString&, quint16) { got.append(d); };
-  }
-
-  QByteArray request(uint8_t kind, uint16_t service, uint16_t item, uint16_t index, const QByteArray& payload = {}) {
-    const int header = kind == sim::kReadKind ? 16 : (service == 107 ? 16 : 18);
-    QByteArray d(header, '\0');
-    put8(d, 0, kind);
-    put16(d, 4, static_cast<uint16_t>(header + payload.size()));
-    put16(d, 6, ++sequence);
-    put16(d, 10, service);
-    put16(d, 12, item);
-    put16(d, 14, index);
-    return d + payload;
-  }
-  void exchange(const QByteArray& d) {
-    const auto n = got.size();
-    ASSERT_TRUE(socket.send(d));
-    ASSERT_TRUE(waitUntil([&] { return got.size() == n + 1; }));
-  }
-
-  std::unique_ptr<sim::Simulator> sim;
-  QtUdpSocket socket;
-  QList<QByteArray> got;
-  uint16_t sequence = 0;
-};
-
-}  // namespace
 
 TEST_F(NetSimTest, WritesAreKeptForTheNextReadAndUnparsableDatagramsIgnored) {
   const QByteArray mac("\x00\xE1\x01\x02\x03\x04", 6);
