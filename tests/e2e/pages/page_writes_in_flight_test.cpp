@@ -54,12 +54,6 @@ QString droppedNetworkLine(const sim::NetRequest& read) {
 // Any reply dropped as superseded, whatever superseded it.
 const QString kAnyDroppedReply = QStringLiteral("的应答已作废");
 
-QStringList boxesShown(const FakeDialogs& dialogs) {
-  QStringList texts;
-  for (const FakeDialogs::Shown& shown : dialogs.transcript) texts << shown.text;
-  return texts;
-}
-
 // ---------------------------------------------------------------- the pages' blocks
 
 // What the device holds (the read's block) and what the write must carry:
@@ -198,6 +192,26 @@ QPushButton* pageButton(const char* form, const char* name) {
   QWidget* w = pageWindow(form);
   return w ? w->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
 }
+
+// The page opened as the main window's button opens it (its read, then its
+// show) and filled by the device's reply, its "读取" clicked: the read is
+// next on the stack. `answerTop` answers the top command as the device.
+void openPageWithReadQueued(const WindowRegistry& windows, const std::function<void()>& answerTop,
+                            const InFlightPage& p) {
+  const WindowEntry& entry = windows[p.entry];
+  entry.read();
+  entry.show();
+  answerTop();
+  if (p.via) {
+    QPushButton* via = pageButton(p.opener, p.via);
+    ASSERT_NE(via, nullptr);
+    via->click();
+    answerTop();
+  }
+  QPushButton* read = pageButton(p.form, p.readButton);
+  ASSERT_NE(read, nullptr);
+  read->click();
+}
 QLineEdit* pageBox(const char* form, const char* name) {
   QWidget* w = pageWindow(form);
   return w ? w->findChild<QLineEdit*>(QLatin1String(name)) : nullptr;
@@ -260,17 +274,7 @@ class SerialPageWriteInFlight : public SerialWritesInFlight, public ::testing::W
   // The page opened and filled by the device's reply, its "读取" clicked:
   // the read is next on the stack.
   void openWithReadQueued(const InFlightPage& p) {
-    open(p.entry);
-    answerTop();
-    if (p.via) {
-      QPushButton* via = pageButton(p.opener, p.via);
-      ASSERT_NE(via, nullptr);
-      via->click();
-      answerTop();
-    }
-    QPushButton* read = pageButton(p.form, p.readButton);
-    ASSERT_NE(read, nullptr);
-    read->click();
+    openPageWithReadQueued(form.root().windows(), [this] { answerTop(); }, p);
   }
 };
 
@@ -295,7 +299,7 @@ TEST_P(SerialPageWriteInFlight, TheWriteSendsAndThePageKeepsWhatTheOperatorTyped
   const int dropped = row.read == ReadAtClick::Answered ? 0 : 1;
   EXPECT_EQ(logCount(droppedSerialLine(p.readCode)), dropped) << qPrintable(logText());
   EXPECT_EQ(logCount(kAnyDroppedReply), dropped);
-  EXPECT_EQ(boxesShown(platform.fakeDialogs()), QStringList());
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(BlockPages, SerialPageWriteInFlight, ::testing::ValuesIn(kInFlightRows), inFlightRowName);
@@ -390,7 +394,7 @@ TEST_P(BoardWriteInFlight, TheWriteSendsAndTheBoxesKeepWhatTheOperatorTyped) {
   for (qsizetype i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i]->text(), row.typed[i]);
   EXPECT_EQ(logCount(droppedSerialLine(row.readCode)), 1) << qPrintable(logText());
   EXPECT_EQ(logCount(kAnyDroppedReply), 1);
-  EXPECT_EQ(boxesShown(platform.fakeDialogs()), QStringList());
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, BoardWriteInFlight, ::testing::ValuesIn(boardInFlightRows()),
@@ -435,19 +439,7 @@ class NetworkPageWriteInFlight : public NetworkWindowTest, public ::testing::Wit
     if (waiting()) timer2().fire();
   }
   void openWithReadQueued(const InFlightPage& p) {
-    const WindowEntry& entry = form.root().windows()[p.entry];
-    entry.read();
-    entry.show();
-    answerTop();
-    if (p.via) {
-      QPushButton* via = pageButton(p.opener, p.via);
-      ASSERT_NE(via, nullptr);
-      via->click();
-      answerTop();
-    }
-    QPushButton* read = pageButton(p.form, p.readButton);
-    ASSERT_NE(read, nullptr);
-    read->click();
+    openPageWithReadQueued(form.root().windows(), [this] { answerTop(); }, p);
   }
 
   sim::DeviceModel simDevice;
@@ -496,7 +488,7 @@ TEST_P(NetworkPageWriteInFlight, TheWriteSendsAndThePageKeepsWhatTheOperatorType
   const int dropped = row.read == ReadAtClick::Answered ? 0 : 1;
   EXPECT_EQ(logCount(droppedNetworkLine(*read)), dropped) << qPrintable(logText());
   EXPECT_EQ(logCount(kAnyDroppedReply), dropped);
-  EXPECT_EQ(boxesShown(platform.fakeDialogs()), QStringList());
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(BlockPages, NetworkPageWriteInFlight, ::testing::ValuesIn(kInFlightRows), inFlightRowName);
