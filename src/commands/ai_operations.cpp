@@ -147,7 +147,8 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
            l.setStatus(QStringLiteral("设置传感器类型成功"));
            takeSensorTypeReply(f, l.device());
          },
-     .fedBy = {9}},
+     .fedBy = {9},
+     .refilledByOwnReply = true},
     {.number = 6,
      .guard = Ai,
      .waitMs = 5000,
@@ -155,7 +156,10 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
      .build = SetZero,
      .replyCode = 6,
      .reply = [](OperationContext& l, const QByteArray&) { aiText(l, u"写零点数据成功"); },
-     .fedBy = {2}},
+     // The zero read; and the engineering read and the system information,
+     // whose sensor lists, changed, fill a channel's zero and full boxes
+     // from the stored tables.
+     .fedBy = {2, 9, 1}},
     {.number = 7,
      .guard = Ai,
      .waitMs = 5000,
@@ -163,14 +167,16 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
      .build = SetFull,
      .replyCode = 7,
      .reply = [](OperationContext& l, const QByteArray&) { aiText(l, u"写入满度成功"); },
-     .fedBy = {3}},
+     .fedBy = {3, 9, 1}},
     {.number = 9,
      .guard = Ai,
      .waitMs = 3000,
      .status = u"读工程校准值",
      .request = GetPrjval(),
      .replyCode = 18,
-     .reply = engineeringReply},
+     .reply = engineeringReply,
+     // The values, the sensor types and the mixed zero/full read it queues.
+     .askedAgainWhenVoided = true},
     {.number = 11,
      .guard = Ai,
      .waitMs = 20000,
@@ -259,6 +265,9 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
      },
      .replyCode = 90,
      .successText = u"写入AI混合型零点满度值成功",
+     // Queued only by the parameter write, after it superseded what was on
+     // the line: the read the system-information and engineering replies
+     // queue, when a read-all follows the click, goes beneath it.
      .fedBy = {89}},
 });
 
@@ -332,7 +341,7 @@ void pointWritten(OperationContext& link, const QByteArray&) {
      .item = 6,
      .payload = StoreZeroPoint,
      .completion = After,
-     .fedBy = {2}},
+     .fedBy = {2, 1}},
     {.transport = Network,
      .number = 7,
      .guard = Ai,
@@ -344,7 +353,7 @@ void pointWritten(OperationContext& link, const QByteArray&) {
      .item = 7,
      .payload = StoreFullPoint,
      .completion = After,
-     .fedBy = {3}},
+     .fedBy = {3, 1}},
     {.transport = Network,
      .number = 8,
      .guard = Ai,

@@ -8,6 +8,7 @@
 #include "commands/aq_types.h"
 #include "commands/read_requests.h"
 #include "common/device_state.h"
+#include "link/aq_full_scale_pass.h"
 #include "link/device_operation.h"
 #include "link/operation_context.h"
 
@@ -20,6 +21,12 @@ constexpr auto Aq = ChannelGuard::Aq;
 std::optional<SerialRequest> framed(const std::optional<QByteArray>& block, uint8_t code, int16_t replyLength) {
   if (!block) return std::nullopt;
   return SerialRequest{code, *block, replyLength};
+}
+
+// The full-scale step of a zero/full pair whose zero step has run: its
+// block was fixed then, from the boxes as they were.
+bool fullScaleStepFixed(OperationContext& link, std::optional<int32_t> argument) {
+  return argument == kAqPairFullScale && link.aqFullScalePass().Fixed;
 }
 
 // The status text of a reply on a device with AQ channels; false without.
@@ -61,7 +68,9 @@ bool acknowledge(OperationContext& link, const char16_t* text) {
      // The second step of a two-pass write was fixed when the first ran;
      // the acknowledgement changes nothing of it.
      .reply = [](OperationContext& link, const QByteArray&) { acknowledge(link, u"写AQ零点满度成功"); },
-     .fedBy = {35}},
+     // The zero/full read, and the type read whose lists choose the boxes.
+     .fedBy = {35, 39},
+     .builtAhead = fullScaleStepFixed},
     {.number = 35,
      .guard = Aq,
      .waitMs = 1000,
@@ -96,7 +105,9 @@ bool acknowledge(OperationContext& link, const char16_t* text) {
      .reply =
          [](OperationContext& link, const QByteArray& frame) {
            if (acknowledge(link, u"读AQ通道类型成功")) DistributeAQType(link, frame, Transport::Serial);
-         }},
+         },
+     // The lists, the calibration boxes, the DQ layout and the reads it queues.
+     .askedAgainWhenVoided = true},
     {.number = 41,
      .guard = Aq,
      .waitMs = 4000,
@@ -182,7 +193,8 @@ constexpr auto First = Completion::First;
      .index = kKeptIndex,
      .payload = [](OperationContext& link) { return WriteOutAQ(link); },
      .completion = After,
-     .fedBy = {15}},
+     .fedBy = {15, 28},
+     .builtAhead = fullScaleStepFixed},
     {.transport = Network,
      .number = 28,
      .guard = Aq,
@@ -192,7 +204,8 @@ constexpr auto First = Completion::First;
      .reply = [](OperationContext& link, const QByteArray& datagram) { DistributeAQType(link, datagram, Transport::Network); },
      .net = Read,
      .service = 10003,
-     .item = 17},
+     .item = 17,
+     .askedAgainWhenVoided = true},
     // Acknowledged: the panel laid out again unless the write asked not to.
     {.transport = Network,
      .number = 29,

@@ -67,7 +67,9 @@ int32_t boardItem(const OperationContext& link) { return link.requestIndex(); }
      .status = u"正在设置调理板所有校准值",
      .replyCode = 85,
      .successText = u"写调理板所有校准值成功",
-     .fedBy = {84},
+     // Read all, and the running calibration's read of its item that the
+     // board's timer queues.
+     .fedBy = {84, 82},
      .page = PageId::Conditioning,
      .pageWrite = blockWrite(85, 163)},
     {.number = 86,
@@ -93,6 +95,8 @@ int32_t boardItem(const OperationContext& link) { return link.requestIndex(); }
      .request = serialRead(88, 127),
      .replyCode = 88,
      .successText = u"读取标定理板校准值成功",
+     // The whole standards table, of which "设置标定" writes one pair.
+     .askedAgainWhenVoided = true,
      .page = PageId::Conditioning},
 });
 

@@ -98,7 +98,10 @@ void showClock(OperationContext& link, const ClockShown& shown) {
      .replyCode = 22,
      .successText = u"写PDTag、DeviceID成功",
      .completesFirst = true,
-     .reply = [](OperationContext& link, const QByteArray& frame) { link.window().show(SetPdtagReply(frame)); }},
+     .reply = [](OperationContext& link, const QByteArray& frame) { link.window().show(SetPdtagReply(frame)); },
+     // The identity read, and the system information that shows the device
+     // number.
+     .fedBy = {15, 1}},
     {.number = 18,
      .waitMs = 2000,
      .status = u"正在读实时时钟",
@@ -115,7 +118,8 @@ void showClock(OperationContext& link, const ClockShown& shown) {
      .successText = u"写实时时钟成功",
      .completesFirst = true,
      .reply = [](OperationContext& link, const QByteArray& frame) { showClock(link, WriteClockReply(frame)); },
-     .fedBy = {18}},
+     .fedBy = {18},
+     .refilledByOwnReply = true},
     {.number = 36,
      .waitMs = 1000,
      .status = u"正在写设备MAC地址",
@@ -358,7 +362,11 @@ std::optional<QByteArray> storePdTag(OperationContext& link) {
      .service = 10010,
      .item = 1,
      .payload = storePdTag,
-     .completion = After},
+     .completion = After,
+     // The system information, which shows the device number. The identity
+     // read is not named: queued flagged just above this write, it fetches
+     // the block the write sends back.
+     .fedBy = {1}},
     // Replies without a command of their own: a read answered on the words
     // of the identity write, the PD tag's write, and any other identity write.
     {.transport = Network, .successText = u"写DeviceID、PDTag成功", .net = Read, .service = 10010, .item = 1},

@@ -120,7 +120,11 @@ std::optional<SerialRequest> writeRunStop(OperationContext& link) {
      .completesFirst = true,
      .reply = [](OperationContext& link, const QByteArray&) {
        if (const auto shown = RunStopReply(link.device())) link.window().show(*shown);
-     }},
+     },
+     // The button's colour, which the system information repaints. Its own
+     // reply paints what it sent: a second click queued meanwhile toggles
+     // back, as two clicks on a toggle mean.
+     .fedBy = {1}},
     {.number = 99,
      .waitMs = 1000,
      .status = u"正在读SD卡",
@@ -179,7 +183,12 @@ std::optional<QByteArray> writeRunStopBlock(OperationContext& link) {
      .service = 10003,
      .item = 14,
      .payload = [](OperationContext& link) -> std::optional<QByteArray> { return StoreDOstate(link.device()); },
-     .completion = First},
+     .completion = First,
+     // The poll's I/O read, which does not wait: one on the line at the click
+     // would put the outputs from before it back once the write has gone, and
+     // the next click would toggle from them. While the write is queued the
+     // poll's reply keeps the states itself.
+     .fedBy = {13}},
     {.transport = Network,
      .number = 23,
      .name = u"读小灯状态",
@@ -264,7 +273,8 @@ std::optional<QByteArray> writeRunStopBlock(OperationContext& link) {
      .service = 10003,
      .item = 25,
      .payload = writeRunStopBlock,
-     .completion = After},
+     .completion = After,
+     .fedBy = {1}},
     // The user block may come in several datagrams, each appended to the
     // file as it comes: no reply ends the step, its time-out does.
     {.transport = Network,

@@ -53,7 +53,8 @@ std::optional<QByteArray> WriteZigbeeParam(OperationContext& link) {
      .page = PageId::SlaveTable},
     // One marked row per run; the command stays on top while the page has
     // rows marked. The page's write button disabled the page: it comes back
-    // once the row is on its way (the page's afterWrite).
+    // once the row is on its way (the page's afterWrite). No feeding read,
+    // as over the serial line: a late row read would only be left empty.
     {.transport = Network,
      .number = 20,
      .waitMs = 1000,
@@ -63,7 +64,6 @@ std::optional<QByteArray> WriteZigbeeParam(OperationContext& link) {
      .service = 10003,
      .item = 17,
      .completion = After,
-     .fedBy = {19},
      .page = PageId::SlaveTable},
     {.transport = Network,
      .number = 66,

@@ -89,7 +89,17 @@ std::optional<SerialRequest> sendModelCode(OperationContext& link) {
 }
 
 [[maybe_unused]] const bool registered = registerOperations({
-    {.number = 1, .waitMs = 5000, .request = GetSysInfo(), .replyCode = 1, .reply = systemInfoReply},
+    // The whole record: the model, the sensor lists, the identity, the run
+    // state and more than any one write sends.
+    {.number = 1,
+     .waitMs = 5000,
+     .request = GetSysInfo(),
+     .replyCode = 1,
+     .reply = systemInfoReply,
+     .askedAgainWhenVoided = true},
+    // Queued only by the parameter write, which supersedes every request on
+    // the line first; a system-information read pushed after the click (a
+    // read-all) goes beneath it.
     {.number = 4,
      .waitMs = 5000,
      .status = u"置系统信息",
@@ -97,7 +107,8 @@ std::optional<SerialRequest> sendModelCode(OperationContext& link) {
      .replyCode = 4,
      .successText = u"设置配置信息成功",
      // Acknowledged: the poll goes on at its own pace.
-     .reply = [](OperationContext& link, const QByteArray&) { link.setPollInterval(link.pollInterval()); }},
+     .reply = [](OperationContext& link, const QByteArray&) { link.setPollInterval(link.pollInterval()); },
+     .fedBy = {1}},
     {.number = 52,
      .waitMs = 12000,
      .status = u"正在恢复默认参数",
@@ -160,7 +171,8 @@ std::optional<QByteArray> storeSystemParameters(OperationContext& link) {
      .net = Read,
      .service = 10003,
      .item = 1,
-     .replyLength = kNetSysInfoReplyLength},
+     .replyLength = kNetSysInfoReplyLength,
+     .askedAgainWhenVoided = true},
     {.transport = Network,
      .number = 4,
      .waitMs = 10000,
@@ -170,7 +182,12 @@ std::optional<QByteArray> storeSystemParameters(OperationContext& link) {
      .service = 10003,
      .item = 4,
      .payload = storeSystemParameters,
-     .completion = After},
+     .completion = After,
+     // The record and, on the long one, the MAC, engineering values, alarm
+     // limits and device number. Two reads are left out: the write scripts
+     // queue the AQ type read above this write as the type write's
+     // read-back, and the identity read above it to fetch the identity block.
+     .fedBy = {1, 25, 8, 50}},
     {.transport = Network,
      .number = 65,
      .waitMs = 5000,

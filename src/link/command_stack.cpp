@@ -30,20 +30,6 @@ void DeviceLink::dropQueuedPairs() {
   device_.AqZeroFullWritePending = 0;
 }
 
-// A write queued from here on is built when it runs, from the window's
-// values: the reads still on the line that would refill them go void.
-bool DeviceLink::pushCommand(int16_t command, const QString& procedure) {
-  if (!commandStack().push(command, procedure)) return false;
-  supersedeReadsFeeding(command);
-  return true;
-}
-
-bool DeviceLink::pushCommand(int16_t command, int32_t argument, const QString& procedure) {
-  if (!commandStack().push(command, procedure, 0, argument)) return false;
-  supersedeReadsFeeding(command);
-  return true;
-}
-
 bool DeviceLink::replaceCommandStack(std::span<const int16_t> slots, const QString& procedure) {
   if (!commandStack().replace(slots)) {
     appendErrorLog(kStackFull, procedure);

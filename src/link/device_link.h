@@ -118,9 +118,12 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
 
   // ---------------------------------------------------------------- command stack
   // Slot 0 holds the cyclic poll and is never taken off; the stack is last
-  // in, first out, so a handler that needs A before B pushes B first.
+  // in, first out, so a handler that needs A before B pushes B first. A
+  // read that feeds a write waiting on the stack goes beneath the lowest
+  // such write instead, so that it runs after it (operator_writes.cpp).
   // A full stack (top at slot 10000) refuses the push: one error-log line
-  // naming `procedure`, and the stack stays as it was.
+  // naming `procedure`, and the stack and the requests on the line stay as
+  // they were.
   bool pushCommand(int16_t command, const QString& procedure = QStringLiteral("PushCommand(Form1)")) override;
   // The same with the command's argument, which the sequencer puts into
   // RequestIndex just before the command runs (each run of its slot).
@@ -129,6 +132,8 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   // Replaces the whole stack: `slots` are written to slot 0 (the poll), 1,
   // 2, ... and the top becomes the last of them, which runs first. Slots
   // above keep what they hold. More than 10001 entries are refused and logged.
+  bool pushCommands(std::span<const int16_t> commands,
+                    const QString& procedure = QStringLiteral("PushCommand(Form1)")) override;
   bool replaceCommandStack(std::span<const int16_t> slots,
                            const QString& procedure = QStringLiteral("PushCommand(Form1)")) override;
   bool replaceCommandStack(std::initializer_list<int16_t> slots,
@@ -150,8 +155,11 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void supersedeRequestsInFlight() override;
   // The reads on the line whose replies would refill what `command` (a write
   // of the chosen transport's set) is built from, by its row's `fedBy`: the
-  // same as above for them alone. Every push runs it; a command without
-  // feeding reads supersedes nothing.
+  // same as above for them alone, and each is asked again beneath the write
+  // unless the same read already waits there. A write whose own reply
+  // refills what it is built from supersedes its earlier request on the
+  // line too. Every push runs it; a command without feeding reads
+  // supersedes nothing.
   void supersedeReadsFeeding(int16_t command);
   // A firmware download queued anew counts its steps' time-outs from none
   // (LinkControl; the rows' replies do it for each step answered).
@@ -362,11 +370,11 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void networkFailureReply(bool read);
   // The request sent lately of that kind with that number, none when it is
   // unknown or older than kNetReplyWindowMs.
-  const SentNetRequest* recentRequest(bool read, int32_t sequence) const;
+  SentNetRequest* recentRequest(bool read, int32_t sequence);
   // The latest request of that kind when it carried that number, however
   // old.
-  const SentNetRequest* latestRequest(bool read, int32_t sequence) const;
-  void recordRequest(bool read, int32_t sequence, const NetRequestWords& words);
+  SentNetRequest* latestRequest(bool read, int32_t sequence);
+  void recordRequest(bool read, int32_t sequence, const NetRequestWords& words, const AskedCommand& askedBy);
   // The words the sequencer's row selected (RequestService, RequestItem,
   // RequestIndex).
   NetRequestWords selectedWords() const;
@@ -374,9 +382,10 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void keepLatestWords(const NetRequestWords& words);
   // The datagram of a read, or of a write carrying `block`, numbered with the
   // counter of its kind; its words are kept as the latest request's and
-  // recorded for its reply. TrappedError when the block does not fit.
-  QByteArray numberRead(const NetRequestWords& words);
-  QByteArray numberWrite(const NetRequestWords& words, const QByteArray& block);
+  // recorded for its reply, with the command that asked (none for the AQ
+  // station's). TrappedError when the block does not fit.
+  QByteArray numberRead(const NetRequestWords& words, const AskedCommand& askedBy);
+  QByteArray numberWrite(const NetRequestWords& words, const QByteArray& block, const AskedCommand& askedBy);
   // A request datagram out on wsckR_W; TrappedError when it cannot go.
   void sendRequestDatagram(const QByteArray& datagram);
   // Filters run on arrival, before a datagram waits anywhere: a datagram
@@ -396,6 +405,18 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   // The command in the top slot is about to run: its argument, if it has
   // one, goes into RequestIndex.
   void takeTopArgument();
+  // A push: into the slot slotForPush gives, then the feeding reads it
+  // supersedes.
+  bool queueCommand(int16_t command, std::optional<int32_t> argument, const QString& procedure,
+                    int16_t readBackOf = kNoCommand);
+  // Beneath the lowest write waiting on the stack that `command` feeds and
+  // that is still to be built (a waiting write numbered `readBackOf` aside:
+  // `command` is the read-back of another such write, pushed next); the
+  // slot above the top when there is none.
+  int slotForPush(int16_t command, int16_t readBackOf = kNoCommand);
+  // A read voided by a write's push, queued again where a push of it would
+  // go, unless the same read with the same argument already waits beneath.
+  void askAgain(const AskedCommand& read);
   // A reply whose request a parameter write or an operator's write
   // superseded: it ends the wait it ends, is logged (in words of `why`) and
   // goes no further.

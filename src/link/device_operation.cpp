@@ -1,5 +1,6 @@
 #include "link/device_operation.h"
 
+#include <map>
 #include <vector>
 
 namespace qlnf {
@@ -25,6 +26,27 @@ const DeviceOperation* findCommand(Transport transport, int16_t number) {
   for (const DeviceOperation& op : catalogue())
     if (op.transport == transport && op.number == number) return &op;
   return nullptr;
+}
+
+std::span<const int16_t> writesFedBy(Transport transport, int16_t read) {
+  // Built once the catalogue is complete (its rows register before main),
+  // and again should a row be added later.
+  struct Fed {
+    size_t rows = 0;
+    std::map<int16_t, std::vector<int16_t>> serial, network;
+  };
+  static Fed fed;
+  if (fed.rows != catalogue().size()) {
+    fed = Fed{catalogue().size(), {}, {}};
+    for (const DeviceOperation& op : catalogue()) {
+      auto& writes = op.transport == Transport::Serial ? fed.serial : fed.network;
+      for (const int16_t number : op.fedBy) writes[number].push_back(op.number);
+    }
+  }
+  const auto& writes = transport == Transport::Serial ? fed.serial : fed.network;
+  const auto it = writes.find(read);
+  if (it == writes.end()) return {};
+  return it->second;
 }
 
 const DeviceOperation* findSerialReply(int code) {

@@ -107,16 +107,22 @@ using PayloadBuilder = std::optional<QByteArray> (*)(OperationContext& link);
 // itself; false: nothing is sent this time.
 using RequestSelector = bool (*)(OperationContext& link);
 using LinkPredicate = bool (*)(OperationContext& link);
+// Whether a command of the row waiting on the stack with `argument` has had
+// its request built already.
+using QueuedPredicate = bool (*)(OperationContext& link, std::optional<int32_t> argument);
 
 // `number` of a row that handles a reply without a command of its own (the
 // network set has a command 0).
 constexpr int16_t kNoCommand = -1;
 
 // The reads whose replies fill the boxes or the state a write is built
-// from, named by their numbers in the write's own set. Pushing the write
-// supersedes those of them still on the line (DeviceLink::pushCommand): a
-// reply that carries the device's old values must not put them back into
-// what the operator typed between the click and the write.
+// from, named by their numbers in the write's own set. From the click until
+// the write is built only the operator changes what it is built from
+// (DeviceLink::pushCommand): pushing the write supersedes those reads still
+// on the line and asks them again beneath it, and one of them pushed while
+// the write waits goes beneath it. Either way it runs after the write, as a
+// read-back, and a reply that carries the device's old values cannot put
+// them back into what the operator set.
 class FeedingReads {
  public:
   constexpr FeedingReads() = default;
@@ -131,7 +137,7 @@ class FeedingReads {
   constexpr const int16_t* end() const { return numbers_.data() + count_; }
 
  private:
-  std::array<int16_t, 4> numbers_{};
+  std::array<int16_t, 6> numbers_{};
   int count_ = 0;
 };
 
@@ -187,10 +193,27 @@ struct DeviceOperation {
 
   // A write's feeding reads (see FeedingReads); none for a read, and for a
   // write built only from what its click pushed with it or from what no
-  // read refills. The system-parameter and identity writes name none
-  // either: they go out only with the parameter write, which supersedes
-  // every request on the line before it replaces the stack.
+  // read refills.
   FeedingReads fedBy;
+  // A read whose reply brings more than the boxes of the writes it feeds
+  // (the system information, the engineering record with the sensor types,
+  // the AQ types with the DQ layout and the reads they queue, the board's
+  // standards): voided by a write's push while its reply could still come,
+  // it is asked again beneath the write. A read that brings only those boxes
+  // is not: the write puts into the device what they show, and reading them
+  // back would throw away what the operator typed there for a later write.
+  bool askedAgainWhenVoided = false;
+  // The write's own reply puts the values it carried back into what it is
+  // built from (the clock's pickers, the sensor types). Pushed again while
+  // its earlier request is on the line, that request's reply is superseded:
+  // the second write is built from the operator's second values, and the
+  // window keeps them.
+  bool refilledByOwnReply = false;
+  // A queued command of the row whose request was built when an earlier
+  // step ran (the full-scale step of an AQ zero/full pair, fixed by the zero
+  // step): it reads nothing more, so its feeding reads need not wait beneath
+  // it. Null: a queued command is built when it runs.
+  QueuedPredicate builtAhead = nullptr;
 
   // The page whose blocks and replies these are. A network write without a
   // payload builder sends the page's block; a serial write of a page gives
@@ -235,6 +258,9 @@ std::span<const DeviceOperation> registeredOperations();
 
 // The command `number` of a transport's set; null when the set has none.
 const DeviceOperation* findCommand(Transport transport, int16_t number);
+// The writes of the transport's set that name `read` among their feeding
+// reads, by number.
+std::span<const int16_t> writesFedBy(Transport transport, int16_t read);
 // The row that handles serial replies with function code `code`; null when
 // no row does.
 const DeviceOperation* findSerialReply(int code);

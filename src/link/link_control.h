@@ -19,9 +19,11 @@ class LinkControl {
   // push: one error-log line naming `procedure`, the stack as it was.
   // A write whose row names the reads that feed it (DeviceOperation::fedBy)
   // supersedes those of them on the line once it is queued: their replies
-  // end the waits they end but are not handled, so what the operator typed
-  // is what the write sends and what the window keeps. Push a write only
-  // once the click's checks have passed.
+  // end the waits they end but are not handled, and each is asked again
+  // beneath the write. One of them pushed while the write waits goes
+  // beneath it. So what the operator set is what the write sends, and the
+  // window then shows what the device holds. Push a write only once the
+  // click's checks have passed.
   virtual bool pushCommand(int16_t command, const QString& procedure) = 0;
   bool pushCommand(int16_t command) { return pushCommand(command, QStringLiteral("PushCommand(Form1)")); }
   // The same with what the click asked the command with (AQ zero/full mode,
@@ -32,6 +34,14 @@ class LinkControl {
   bool pushCommand(int16_t command, int32_t argument) {
     return pushCommand(command, argument, QStringLiteral("PushCommand(Form1)"));
   }
+  // A click's commands in the order given (the last runs first), each as
+  // pushCommand pushes it, except that a read followed here by a write it
+  // feeds is that write's read-back: a write of the same number an earlier
+  // click left waiting does not take it beneath itself, so that each click's
+  // write is followed by its own read-back. Stops at the first command that
+  // finds the stack full, with no log line of its own (the caller reports
+  // it), and returns false; what was pushed before stays.
+  virtual bool pushCommands(std::span<const int16_t> commands, const QString& procedure) = 0;
   // Replaces the whole stack: `slots` go to slot 0, 1, 2, ... and the last
   // runs first.
   virtual bool replaceCommandStack(std::span<const int16_t> slots, const QString& procedure) = 0;

@@ -19,10 +19,18 @@
 namespace qlnf {
 
 // Why a request on the line no longer counts: a download (or "置参数")
-// replaced the stack with the window's values, or the operator's write of
-// the values its reply would refill was queued. Its reply ends its wait but
-// is not handled.
-enum class Supersession : uint8_t { None, Download, OperatorWrite };
+// replaced the stack with the window's values, the operator's write of the
+// values its reply would refill was queued, or the same write was clicked
+// again and its reply would put the first click's values back. Its reply
+// ends its wait but is not handled.
+enum class Supersession : uint8_t { None, Download, OperatorWrite, RepeatedWrite };
+
+// The command of the main window's stack that sent a request, and what it
+// was asked with: a read voided by a write is asked again just so.
+struct AskedCommand {
+  int16_t number = kNoCommand;
+  std::optional<int32_t> argument;
+};
 
 // A network request sent lately: a reply that carries its number is handled
 // on its words for a while after (replies may come after the next request
@@ -32,9 +40,17 @@ struct SentNetRequest {
   NetRequestWords words;
   qint64 sentAtMs = 0;
   Supersession superseded = Supersession::None;
+  // None for the AQ station's requests.
+  AskedCommand askedBy;
+  // A reply with its number came (handled, dropped or a failure).
+  bool answered = false;
 };
 constexpr int kRecentNetRequests = 64;       // per kind; the oldest is replaced
 constexpr qint64 kNetReplyWindowMs = 3000;   // a reply older than this is refused
+// A read voided by a write is asked again only while its reply could still
+// have come: awaited, or sent over the network or timed out over the serial
+// line at most this long ago.
+constexpr qint64 kLateReplyWindowMs = kNetReplyWindowMs;
 
 struct LinkState {
   // ---- serial frame being sent / reply just received
@@ -56,6 +72,9 @@ struct LinkState {
   // The operation being run: named by the sequencer before its request is
   // built, emptied by the sender once the request went (or failed to go).
   QString OperationName;
+  // The command the sequencer runs, while it runs; the senders record it
+  // with the request.
+  AskedCommand RunningCommand;
   int16_t PollInterval = 300;                // ms
 
   // ---- network I/O state
@@ -102,6 +121,13 @@ struct LinkState {
   // may end but is not handled, until a new request of that code goes out.
   std::bitset<256> UnansweredCodes;
   std::array<Supersession, 256> SupersededCodes{};
+  // The request that went out last with each code: the command that asked,
+  // and when its wait ended by the reply time-out (none while awaited).
+  struct SentSerialRequest {
+    AskedCommand askedBy;
+    std::optional<qint64> timedOutAtMs;
+  };
+  std::array<SentSerialRequest, 256> SerialRequests{};
   // While a serial reply is handled: its code is the one awaited, and the
   // wait has been ended.
   bool ReplyExpected = false;

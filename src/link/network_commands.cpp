@@ -30,6 +30,7 @@ bool DeviceLink::runNetworkCommand(int16_t number, uint16_t firmwareVersion) {
   }
   if (guarded(*c)) return true;  // taken off the stack without text or request
   takeTopArgument();
+  state_.RunningCommand = {number, commandStack().argumentAt(commandStack().top())};
   if (c->upgradeStep) state_.TimeoutMode = 1;
   if (!c->select) {
     state_.RequestService = c->service;

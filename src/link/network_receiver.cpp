@@ -45,31 +45,33 @@ bool DeviceLink::acceptDeviceDatagram(const QString& fromHost, quint16 fromPort)
   return false;
 }
 
-void DeviceLink::recordRequest(bool read, int32_t sequence, const NetRequestWords& words) {
+void DeviceLink::recordRequest(bool read, int32_t sequence, const NetRequestWords& words,
+                               const AskedCommand& askedBy) {
   auto& ring = read ? state_.RecentReads : state_.RecentWrites;
   int64_t& count = read ? state_.RecentReadCount : state_.RecentWriteCount;
-  ring[static_cast<size_t>(count % kRecentNetRequests)] = SentNetRequest{sequence, words, clockMs()};
+  ring[static_cast<size_t>(count % kRecentNetRequests)] =
+      SentNetRequest{sequence, words, clockMs(), Supersession::None, askedBy, false};
   ++count;
 }
 
-const SentNetRequest* DeviceLink::recentRequest(bool read, int32_t sequence) const {
-  const auto& ring = read ? state().RecentReads : state().RecentWrites;
-  const int64_t count = read ? state().RecentReadCount : state().RecentWriteCount;
+SentNetRequest* DeviceLink::recentRequest(bool read, int32_t sequence) {
+  auto& ring = read ? state_.RecentReads : state_.RecentWrites;
+  const int64_t count = read ? state_.RecentReadCount : state_.RecentWriteCount;
   const qint64 now = clockMs();
   // Newest first: numbers come round again after 65536 requests.
   for (int64_t k = count - 1; k >= 0 && k >= count - kRecentNetRequests; --k) {
-    const SentNetRequest& r = ring[static_cast<size_t>(k % kRecentNetRequests)];
+    SentNetRequest& r = ring[static_cast<size_t>(k % kRecentNetRequests)];
     if (now - r.sentAtMs > kNetReplyWindowMs) return nullptr;
     if (r.sequence == sequence) return &r;
   }
   return nullptr;
 }
 
-const SentNetRequest* DeviceLink::latestRequest(bool read, int32_t sequence) const {
-  const auto& ring = read ? state().RecentReads : state().RecentWrites;
-  const int64_t count = read ? state().RecentReadCount : state().RecentWriteCount;
+SentNetRequest* DeviceLink::latestRequest(bool read, int32_t sequence) {
+  auto& ring = read ? state_.RecentReads : state_.RecentWrites;
+  const int64_t count = read ? state_.RecentReadCount : state_.RecentWriteCount;
   if (count == 0) return nullptr;
-  const SentNetRequest& r = ring[static_cast<size_t>((count - 1) % kRecentNetRequests)];
+  SentNetRequest& r = ring[static_cast<size_t>((count - 1) % kRecentNetRequests)];
   return r.sequence == sequence ? &r : nullptr;
 }
 
@@ -112,11 +114,13 @@ void DeviceLink::wsckR_W_DataArrival(const QByteArray& datagram, const QString& 
     const uint16_t sequence = u16(ChangeDataOrder(bytesAt(datagram, 6, 2)), 0);
     NetRequestWords words = read ? state_.LastReadWords : state_.LastWriteWords;
     const bool latest = sequence == (read ? state_.ReadSequenceNumber : state_.WriteSequenceNumber);
-    const SentNetRequest* request = latest ? latestRequest(read, sequence) : recentRequest(read, sequence);
+    SentNetRequest* request = latest ? latestRequest(read, sequence) : recentRequest(read, sequence);
     if (!latest) {
       if (!request) return;  // stale or foreign
       words = request->words;
     }
+    // No longer on the line: a write queued from now on leaves it be.
+    if (request) request->answered = true;
     state_.NetReplyExpected = state_.AwaitedNetKind == kind && state_.AwaitedNetSequence == sequence;
     if (request && request->superseded != Supersession::None) {
       dropSupersededReply(request->superseded,

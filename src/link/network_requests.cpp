@@ -36,19 +36,20 @@ void DeviceLink::keepLatestWords(const NetRequestWords& words) {
   state_.RequestIndex = words.index;
 }
 
-QByteArray DeviceLink::numberRead(const NetRequestWords& words) {
+QByteArray DeviceLink::numberRead(const NetRequestWords& words, const AskedCommand& askedBy) {
   keepLatestWords(words);
   const QByteArray d = netReadDatagram(advanceSequence(state_.ReadSequenceNumber), words);
   state_.LastReadWords = words;
-  recordRequest(true, state_.ReadSequenceNumber, words);
+  recordRequest(true, state_.ReadSequenceNumber, words, askedBy);
   return d;
 }
 
-QByteArray DeviceLink::numberWrite(const NetRequestWords& words, const QByteArray& block) {
+QByteArray DeviceLink::numberWrite(const NetRequestWords& words, const QByteArray& block,
+                                   const AskedCommand& askedBy) {
   keepLatestWords(words);
   const QByteArray d = netWriteDatagram(advanceSequence(state_.WriteSequenceNumber), words, block);
   state_.LastWriteWords = words;
-  recordRequest(false, state_.WriteSequenceNumber, words);
+  recordRequest(false, state_.WriteSequenceNumber, words, askedBy);
   return d;
 }
 
@@ -58,7 +59,7 @@ void DeviceLink::sendRequestDatagram(const QByteArray& datagram) {
 
 bool DeviceLink::ReadCmd(const NetRequestWords& words) {
   const bool sent = trapErrors(QStringLiteral("ReadCmd(Form1)"), [&] {
-    const QByteArray d = numberRead(words);
+    const QByteArray d = numberRead(words, state_.RunningCommand);
     // The next read of the slave table asks for the next row.
     if (words.item == kSlaveRowItem) state_.RequestIndex = words.index + 1;
     sendRequestDatagram(d);
@@ -70,7 +71,7 @@ bool DeviceLink::ReadCmd(const NetRequestWords& words) {
 
 bool DeviceLink::WriteCmd(const NetRequestWords& words, const QByteArray& block) {
   const bool sent = trapErrors(QStringLiteral("WriteCmd(Form1)"), [&] {
-    const QByteArray d = numberWrite(words, block);
+    const QByteArray d = numberWrite(words, block, state_.RunningCommand);
     if (longWrite(words.item)) timMscon->setInterval(10000);
     sendRequestDatagram(d);
     timMscon->setEnabled(true);
@@ -80,7 +81,7 @@ bool DeviceLink::WriteCmd(const NetRequestWords& words, const QByteArray& block)
 }
 
 std::optional<int32_t> DeviceLink::sendStationRead(const NetRequestWords& words, const QString& procedure) {
-  const bool sent = trapErrors(procedure, [&] { sendRequestDatagram(numberRead(words)); });
+  const bool sent = trapErrors(procedure, [&] { sendRequestDatagram(numberRead(words, {})); });
   state_.OperationName.clear();
   if (!sent) return std::nullopt;
   return state_.ReadSequenceNumber;
@@ -88,7 +89,7 @@ std::optional<int32_t> DeviceLink::sendStationRead(const NetRequestWords& words,
 
 std::optional<int32_t> DeviceLink::sendStationWrite(const NetRequestWords& words, const QByteArray& block,
                                                     const QString& procedure) {
-  const bool sent = trapErrors(procedure, [&] { sendRequestDatagram(numberWrite(words, block)); });
+  const bool sent = trapErrors(procedure, [&] { sendRequestDatagram(numberWrite(words, block, {})); });
   state_.OperationName.clear();
   if (!sent) return std::nullopt;
   return state_.WriteSequenceNumber;

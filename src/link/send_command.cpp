@@ -63,6 +63,7 @@ void DeviceLink::SendCommand() {
     const uint8_t code = writeFrame(state_, *Comm1, timMscon.get());
     state_.PendingReplyCode = code;
     state_.UnansweredCodes.set(code);
+    state_.SerialRequests[code] = {state_.RunningCommand, std::nullopt};
     // From here on a reply with this code answers the request just sent.
     state_.SupersededCodes[code] = Supersession::None;
   });

@@ -38,8 +38,10 @@ void DeviceLink::Timer1_Timer() {
           lowerTop = runNetworkCommand(number, firmwareVersion);
         }
         if (lowerTop) commandStack().pop();
+        state_.RunningCommand = {};
       },
       [&](int, const QString& description) {
+        state_.RunningCommand = {};
         appendErrorLog(description, QStringLiteral("Timer1_Timer(Form1)"));
         // The command stays on top and is tried again next tick; say why the
         // queue does not move.
@@ -60,6 +62,7 @@ bool DeviceLink::runSerialCommand(int16_t number) {
     return true;  // skipped: taken off the stack without text or request
   }
   takeTopArgument();
+  state_.RunningCommand = {number, commandStack().argumentAt(commandStack().top())};
   if (c->upgradeStep) state_.TimeoutMode = 1;
   state_.OperationName = operationName(*c);
   if (c->status) setStatus(QString::fromUtf16(c->status));

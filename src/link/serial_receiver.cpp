@@ -95,38 +95,21 @@ void DeviceLink::supersedeRequestsInFlight() {
     for (SentNetRequest& request : *ring) request.superseded = Supersession::Download;
 }
 
-void DeviceLink::supersedeReadsFeeding(int16_t command) {
-  if (!transport_.serial && !transport_.network) return;
-  const DeviceOperation* write = findCommand(transport_.serial ? Transport::Serial : Transport::Network, command);
-  if (!write || write->fedBy.empty()) return;
-  // A read is known by the row that would handle its reply, as the
-  // receivers find it: by function code, or by the words it carried. One a
-  // download superseded already keeps that reason.
-  if (transport_.serial) {
-    for (size_t code = 0; code < state_.SupersededCodes.size(); ++code) {
-      if (!state_.UnansweredCodes.test(code) || state_.SupersededCodes[code] != Supersession::None) continue;
-      const DeviceOperation* read = findSerialReply(static_cast<int>(code));
-      if (read && write->fedBy.contains(read->number)) state_.SupersededCodes[code] = Supersession::OperatorWrite;
-    }
-    return;
-  }
-  for (SentNetRequest& request : state_.RecentReads) {
-    if (request.sequence < 0 || request.superseded != Supersession::None) continue;
-    const NetRequestWords& w = request.words;
-    const DeviceOperation* read = findNetworkReply(NetKind::Read, w.service, w.item, w.index);
-    if (read && write->fedBy.contains(read->number)) request.superseded = Supersession::OperatorWrite;
-  }
-}
-
 void DeviceLink::dropSupersededReply(Supersession why, const QString& what, const QString& procedure) {
   // Its wait ends as any reply's would; what it carries belongs to the
   // device as it was before the download or the operator's write and must
   // not reach the window.
   if (transport_.serial) completeSerialReply();
   else completeNetworkReply();
-  const QString text = why == Supersession::Download
-                           ? QStringLiteral("下载参数前发出的请求（%1）的应答已作废，未处理")
-                           : QStringLiteral("写入操作员的值前发出的读请求（%1）的应答已作废，未处理");
+  QString text;
+  switch (why) {
+    case Supersession::Download: text = QStringLiteral("下载参数前发出的请求（%1）的应答已作废，未处理"); break;
+    case Supersession::RepeatedWrite:
+      text = QStringLiteral("再次写入前发出的同一写请求（%1）的应答已作废，未处理");
+      break;
+    case Supersession::OperatorWrite:
+    case Supersession::None: text = QStringLiteral("写入操作员的值前发出的读请求（%1）的应答已作废，未处理"); break;
+  }
   appendErrorLog(text.arg(what), procedure);
 }
 

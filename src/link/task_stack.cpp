@@ -25,6 +25,28 @@ bool TaskStack::push(int16_t task, const QString& procedure, uint8_t tag, std::o
   return true;
 }
 
+bool TaskStack::insert(int slot, int16_t task, const QString& procedure, uint8_t tag,
+                       std::optional<int32_t> argument) {
+  if (slot < 1 || slot > *top_ + 1) throw TrappedError::subscript();
+  if (full()) {
+    appendErrorLog(refusal_(task), procedure);
+    return false;
+  }
+  const bool argumented = !arguments_.empty() && *top_ + 1 < static_cast<int>(arguments_.size());
+  for (int from = *top_; from >= slot; --from) {
+    const auto to = static_cast<size_t>(from + 1);
+    slots_[to] = slots_[static_cast<size_t>(from)];
+    if (!tags_.empty()) tags_[to] = tags_[static_cast<size_t>(from)];
+    if (argumented) arguments_[to] = arguments_[static_cast<size_t>(from)];
+  }
+  ++*top_;
+  const auto at = static_cast<size_t>(slot);
+  slots_[at] = task;
+  if (!tags_.empty()) tags_[at] = tag;
+  if (!arguments_.empty() && slot < static_cast<int>(arguments_.size())) arguments_[at] = argument;
+  return true;
+}
+
 void TaskStack::clearArgument(int slot) {
   if (slot >= 0 && slot < static_cast<int>(arguments_.size())) arguments_[static_cast<size_t>(slot)].reset();
 }
@@ -101,6 +123,17 @@ bool TaskStackView::queued(int16_t task, int32_t argument) const {
   const int top = std::min<int>(queuedTop(), static_cast<int>(arguments_.size()) - 1);
   for (int slot = 1; slot <= top; ++slot)
     if (slots_[static_cast<size_t>(slot)] == task && arguments_[static_cast<size_t>(slot)] == argument) return true;
+  return false;
+}
+
+bool TaskStackView::queuedBelow(int slot, int16_t task, std::optional<int32_t> argument) const {
+  const int below = std::min(slot, queuedTop() + 1);
+  for (int k = 1; k < below; ++k) {
+    if (slots_[static_cast<size_t>(k)] != task) continue;
+    const std::optional<int32_t> held =
+        k < static_cast<int>(arguments_.size()) ? arguments_[static_cast<size_t>(k)] : std::nullopt;
+    if (held == argument) return true;
+  }
   return false;
 }
 

@@ -41,6 +41,9 @@ class TaskStackView {
   bool queued(int16_t task) const;
   bool queued(int16_t task, int32_t argument) const;
   bool tagQueued(uint8_t tag) const;
+  // Whether a slot from 1 up to, not including, `slot` holds this task with
+  // this argument (none: a slot without one).
+  bool queuedBelow(int slot, int16_t task, std::optional<int32_t> argument) const;
 
  protected:
   int queuedTop() const;
@@ -69,6 +72,13 @@ class TaskStack : public TaskStackView {
   // `task` (and its tag and argument) in the slot above the top; when full,
   // the refusal is logged under `procedure` and nothing changes.
   bool push(int16_t task, const QString& procedure, uint8_t tag = 0, std::optional<int32_t> argument = std::nullopt);
+  // `task` (with its tag and argument) into `slot`, between 1 and the slot
+  // above the top: what `slot` and the slots above it held moves up one, so
+  // it runs after them. When full, the refusal is logged under `procedure`
+  // and nothing changes; TrappedError (subscript) for a slot outside 1 ..
+  // top + 1.
+  bool insert(int slot, int16_t task, const QString& procedure, uint8_t tag = 0,
+              std::optional<int32_t> argument = std::nullopt);
   // The top comes down one slot and that slot's tag and argument are
   // cleared; slot 0 stays.
   void pop();

@@ -24,6 +24,8 @@ constexpr int kUpgradeStepTries = 3;
 
 void DeviceLink::Timer2_Timer() {
   // A reply that comes after this no longer ends any wait.
+  if (state_.PendingReplyCode >= 0 && state_.PendingReplyCode < static_cast<int>(state_.SerialRequests.size()))
+    state_.SerialRequests[static_cast<size_t>(state_.PendingReplyCode)].timedOutAtMs = clockMs();
   state_.PendingReplyCode = -1;
   state_.AwaitedNetKind = 0;
   state_.AwaitedNetSequence = -1;

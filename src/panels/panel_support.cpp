@@ -16,10 +16,9 @@
 namespace qlnf {
 
 void pushCommands(const PanelServices& services, std::initializer_list<int16_t> commands) {
-  for (const int16_t command : commands) {
-    if (services.link.commandStackFull()) throw TrappedError::subscript();
-    services.link.pushCommand(command);
-  }
+  if (!services.link.pushCommands(std::span<const int16_t>(commands.begin(), commands.size()),
+                                  QStringLiteral("PushCommand(Form1)")))
+    throw TrappedError::subscript();
 }
 
 void pushByTransport(const PanelServices& services, std::initializer_list<int16_t> serial,

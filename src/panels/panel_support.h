@@ -13,9 +13,11 @@ namespace qlnf {
 
 struct PanelServices;
 
-// Pushes the commands in the order given (the last one runs first). A full
-// stack raises the subscript error in the calling handler, whose trap logs
-// it once and ends the handler; what was pushed before stays.
+// Pushes the commands in the order given (the last one runs first), a read
+// before the write it feeds as that write's read-back
+// (LinkControl::pushCommands). A full stack raises the subscript error in
+// the calling handler, whose trap logs it once and ends the handler; what
+// was pushed before stays.
 void pushCommands(const PanelServices& services, std::initializer_list<int16_t> commands);
 
 // Pushes `serial` while serial communication is chosen, `network` while

@@ -379,6 +379,10 @@ QByteArray request(K kind, uint16_t sequence, uint16_t service, uint16_t item, u
 class NetworkCommandTable : public NetworkLinkTest {
  protected:
   void run(const Row& r, bool withChannels = true) {
+    // Each row runs with nothing on the line: the requests of the rows
+    // before it, never answered, are past the time a reply could come.
+    nowMs += 10000;
+    link->setClockMs([this] { return nowMs; });
     device.AiMaxIndex = 7;
     device.AqMaxIndex = 3;
     socket().sent.clear();
@@ -394,6 +398,7 @@ class NetworkCommandTable : public NetworkLinkTest {
     push({r.command});
     tick();
   }
+  qint64 nowMs = 0;
 };
 
 TEST_F(NetworkCommandTable, EveryCommandSendsWaitsAndReports) {

@@ -18,6 +18,7 @@
 #include "common/bytes.h"
 #include "common/device_state.h"
 #include "common/production_state.h"
+#include "link/device_link.h"
 #include "link/device_operation.h"
 #include "link/link_fixture.h"
 #include "link/operation_context.h"
@@ -369,6 +370,11 @@ class SerialCommandTable : public LinkTest {
   // Runs the row's command once; `withChannels` false runs it on a device
   // without AI and AQ channels.
   void run(const Row& r, bool withChannels = true) {
+    // Each row runs with nothing on the line: the request of the row before
+    // it, never answered, timed out long enough ago that no reply comes.
+    link->setClockMs([this] { return nowMs; });
+    if (waiting()) timeOut();
+    nowMs += 10000;
     device.AiMaxIndex = 7;
     device.AqMaxIndex = 3;
     device.ExtraAiStart = device.ExtraAiCount = 0;
@@ -384,6 +390,7 @@ class SerialCommandTable : public LinkTest {
     push({r.command});
     tick();
   }
+  qint64 nowMs = 0;
 };
 
 TEST_F(SerialCommandTable, EveryCommandSendsWaitsAndReports) {

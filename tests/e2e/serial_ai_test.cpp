@@ -155,13 +155,16 @@ TEST_F(SerialAiFrame, EditedValuesReachTheDeviceAndComeBack) {
   EXPECT_EQ(sim.withModel([](sim::DeviceModel& m) { return m.channels.engineering[8]; }), -123);
   EXPECT_EQ(f.ChnlSensor[8]->currentText(), QStringLiteral("PT100"));  // the engineering write keeps the types
 
-  // Order on the line: 17 then 18, 51 then 50, 6 then 2.
+  // Order on the line: 17, 51 and 6, each followed by its read-back; the
+  // engineering read-back (18) waits beneath the zero write as well, whose
+  // boxes its sensor lists could refill, and the zero read-back (2) follows
+  // it and the mixed zero/full read its reply queues.
   const QList<int> codes = codesSince(0);
   const qsizetype write17 = codes.lastIndexOf(17), write51 = codes.lastIndexOf(51), write6 = codes.lastIndexOf(6);
   EXPECT_TRUE(write17 < write51 && write51 < write6);
-  EXPECT_EQ(codes.indexOf(18, write17), write17 + 1);
+  EXPECT_EQ(codes.indexOf(18, write17), write6 + 1);
   EXPECT_EQ(codes.indexOf(50, write51), write51 + 1);
-  EXPECT_EQ(codes.indexOf(2, write6), write6 + 1);
+  EXPECT_GT(codes.indexOf(2, write6), write6 + 1);
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('|')));
 }
 

@@ -117,6 +117,8 @@ TEST_F(QueuedValues, EachQueuedClickSendsWhatItWasClickedWith) {
          t.aq().bt_WriteOrOut_Click(0);
        },
        {QByteArray("\x22\x00", 2), QByteArray("\x22\x03", 2)}},
+      // The read waits beneath the pair: its reply would refill the boxes
+      // the pair is built from.
       {"a download's zero/full pair, then \"读零满\"", &QueuedValues::aqDevice,
        [](QueuedValues& t) {
          // As "导入并下载" queues the pair.
@@ -124,7 +126,7 @@ TEST_F(QueuedValues, EachQueuedClickSendsWhatItWasClickedWith) {
          t.linkControl().pushCommand(kAqZeroFullWrite, kAqPairZero);
          t.aq().bt_ReadAQZeroFull_Click();
        },
-       {QByteArray("\x23", 1), QByteArray("\x22\x02", 2), QByteArray("\x22\x03", 2)}},
+       {QByteArray("\x22\x02", 2), QByteArray("\x22\x03", 2), QByteArray("\x23", 1)}},
       {"board: item 2 stopped, item 9 started", [](QueuedValues& t) { t.boardCalibrating(2); },
        [](QueuedValues& t) {
          t.board().form()->btCmd[2]->click();
