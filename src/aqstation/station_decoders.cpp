@@ -4,12 +4,14 @@
 #include "common/bytes.h"
 #include "common/numbers.h"
 #include "common/vberror.h"
+#include "link/net_request_words.h"
+#include "link/serial_frame.h"
 
 namespace qlnf::aq {
 
 std::optional<ZeroFullTable> decodeZeroFull(const QByteArray& reply, bool serial) {
   if (serial ? reply.size() != kSerialZeroFullReply : reply.size() < kNetZeroFullReply) return std::nullopt;
-  const qsizetype base = serial ? 3 : 12;
+  const qsizetype base = serial ? kSerialPayloadAt : kNetworkDataAt;
   ZeroFullTable t;
   for (int k = 0; k < 8; ++k) {
     t.voltageZero[k] = i16(reply, base + 2 * k);
@@ -22,7 +24,7 @@ std::optional<ZeroFullTable> decodeZeroFull(const QByteArray& reply, bool serial
 
 std::optional<std::array<uint8_t, 8>> decodeTypes(const QByteArray& reply, bool serial) {
   if (serial ? reply.size() != kSerialTypesReply : reply.size() < kNetTypesReply) return std::nullopt;
-  const qsizetype base = serial ? 3 : 12;
+  const qsizetype base = serial ? kSerialPayloadAt : kNetworkDataAt;
   std::array<uint8_t, 8> types{};
   for (int k = 0; k < 8; ++k) types[k] = u8(reply, base + k);
   return types;
@@ -31,7 +33,7 @@ std::optional<std::array<uint8_t, 8>> decodeTypes(const QByteArray& reply, bool 
 std::optional<std::array<int16_t, 8>> decodeMeterCounts(const QByteArray& datagram) {
   if (datagram.size() < kMeterReply) return std::nullopt;
   std::array<int16_t, 8> counts{};
-  for (int k = 0; k < 8; ++k) counts[k] = i16(datagram, 12 + 2 * k);
+  for (int k = 0; k < 8; ++k) counts[k] = i16(datagram, kNetworkDataAt + 2 * k);
   return counts;
 }
 

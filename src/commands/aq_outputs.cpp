@@ -7,7 +7,9 @@
 #include "common/vberror.h"
 #include "link/aq_full_scale_pass.h"
 #include "link/device_operation.h"
+#include "link/net_request_words.h"
 #include "link/operation_context.h"
+#include "link/serial_frame.h"
 #include "link/window_port.h"
 
 namespace qlnf {
@@ -31,7 +33,7 @@ constexpr int kFullScaleBoxes = 8;
 }  // namespace
 
 QByteArray aqReplyData(const QByteArray& reply, Transport transport) {
-  const qsizetype start = transport == Transport::Serial ? 3 : 12;
+  const qsizetype start = transport == Transport::Serial ? kSerialPayloadAt : kNetworkDataAt;
   return bytesAt(reply, start, reply.size() - start);
 }
 

@@ -14,6 +14,7 @@
 #include "common/transport_choice.h"
 #include "common/trap.h"
 #include "link/device_operation.h"
+#include "link/net_request_words.h"
 #include "link/operation_context.h"
 #include "link/upgrade_step.h"
 #include "link/window_port.h"
@@ -145,7 +146,7 @@ constexpr auto After = Completion::After;
 
 // The network system-information record: 102 bytes of data after the
 // 12-byte reply header.
-constexpr qsizetype kNetSysInfoReplyLength = 12 + 102;
+constexpr qsizetype kNetSysInfoReplyLength = kNetworkDataAt + 102;
 
 // 10003/1: the record into SysInfo; the window shows what it carries
 // besides, then the system information.

@@ -149,26 +149,39 @@ void clearChannelRows(Form1& f) {
   }
 }
 
+// The controls a lost device leaves disabled until the next pick, the same
+// whether it was the device worked on or the last one listed: the loss has
+// emptied the boxes they would send or check.
+void disableLostDeviceControls(Form1& f) {
+  const DeviceState& d = f.device();
+  if (d.AqMaxIndex >= 0) enableAll({f.bt_AQAdjust, f.cmdSetAO}, false);
+  f.opSingle->setEnabled(false);
+  if (d.AiMaxIndex >= 0) {
+    f.ComboCold->setEnabled(false);
+    enableAll(f.ChnlSensor, false);
+    enableAll(f.cmdChnlEnable, false);
+    enableAll({f.ComboADFilter, f.ComboADRate1, f.ComboADRate, f.cmdZFSave, f.cmdZFCancel, f.cmdRight, f.cmdLeft,
+                f.cmdEnter, f.Option1, f.Option2, f.Option3},
+               false);
+  }
+  disableDeviceControls(f);
+}
+
 void currentDeviceLost(Form1& f) {
   f.Text2->setText(QStringLiteral("当前设备下线"));
   deviceGone(f);
   const DeviceState& d = f.device();
   if (d.AqMaxIndex >= 0) {
     clearTexts(f.txtAQ);
-    f.bt_AQAdjust->setEnabled(false);
-    f.cmdSetAO->setEnabled(false);
     f.opSingle->setChecked(false);
   }
-  f.opSingle->setEnabled(false);
   if (d.AiMaxIndex >= 0) {
-    f.ComboCold->setEnabled(false);
     clearChoice(f.ComboCold);
     unmarkZeroFullColumns(f);
     clearChannelRows(f);
-    enableAll({f.cmdZFSave, f.cmdZFCancel, f.cmdRight, f.cmdLeft, f.cmdEnter, f.Option1, f.Option2, f.Option3}, false);
   }
   setBackColors(f.ram_sap, kWhite);
-  disableDeviceControls(f);
+  disableLostDeviceControls(f);
   f.datePicker->setDate(QDate(1900, 1, 1));
   f.timePicker->setTime(QTime(0, 0, 0));
   for (QPushButton* io : f.ComdIO) {
@@ -184,10 +197,10 @@ void lastDeviceLost(Form1& f) {
   f.Text2->setText(QStringLiteral("当前无在线设备,请检查设备状态"));
   deviceGone(f);
   if (f.device().AiMaxIndex >= 0) {
-    f.ComboCold->setEnabled(false);
     if (f.ComboCold->count() > 0) f.ComboCold->setCurrentIndex(0);
     setBackColors(f.ram_sap, kWhite);
   }
+  disableLostDeviceControls(f);
 }
 
 void emptyListReset(Form1& f) {

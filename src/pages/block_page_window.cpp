@@ -2,6 +2,7 @@
 
 
 #include "link/device_operation.h"
+#include "link/net_request_words.h"
 #include "link/page_port.h"
 #include "link/serial_frame.h"
 #include "pages/page_window.h"
@@ -102,13 +103,13 @@ std::optional<QByteArray> BlockPageWindow::replyBlock(Transport transport, const
       setStatus(replyCrcText());
       return std::nullopt;
     }
-    return reply.mid(3, blockLength);
+    return reply.mid(kSerialPayloadAt, blockLength);
   }
-  if (reply.size() < 12 + blockLength) {
+  if (reply.size() < kNetworkDataAt + blockLength) {
     setStatus(replyTooShortText());
     return std::nullopt;
   }
-  return reply.mid(12, blockLength);
+  return reply.mid(kNetworkDataAt, blockLength);
 }
 
 void BlockPageWindow::reportUnshownValue() const { setStatus(replyUnshownText()); }

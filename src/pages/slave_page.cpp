@@ -21,6 +21,7 @@
 #include "link/device_operation.h"
 #include "link/net_request_words.h"
 #include "link/page_port.h"
+#include "link/serial_frame.h"
 #include "pages/block_page_window.h"
 #include "platform/dialogs.h"
 #include "platform/platform.h"
@@ -210,7 +211,7 @@ void SlaveInfoForm::readReply(Transport transport, int16_t, const QByteArray& re
       return;
     }
     const std::optional<int> row = slaveReplyRow(transport, index, rowCount());
-    const std::optional<SlaveInfoRecord> record = decodeSlaveInfoRecord(reply, serial ? 3 : 12);
+    const std::optional<SlaveInfoRecord> record = decodeSlaveInfoRecord(reply, serial ? kSerialPayloadAt : kNetworkDataAt);
     if (!row) {
       appendErrorLog(QStringLiteral("请求序号%1不在从设备表内，应答未使用").arg(index), kDistributeProcedure);
     } else if (filled_[static_cast<size_t>(*row)]) {

@@ -59,8 +59,10 @@ void IoTestPanel::ComdIO_Click(int16_t j) {
     state = state == 0 ? 1 : 0;
     // The sequencer is left as it is: restarting it here would let the
     // next command out while a reply is still awaited. The colour follows
-    // the write's reply.
-    pushByTransport(s_, {14}, {9, 14});
+    // the write's reply. Only the DO write goes out, over either transport:
+    // the engineering write would send the calibration boxes as they stand
+    // into the device's calibration, whatever the operator left in them.
+    pushByTransport(s_, {14}, {14});
   });
 }
 

@@ -30,7 +30,9 @@ TEST(FeedingReads, AWriteNamesOnlyReadsOfItsOwnSetWhoseRepliesItsReadRowTakes) {
     SCOPED_TRACE(qPrintable(rowName(write)));
     ++writes;
     EXPECT_TRUE(write.requestBuilt());
-    if (write.transport == Transport::Network) EXPECT_EQ(write.net, NetKind::Write);
+    if (write.transport == Transport::Network) {
+      EXPECT_EQ(write.net, NetKind::Write);
+    }
     for (const int16_t number : write.fedBy) {
       SCOPED_TRACE(number);
       const DeviceOperation* read = findCommand(write.transport, number);

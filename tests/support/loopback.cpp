@@ -28,8 +28,10 @@ constexpr int kBlocks = 65534;
 // file another user made serves too). It is opened without O_CREAT when it
 // exists: a system that protects regular files in sticky folders such as
 // /tmp refuses O_CREAT on another user's file there.
-int openLockFile(const std::string& path) {
-  constexpr int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW;
+int openOrMakeLockFile(const std::string& path) {
+  // Without blocking: a FIFO planted under the name would otherwise hold
+  // the open until someone writes to it.
+  constexpr int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
   int fd = ::open(path.c_str(), flags);
   if (fd >= 0 || errno != ENOENT) return fd;
   fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0644);
@@ -41,12 +43,35 @@ int openLockFile(const std::string& path) {
   return ::open(path.c_str(), flags);  // another claimant made it just now
 }
 
+// The lock file as above, if it is a regular file: anything else planted
+// under the name (a FIFO, a device) is closed and passed over.
+int openLockFile(const std::string& path) {
+  const int fd = openOrMakeLockFile(path);
+  if (fd < 0) return fd;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// The claim folder itself, not a symbolic link (which would put the lock
+// files wherever it points) and not some other kind of file.
+bool isRealFolder(const std::string& folder) {
+  struct stat st {};
+  return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace
 
 LoopbackBlockClaim LoopbackBlockClaim::take(const std::string& folder) {
   // Open to every user and sticky, as /tmp is: two users' runs share it, and
   // neither can remove the other's files.
   if (::mkdir(folder.c_str(), 01777) == 0) ::chmod(folder.c_str(), 01777);
+  if (!isRealFolder(folder)) {
+    std::fprintf(stderr, "%s is a symbolic link or not a folder: no block of loopback addresses is claimed there\n",
+                 folder.c_str());
+    return {};
+  }
   for (int block = 1; block <= kBlocks; ++block) {
     const std::string path = folder + "/127." + std::to_string(block >> 8) + "." + std::to_string(block & 0xFF);
     const int fd = openLockFile(path);

@@ -38,7 +38,9 @@ class LoopbackBlockClaim {
  public:
   // The lowest block whose lock is free in `folder` (made if missing, open
   // to every user), held; an empty claim (block() 0) when none is. A block
-  // whose lock file cannot be opened or made is passed over.
+  // whose lock file cannot be opened or made, or is not a regular file, is
+  // passed over. A `folder` that is a symbolic link or not a folder is
+  // refused (said on stderr): the claim is empty.
   static LoopbackBlockClaim take(const std::string& folder);
 
   LoopbackBlockClaim() = default;

@@ -3,6 +3,8 @@
 // before the click. It ends the wait it ends but changes nothing, so what the
 // operator set is what the write sends, what the device takes and what the
 // window keeps; a reply of a read that feeds nothing of the write is shown.
+// A DO click sends the DO write alone: the engineering boxes, whatever the
+// operator left in them, stay out of the device's calibration.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -457,6 +459,27 @@ TEST_F(NetworkWritesInFlight, AReplyOfAReadThatFeedsNotTheWriteIsStillShown) {
     EXPECT_TRUE(c.filled(f()));
     EXPECT_TRUE(logText().isEmpty()) << qPrintable(logText());
   }
+  EXPECT_TRUE(dialogs().transcript.empty()) << qPrintable(dialogs().texts().join(u'|'));
+}
+
+// The engineering boxes hold a value the device does not (typed and never
+// written): a DO click switches the output and sends nothing else, so the
+// device's engineering calibration stays as it was.
+TEST_F(NetworkWritesInFlight, ADoClickSwitchesTheOutputAndLeavesTheEngineeringCalibration) {
+  deliver(replyTo(sendRead(8, std::nullopt)));
+  runStack();
+  const QByteArray engineering = deviceRead(model, 10003, 4);
+  ASSERT_EQ(f().prjTxt[1]->text(), QString::number(i16(engineering, 2)));
+  type(f().prjTxt[1], QStringLiteral("12345"));
+  ASSERT_EQ(device.DoStates[1], 0);
+
+  ASSERT_TRUE(f().ComdIO[1]->isEnabled());
+  f().ComdIO[1]->click();
+  EXPECT_EQ(runStack(), std::vector<std::string>{"10003/14/0: 020000000000"});
+  EXPECT_EQ(deviceRead(model, 10003, 4), engineering);
+  EXPECT_EQ(model.channels.dqBits, 0x02u);
+  EXPECT_EQ(device.DoStates[1], 1);
+  EXPECT_EQ(backColor(f().ComdIO[1]), kOn);
   EXPECT_TRUE(dialogs().transcript.empty()) << qPrintable(dialogs().texts().join(u'|'));
 }
 

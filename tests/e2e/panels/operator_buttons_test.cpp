@@ -193,7 +193,7 @@ TEST_F(OperatorButtons, EachButtonOnEachTransport) {
       {"RUN", clickingButton(&F::LightState, 16), ButtonTransport::Network, {24, 23}, {}, lampOn},
       {"SPD", clickingButton(&F::LightState, 17), ButtonTransport::Neither, {24, 23}, {}, lampOff},
       {"DO1", clickingButton(&F::ComdIO, 1), ButtonTransport::Serial, {14}, {}, do1},
-      {"DO1", clickingButton(&F::ComdIO, 1), ButtonTransport::Network, {14, 9}, {}, do1},
+      {"DO1", clickingButton(&F::ComdIO, 1), ButtonTransport::Network, {14}, {}, do1},
       {"DO1", clickingButton(&F::ComdIO, 1), ButtonTransport::Neither, {}, {}, do1},
       {"SD测试", clickingButton(&F::SDtest), ButtonTransport::Serial, {99}, {}, sdEmptied},
       {"SD测试", clickingButton(&F::SDtest), ButtonTransport::Network, {}, {}, sdEmptied},

@@ -1,6 +1,10 @@
 // Device announcements, the device list beside cmbDevice, the operator's
 // pick and the ageing of the list by the test's clock.
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "common/device_state.h"
 #include "common/production_state.h"
@@ -8,6 +12,7 @@
 #include "link/device_list.h"
 #include "link/operation_context.h"
 #include "link/page_port.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_timer.h"
 #include "support/fake_udp_socket.h"
 #include "support/link_faces.h"
@@ -308,6 +313,57 @@ TEST_F(DeviceAgeing, TheLastDeviceGoneEmptiesTheListAndStopsTheCheck) {
   EXPECT_EQ(items(), QStringList{address(kB)});
   EXPECT_EQ(f().Text2->text(), QStringLiteral("当前有设备在线,请选择设备IP"));
   EXPECT_FALSE(timer1().isEnabled());
+}
+
+// The operator's controls (buttons, lists, boxes, date and time) that are
+// disabled, by name.
+QStringList disabledControls(const Form1& f) {
+  QStringList names;
+  for (QWidget* w : f.controls())
+    if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
+        qobject_cast<QAbstractSpinBox*>(w))
+      if (!w->isEnabled()) names << w->objectName();
+  return names;
+}
+
+// Whichever device goes, the one worked on or the last one listed, the same
+// controls are left disabled, among them "校准设置": a click on it would
+// otherwise check the AQ calibration boxes the loss has just emptied.
+TEST_F(DeviceAgeing, TheLastDeviceGoneDisablesWhatTheDeviceWorkedOnGoneDisables) {
+  // The picked device has AI and AQ channels, and every control is usable.
+  const auto pickAndEnableAll = [&] {
+    pick(0);
+    device.AiMaxIndex = 5;
+    device.AqMaxIndex = 1;
+    for (QWidget* w : f().controls()) w->setEnabled(true);
+  };
+  announce(kA);
+  announce(kB);
+  pickAndEnableAll();
+  now = now.addSecs(11);
+  announce(kB);
+  f().timCheckDevice_Timer();
+  ASSERT_EQ(f().Text2->text(), QStringLiteral("当前设备下线"));
+  const QStringList workedOnGone = disabledControls(f());
+  EXPECT_TRUE(workedOnGone.contains(QStringLiteral("bt_AQAdjust")));
+
+  pickAndEnableAll();
+  now = now.addSecs(11);
+  f().timCheckDevice_Timer();
+  ASSERT_EQ(f().Text2->text(), QStringLiteral("当前无在线设备,请检查设备状态"));
+  const QStringList lastGone = disabledControls(f());
+  QStringList leftEnabled, disabledBesides;
+  for (const QString& name : workedOnGone)
+    if (!lastGone.contains(name)) leftEnabled << name;
+  for (const QString& name : lastGone)
+    if (!workedOnGone.contains(name)) disabledBesides << name;
+  EXPECT_EQ(leftEnabled.join(u' ').toStdString(), "");
+  EXPECT_EQ(disabledBesides.join(u' ').toStdString(), "");
+
+  platform.fakeDialogs().transcript.clear();
+  f().bt_AQAdjust->click();
+  EXPECT_TRUE(platform.fakeDialogs().transcript.empty()) << qPrintable(platform.fakeDialogs().texts().join(u'|'));
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
 }
 
 TEST_F(DeviceAgeing, ACheckWithNoDeviceListedChangesNothing) {
