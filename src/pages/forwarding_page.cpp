@@ -40,7 +40,9 @@ class ForwardingPage : public BlockPageWindow {
         slavePage_(makeSlaveForwardingPage(context)) {}
 
   void bt_readResend_Click() { push(kReadForwardingTable, QStringLiteral("bt_readResend_Click(Form_Resend)")); }
-  void bt_writeResend_Click() { push(kWriteForwardingTable, QStringLiteral("bt_writeResend_Click(Form_Resend)")); }
+  void bt_writeResend_Click() {
+    pushWrite(kWriteForwardingTable, kReadForwardingTable, QStringLiteral("bt_writeResend_Click(Form_Resend)"));
+  }
   void bt_resendSlave_Click() {
     readSlaveForwardingMap(*slavePage_);
     showSlaveForwardingPage(*slavePage_);
@@ -63,7 +65,7 @@ class ForwardingPage : public BlockPageWindow {
     return block;
   }
 
-  void readReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
+  void showReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
     trapErrors(QStringLiteral("OnReadResend(Form_Resend)"), [&] {
       const auto block = tableOf(transport, reply);
       if (!block) return;

@@ -26,7 +26,8 @@ class SlaveForwardingPage : public BlockPageWindow {
 
   void bt_readSlave_Click() { push(kReadSlaveForwardingMap, QStringLiteral("bt_readSlave_Click(Form_Resend_Slave)")); }
   void bt_writeSlave_Click() {
-    push(kWriteSlaveForwardingMap, QStringLiteral("bt_writeSlave_Click(Form_Resend_Slave)"));
+    pushWrite(kWriteSlaveForwardingMap, kReadSlaveForwardingMap,
+              QStringLiteral("bt_writeSlave_Click(Form_Resend_Slave)"));
   }
 
   std::optional<QByteArray> writeBlock(Transport, int16_t) override {
@@ -42,7 +43,7 @@ class SlaveForwardingPage : public BlockPageWindow {
     return block;
   }
 
-  void readReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
+  void showReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
     trapErrors(QStringLiteral("OnReadSlave(Form_Resend_Slave)"), [&] {
       const auto block = replyBlock(transport, reply, 7 + kForwardingMapLength, kForwardingMapLength);
       if (!block) return;
