@@ -44,7 +44,8 @@ class ForwardingPage : public BlockPageWindow {
     pushWrite(kWriteForwardingTable, kReadForwardingTable, QStringLiteral("bt_writeResend_Click(Form_Resend)"));
   }
   void bt_resendSlave_Click() {
-    readSlaveForwardingMap(*slavePage_);
+    // A full stack ends the click: the map opens only with its read queued.
+    if (!readSlaveForwardingMap(*slavePage_)) return;
     showSlaveForwardingPage(*slavePage_);
   }
   void unloadBoth() {

@@ -24,7 +24,9 @@ class SlaveForwardingPage : public BlockPageWindow {
   explicit SlaveForwardingPage(WindowContext& context)
       : BlockPageWindow(context, PageId::SlaveForwarding, QStringLiteral("从设备转发映射表")) {}
 
-  void bt_readSlave_Click() { push(kReadSlaveForwardingMap, QStringLiteral("bt_readSlave_Click(Form_Resend_Slave)")); }
+  bool bt_readSlave_Click() {
+    return push(kReadSlaveForwardingMap, QStringLiteral("bt_readSlave_Click(Form_Resend_Slave)"));
+  }
   void bt_writeSlave_Click() {
     pushWrite(kWriteSlaveForwardingMap, kReadSlaveForwardingMap,
               QStringLiteral("bt_writeSlave_Click(Form_Resend_Slave)"));
@@ -103,7 +105,7 @@ class SlaveForwardingPage : public BlockPageWindow {
 std::shared_ptr<SlaveForwardingPage> makeSlaveForwardingPage(WindowContext& context) {
   return std::make_shared<SlaveForwardingPage>(context);
 }
-void readSlaveForwardingMap(SlaveForwardingPage& page) { page.bt_readSlave_Click(); }
+bool readSlaveForwardingMap(SlaveForwardingPage& page) { return page.bt_readSlave_Click(); }
 void showSlaveForwardingPage(SlaveForwardingPage& page) { page.show(); }
 void unloadSlaveForwardingPage(SlaveForwardingPage& page) { page.unload(); }
 
