@@ -357,6 +357,7 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   int16_t pollInterval() const override;
   // ---- what only a page asks (PagePort)
   int pendingReplyCode() const override;
+  bool requestAwaited(int16_t command) const override;
   NetRequestWords lastReadWords() const override;
   // ---- what only the station asks (StationPort)
   int16_t awaitedReplyLength() const override;

@@ -43,6 +43,12 @@ class PagePort {
   virtual std::optional<int32_t> commandArgumentAt(int slot) const = 0;
   // The serial function code whose reply the link awaits (-1: none).
   virtual int pendingReplyCode() const = 0;
+  // A request of `command` is on the line and the link waits for its reply:
+  // sent, neither answered nor timed out. The request is known by the row
+  // that would handle its reply, as the receivers find it (serial: by the
+  // function code awaited; network: by the words the awaited request
+  // carried). A request that waits for nothing is never awaited.
+  virtual bool requestAwaited(int16_t command) const = 0;
   // Ends the step that waits (a page write that sent nothing).
   virtual void completeStep() = 0;
   // The serial reply being handled answers the request in flight.

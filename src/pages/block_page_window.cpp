@@ -1,11 +1,14 @@
 #include "pages/block_page_window.h"
 
 
+#include "common/errorlog.h"
 #include "link/device_operation.h"
 #include "link/net_request_words.h"
 #include "link/page_port.h"
 #include "link/serial_frame.h"
 #include "pages/page_window.h"
+#include "platform/dialogs.h"
+#include "platform/platform.h"
 
 namespace qlnf {
 
@@ -46,6 +49,7 @@ class BlockPageFrame : public PageWindow {
 QString replyTooShortText() { return QStringLiteral("回复数据不完整，未显示"); }
 QString replyCrcText() { return QStringLiteral("CRC 校验错误"); }
 QString replyUnshownText() { return QStringLiteral("回复数据含无法显示的值"); }
+QString blockNotReadText() { return QStringLiteral("尚未读到设备的参数，请等读取完成后再写入"); }
 
 BlockPageWindow::BlockPageWindow(WindowContext& context, PageId id, QString title)
     : context_(context), id_(id), title_(std::move(title)) {
@@ -64,6 +68,7 @@ QWidget& BlockPageWindow::window() {
       [this] {
         QWidget* gone = window_.data();
         window_.clear();
+        replied_ = false;
         discard();
         if (gone) gone->deleteLater();
       });
@@ -83,8 +88,25 @@ void BlockPageWindow::unload() {
   if (window_) window_->close();
 }
 
-void BlockPageWindow::push(int16_t command, const QString& procedure) {
-  if (context_.transport.serial || context_.transport.network) context_.link.pushCommand(command, procedure);
+void BlockPageWindow::readReply(Transport transport, int16_t operation, const QByteArray& reply,
+                                const NetRequestWords& answered) {
+  replied_ = true;
+  showReply(transport, operation, reply, answered);
+}
+
+bool BlockPageWindow::push(int16_t command, const QString& procedure) {
+  if (!context_.transport.serial && !context_.transport.network) return true;
+  return context_.link.pushCommand(command, procedure);
+}
+
+bool BlockPageWindow::pushWrite(int16_t write, int16_t read, const QString& procedure) {
+  PagePort& link = context_.link;
+  if (!replied_ && (link.commandQueued(read) || link.requestAwaited(read))) {
+    appendErrorLog(blockNotReadText(), procedure);
+    context_.platform.dialogs().messageOk(applicationTitle(), blockNotReadText());
+    return false;
+  }
+  return push(write, procedure);
 }
 
 void BlockPageWindow::setStatus(const QString& text) const {

@@ -3,8 +3,9 @@
 // redundancy) share: a page window (page_window.h) created on first use (a
 // button, a reply or a write that reaches it), whose controls go with it
 // when the operator closes it while the page object, with what it keeps,
-// stays attached to the link for the whole program; and the checks of the
-// blocks their replies carry.
+// stays attached to the link for the whole program; the checks of the
+// blocks their replies carry; and the refusal of a write before the page's
+// read has brought the device's block.
 #include <QByteArray>
 #include <QPointer>
 #include <QSize>
@@ -36,7 +37,14 @@ class BlockPageWindow : public BlockPage {
   // The window, loaded hidden when it was not (what a reply or a write does).
   QWidget& window();
 
+  // A reply of the page's read reached it: noted for pushWrite, then shown.
+  void readReply(Transport transport, int16_t operation, const QByteArray& reply,
+                 const NetRequestWords& answered) final;
+
  protected:
+  // Shows a reply of one of the page's reads (BlockPage::readReply).
+  virtual void showReply(Transport transport, int16_t operation, const QByteArray& reply,
+                         const NetRequestWords& answered) = 0;
   // Builds the controls on `window` and runs the page's load step.
   virtual void load(QWidget& window) = 0;
   // The window is gone: forget its controls.
@@ -46,7 +54,16 @@ class BlockPageWindow : public BlockPage {
 
   bool serial() const { return context_.transport.serial; }
   // One push while a transport is chosen; a full stack logs under `procedure`.
-  void push(int16_t command, const QString& procedure);
+  // False only when the stack refused it: the click goes no further.
+  bool push(int16_t command, const QString& procedure);
+  // The push of the page's "写入" (`write`), refused while the window shows
+  // no reply of `read` yet and that read is still queued or awaited: the
+  // controls hold the load step's values, and the write would send them
+  // for the device's. The operator is told (blockNotReadText) and one line
+  // is logged under `procedure`; nothing is queued and the read goes on.
+  // Once a reply of the read has reached the window, or the read is gone
+  // (timed out), the write is pushed as any other.
+  bool pushWrite(int16_t write, int16_t read, const QString& procedure);
   void setStatus(const QString& text) const;
 
   // The block of a read reply once it is whole: over the serial port the
@@ -66,6 +83,8 @@ class BlockPageWindow : public BlockPage {
   PageId id_;
   QString title_;
   QPointer<QWidget> window_;
+  // A reply of the page's read reached the window loaded now.
+  bool replied_ = false;
 };
 
 // A registry entry for a page kept by `page`: show, the page's read, unload.
@@ -75,5 +94,7 @@ WindowEntry blockPageEntry(std::shared_ptr<BlockPageWindow> page, std::function<
 QString replyTooShortText();
 QString replyCrcText();
 QString replyUnshownText();
+// The box of a write refused before the page's read has answered.
+QString blockNotReadText();
 
 }  // namespace qlnf

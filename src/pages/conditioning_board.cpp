@@ -17,6 +17,7 @@
 #include "common/window_context.h"
 #include "common/window_registry.h"
 #include "link/device_operation.h"
+#include "link/link_control.h"
 #include "link/net_request_words.h"
 #include "link/page_port.h"
 #include "link/window_port.h"
@@ -195,6 +196,10 @@ bool ConditioningBoard::pushItemCommand(int16_t command, int16_t item, const QSt
   return context_.link.pushCommand(command, item, procedure);
 }
 
+void ConditioningBoard::refuseWhenStackFull() const {
+  if (context_.linkControl.commandStackFull()) throw TrappedError::subscript();
+}
+
 Form_ELAdjust& ConditioningBoard::loaded() {
   if (!form_) {
     form_ = new Form_ELAdjust;
@@ -260,9 +265,14 @@ void ConditioningBoard::btCmd_Click(int16_t index) {
   trapErrors(procedure, [&] {
     Form_ELAdjust& f = loaded();
     QPushButton* button = controlAt(f.btCmd, index);
+    const bool starting = button->text() == kStartCaption;
+    // A start or stop queued now, or held until the command before it has
+    // gone out, needs room on the stack; only dropping a start that never
+    // went out does not.
+    if (serial() && (starting || deferredStart_ != index)) refuseWhenStackFull();
     m_nCulIndex = index;
     tellSerialOnly();
-    if (button->text() == kStartCaption) {
+    if (starting) {
       // The stop of the item before, still queued, would run after a start
       // pushed now (the stack runs the last pushed first) and the board,
       // which calibrates one item at a time, would not store that item:
@@ -306,10 +316,13 @@ void ConditioningBoard::btReadRT_Click(int16_t index) {
   trapErrors(procedure, [&] {
     Form_ELAdjust& f = loaded();
     QPushButton* button = controlAt(f.btReadRT, index);
+    const bool watch = button->text() == kWatchCaption;
+    const bool readNeeded = watch && serial() && !context_.link.commandQueued(86);
+    if (readNeeded) refuseWhenStackFull();
     m_nCulValIndex = index;
     tellSerialOnly();
-    if (button->text() == kWatchCaption) {
-      if (serial() && !context_.link.commandQueued(86) && !push(86, procedure)) return;
+    if (watch) {
+      if (readNeeded && !push(86, procedure)) return;
       timer2_->setInterval(kBoardPollMs);
       timer2_->setEnabled(true);
       for (QPushButton* b : f.btReadRT) b->setEnabled(b == button);
@@ -394,10 +407,10 @@ void ConditioningBoard::btWriteBD_Click(int16_t index) {
   const QString procedure = boardProcedure("btWriteBD_Click");
   trapErrors(procedure, [&] {
     if (index < 0 || index >= kBoardPairs) throw TrappedError::subscript();
-    m_nCulBDIndex = index;
     // The pair travels with the command: a pair clicked before this one
     // goes out does not change what it writes.
-    pushItemCommand(87, index, procedure);
+    if (!pushItemCommand(87, index, procedure)) return;
+    m_nCulBDIndex = index;
   });
 }
 

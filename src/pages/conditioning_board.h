@@ -127,6 +127,9 @@ class ConditioningBoard : public BlockPage {
   // the item travels with the command, so that a later click does not
   // change what it sends.
   bool pushItemCommand(int16_t command, int16_t item, const QString& procedure);
+  // A full stack: the subscript error that ends a click in its trap before
+  // it changes anything, as the main window's clicks end (pushCommands).
+  void refuseWhenStackFull() const;
   void showUnreadable();
   // Over the network the board is not served: the click says so on the
   // status line (its captions still change as over the serial line).

@@ -113,7 +113,9 @@ class ControlPage : public BlockPageWindow {
       : BlockPageWindow(context, PageId::Control, QStringLiteral("控制信息")) {}
 
   void bt_readCtrl_Click() { push(kReadControlBlock, QStringLiteral("bt_readCtrl_Click(Form_Ctrl)")); }
-  void bt_writeCtrl_Click() { push(kWriteControlBlock, QStringLiteral("bt_writeCtrl_Click(Form_Ctrl)")); }
+  void bt_writeCtrl_Click() {
+    pushWrite(kWriteControlBlock, kReadControlBlock, QStringLiteral("bt_writeCtrl_Click(Form_Ctrl)"));
+  }
 
   std::optional<QByteArray> writeBlock(Transport, int16_t) override {
     if (!loaded()) return std::nullopt;
@@ -122,7 +124,7 @@ class ControlPage : public BlockPageWindow {
     return block;
   }
 
-  void readReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
+  void showReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
     trapErrors(QStringLiteral("OnReadCtrl(Form_Ctrl)"), [&] {
       const auto block = replyBlock(transport, reply, 7 + kControlBlockLength, kControlBlockLength);
       if (!block) return;

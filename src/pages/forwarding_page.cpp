@@ -40,9 +40,12 @@ class ForwardingPage : public BlockPageWindow {
         slavePage_(makeSlaveForwardingPage(context)) {}
 
   void bt_readResend_Click() { push(kReadForwardingTable, QStringLiteral("bt_readResend_Click(Form_Resend)")); }
-  void bt_writeResend_Click() { push(kWriteForwardingTable, QStringLiteral("bt_writeResend_Click(Form_Resend)")); }
+  void bt_writeResend_Click() {
+    pushWrite(kWriteForwardingTable, kReadForwardingTable, QStringLiteral("bt_writeResend_Click(Form_Resend)"));
+  }
   void bt_resendSlave_Click() {
-    readSlaveForwardingMap(*slavePage_);
+    // A full stack ends the click: the map opens only with its read queued.
+    if (!readSlaveForwardingMap(*slavePage_)) return;
     showSlaveForwardingPage(*slavePage_);
   }
   void unloadBoth() {
@@ -63,7 +66,7 @@ class ForwardingPage : public BlockPageWindow {
     return block;
   }
 
-  void readReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
+  void showReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
     trapErrors(QStringLiteral("OnReadResend(Form_Resend)"), [&] {
       const auto block = tableOf(transport, reply);
       if (!block) return;

@@ -30,7 +30,9 @@ class RedundancyPage : public BlockPageWindow {
       : BlockPageWindow(context, PageId::Redundancy, QStringLiteral("冗余信息")) {}
 
   void bt_readRongyu_Click() { push(kReadRedundancyBlock, QStringLiteral("bt_readRongyu_Click(Form_Rongyu)")); }
-  void bt_writeRongyu_Click() { push(kWriteRedundancyBlock, QStringLiteral("bt_writeRongyu_Click(Form_Rongyu)")); }
+  void bt_writeRongyu_Click() {
+    pushWrite(kWriteRedundancyBlock, kReadRedundancyBlock, QStringLiteral("bt_writeRongyu_Click(Form_Rongyu)"));
+  }
   void checkAllAreas(bool checked) {
     for (QCheckBox* box : ch_keepArea0) box->setChecked(checked);
     for (QCheckBox* box : ch_keepArea1) box->setChecked(checked);
@@ -43,7 +45,7 @@ class RedundancyPage : public BlockPageWindow {
     return block;
   }
 
-  void readReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
+  void showReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
     trapErrors(QStringLiteral("OnReadRongyu(Form_Rongyu)"), [&] {
       const auto block = replyBlock(transport, reply, 7 + kRedundancyBlockLength, kRedundancyBlockLength);
       if (!block) return;

@@ -24,9 +24,12 @@ class SlaveForwardingPage : public BlockPageWindow {
   explicit SlaveForwardingPage(WindowContext& context)
       : BlockPageWindow(context, PageId::SlaveForwarding, QStringLiteral("从设备转发映射表")) {}
 
-  void bt_readSlave_Click() { push(kReadSlaveForwardingMap, QStringLiteral("bt_readSlave_Click(Form_Resend_Slave)")); }
+  bool bt_readSlave_Click() {
+    return push(kReadSlaveForwardingMap, QStringLiteral("bt_readSlave_Click(Form_Resend_Slave)"));
+  }
   void bt_writeSlave_Click() {
-    push(kWriteSlaveForwardingMap, QStringLiteral("bt_writeSlave_Click(Form_Resend_Slave)"));
+    pushWrite(kWriteSlaveForwardingMap, kReadSlaveForwardingMap,
+              QStringLiteral("bt_writeSlave_Click(Form_Resend_Slave)"));
   }
 
   std::optional<QByteArray> writeBlock(Transport, int16_t) override {
@@ -42,7 +45,7 @@ class SlaveForwardingPage : public BlockPageWindow {
     return block;
   }
 
-  void readReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
+  void showReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
     trapErrors(QStringLiteral("OnReadSlave(Form_Resend_Slave)"), [&] {
       const auto block = replyBlock(transport, reply, 7 + kForwardingMapLength, kForwardingMapLength);
       if (!block) return;
@@ -102,7 +105,7 @@ class SlaveForwardingPage : public BlockPageWindow {
 std::shared_ptr<SlaveForwardingPage> makeSlaveForwardingPage(WindowContext& context) {
   return std::make_shared<SlaveForwardingPage>(context);
 }
-void readSlaveForwardingMap(SlaveForwardingPage& page) { page.bt_readSlave_Click(); }
+bool readSlaveForwardingMap(SlaveForwardingPage& page) { return page.bt_readSlave_Click(); }
 void showSlaveForwardingPage(SlaveForwardingPage& page) { page.show(); }
 void unloadSlaveForwardingPage(SlaveForwardingPage& page) { page.unload(); }
 

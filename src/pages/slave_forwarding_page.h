@@ -11,9 +11,10 @@ class SlaveForwardingPage;
 
 // The page, attached to the link for as long as the returned object lives.
 std::shared_ptr<SlaveForwardingPage> makeSlaveForwardingPage(WindowContext& context);
-// Its read button (one push of 77), its window shown modeless, its window
-// closed as the main window's unload closes it.
-void readSlaveForwardingMap(SlaveForwardingPage& page);
+// Its read button (one push of 77; false when the stack refused it), its
+// window shown modeless, its window closed as the main window's unload
+// closes it.
+bool readSlaveForwardingMap(SlaveForwardingPage& page);
 void showSlaveForwardingPage(SlaveForwardingPage& page);
 void unloadSlaveForwardingPage(SlaveForwardingPage& page);
 

@@ -18,6 +18,7 @@
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "link/device_operation.h"
 #include "link/net_request_words.h"
 #include "link/page_port.h"
@@ -272,7 +273,7 @@ void SlaveInfoForm::Command1_Click() {
     setEnabled(false);
     Command1->setEnabled(false);
     const int rows = rowCount();
-    std::vector<int> queued;
+    std::vector<int> writable;
     QStringList beyond;
     for (int i = 0; i < kSlaveRowsMax; ++i) {
       if (!SlaveRowChanged[static_cast<size_t>(i)]) continue;
@@ -288,6 +289,22 @@ void SlaveInfoForm::Command1_Click() {
         ctx_.platform.dialogs().messageOk(QStringLiteral("系统提示"), text);
         continue;
       }
+      writable.push_back(i);
+    }
+    const auto reenable = [&] {
+      setEnabled(true);
+      for (bool marked : SlaveRowChanged)
+        if (marked) Command1->setEnabled(true);
+    };
+    // One command per row, all of them or none: a stack without room for
+    // every row ends the click as it found the page, marks and round kept.
+    const bool transport = ctx_.transport.serial || ctx_.transport.network;
+    if (transport && ctx_.link.commandStackTop() + static_cast<qsizetype>(writable.size()) >= kCommandStackSlots) {
+      reenable();
+      throw TrappedError::subscript();
+    }
+    std::vector<int> queued;
+    for (const int i : writable) {
       const bool pushed = ctx_.transport.serial    ? ctx_.link.pushCommand(kSerialSlaveWrite, 0)
                           : ctx_.transport.network ? ctx_.link.pushCommand(kNetworkSlaveWrite)
                                                    : false;
@@ -299,11 +316,7 @@ void SlaveInfoForm::Command1_Click() {
     round_.start(queued);
     if (!beyond.isEmpty())
       ctx_.setStatus(QStringLiteral("%1号从设备超出本设备的从设备数，未写入").arg(beyond.join(QStringLiteral("、"))));
-    if (queued.empty()) {
-      setEnabled(true);
-      for (bool marked : SlaveRowChanged)
-        if (marked) Command1->setEnabled(true);
-    }
+    if (queued.empty()) reenable();
   });
 }
 

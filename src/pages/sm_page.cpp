@@ -26,7 +26,7 @@ class SmPage : public BlockPageWindow {
   explicit SmPage(WindowContext& context) : BlockPageWindow(context, PageId::SmArea, QStringLiteral("SM区信息")) {}
 
   void bt_readSM_Click() { push(kReadSmArea, QStringLiteral("bt_readSM_Click(Form_SM)")); }
-  void bt_writeSM_Click() { push(kWriteSmArea, QStringLiteral("bt_writeSM_Click(Form_SM)")); }
+  void bt_writeSM_Click() { pushWrite(kWriteSmArea, kReadSmArea, QStringLiteral("bt_writeSM_Click(Form_SM)")); }
   void bt_Clear_Click() {
     for (QLineEdit* box : txt_sm) box->setText(QStringLiteral("0"));
   }
@@ -43,7 +43,7 @@ class SmPage : public BlockPageWindow {
     return block;
   }
 
-  void readReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
+  void showReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
     trapErrors(QStringLiteral("OnReadSM(Form_SM)"), [&] {
       const auto block = replyBlock(transport, reply, 7 + kSmBlockLength, kSmBlockLength);
       if (!block) return;

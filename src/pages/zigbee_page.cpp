@@ -17,9 +17,11 @@
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "common/window_context.h"
 #include "common/window_registry.h"
 #include "link/device_operation.h"
+#include "link/link_control.h"
 #include "link/net_request_words.h"
 #include "link/page_port.h"
 #include "pages/zigbee_page_rules.h"
@@ -268,14 +270,22 @@ void ZigBee::hexBoxChange(QList<QLineEdit*>& boxes, int index) {
 
 void ZigBee::Cmd_ReadzParam_Click() {
   if (ctx_.transport.serial)
-    ctx_.link.pushCommand(kSerialZigbeeRead);
+    ctx_.link.pushCommand(kSerialZigbeeRead, procedure("Cmd_ReadzParam_Click"));
   else if (ctx_.transport.network)
-    ctx_.link.pushCommand(kNetworkZigbeeRead);
+    ctx_.link.pushCommand(kNetworkZigbeeRead, procedure("Cmd_ReadzParam_Click"));
+}
+
+void ZigBee::refuseWhenStackFull() const {
+  if ((ctx_.transport.serial || ctx_.transport.network) && ctx_.linkControl.commandStackFull())
+    throw TrappedError::subscript();
 }
 
 void ZigBee::Cmd_WritezParam_Click() {
   loadWindow();
   trapErrors(procedure("Cmd_WritezParam_Click"), [&] {
+    // The checks below move the page's values into the ZigBee variables; a
+    // write that cannot be queued leaves them as they are.
+    refuseWhenStackFull();
     ZigbeePageInputs in;
     in.logic = Combo_zlogic->currentIndex();
     in.netType = Combo_Nettype->currentIndex();
@@ -299,9 +309,9 @@ void ZigBee::Cmd_WritezParam_Click() {
       return;
     }
     if (ctx_.transport.serial)
-      ctx_.link.pushCommand(kSerialZigbeeWrite);
+      ctx_.link.pushCommand(kSerialZigbeeWrite, procedure("Cmd_WritezParam_Click"));
     else if (ctx_.transport.network)
-      ctx_.link.pushCommand(kNetworkZigbeeWrite);
+      ctx_.link.pushCommand(kNetworkZigbeeWrite, procedure("Cmd_WritezParam_Click"));
   });
 }
 
@@ -315,6 +325,8 @@ void ZigBee::Cmd_Advance_Click() {
   advance->Text5->setText(QStringLiteral("0"));
   runAdvanceDialog(*advance);
   if (advance->Text5->text() != QStringLiteral("1")) return;
+  // Nor do the intervals change for a write that cannot be queued.
+  if (!trapErrors(procedure("Cmd_Advance_Click"), [&] { refuseWhenStackFull(); })) return;
   const auto low16 = [](const QLineEdit* box) {
     return static_cast<uint16_t>(static_cast<uint64_t>(zigbeeWholeNumber(box->text()).value_or(0)) & 0xFFFF);
   };
@@ -328,7 +340,7 @@ void ZigBee::Cmd_Advance_Click() {
 void ZigBee::Cmd_TestZigbee_Click() {
   trapErrors(procedure("Cmd_TestZigbee_Click"), [&] {
     if (ctx_.transport.serial) {
-      ctx_.link.pushCommand(kSerialZigbeeTest);
+      ctx_.link.pushCommand(kSerialZigbeeTest, procedure("Cmd_TestZigbee_Click"));
     } else if (ctx_.transport.network) {
       ctx_.platform.dialogs().messageOk(applicationTitle(), QStringLiteral("zigbee通信测试需要串行通信"));
     }

@@ -90,6 +90,10 @@ class ZigBee : public PageWindow, public BlockPage {
   void hexBoxChange(QList<QLineEdit*>& boxes, int index);
   void enableControls(bool on);
   QString procedure(const char* name) const;
+  // While a transport is chosen and the command stack is full: the
+  // subscript error that ends the click in its trap, before it changes
+  // anything, as the main window's clicks end (pushCommands).
+  void refuseWhenStackFull() const;
 
   WindowContext& ctx_;
   // The bits of the mask as last read that no channel box stands for.

@@ -44,7 +44,9 @@ void DeviceTestPanel::btReadProfibus_Click() {
 }
 
 void DeviceTestPanel::ckProfibus_MouseUp() {
-  if (s_.transport.serial) s_.link.pushCommand(80, QStringLiteral("ckProfibus_MouseUp(Form1)"));
+  // A write the full stack refused (logged by the push) leaves the caption
+  // on what the device was last told or read.
+  if (s_.transport.serial && !s_.link.pushCommand(80, QStringLiteral("ckProfibus_MouseUp(Form1)"))) return;
   param_.ckProfibus->setText(param_.ckProfibus->isChecked() ? QStringLiteral("开启") : QStringLiteral("关闭"));
 }
 

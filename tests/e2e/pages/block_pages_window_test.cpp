@@ -99,7 +99,11 @@ TEST_F(BlockPageTest, ControlListsWithoutTheValueKeepTheirEntryAndSaySo) {
 
 TEST_F(BlockPageTest, ControlFailingBoxesSendNothingAndClosingKeepsTheReadCodes) {
   open(WindowId::ControlPage);
-  // Before any read the instruction count is empty: nothing goes out.
+  // The opening read goes unanswered (while it is pending the write is not
+  // queued at all). Before any read the instruction count is empty: nothing
+  // goes out.
+  ASSERT_TRUE(runTop());
+  timeOut();
   control<QPushButton>("Form_Ctrl", QStringLiteral("bt_writeCtrl"))->click();
   EXPECT_FALSE(runTop());
   EXPECT_TRUE(waiting());

@@ -5,6 +5,13 @@
 // and the page keeps showing it; the dropped reply is logged once. A
 // simulated device model answers on the fake platform: the reads with the
 // blocks it holds, the writes by keeping them.
+//
+// Before any reply of the read its opening queued has reached a block page,
+// the page shows its load step's values: a "写入" then, while that read is
+// queued or awaited, queues nothing, tells the operator and logs one line,
+// and the read goes on to show the device's block, which the next "写入"
+// sends with the operator's change. A read that timed out leaves the write
+// as it always was.
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
@@ -22,6 +29,7 @@
 #include "link/page_port.h"
 #include "link/serial_frame.h"
 #include "mainwindow/main_window.h"
+#include "pages/block_page_window.h"
 #include "pages/conditioning_board.h"
 #include "sim/device_model.h"
 #include "sim/device_model_board.h"
@@ -194,20 +202,28 @@ QPushButton* pageButton(const char* form, const char* name) {
 }
 
 // The page opened as the main window's button opens it (its read, then its
-// show) and filled by the device's reply, its "读取" clicked: the read is
-// next on the stack. `answerTop` answers the top command as the device.
-void openPageWithReadQueued(const WindowRegistry& windows, const std::function<void()>& answerTop,
-                            const InFlightPage& p) {
+// show), its opening read next on the stack; a page opened from another
+// one's button has that one's read answered first. `answerTop` answers the
+// top command as the device.
+void openPageWithOpeningRead(const WindowRegistry& windows, const std::function<void()>& answerTop,
+                             const InFlightPage& p) {
   const WindowEntry& entry = windows[p.entry];
   entry.read();
   entry.show();
-  answerTop();
   if (p.via) {
+    answerTop();
     QPushButton* via = pageButton(p.opener, p.via);
     ASSERT_NE(via, nullptr);
     via->click();
-    answerTop();
   }
+}
+
+// The page opened and filled by the device's reply, its "读取" clicked: the
+// read is next on the stack.
+void openPageWithReadQueued(const WindowRegistry& windows, const std::function<void()>& answerTop,
+                            const InFlightPage& p) {
+  openPageWithOpeningRead(windows, answerTop, p);
+  answerTop();
   QPushButton* read = pageButton(p.form, p.readButton);
   ASSERT_NE(read, nullptr);
   read->click();
@@ -258,10 +274,18 @@ class SerialWritesInFlight : public BlockPageTest {
       reply(readCode, held);
       EXPECT_FALSE(waiting());  // the reply ended the wait it ended
     }
+    runStack();
+    return writesSince(clicked, writeCode);
+  }
+  // Runs the stack down to the poll, the device answering.
+  void runStack() {
     for (int n = 0; n < 10 && pagePort().commandStackTop() > 0; ++n) answerTop();
     EXPECT_EQ(pagePort().commandStackTop(), 0);
+  }
+  // The payloads of the frames of `writeCode` written from frame `from` on.
+  QList<QByteArray> writesSince(qsizetype from, uint8_t writeCode) const {
     QList<QByteArray> writes;
-    for (const QByteArray& frame : port->written.mid(clicked))
+    for (const QByteArray& frame : port->written.mid(from))
       if (codeOf(frame) == writeCode) writes << serialPayload(frame);
     return writes;
   }
@@ -404,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(Board, BoardWriteInFlight, ::testing::ValuesIn(boardInF
 
 constexpr std::array<uint8_t, 4> kInFlightDevice{127, 0, 0, 2};
 
-class NetworkPageWriteInFlight : public NetworkWindowTest, public ::testing::WithParamInterface<InFlightRow> {
+class NetworkWritesInFlight : public NetworkWindowTest {
  protected:
   void SetUp() override {
     NetworkWindowTest::SetUp();
@@ -438,11 +462,31 @@ class NetworkPageWriteInFlight : public NetworkWindowTest, public ::testing::Wit
     for (const QByteArray& datagram : sendTop()) deliver(deviceReply(datagram));
     if (waiting()) timer2().fire();
   }
-  void openWithReadQueued(const InFlightPage& p) {
-    openPageWithReadQueued(form.root().windows(), [this] { answerTop(); }, p);
+  // Runs the stack down to the poll, the device answering.
+  void runStack() {
+    for (int n = 0; n < 10 && pagePort().commandStackTop() > 0; ++n) answerTop();
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
+  }
+  // The data of the page's writes sent from datagram `from` on.
+  QList<QByteArray> writesSince(qsizetype from, const InFlightPage& p) {
+    QList<QByteArray> writes;
+    for (qsizetype i = from; i < readWrite().sent.size(); ++i) {
+      const auto request = sim::parseNetRequest(readWrite().sent[i].data);
+      if (request && request->kind == sim::kWriteKind && request->service == p.service &&
+          request->item == p.writeItem)
+        writes << request->payload;
+    }
+    return writes;
   }
 
   sim::DeviceModel simDevice;
+};
+
+class NetworkPageWriteInFlight : public NetworkWritesInFlight, public ::testing::WithParamInterface<InFlightRow> {
+ protected:
+  void openWithReadQueued(const InFlightPage& p) {
+    openPageWithReadQueued(form.root().windows(), [this] { answerTop(); }, p);
+  }
 };
 
 TEST_P(NetworkPageWriteInFlight, TheWriteSendsAndThePageKeepsWhatTheOperatorTyped) {
@@ -473,17 +517,8 @@ TEST_P(NetworkPageWriteInFlight, TheWriteSendsAndThePageKeepsWhatTheOperatorType
     deliver(held);
     EXPECT_FALSE(waiting());
   }
-  for (int n = 0; n < 10 && pagePort().commandStackTop() > 0; ++n) answerTop();
-  EXPECT_EQ(pagePort().commandStackTop(), 0);
-
-  QList<QByteArray> writes;
-  for (qsizetype i = clicked; i < readWrite().sent.size(); ++i) {
-    const auto request = sim::parseNetRequest(readWrite().sent[i].data);
-    if (request && request->kind == sim::kWriteKind && request->service == p.service &&
-        request->item == p.writeItem)
-      writes << request->payload;
-  }
-  EXPECT_EQ(writes, QList<QByteArray>{p.written()});
+  runStack();
+  EXPECT_EQ(writesSince(clicked, p), QList<QByteArray>{p.written()});
   EXPECT_EQ(box->text(), typed);
   const int dropped = row.read == ReadAtClick::Answered ? 0 : 1;
   EXPECT_EQ(logCount(droppedNetworkLine(*read)), dropped) << qPrintable(logText());
@@ -492,6 +527,208 @@ TEST_P(NetworkPageWriteInFlight, TheWriteSendsAndThePageKeepsWhatTheOperatorType
 }
 
 INSTANTIATE_TEST_SUITE_P(BlockPages, NetworkPageWriteInFlight, ::testing::ValuesIn(kInFlightRows), inFlightRowName);
+
+// ---------------------------------------------------------------- before the page's read has answered
+
+// Where the read the page queued on opening is when the operator clicks
+// "写入"; no reply of it has reached the page.
+enum class OpeningRead {
+  Queued,    // on the command stack, not sent yet
+  Awaited,   // sent, its reply not come
+  TimedOut,  // sent, its wait ended by the time-out
+};
+
+struct BeforeReadRow {
+  const char* name;
+  const InFlightPage* page;
+  OpeningRead read;
+};
+void PrintTo(const BeforeReadRow& row, std::ostream* os) { *os << row.name; }
+
+const std::vector<BeforeReadRow> kBeforeReadRows{
+    {"ControlReadQueued", &kControlInFlight, OpeningRead::Queued},
+    {"ControlReadAwaited", &kControlInFlight, OpeningRead::Awaited},
+    {"ControlReadTimedOut", &kControlInFlight, OpeningRead::TimedOut},
+    {"SmAreaReadQueued", &kSmInFlight, OpeningRead::Queued},
+    {"SmAreaReadAwaited", &kSmInFlight, OpeningRead::Awaited},
+    {"SmAreaReadTimedOut", &kSmInFlight, OpeningRead::TimedOut},
+    {"ForwardingReadQueued", &kForwardingInFlight, OpeningRead::Queued},
+    {"ForwardingReadAwaited", &kForwardingInFlight, OpeningRead::Awaited},
+    {"ForwardingReadTimedOut", &kForwardingInFlight, OpeningRead::TimedOut},
+    {"RedundancyReadQueued", &kRedundancyInFlight, OpeningRead::Queued},
+    {"RedundancyReadAwaited", &kRedundancyInFlight, OpeningRead::Awaited},
+    {"RedundancyReadTimedOut", &kRedundancyInFlight, OpeningRead::TimedOut},
+    {"SlaveMapReadQueued", &kSlaveMapInFlight, OpeningRead::Queued},
+    {"SlaveMapReadAwaited", &kSlaveMapInFlight, OpeningRead::Awaited},
+    {"SlaveMapReadTimedOut", &kSlaveMapInFlight, OpeningRead::TimedOut},
+};
+
+std::string beforeReadRowName(const ::testing::TestParamInfo<BeforeReadRow>& info) { return info.param.name; }
+
+// What "写入" sends once the opening read has timed out, as it always has:
+// the redundancy page its loaded block (empty boxes as 0, every area
+// unchecked) with the operator's change; the other pages refuse their empty
+// boxes (the forwarding page its count, none chosen) and send nothing.
+QList<QByteArray> writtenAsLoaded(const InFlightPage& p) {
+  if (&p != &kRedundancyInFlight) return {};
+  QByteArray b(220, '\0');
+  put32(b, 4, 0x007FFFFF);
+  put32(b, 8, 0x0001FFFF);
+  put16(b, 16 + 12 * 3 + 2, 12);
+  return {b};
+}
+
+// The refusal's log line, under the write button's handler.
+QString refusalLogged(const InFlightPage& p) {
+  return blockNotReadText() +
+         QStringLiteral("\",\"%1_Click(%2)\"").arg(QLatin1String(p.writeButton), QLatin1String(p.form));
+}
+
+// The page's controls the test types into and clicks.
+struct TypedWrite {
+  QLineEdit* box = nullptr;
+  QPushButton* write = nullptr;
+  QString typed;
+  void click() const {
+    box->setText(typed);
+    write->click();
+  }
+};
+TypedWrite typedWrite(const InFlightPage& p) {
+  return {pageBox(p.form, p.box), pageButton(p.form, p.writeButton), QString::fromUtf8(p.typed)};
+}
+
+class SerialPageWriteBeforeRead : public SerialWritesInFlight, public ::testing::WithParamInterface<BeforeReadRow> {};
+
+TEST_P(SerialPageWriteBeforeRead, TheWriteWaitsForTheBlockUnlessTheReadTimedOut) {
+  const BeforeReadRow& row = GetParam();
+  const InFlightPage& p = *row.page;
+  simDevice.serialStore[p.readCode] = p.held();
+  openPageWithOpeningRead(form.root().windows(), [this] { answerTop(); }, p);
+  const TypedWrite operatorWrite = typedWrite(p);
+  ASSERT_NE(operatorWrite.box, nullptr);
+  ASSERT_NE(operatorWrite.write, nullptr);
+  QByteArray read;
+  if (row.read != OpeningRead::Queued) {
+    read = sendTop();
+    ASSERT_EQ(codeOf(read), p.readCode);
+  }
+  if (row.read == OpeningRead::TimedOut) timeOut();
+  EXPECT_EQ(waiting(), row.read == OpeningRead::Awaited);
+  const int16_t top = pagePort().commandStackTop();
+  const qsizetype clicked = port->written.size();
+  operatorWrite.click();
+
+  if (row.read == OpeningRead::TimedOut) {
+    EXPECT_EQ(pagePort().commandStackTop(), top + 1);
+    runStack();
+    EXPECT_EQ(writesSince(clicked, p.writeCode), writtenAsLoaded(p));
+    EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
+    EXPECT_EQ(logCount(blockNotReadText()), 0);
+    return;
+  }
+  // Nothing queued, nothing superseded: the operator is told once.
+  EXPECT_EQ(pagePort().commandStackTop(), top);
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{blockNotReadText()});
+  EXPECT_EQ(logCount(refusalLogged(p)), 1) << qPrintable(logText());
+  EXPECT_EQ(logCount(blockNotReadText()), 1);
+
+  // The read shows the device's block; the same click then sends it with
+  // the operator's change.
+  if (row.read == OpeningRead::Queued) answerTop();
+  else reply(p.readCode, deviceReply(read));
+  EXPECT_FALSE(waiting());
+  EXPECT_NE(operatorWrite.box->text(), operatorWrite.typed);
+  const qsizetype shown = port->written.size();
+  operatorWrite.click();
+  runStack();
+  EXPECT_EQ(port->written.size(), shown + 1);
+  EXPECT_EQ(writesSince(clicked, p.writeCode), QList<QByteArray>{p.written()});
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{blockNotReadText()});
+  EXPECT_EQ(logCount(blockNotReadText()), 1);
+  EXPECT_EQ(logCount(kAnyDroppedReply), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockPages, SerialPageWriteBeforeRead, ::testing::ValuesIn(kBeforeReadRows),
+                         beforeReadRowName);
+
+// A page closed after showing a block goes with its controls: opened again,
+// it waits for the block of its new read.
+TEST_F(SerialWritesInFlight, APageOpenedAgainWaitsForItsNewRead) {
+  const InFlightPage& p = kRedundancyInFlight;
+  simDevice.serialStore[p.readCode] = p.held();
+  const auto answer = [this] { answerTop(); };
+  openPageWithOpeningRead(form.root().windows(), answer, p);
+  answerTop();
+  QWidget* shown = pageWindow(p.form);
+  ASSERT_NE(shown, nullptr);
+  shown->close();
+  ASSERT_EQ(pageWindow(p.form), nullptr);
+
+  openPageWithOpeningRead(form.root().windows(), answer, p);
+  const qsizetype clicked = port->written.size();
+  typedWrite(p).click();
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{blockNotReadText()});
+  answerTop();
+  typedWrite(p).click();
+  runStack();
+  EXPECT_EQ(writesSince(clicked, p.writeCode), QList<QByteArray>{p.written()});
+}
+
+class NetworkPageWriteBeforeRead : public NetworkWritesInFlight,
+                                   public ::testing::WithParamInterface<BeforeReadRow> {};
+
+TEST_P(NetworkPageWriteBeforeRead, TheWriteWaitsForTheBlockUnlessTheReadTimedOut) {
+  const BeforeReadRow& row = GetParam();
+  const InFlightPage& p = *row.page;
+  simDevice.netStore[{p.service, p.readKey}] = p.held();
+  openPageWithOpeningRead(form.root().windows(), [this] { answerTop(); }, p);
+  const TypedWrite operatorWrite = typedWrite(p);
+  ASSERT_NE(operatorWrite.box, nullptr);
+  ASSERT_NE(operatorWrite.write, nullptr);
+  QByteArray read;
+  if (row.read != OpeningRead::Queued) {
+    const QList<QByteArray> sent = sendTop();
+    ASSERT_EQ(sent.size(), 1);
+    read = sent[0];
+    const auto request = sim::parseNetRequest(read);
+    ASSERT_TRUE(request);
+    ASSERT_EQ(sim::netReadKey(request->service, request->item, request->index), p.readKey);
+  }
+  if (row.read == OpeningRead::TimedOut) timer2().fire();
+  EXPECT_EQ(waiting(), row.read == OpeningRead::Awaited);
+  const int16_t top = pagePort().commandStackTop();
+  const qsizetype clicked = readWrite().sent.size();
+  operatorWrite.click();
+
+  if (row.read == OpeningRead::TimedOut) {
+    EXPECT_EQ(pagePort().commandStackTop(), top + 1);
+    runStack();
+    EXPECT_EQ(writesSince(clicked, p), writtenAsLoaded(p));
+    EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
+    EXPECT_EQ(logCount(blockNotReadText()), 0);
+    return;
+  }
+  EXPECT_EQ(pagePort().commandStackTop(), top);
+  EXPECT_EQ(readWrite().sent.size(), clicked);
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{blockNotReadText()});
+  EXPECT_EQ(logCount(refusalLogged(p)), 1) << qPrintable(logText());
+  EXPECT_EQ(logCount(blockNotReadText()), 1);
+
+  if (row.read == OpeningRead::Queued) answerTop();
+  else deliver(deviceReply(read));
+  EXPECT_FALSE(waiting());
+  EXPECT_NE(operatorWrite.box->text(), operatorWrite.typed);
+  operatorWrite.click();
+  runStack();
+  EXPECT_EQ(writesSince(clicked, p), QList<QByteArray>{p.written()});
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{blockNotReadText()});
+  EXPECT_EQ(logCount(blockNotReadText()), 1);
+  EXPECT_EQ(logCount(kAnyDroppedReply), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockPages, NetworkPageWriteBeforeRead, ::testing::ValuesIn(kBeforeReadRows),
+                         beforeReadRowName);
 
 }  // namespace
 }  // namespace qlnf::test
