@@ -102,11 +102,10 @@ void DeviceLink::supersedeReadsFeeding(int16_t command) {
       const int64_t count = read ? state_.RecentReadCount : state_.RecentWriteCount;
       for (int64_t k = count - 1; k >= 0 && k >= count - kRecentNetRequests; --k) {
         SentNetRequest& request = ring[static_cast<size_t>(k % kRecentNetRequests)];
-        // On the line: not answered, and its reply would still be handled
-        // (the latest request of its kind whenever it comes).
-        if (request.sequence < 0 || request.answered || request.superseded != Supersession::None) continue;
-        const bool recent = now - request.sentAtMs <= kNetReplyWindowMs;
-        if (k != count - 1 && !recent) continue;
+        // Every reply that may still arrive, a datagram come twice too; only
+        // one not answered yet is asked again.
+        if (request.sequence < 0 || request.superseded != Supersession::None) continue;
+        const bool recent = !request.answered && now - request.sentAtMs <= kNetReplyWindowMs;
         const NetRequestWords& w = request.words;
         const DeviceOperation* row = findNetworkReply(read ? NetKind::Read : NetKind::Write, w.service, w.item, w.index);
         if (!row) continue;

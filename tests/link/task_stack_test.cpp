@@ -94,6 +94,36 @@ TEST(TaskStack, QueriesLookAtSlotsOneToTheTopAndTrapOutsideTheSlots) {
   EXPECT_EQ(s.stack().topTask(), 2);
 }
 
+// A task inserted below the top runs after the slots above it, which move
+// up with their tags and arguments; a full stack refuses it and logs.
+TEST(TaskStack, InsertMovesTheSlotsAboveUpWithTheirTagsAndArguments) {
+  test::removeLogs();
+  SmallStack s;
+  std::array<std::optional<int32_t>, 5> arguments{};
+  const auto stack = [&] { return TaskStack(s.slots, s.top, &refusedWithNumber, s.tags, arguments); };
+  stack().push(7, QStringLiteral("P"), 1, 70);
+  stack().push(8, QStringLiteral("P"), 2);
+  EXPECT_TRUE(stack().insert(1, 6, QStringLiteral("P"), 3, 60));
+  EXPECT_EQ(s.queued(), (std::vector<int16_t>{6, 7, 8}));
+  EXPECT_EQ(s.tags, (std::array<uint8_t, 5>{0, 3, 1, 2, 0}));
+  EXPECT_EQ(arguments[1], 60);
+  EXPECT_EQ(arguments[2], 70);
+  EXPECT_EQ(arguments[3], std::nullopt);
+  // Above the top is a push; further up or below slot 1 traps.
+  EXPECT_THROW(stack().insert(5, 9, QStringLiteral("P")), TrappedError);
+  EXPECT_THROW(stack().insert(0, 9, QStringLiteral("P")), TrappedError);
+  EXPECT_TRUE(stack().insert(4, 9, QStringLiteral("P")));
+  EXPECT_EQ(s.queued(), (std::vector<int16_t>{6, 7, 8, 9}));
+  EXPECT_FALSE(stack().insert(2, 10, QStringLiteral("Overflow(Test)")));
+  EXPECT_EQ(s.queued(), (std::vector<int16_t>{6, 7, 8, 9}));
+  EXPECT_EQ(test::logCount(QStringLiteral("栈满(10)")), 1);
+  // Below a slot: from slot 1 up to it, with the argument as pushed.
+  EXPECT_TRUE(stack().queuedBelow(3, 7, 70));
+  EXPECT_FALSE(stack().queuedBelow(2, 7, 70));
+  EXPECT_FALSE(stack().queuedBelow(4, 7, std::nullopt));
+  EXPECT_TRUE(stack().queuedBelow(4, 8, std::nullopt));
+}
+
 TEST(TaskStack, DropByTagKeepsTheOthersInOrderAndClearsTheFreedSlots) {
   SmallStack s;
   s.slots = {100, 1, 2, 3, 4};
