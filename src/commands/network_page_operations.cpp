@@ -9,6 +9,7 @@
 #include "common/trap.h"
 #include "common/vberror.h"
 #include "link/device_operation.h"
+#include "link/net_request_words.h"
 #include "link/operation_context.h"
 
 namespace qlnf {
@@ -23,11 +24,11 @@ constexpr auto After = Completion::After;
 // 14000/1: the block into the ZigBee variables; the ZigBee page then shows
 // them. A short block changes nothing; the read still ends and says so.
 void zigbeeReply(OperationContext& link, const QByteArray& datagram) {
-  if (datagram.size() < 12 + kZigbeeBlockLength) {
+  if (datagram.size() < kNetworkDataAt + kZigbeeBlockLength) {
     link.setStatus(kZigbeeReplyUnusable);
     throw TrappedError::subscript();
   }
-  decodeZigbeeBlock(datagram, 12, link.device().Zigbee);
+  decodeZigbeeBlock(datagram, kNetworkDataAt, link.device().Zigbee);
 }
 
 // Command 177: the block and 8 zero bytes; nothing when the device number

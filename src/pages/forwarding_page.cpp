@@ -13,6 +13,7 @@
 #include "common/numbers.h"
 #include "common/trap.h"
 #include "common/vberror.h"
+#include "link/net_request_words.h"
 #include "pages/block_page_window.h"
 #include "pages/forwarding_page_block.h"
 #include "pages/slave_forwarding_page.h"
@@ -226,11 +227,11 @@ class ForwardingPage : public BlockPageWindow {
   std::optional<QByteArray> tableOf(Transport transport, const QByteArray& reply) const {
     if (transport == Transport::Serial)
       return replyBlock(transport, reply, 7 + kForwardingReadLength, kForwardingReadLength);
-    if (reply.size() >= 12 + kForwardingHeaderLength) {
-      const int n = i16(reply, 12);
+    if (reply.size() >= kNetworkDataAt + kForwardingHeaderLength) {
+      const int n = i16(reply, kNetworkDataAt);
       const int needed = n >= 0 && n <= kForwardingEntries ? kForwardingHeaderLength + n * kForwardingEntryLength
                                                            : kForwardingHeaderLength;
-      if (reply.size() >= 12 + needed) return reply.mid(12);
+      if (reply.size() >= kNetworkDataAt + needed) return reply.mid(kNetworkDataAt);
     }
     setStatus(replyTooShortText());
     return std::nullopt;

@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "link/net_request_words.h"
+
 namespace qlnf {
 
 enum class Transport;  // link/device_operation.h
@@ -24,7 +26,7 @@ constexpr int32_t kNetworkSlaveIndexBase = 256;
 // The whole serial reply of a slave read, and the network datagram that
 // carries a record from byte 12.
 constexpr qsizetype kSlaveSerialReplyLength = kSlaveRecordLength + 7;
-constexpr qsizetype kSlaveDatagramLength = 12 + kSlaveRecordLength;
+constexpr qsizetype kSlaveDatagramLength = kNetworkDataAt + kSlaveRecordLength;
 
 // Rows of the device's slave table: two on the models 48, 49, 62 and 84,
 // sixteen on every other.
