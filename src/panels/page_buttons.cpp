@@ -4,6 +4,7 @@
 #include "common/errorlog.h"
 #include "common/transport_choice.h"
 #include "common/trap.h"
+#include "common/vberror.h"
 #include "common/window_registry.h"
 #include "link/link_control.h"
 #include "panels/panel_services.h"
@@ -34,11 +35,16 @@ const WindowEntry* PageButtons::entryOrTell(WindowId id, const QString& caption)
   return nullptr;
 }
 
-void PageButtons::readThenShow(WindowId id, const QString& caption) {
-  const WindowEntry* page = entryOrTell(id, caption);
-  if (!page) return;
-  if (page->read) page->read();
-  page->show();
+void PageButtons::readThenShow(WindowId id, const QString& caption, const char* procedure) {
+  trapErrors(QString::fromLatin1(procedure), [&] {
+    const WindowEntry* page = entryOrTell(id, caption);
+    if (!page) return;
+    // A page shown without its read would offer its write of the blocks it
+    // loads with as if they were the device's: a full stack ends the click.
+    if (page->read && s_.link.commandStackFull()) throw TrappedError::subscript();
+    if (page->read) page->read();
+    page->show();
+  });
 }
 
 void PageButtons::bt_AQAuto_Click() {
@@ -46,10 +52,14 @@ void PageButtons::bt_AQAuto_Click() {
   if (const WindowEntry* station = entryOrTell(WindowId::AqStation, QStringLiteral("自动校准AQ"))) station->show();
 }
 
-void PageButtons::bt_Ctrl_Click() { readThenShow(WindowId::ControlPage, QStringLiteral("控制")); }
-void PageButtons::bt_Resend_Click() { readThenShow(WindowId::ForwardingPage, QStringLiteral("转发")); }
-void PageButtons::bt_Rongyu_Click() { readThenShow(WindowId::RedundancyPage, QStringLiteral("冗余")); }
-void PageButtons::bt_SM_Click() { readThenShow(WindowId::SmAreaPage, QStringLiteral("SM")); }
+void PageButtons::bt_Ctrl_Click() { readThenShow(WindowId::ControlPage, QStringLiteral("控制"), "bt_Ctrl_Click(Form1)"); }
+void PageButtons::bt_Resend_Click() {
+  readThenShow(WindowId::ForwardingPage, QStringLiteral("转发"), "bt_Resend_Click(Form1)");
+}
+void PageButtons::bt_Rongyu_Click() {
+  readThenShow(WindowId::RedundancyPage, QStringLiteral("冗余"), "bt_Rongyu_Click(Form1)");
+}
+void PageButtons::bt_SM_Click() { readThenShow(WindowId::SmAreaPage, QStringLiteral("SM"), "bt_SM_Click(Form1)"); }
 
 void PageButtons::bt_ElBoardAdjust_Click() {
   // The board's page reads nothing when it opens.

@@ -46,7 +46,9 @@ class PageButtons {
   // The window's entry when it is built; otherwise the operator is told
   // that `caption`'s window is not there yet and null is returned.
   const WindowEntry* entryOrTell(WindowId id, const QString& caption);
-  void readThenShow(WindowId id, const QString& caption);
+  // The page's read queued, then the page shown; a full stack ends the click
+  // (logged under `procedure`) with neither.
+  void readThenShow(WindowId id, const QString& caption, const char* procedure);
 
   const PanelServices& s_;
   const WindowRegistry& windows_;

@@ -10,12 +10,14 @@
 #include "common/slave_page_control.h"
 #include "common/window_registry.h"
 #include "e2e/panels/panel_fixture.h"
+#include "link/device_operation.h"
 #include "link/link_control.h"
 #include "link/operation_context.h"
 #include "link/page_port.h"
 #include "mainwindow/main_window.h"
 #include "panels/page_buttons.h"
 #include "support/fake_dialogs.h"
+#include "support/log_files.h"
 
 namespace qlnf::test {
 namespace {
@@ -85,6 +87,19 @@ TEST_F(PageButtonsTest, EachPageReadsFirstThenShowsTheZigBeePageShowsFirst) {
     EXPECT_EQ(runOrder(), c.read ? QList<int>{c.read} : QList<int>{});
     EXPECT_TRUE(shownTexts().isEmpty());
   }
+}
+
+// A page opened without its read would show the blocks it loads with and
+// write them as the device's: on a full stack the click opens nothing.
+TEST_F(PageButtonsTest, OnAFullStackAPageThatReadsFirstIsNotOpened) {
+  registerRecorder(WindowId::RedundancyPage, 73);
+  setCommandStackTop(kCommandStackSlots - 1);
+  removeLogs();
+  buttons().bt_Rongyu_Click();
+  EXPECT_TRUE(steps.isEmpty());
+  EXPECT_EQ(pagePort().commandStackTop(), kCommandStackSlots - 1);
+  EXPECT_EQ(logCount(QStringLiteral("bt_Rongyu_Click(Form1)")), 1);
+  EXPECT_TRUE(shownTexts().isEmpty());
 }
 
 TEST_F(PageButtonsTest, TheSlaveViewQueuesItsRowsAndHoldsThePageUntilTheyCome) {
