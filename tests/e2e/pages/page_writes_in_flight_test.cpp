@@ -1,10 +1,14 @@
-// A page's "写入" (or one of the conditioning board's write buttons) clicked
-// while the page's own read is on the line: that read's reply, whenever it
-// comes, carries the device's values from before the click. It ends the
-// wait it ends but fills nothing, so the write sends what the operator typed
-// and the page keeps showing it; the dropped reply is logged once. A
-// simulated device model answers on the fake platform: the reads with the
-// blocks it holds, the writes by keeping them.
+// A page's "写入" (or the ZigBee page's "写入参数", or one of the conditioning
+// board's write buttons) clicked while a read that feeds it is on the line:
+// that read's reply, whenever it comes, carries the device's values from
+// before the click. It ends the wait it ends but fills nothing, so the write
+// sends what the operator typed and the page keeps showing it; the dropped
+// reply is logged once. A read that brings more than the write's boxes (the
+// board's standards table) is asked again beneath the write, so the page
+// shows the device's whole table afterwards. A simulated device model
+// answers on the fake platform: the reads with the blocks it holds, the
+// writes by keeping them. Each row names the write and feeding read it
+// covers (pageInFlightFeeds).
 //
 // Before any reply of the read its opening queued has reached a block page,
 // the page shows its load step's values: a "写入" then, while that read is
@@ -14,23 +18,29 @@
 // as it always was.
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "common/bytes.h"
+#include "common/numbers.h"
 #include "common/window_registry.h"
 #include "e2e/pages/block_page_fixture.h"
 #include "e2e/pages/page_windows.h"
+#include "e2e/panels/feeding_coverage.h"
 #include "e2e/window/network_window_fixture.h"
+#include "link/device_operation.h"
 #include "link/page_port.h"
 #include "link/serial_frame.h"
 #include "mainwindow/main_window.h"
 #include "pages/block_page_window.h"
 #include "pages/conditioning_board.h"
+#include "pages/zigbee_page.h"
 #include "sim/device_model.h"
 #include "sim/device_model_board.h"
 #include "sim/sim_frame.h"
@@ -159,22 +169,23 @@ struct InFlightPage {
   QByteArray (*written)();  // what the write carries
   uint8_t readCode, writeCode;           // serial function codes
   uint16_t service, readKey, writeItem;  // network; the read's key is its item (service 107: its index)
+  int16_t readNumber, writeNumber;       // the catalogue's, the same in both sets
 };
 
 const InFlightPage kControlInFlight{WindowId::ControlPage, "Form_Ctrl", nullptr, "Form_Ctrl",
                                     "bt_readCtrl", "bt_writeCtrl", "txt_delayTime", "300",
-                                    controlHeld, controlTyped, 75, 76, 11008, 0, 0};
+                                    controlHeld, controlTyped, 75, 76, 11008, 0, 0, 66, 67};
 const InFlightPage kSmInFlight{WindowId::SmAreaPage, "Form_SM", nullptr, "Form_SM", "bt_readSM", "bt_writeSM",
-                               "txt_sm(1)", "-5", smHeld, smTyped, 73, 74, 107, 256, 257};
+                               "txt_sm(1)", "-5", smHeld, smTyped, 73, 74, 107, 256, 257, 68, 69};
 const InFlightPage kForwardingInFlight{WindowId::ForwardingPage, "Form_Resend", nullptr, "Form_Resend",
                                        "bt_readResend", "bt_writeResend", "txt_portD(0)", "8080",
-                                       forwardingHeld, forwardingTyped, 68, 69, 14000, 4, 6};
+                                       forwardingHeld, forwardingTyped, 68, 69, 14000, 4, 6, 70, 71};
 const InFlightPage kRedundancyInFlight{WindowId::RedundancyPage, "Form_Rongyu", nullptr, "Form_Rongyu",
                                        "bt_readRongyu", "bt_writeRongyu", "txt_maxError(3)", "12",
-                                       redundancyHeld, redundancyTyped, 70, 71, 15000, 0, 0};
+                                       redundancyHeld, redundancyTyped, 70, 71, 15000, 0, 0, 73, 74};
 const InFlightPage kSlaveMapInFlight{WindowId::ForwardingPage, "Form_Resend", "bt_resendSlave", "Form_Resend_Slave",
                                      "bt_readSlave", "bt_writeSlave", "txt_start(1)", "200",
-                                     slaveMapHeld, slaveMapTyped, 66, 67, 14000, 3, 5};
+                                     slaveMapHeld, slaveMapTyped, 66, 67, 14000, 3, 5, 77, 78};
 
 struct InFlightRow {
   const char* name;
@@ -195,6 +206,37 @@ const std::vector<InFlightRow> kInFlightRows{
 };
 
 std::string inFlightRowName(const ::testing::TestParamInfo<InFlightRow>& info) { return info.param.name; }
+
+// The page's write and the read that feeds it, by their numbers in the set.
+CoveredFeed pagePair(Transport transport, const InFlightPage& p) { return {transport, p.writeNumber, p.readNumber}; }
+
+// What a row covers: the page's write clicked with the read that feeds it on
+// the line, over each transport (both run every row). A row whose read has
+// answered before the click covers nothing.
+std::vector<CoveredFeed> coveredBy(const InFlightRow& row) {
+  if (row.read == ReadAtClick::Answered) return {};
+  return {pagePair(Transport::Serial, *row.page), pagePair(Transport::Network, *row.page)};
+}
+
+// The catalogue's rows behind what a row sends: the pair it says it covers
+// is the pair that went over the line.
+void expectSerialPair(const CoveredFeed& feed, uint8_t readCode, uint8_t writeCode) {
+  const DeviceOperation* read = findSerialReply(readCode);
+  const DeviceOperation* write = findCommand(Transport::Serial, feed.write);
+  ASSERT_NE(read, nullptr);
+  ASSERT_TRUE(write && write->pageWrite);
+  EXPECT_EQ(read->number, feed.read);
+  EXPECT_EQ(write->pageWrite->code, writeCode);
+}
+void expectNetworkPair(const CoveredFeed& feed, const sim::NetRequest& read, uint16_t service, uint16_t writeItem) {
+  const DeviceOperation* row = findNetworkReply(NetKind::Read, read.service, read.item, read.index);
+  const DeviceOperation* write = findCommand(Transport::Network, feed.write);
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(write, nullptr);
+  EXPECT_EQ(row->number, feed.read);
+  EXPECT_EQ(write->service, service);
+  EXPECT_EQ(write->item, writeItem);
+}
 
 QPushButton* pageButton(const char* form, const char* name) {
   QWidget* w = pageWindow(form);
@@ -314,6 +356,7 @@ TEST_P(SerialPageWriteInFlight, TheWriteSendsAndThePageKeepsWhatTheOperatorTyped
   const QString typed = QString::fromUtf8(p.typed);
   ASSERT_NE(box->text(), typed);
 
+  expectSerialPair(pagePair(Transport::Serial, p), p.readCode, p.writeCode);
   const QList<QByteArray> writes = clickWithReadOnTheLine(row.read, p.readCode, p.writeCode, [&] {
     box->setText(typed);
     write->click();
@@ -343,12 +386,42 @@ struct BoardInFlightRow {
   QStringList typed;
   std::function<void(Form_ELAdjust&)> click;
   std::function<QByteArray()> written;  // the write's payload
+  // The table the page shows once the stack has run, and what it shows there.
+  std::function<QList<QLineEdit*>(Form_ELAdjust&)> table;
+  std::function<QStringList()> shown;
+  // The write and the read on the line at the click; the board's codes are
+  // its rows' numbers.
+  CoveredFeed covers() const { return {Transport::Serial, writeCode, readCode}; }
 };
 void PrintTo(const BoardInFlightRow& row, std::ostream* os) { *os << row.name; }
 
 // The device's standards and calibration items before the operator's write.
 float boardStandardHeld(int i) { return static_cast<float>(i) + 0.5F; }
 int32_t boardItemHeld(int i) { return i < 30 ? 100 + i : i; }
+
+// The calibration table the operator writes: the device's with item 5 typed
+// as 77; and what its boxes show.
+constexpr int kTypedItem = 5;
+QByteArray boardTableTyped() {
+  QByteArray table(156, '\0');
+  for (int i = 0; i < 30; ++i)
+    put16(table, 2 * i, static_cast<uint16_t>(i == kTypedItem ? 77 : boardItemHeld(i)));
+  for (int j = 0; j < 24; ++j) put32(table, 60 + 4 * j, static_cast<uint32_t>(boardItemHeld(30 + j)));
+  return table;
+}
+QStringList boardItemsTyped() {
+  QStringList items;
+  for (int i = 0; i < 54; ++i) items << QString::number(i == kTypedItem ? 77 : boardItemHeld(i));
+  return items;
+}
+// The standards table after pair 3 was set to 12.5 and -3.25.
+QStringList boardStandardsAfterPair3() {
+  QStringList standards;
+  for (int i = 0; i < 30; ++i) standards << numTextSingle(boardStandardHeld(i));
+  standards[6] = QStringLiteral("12.5");
+  standards[7] = QStringLiteral("-3.25");
+  return standards;
+}
 
 class BoardWriteInFlight : public SerialWritesInFlight, public ::testing::WithParamInterface<BoardInFlightRow> {
  public:
@@ -374,7 +447,23 @@ class BoardWriteInFlight : public SerialWritesInFlight, public ::testing::WithPa
   std::shared_ptr<sim::ConditioningBoard> board;
 };
 
+// The standards' read that the load queued, voided by "设置标定", is asked
+// again beneath it: the whole table, not only the pair, shows the device's
+// standards after the write. The table's own read voided by "写所有校准值"
+// is not asked again (it brings only the boxes the write sent), nor is the
+// running calibration's read that the board's poll queued.
 std::vector<BoardInFlightRow> boardInFlightRows() {
+  const auto items = [](Form_ELAdjust& f) { return f.txtAdjust; };
+  const auto typedItem = [](Form_ELAdjust& f) { return QList<QLineEdit*>{f.txtAdjust[kTypedItem]}; };
+  const auto writeAll = [](Form_ELAdjust& f) { f.btWriteAll->click(); };
+  // The standards, then the table into the boxes.
+  const auto tableRead = [](BoardWriteInFlight& t) -> Form_ELAdjust& {
+    Form_ELAdjust& f = t.show();
+    t.answerTop();
+    f.btReadAll->click();
+    t.answerTop();
+    return f;
+  };
   return {
       {"StandardPairWhileTheLoadsReadIsAwaited", ReadAtClick::Awaited, 88, 87,
        [](BoardWriteInFlight& t) { t.show(); },
@@ -382,29 +471,24 @@ std::vector<BoardInFlightRow> boardInFlightRows() {
        {QStringLiteral("12.5"), QStringLiteral("-3.25")},
        [](Form_ELAdjust& f) { f.btWriteBD[3]->click(); },
        // the pair counted from 1, then its two singles
-       [] { return QByteArray("\x04\x00\x00\x48\x41\x00\x00\x50\xC0", 9); }},
+       [] { return QByteArray("\x04\x00\x00\x48\x41\x00\x00\x50\xC0", 9); },
+       [](Form_ELAdjust& f) { return f.txtBD; }, boardStandardsAfterPair3},
       {"CalibrationTableWhileItsReadTimedOut", ReadAtClick::TimedOut, 84, 85,
-       [](BoardWriteInFlight& t) {
-         Form_ELAdjust& f = t.show();
-         t.answerTop();  // the standards
-         f.btReadAll->click();
-         t.answerTop();  // the table fills the boxes
-         f.btReadAll->click();
+       [tableRead](BoardWriteInFlight& t) { tableRead(t).btReadAll->click(); }, typedItem,
+       {QStringLiteral("77")}, writeAll, boardTableTyped, items, boardItemsTyped},
+      {"CalibrationTableWhileTheRunningValuesReadIsAwaited", ReadAtClick::Awaited, 82, 85,
+       [tableRead](BoardWriteInFlight& t) {
+         tableRead(t).btCmd[kTypedItem]->click();
+         t.answerTop();            // the board calibrates the item
+         t.page().Timer1_Timer();  // and its poll queues the read of the item's running value
        },
-       [](Form_ELAdjust& f) { return QList<QLineEdit*>{f.txtAdjust[5]}; },
-       {QStringLiteral("77")},
-       [](Form_ELAdjust& f) { f.btWriteAll->click(); },
-       [] {
-         QByteArray table(156, '\0');
-         for (int i = 0; i < 30; ++i) put16(table, 2 * i, static_cast<uint16_t>(i == 5 ? 77 : boardItemHeld(i)));
-         for (int j = 0; j < 24; ++j) put32(table, 60 + 4 * j, static_cast<uint32_t>(boardItemHeld(30 + j)));
-         return table;
-       }},
+       typedItem, {QStringLiteral("77")}, writeAll, boardTableTyped, items, boardItemsTyped},
   };
 }
 
 TEST_P(BoardWriteInFlight, TheWriteSendsAndTheBoxesKeepWhatTheOperatorTyped) {
   const BoardInFlightRow& row = GetParam();
+  expectSerialPair(row.covers(), row.readCode, row.writeCode);
   row.queueRead(*this);
   Form_ELAdjust& f = *page().form();
   const QList<QLineEdit*> boxes = row.boxes(f);
@@ -416,6 +500,9 @@ TEST_P(BoardWriteInFlight, TheWriteSendsAndTheBoxesKeepWhatTheOperatorTyped) {
   });
   EXPECT_EQ(writes, QList<QByteArray>{row.written()});
   for (qsizetype i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i]->text(), row.typed[i]);
+  QStringList shown;
+  for (const QLineEdit* box : row.table(f)) shown << box->text();
+  EXPECT_EQ(shown, row.shown());
   EXPECT_EQ(logCount(droppedSerialLine(row.readCode)), 1) << qPrintable(logText());
   EXPECT_EQ(logCount(kAnyDroppedReply), 1);
   EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
@@ -423,6 +510,58 @@ TEST_P(BoardWriteInFlight, TheWriteSendsAndTheBoxesKeepWhatTheOperatorTyped) {
 
 INSTANTIATE_TEST_SUITE_P(Board, BoardWriteInFlight, ::testing::ValuesIn(boardInFlightRows()),
                          [](const ::testing::TestParamInfo<BoardInFlightRow>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------- the ZigBee page
+
+// The ZigBee page's write buttons work only once a read's reply has shown
+// the parameters, so the read on the line at its "写入参数" is a second
+// "读取参数". The click moves the page's values into the ZigBee variables,
+// which the write is built from and the read's reply fills.
+constexpr CoveredFeed kZigbeeSerialPair{Transport::Serial, 64, 57};
+constexpr CoveredFeed kZigbeeNetworkPair{Transport::Network, 177, 176};
+
+// The device number the operator types, and the block the device holds
+// with it.
+const QString kZigbeeTypedNumber = QStringLiteral("258");
+QByteArray zigbeeTyped(QByteArray held) {
+  put16(held, 2, 258);
+  return held;
+}
+
+// The page as ShowZigBeeForm opens it (shown, then its read), filled by the
+// reply `answerTop` brings, its "读取参数" clicked again: that read is next on
+// the stack.
+ZigBee& openZigbeeWithSecondRead(const WindowRegistry& windows, const std::function<void()>& answerTop) {
+  const WindowEntry& entry = windows[WindowId::ZigBeePage];
+  entry.show();
+  entry.read();
+  answerTop();
+  auto& page = *static_cast<ZigBee*>(entry.window.get());
+  EXPECT_TRUE(page.Cmd_WritezParam->isEnabled());
+  EXPECT_NE(page.Text_DNO->text(), kZigbeeTypedNumber);
+  page.Cmd_ReadzParam->click();
+  return page;
+}
+void typeAndWriteZigbee(ZigBee& page) {
+  page.Text_DNO->setText(kZigbeeTypedNumber);
+  page.Cmd_WritezParam->click();
+}
+
+using SerialZigBeeWriteInFlight = SerialWritesInFlight;
+
+TEST_F(SerialZigBeeWriteInFlight, TheWriteSendsTheOperatorsParametersWhileASecondReadIsAwaited) {
+  expectSerialPair(kZigbeeSerialPair, 57, 64);
+  const QByteArray typed = zigbeeTyped(simDevice.zigbeeBlock);
+  ZigBee& page = openZigbeeWithSecondRead(form.root().windows(), [this] { answerTop(); });
+  const QList<QByteArray> writes =
+      clickWithReadOnTheLine(ReadAtClick::Awaited, 57, 64, [&] { typeAndWriteZigbee(page); });
+  EXPECT_EQ(writes, QList<QByteArray>{typed});
+  EXPECT_EQ(simDevice.zigbeeBlock, typed);
+  EXPECT_EQ(page.Text_DNO->text(), kZigbeeTypedNumber);
+  EXPECT_EQ(logCount(droppedSerialLine(57)), 1) << qPrintable(logText());
+  EXPECT_EQ(logCount(kAnyDroppedReply), 1);
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
+}
 
 // ---------------------------------------------------------------- network
 
@@ -467,16 +606,40 @@ class NetworkWritesInFlight : public NetworkWindowTest {
     for (int n = 0; n < 10 && pagePort().commandStackTop() > 0; ++n) answerTop();
     EXPECT_EQ(pagePort().commandStackTop(), 0);
   }
-  // The data of the page's writes sent from datagram `from` on.
-  QList<QByteArray> writesSince(qsizetype from, const InFlightPage& p) {
+  // As over the serial line: the read on top goes out and is answered, left
+  // awaited or timed out as `at` says; the operator clicks; the read's reply,
+  // when it has not come, comes with what the device held when it was
+  // sent; the stack runs to its end. The read's request; none when the top
+  // sent other than one request.
+  std::optional<sim::NetRequest> clickWithReadOnTheLine(ReadAtClick at, const std::function<void()>& operatorsClick) {
+    const QList<QByteArray> reads = sendTop();
+    EXPECT_EQ(reads.size(), 1);
+    const auto read = reads.size() == 1 ? sim::parseNetRequest(reads[0]) : std::nullopt;
+    if (!read) return std::nullopt;
+    const QByteArray held = deviceReply(reads[0]);
+    if (at == ReadAtClick::Answered) deliver(held);
+    if (at == ReadAtClick::TimedOut) timer2().fire();
+    EXPECT_EQ(waiting(), at == ReadAtClick::Awaited);
+    operatorsClick();
+    if (at != ReadAtClick::Answered) {
+      deliver(held);
+      EXPECT_FALSE(waiting());  // the reply ended the wait it ended
+    }
+    runStack();
+    return read;
+  }
+  // The data of the writes of `service` and `item` sent from datagram `from` on.
+  QList<QByteArray> writesSince(qsizetype from, uint16_t service, uint16_t item) {
     QList<QByteArray> writes;
     for (qsizetype i = from; i < readWrite().sent.size(); ++i) {
       const auto request = sim::parseNetRequest(readWrite().sent[i].data);
-      if (request && request->kind == sim::kWriteKind && request->service == p.service &&
-          request->item == p.writeItem)
+      if (request && request->kind == sim::kWriteKind && request->service == service && request->item == item)
         writes << request->payload;
     }
     return writes;
+  }
+  QList<QByteArray> writesSince(qsizetype from, const InFlightPage& p) {
+    return writesSince(from, p.service, p.writeItem);
   }
 
   sim::DeviceModel simDevice;
@@ -501,24 +664,15 @@ TEST_P(NetworkPageWriteInFlight, TheWriteSendsAndThePageKeepsWhatTheOperatorType
   const QString typed = QString::fromUtf8(p.typed);
   ASSERT_NE(box->text(), typed);
 
-  const QList<QByteArray> reads = sendTop();
-  ASSERT_EQ(reads.size(), 1);
-  const auto read = sim::parseNetRequest(reads[0]);
+  const qsizetype sent = readWrite().sent.size();
+  const auto read = clickWithReadOnTheLine(row.read, [&] {
+    box->setText(typed);
+    write->click();
+  });
   ASSERT_TRUE(read);
   ASSERT_EQ(sim::netReadKey(read->service, read->item, read->index), p.readKey);
-  const QByteArray held = deviceReply(reads[0]);
-  if (row.read == ReadAtClick::Answered) deliver(held);
-  if (row.read == ReadAtClick::TimedOut) timer2().fire();
-  EXPECT_EQ(waiting(), row.read == ReadAtClick::Awaited);
-  const qsizetype clicked = readWrite().sent.size();
-  box->setText(typed);
-  write->click();
-  if (row.read != ReadAtClick::Answered) {
-    deliver(held);
-    EXPECT_FALSE(waiting());
-  }
-  runStack();
-  EXPECT_EQ(writesSince(clicked, p), QList<QByteArray>{p.written()});
+  expectNetworkPair(pagePair(Transport::Network, p), *read, p.service, p.writeItem);
+  EXPECT_EQ(writesSince(sent, p), QList<QByteArray>{p.written()});
   EXPECT_EQ(box->text(), typed);
   const int dropped = row.read == ReadAtClick::Answered ? 0 : 1;
   EXPECT_EQ(logCount(droppedNetworkLine(*read)), dropped) << qPrintable(logText());
@@ -527,6 +681,23 @@ TEST_P(NetworkPageWriteInFlight, TheWriteSendsAndThePageKeepsWhatTheOperatorType
 }
 
 INSTANTIATE_TEST_SUITE_P(BlockPages, NetworkPageWriteInFlight, ::testing::ValuesIn(kInFlightRows), inFlightRowName);
+
+using NetworkZigBeeWriteInFlight = NetworkWritesInFlight;
+
+TEST_F(NetworkZigBeeWriteInFlight, TheWriteSendsTheOperatorsParametersWhileASecondReadIsAwaited) {
+  const QByteArray typed = zigbeeTyped(simDevice.zigbeeBlock);
+  ZigBee& page = openZigbeeWithSecondRead(form.root().windows(), [this] { answerTop(); });
+  const qsizetype sent = readWrite().sent.size();
+  const auto read = clickWithReadOnTheLine(ReadAtClick::Awaited, [&] { typeAndWriteZigbee(page); });
+  ASSERT_TRUE(read);
+  expectNetworkPair(kZigbeeNetworkPair, *read, 14000, 1);
+  EXPECT_EQ(writesSince(sent, 14000, 1).size(), 1);
+  EXPECT_EQ(simDevice.zigbeeBlock, typed);
+  EXPECT_EQ(page.Text_DNO->text(), kZigbeeTypedNumber);
+  EXPECT_EQ(logCount(droppedNetworkLine(*read)), 1) << qPrintable(logText());
+  EXPECT_EQ(logCount(kAnyDroppedReply), 1);
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
+}
 
 // ---------------------------------------------------------------- before the page's read has answered
 
@@ -731,4 +902,18 @@ INSTANTIATE_TEST_SUITE_P(BlockPages, NetworkPageWriteBeforeRead, ::testing::Valu
                          beforeReadRowName);
 
 }  // namespace
+
+// The pairs the rows above name, each once.
+std::vector<CoveredFeed> pageInFlightFeeds() {
+  std::vector<CoveredFeed> feeds;
+  const auto add = [&feeds](const CoveredFeed& feed) {
+    if (std::find(feeds.begin(), feeds.end(), feed) == feeds.end()) feeds.push_back(feed);
+  };
+  for (const InFlightRow& row : kInFlightRows)
+    for (const CoveredFeed& feed : coveredBy(row)) add(feed);
+  for (const BoardInFlightRow& row : boardInFlightRows()) add(row.covers());
+  add(kZigbeeSerialPair);
+  add(kZigbeeNetworkPair);
+  return feeds;
+}
 }  // namespace qlnf::test
