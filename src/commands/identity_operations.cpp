@@ -269,7 +269,8 @@ std::optional<QByteArray> storePdTag(OperationContext& link) {
        return block("WriteClock_E", [&] { return WriteClock_E(link.window().get<ClockPickers>()); });
      },
      .completion = After,
-     .fedBy = {12, 63}},
+     // Date and time; the weekday is not in this record.
+     .fedBy = {12}},
     {.transport = Network,
      .number = 25,
      .status = u"正在读MAC地址",
@@ -316,7 +317,10 @@ std::optional<QByteArray> storePdTag(OperationContext& link) {
        return block("WriteWeekDay_E", [&] { return WriteWeekDay_E(link.window().get<ClockPickers>()); });
      },
      .completion = After,
-     .fedBy = {12, 63}},
+     // The weekday read. The clock read reaches the weekday only through the
+     // date picker, and every click that queues this write queues the clock
+     // write beneath it, which takes the clock read beneath itself.
+     .fedBy = {63}},
     {.transport = Network,
      .number = 75,
      .waitMs = 3000,
