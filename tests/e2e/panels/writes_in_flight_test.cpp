@@ -328,6 +328,46 @@ const WriteCase kWritesFedByReads[] = {
      .shown = fullPointShown,
      .written = fullPointWritten,
      .asked = u"确实要保存满度？"},
+    // Only a value typed after the click is lost so: the operator corrects
+    // channel 1's point while the write waits, its list left on another
+    // kind than the stored one; the record selects the stored kind again,
+    // and the list's change fills the box from the table the save filed.
+    {.name = "ZeroPointCorrectedWhileTheWriteWaits",
+     .write = 6,
+     .read = 1,
+     .edit =
+         [](WritesInFlightTest& t) {
+           t.form->device().SysInfo.SensorTypes[1] = 1;
+           t.form->ChnlSensor[1]->setCurrentIndex(0);
+           typePoints(t, true);
+           t.form->ChnlDis[16 + 1]->setText(QStringLiteral("1500"));
+         },
+     .click =
+         [](WritesInFlightTest& t) {
+           saveThePoints(t);
+           t.form->ChnlDis[16 + 1]->setText(QStringLiteral("4321"));
+         },
+     .shown = zeroPointShown,
+     .written = zeroPointWritten,
+     .asked = u"确实要保存零点？"},
+    {.name = "FullPointCorrectedWhileTheWriteWaits",
+     .write = 7,
+     .read = 1,
+     .edit =
+         [](WritesInFlightTest& t) {
+           t.form->device().SysInfo.SensorTypes[1] = 1;
+           t.form->ChnlSensor[1]->setCurrentIndex(0);
+           typePoints(t, false);
+           t.form->ChnlDis[32 + 1]->setText(QStringLiteral("60500"));
+         },
+     .click =
+         [](WritesInFlightTest& t) {
+           saveThePoints(t);
+           t.form->ChnlDis[32 + 1]->setText(QStringLiteral("64321"));
+         },
+     .shown = fullPointShown,
+     .written = fullPointWritten,
+     .asked = u"确实要保存满度？"},
     // The device stopped since the window showed it running (green): the
     // click stops it, whatever the system information on the line says, and
     // the write's reply greys the button.
