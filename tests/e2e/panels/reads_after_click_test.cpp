@@ -295,6 +295,28 @@ std::vector<SerialRow> serialRows() {
                 t.win().txtGate[0]->text() == QStringLiteral("10") && t.win().ChnlSensor[1]->currentIndex() == 24 &&
                 t.device.VoltageZero[3] == 1234;
        }},
+      // The same for the voltage input's own points: the zero and full
+      // reads file what they bring into the mixed tables by the channel's
+      // kind, so they feed the mixed write as well.
+      {"SetParametersThenGetParametersKeepsAVoltageInputsMixedPoints",
+       {{kSerial, 90, 2}, {kSerial, 90, 3}},
+       [](T& t) {
+         t.win().opSingle->setChecked(true);
+         t.win().ChnlSensor[1]->setCurrentIndex(24);
+         t.device.VoltageZero[1] = 1234;
+         t.device.VoltageFull[1] = 54321;
+       },
+       {},
+       [](T& t) {
+         t.win().cmdSetPara->click();
+         getParameters(t);
+       },
+       false,
+       {},
+       [](T& t) {
+         return t.model.channels.voltageZero[1] == 1234 && t.model.channels.voltageFull[1] == 54321 &&
+                t.device.VoltageZero[1] == 1234 && t.device.VoltageFull[1] == 54321;
+       }},
       // The button shows the device stopped, as last read; the device was
       // started at its own switch since. The click means "run".
       {"RunStopThenGetParameters",
@@ -591,6 +613,19 @@ std::vector<NetworkRow> networkRows() {
                 i16(r, 73) == 12345 && i16(r, 121) == 750 && t.model.channels.alarmHigh[2] == 750 &&
                 t.model.gateway[0] == 10;
        }},
+      // The long record carries the PD tag too: the identity read of the
+      // read-all shows the device's tag in the box the record is built from.
+      {"SetParametersThenGetParametersKeepsTheTypedPdTag",
+       {{kNetwork, 4, 101}},
+       [](T& t) { type(t.win().txtPD_Tag, QStringLiteral("NEW-TAG")); },
+       {},
+       [](T& t) {
+         t.win().cmdSetPara->click();
+         getParameters(t);
+       },
+       false,
+       {},
+       [](T& t) { return t.written[4].mid(181, 8) == QByteArray("NEW-TAG\x1F"); }},
       // The alarm write of "置参数" has gone and the parameter write is next
       // when the operator retypes a limit and reads the alarms: the
       // parameter write, built when it runs, carries the retyped limit.
@@ -607,6 +642,22 @@ std::vector<NetworkRow> networkRows() {
        false,
        {4, 50, 101},
        [](T& t) { return i16(t.written[4], 121) == 800; }},
+      // The parameter script a download ("导入并下载") queues, with the
+      // identity write: its flagged identity read fetches the block the
+      // write sends back with the operator's device ID and PD tag.
+      {"DownloadScriptThenGetParameters",
+       {{kNetwork, 102, 1}, {kNetwork, 102, 101}},
+       [](T& t) { type(t.win().txtPD_Tag, QStringLiteral("NEW-TAG")); },
+       {},
+       [](T& t) {
+         ASSERT_TRUE(t.root().parameterPanel().cmdSetPara_Vk());
+         getParameters(t);
+       },
+       false,
+       {},
+       [](T& t) {
+         return t.model.pdTag.startsWith("NEW-TAG") && t.win().txtPD_Tag->text().trimmed() == QStringLiteral("NEW-TAG");
+       }},
       // The button shows the device stopped; the device was started since.
       {"RunStopThenGetParameters",
        {{kNetwork, 49, 1}},
