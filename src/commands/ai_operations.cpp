@@ -266,9 +266,11 @@ void engineeringReply(OperationContext& link, const QByteArray& frame) {
      .replyCode = 90,
      .successText = u"写入AI混合型零点满度值成功",
      // Queued only by the parameter write, after it superseded what was on
-     // the line: the read the system-information and engineering replies
-     // queue, when a read-all follows the click, goes beneath it.
-     .fedBy = {89}},
+     // the line. When a read-all follows the click, the read the
+     // system-information and engineering replies queue, and the zero and
+     // full reads, which file a voltage or current input's points into the
+     // mixed tables, go beneath it.
+     .fedBy = {89, 2, 3}},
 });
 
 // ---------------------------------------------------------------- network

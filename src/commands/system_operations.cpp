@@ -185,10 +185,9 @@ std::optional<QByteArray> storeSystemParameters(OperationContext& link) {
      .payload = storeSystemParameters,
      .completion = After,
      // The record and, on the long one, the MAC, engineering values, alarm
-     // limits and device number. Two reads are left out: the write scripts
-     // queue the AQ type read above this write as the type write's
-     // read-back, and the identity read above it to fetch the identity block.
-     .fedBy = {1, 25, 8, 50}},
+     // limits, device number and PD tag. The AQ type read is left out: the
+     // write scripts queue it above this write as the type write's read-back.
+     .fedBy = {1, 25, 8, 50, 101}},
     {.transport = Network,
      .number = 65,
      .waitMs = 5000,

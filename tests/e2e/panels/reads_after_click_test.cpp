@@ -644,9 +644,11 @@ std::vector<NetworkRow> networkRows() {
        [](T& t) { return i16(t.written[4], 121) == 800; }},
       // The parameter script a download ("导入并下载") queues, with the
       // identity write: its flagged identity read fetches the block the
-      // write sends back with the operator's device ID and PD tag.
+      // write sends back with the operator's device ID and PD tag. The
+      // read-all leaves the identity read to the script, whose read-back
+      // after the write shows the tag.
       {"DownloadScriptThenGetParameters",
-       {{kNetwork, 102, 1}, {kNetwork, 102, 101}},
+       {{kNetwork, 102, 1}},
        [](T& t) { type(t.win().txtPD_Tag, QStringLiteral("NEW-TAG")); },
        {},
        [](T& t) {
