@@ -84,7 +84,7 @@ DeviceOperation unrelatedRead() {
   return row;
 }
 
-const bool registered = registerOperations({
+const bool serialRowsRegistered = registerOperations({
     richRead(),
     plainRead(),
     unrelatedRead(),
@@ -361,7 +361,7 @@ TEST_F(OperatorWrites, AnotherWritesEarlierRequestIsHandled) {
 constexpr int16_t kNetRichRead = kFirstTestOnlyCommand + 120, kNetWrite = kNetRichRead + 1;
 constexpr int32_t kTestService = 10099;
 
-const bool registeredNetwork = registerOperations({
+const bool networkRowsRegistered = registerOperations({
     [] {
       DeviceOperation row;
       row.transport = Transport::Network;
