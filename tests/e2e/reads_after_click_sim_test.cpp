@@ -193,8 +193,14 @@ TEST_F(ReadsAfterClickSerialSim, AWriteClickedWhileAReplyIsHeldSendsWhatTheOpera
     c.queue(form.root(), f);
     ASSERT_TRUE(sim.waitFor([&](const auto&) { return codesFrom(before).contains(held); }, 10000));
     c.clicks(form.root(), f);
+    // Until the device has had every command the case names: a network
+    // read is not waited for, so the window settles before the device has it.
     EXPECT_TRUE(waitUntil(
-        [&] { return settled(f) && sim.withModel([&](sim::DeviceModel& m) { return c.written(m); }); }, 10000));
+        [&] {
+          return settled(f) && sim.withModel([&](sim::DeviceModel& m) { return c.written(m); }) &&
+                 namedFrom(commandsFrom(before), c).size() >= c.next.size();
+        },
+        10000));
     EXPECT_EQ(namedFrom(commandsFrom(before), c), c.next);
     EXPECT_TRUE(c.shown(f));
     EXPECT_EQ(logCount(kVoidedReply), c.voided ? 1 : 0) << qPrintable(logText());
@@ -375,8 +381,14 @@ TEST_F(ReadsAfterClickNetworkSim, AWriteClickedWhileAReplyIsHeldSendsWhatTheOper
         },
         10000));
     c.clicks(form.root(), f);
+    // Until the device has had every command the case names: a network
+    // read is not waited for, so the window settles before the device has it.
     EXPECT_TRUE(waitUntil(
-        [&] { return settled(f) && sim.withModel([&](sim::DeviceModel& m) { return c.written(m); }); }, 10000));
+        [&] {
+          return settled(f) && sim.withModel([&](sim::DeviceModel& m) { return c.written(m); }) &&
+                 namedFrom(commandsFrom(before), c).size() >= c.next.size() && c.shown(f);
+        },
+        10000));
     EXPECT_EQ(namedFrom(commandsFrom(before), c), c.next);
     EXPECT_TRUE(c.shown(f));
     EXPECT_EQ(logCount(kVoidedReply), c.voided ? 1 : 0) << qPrintable(logText());
