@@ -40,12 +40,8 @@ bool DeviceLink::pushCommands(std::span<const int16_t> commands, const QString& 
 
 bool DeviceLink::queueCommand(int16_t command, std::optional<int32_t> argument, const QString& procedure,
                               int16_t readBackOf) {
-  const int slot = slotForPush(command, readBackOf);
-  TaskStack stack = commandStack();
-  const bool queued = slot > stack.top() ? stack.push(command, procedure, 0, argument)
-                                         : stack.insert(slot, command, procedure, 0, argument);
   // A push the full stack refused changes nothing, on the line either.
-  if (!queued) return false;
+  if (!commandStack().insert(slotForPush(command, readBackOf), command, procedure, 0, argument)) return false;
   supersedeReadsFeeding(command);
   return true;
 }
@@ -76,7 +72,7 @@ void DeviceLink::supersedeReadsFeeding(int16_t command) {
   // already superseded keeps its first reason.
   const qint64 now = clockMs();
   QList<AskedCommand> askAgainAfter;
-  const auto voidRead = [&](const DeviceOperation& read, const AskedCommand& askedBy, bool replyMayCome) {
+  const auto askAgainIfBrought = [&](const DeviceOperation& read, const AskedCommand& askedBy, bool replyMayCome) {
     // The AQ station's requests are none of the stack's.
     if (read.askedAgainWhenVoided && replyMayCome && askedBy.number != kNoCommand) askAgainAfter.append(askedBy);
   };
@@ -89,7 +85,7 @@ void DeviceLink::supersedeReadsFeeding(int16_t command) {
         state_.SupersededCodes[code] = Supersession::OperatorWrite;
         const LinkState::SentSerialRequest& sent = state_.SerialRequests[code];
         const bool awaited = state_.PendingReplyCode == static_cast<int>(code);
-        voidRead(*row, sent.askedBy,
+        askAgainIfBrought(*row, sent.askedBy,
                  awaited || (sent.timedOutAtMs && now - *sent.timedOutAtMs <= kLateReplyWindowMs));
       } else if (row == write && write->refilledByOwnReply) {
         state_.SupersededCodes[code] = Supersession::RepeatedWrite;
@@ -111,7 +107,7 @@ void DeviceLink::supersedeReadsFeeding(int16_t command) {
         if (!row) continue;
         if (read && write->fedBy.contains(row->number)) {
           request.superseded = Supersession::OperatorWrite;
-          voidRead(*row, request.askedBy, recent);
+          askAgainIfBrought(*row, request.askedBy, recent);
         } else if (!read && row == write) {
           request.superseded = Supersession::RepeatedWrite;
         }
@@ -125,9 +121,8 @@ void DeviceLink::supersedeReadsFeeding(int16_t command) {
 void DeviceLink::askAgain(const AskedCommand& read) {
   const int slot = slotForPush(read.number);
   TaskStack stack = commandStack();
-  if (stack.queuedBelow(slot, read.number, read.argument)) return;
-  if (slot > stack.top()) stack.push(read.number, QStringLiteral("PushCommand(Form1)"), 0, read.argument);
-  else stack.insert(slot, read.number, QStringLiteral("PushCommand(Form1)"), 0, read.argument);
+  if (!stack.queuedBelow(slot, read.number, read.argument))
+    stack.insert(slot, read.number, QStringLiteral("PushCommand(Form1)"), 0, read.argument);
 }
 
 }  // namespace qlnf
