@@ -406,6 +406,8 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   // The command in the top slot is about to run: its argument, if it has
   // one, goes into RequestIndex.
   void takeTopArgument();
+  // The command set of the transport chosen (the network's when none is).
+  Transport commandSet() const;
   // A push: into the slot slotForPush gives, then the feeding reads it
   // supersedes.
   bool queueCommand(int16_t command, std::optional<int32_t> argument, const QString& procedure,

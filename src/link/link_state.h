@@ -96,6 +96,10 @@ struct LinkState {
   std::array<SentNetRequest, kRecentNetRequests> RecentWrites{};
   int64_t RecentReadCount = 0;
   int64_t RecentWriteCount = 0;
+  // The request of a kind with that number among those kept, newest first
+  // (numbers come round again after 65536 requests); none when not kept.
+  SentNetRequest* sentRequest(bool read, int32_t sequence) { return findSent(*this, read, sequence); }
+  const SentNetRequest* sentRequest(bool read, int32_t sequence) const { return findSent(*this, read, sequence); }
   // The device worked on was dropped: what still arrives from it is not
   // handled (the first such datagram logged) until a device is picked.
   bool DeviceDropped = false;
@@ -149,6 +153,17 @@ struct LinkState {
   int UpgradeStepTimeouts = 0;
   // The full-scale step of a two-pass AQ zero/full write.
   AqFullScalePass AqFullScale;
+
+ private:
+  template <class State>
+  static auto findSent(State& s, bool read, int32_t sequence) -> decltype(&s.RecentReads[0]) {
+    auto& ring = read ? s.RecentReads : s.RecentWrites;
+    const int64_t count = read ? s.RecentReadCount : s.RecentWriteCount;
+    for (int64_t k = count - 1; k >= 0 && k >= count - kRecentNetRequests; --k)
+      if (ring[static_cast<size_t>(k % kRecentNetRequests)].sequence == sequence)
+        return &ring[static_cast<size_t>(k % kRecentNetRequests)];
+    return nullptr;
+  }
 };
 
 }  // namespace qlnf

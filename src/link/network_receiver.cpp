@@ -55,16 +55,8 @@ void DeviceLink::recordRequest(bool read, int32_t sequence, const NetRequestWord
 }
 
 SentNetRequest* DeviceLink::recentRequest(bool read, int32_t sequence) {
-  auto& ring = read ? state_.RecentReads : state_.RecentWrites;
-  const int64_t count = read ? state_.RecentReadCount : state_.RecentWriteCount;
-  const qint64 now = clockMs();
-  // Newest first: numbers come round again after 65536 requests.
-  for (int64_t k = count - 1; k >= 0 && k >= count - kRecentNetRequests; --k) {
-    SentNetRequest& r = ring[static_cast<size_t>(k % kRecentNetRequests)];
-    if (now - r.sentAtMs > kNetReplyWindowMs) return nullptr;
-    if (r.sequence == sequence) return &r;
-  }
-  return nullptr;
+  SentNetRequest* r = state_.sentRequest(read, sequence);
+  return r && clockMs() - r->sentAtMs <= kNetReplyWindowMs ? r : nullptr;
 }
 
 SentNetRequest* DeviceLink::latestRequest(bool read, int32_t sequence) {

@@ -18,6 +18,8 @@
 
 namespace qlnf {
 
+Transport DeviceLink::commandSet() const { return transport_.serial ? Transport::Serial : Transport::Network; }
+
 bool DeviceLink::pushCommand(int16_t command, const QString& procedure) {
   return queueCommand(command, std::nullopt, procedure);
 }
@@ -27,7 +29,7 @@ bool DeviceLink::pushCommand(int16_t command, int32_t argument, const QString& p
 }
 
 bool DeviceLink::pushCommands(std::span<const int16_t> commands, const QString& procedure) {
-  const Transport transport = transport_.serial ? Transport::Serial : Transport::Network;
+  const Transport transport = commandSet();
   for (auto it = commands.begin(); it != commands.end(); ++it) {
     if (commandStack().full()) return false;
     // The first later write of the click that this command feeds.
@@ -49,7 +51,7 @@ bool DeviceLink::queueCommand(int16_t command, std::optional<int32_t> argument, 
 int DeviceLink::slotForPush(int16_t command, int16_t readBackOf) {
   const int top = commandStack().top();
   if (!transport_.serial && !transport_.network) return top + 1;
-  const Transport transport = transport_.serial ? Transport::Serial : Transport::Network;
+  const Transport transport = commandSet();
   const std::span<const int16_t> fed = writesFedBy(transport, command);
   if (fed.empty()) return top + 1;
   // The lowest write it feeds: it then runs after all of them.
@@ -65,7 +67,7 @@ int DeviceLink::slotForPush(int16_t command, int16_t readBackOf) {
 
 void DeviceLink::supersedeReadsFeeding(int16_t command) {
   if (!transport_.serial && !transport_.network) return;
-  const DeviceOperation* write = findCommand(transport_.serial ? Transport::Serial : Transport::Network, command);
+  const DeviceOperation* write = findCommand(commandSet(), command);
   if (!write || (write->fedBy.empty() && !write->refilledByOwnReply)) return;
   // A request is known by the row that would handle its reply, as the
   // receivers find it: by function code, or by the words it carried. One
@@ -94,10 +96,7 @@ void DeviceLink::supersedeReadsFeeding(int16_t command) {
   } else {
     for (const bool read : {true, false}) {
       if (!read && !write->refilledByOwnReply) continue;
-      auto& ring = read ? state_.RecentReads : state_.RecentWrites;
-      const int64_t count = read ? state_.RecentReadCount : state_.RecentWriteCount;
-      for (int64_t k = count - 1; k >= 0 && k >= count - kRecentNetRequests; --k) {
-        SentNetRequest& request = ring[static_cast<size_t>(k % kRecentNetRequests)];
+      for (SentNetRequest& request : read ? state_.RecentReads : state_.RecentWrites) {
         // Every reply that may still arrive, a datagram come twice too; only
         // one not answered yet is asked again.
         if (request.sequence < 0 || request.superseded != Supersession::None) continue;

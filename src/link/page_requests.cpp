@@ -21,17 +21,11 @@ bool DeviceLink::requestAwaited(int16_t command) const {
   // stay in the ring of its kind.
   if (s.AwaitedNetKind != kNetReadKind && s.AwaitedNetKind != kNetWriteKind) return false;
   const bool read = s.AwaitedNetKind == kNetReadKind;
-  const auto& ring = read ? s.RecentReads : s.RecentWrites;
-  const int64_t count = read ? s.RecentReadCount : s.RecentWriteCount;
-  for (int64_t k = count - 1; k >= 0 && k >= count - kRecentNetRequests; --k) {
-    const SentNetRequest& request = ring[static_cast<size_t>(k % kRecentNetRequests)];
-    if (request.sequence != s.AwaitedNetSequence) continue;
-    const NetRequestWords& w = request.words;
-    const DeviceOperation* row =
-        findNetworkReply(read ? NetKind::Read : NetKind::Write, w.service, w.item, w.index);
-    return row && row->number == command;
-  }
-  return false;
+  const SentNetRequest* request = s.sentRequest(read, s.AwaitedNetSequence);
+  if (!request) return false;
+  const NetRequestWords& w = request->words;
+  const DeviceOperation* row = findNetworkReply(read ? NetKind::Read : NetKind::Write, w.service, w.item, w.index);
+  return row && row->number == command;
 }
 
 }  // namespace qlnf

@@ -54,13 +54,25 @@ void PanelTest::connectDevice(uint8_t deviceType, int serialPorts) {
 }
 
 
+sim::DeviceModel PanelTest::readyDevice() {
+  sim::DeviceModel device;
+  device.sysInfo.deviceType = 53;
+  device.sysInfo.serialNumber = 2345;
+  device.serialPorts = 3;
+  return device;
+}
+
+void PanelTest::answer(sim::DeviceModel& device, const QByteArray& request) {
+  const auto code = static_cast<uint8_t>(request[2]);
+  if (const auto payload = device.serialReplyPayload(code, serialPayload(request))) reply(code, *payload);
+}
+
 QByteArray PanelTest::answerTop(sim::DeviceModel& device) {
   const qsizetype sent = port->written.size();
   tick();
   if (port->written.size() == sent) return {};
   const QByteArray frame = port->written.back();
-  const int code = static_cast<uint8_t>(frame[2]);
-  if (const auto answer = device.serialReplyPayload(code, serialPayload(frame))) reply(static_cast<uint8_t>(code), *answer);
+  answer(device, frame);
   if (waiting()) timeOut();
   return frame;
 }

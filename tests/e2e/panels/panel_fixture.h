@@ -35,6 +35,9 @@ class PanelTest : public SerialWindowTest {
 
   void useNetwork() { form->optComm[1]->setChecked(true); }
 
+  // The device answers `request` as it is now (a code the model does not
+  // answer gets nothing).
+  void answer(sim::DeviceModel& device, const QByteArray& request);
   // Sends the top command and answers it from `device` (a code the model
   // does not answer ends by its time-out). Returns the frame sent, empty
   // when the command sent none.
@@ -49,6 +52,9 @@ class PanelTest : public SerialWindowTest {
   // (the simulated device's record), with the AQ type lists filled as a
   // start of communication fills them.
   void connectDevice(uint8_t deviceType, int serialPorts = 2);
+
+  // The NYT1800 readyToWrite tells the window of, as the device keeps it.
+  static sim::DeviceModel readyDevice();
 
   // An NYT1800 (AI 0..5 and 8..10, AQ 0..1, three ports) whose window holds
   // every field the parameter write needs: it passes all checks.

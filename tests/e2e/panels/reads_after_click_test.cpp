@@ -121,14 +121,11 @@ void getParameters(T& t) {
 // `model`.
 class SerialAfterClick : public PanelTest {
  public:
-  sim::DeviceModel model;
+  sim::DeviceModel model = readyDevice();
 
   void SetUp() override {
     PanelTest::SetUp();
     readyToWrite();
-    model.sysInfo.deviceType = 53;
-    model.sysInfo.serialNumber = 2345;
-    model.serialPorts = 3;
     model.channels.aqTypes[1] = 2;
     model.channels.aqDqBits = 0;
     form->ComboType2[1]->setCurrentIndex(2);
@@ -145,11 +142,7 @@ class SerialAfterClick : public PanelTest {
     EXPECT_TRUE(waiting());
     return lastWritten();
   }
-  // The device answers `request` as it is now.
-  void answer(const QByteArray& request) {
-    const int code = static_cast<uint8_t>(request[2]);
-    reply(static_cast<uint8_t>(code), *model.serialReplyPayload(code, serialPayload(request)));
-  }
+  void answer(const QByteArray& request) { PanelTest::answer(model, request); }
   // Runs the stack down to the poll, the device answering: the commands
   // run, by number, in order.
   QList<int> runAll() {

@@ -109,10 +109,7 @@ TEST_F(SetParametersInFlight, AReadOnTheLineWhenTheWriteIsClickedChangesNothing)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     readyToWrite();
-    sim::DeviceModel m;
-    m.sysInfo.deviceType = 53;
-    m.sysInfo.serialNumber = 2345;
-    m.serialPorts = 3;
+    sim::DeviceModel m = readyDevice();
     removeLogs();
     push({c.read});
     tick();
@@ -123,7 +120,7 @@ TEST_F(SetParametersInFlight, AReadOnTheLineWhenTheWriteIsClickedChangesNothing)
     c.click(*this);
     ASSERT_GT(pagePort().commandStackTop(), 0) << qPrintable(shownTexts().join(u'|'));
     // The read's reply ends its wait and is not handled.
-    reply(static_cast<uint8_t>(code), *m.serialReplyPayload(code, serialPayload(read)));
+    answer(m, read);
     EXPECT_FALSE(waiting());
     EXPECT_TRUE(c.shown(*form));
     EXPECT_EQ(logCount(droppedLine(code)), 1);

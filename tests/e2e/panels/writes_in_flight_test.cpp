@@ -47,14 +47,11 @@ constexpr int16_t kSaveZeroFullKey = 113, kZeroModeKey = 119;
 class WritesInFlightTest : public PanelTest {
  public:
   // The NYT1800 the window was told of, as the device keeps it.
-  sim::DeviceModel device;
+  sim::DeviceModel device = readyDevice();
 
   void SetUp() override {
     PanelTest::SetUp();
     readyToWrite();
-    device.sysInfo.deviceType = 53;
-    device.sysInfo.serialNumber = 2345;
-    device.serialPorts = 3;
     removeLogs();
   }
   void TearDown() override {
@@ -69,11 +66,7 @@ class WritesInFlightTest : public PanelTest {
     EXPECT_TRUE(waiting());
     return lastWritten();
   }
-  // The device answers `request` as it is now.
-  void answer(const QByteArray& request) {
-    const int code = static_cast<uint8_t>(request[2]);
-    reply(static_cast<uint8_t>(code), *device.serialReplyPayload(code, serialPayload(request)));
-  }
+  void answer(const QByteArray& request) { PanelTest::answer(device, request); }
   MainWindow& root() { return form.root(); }
   // The function codes of the frames sent from frame `from` on.
   QList<int> codesSentFrom(qsizetype from) const {
