@@ -38,6 +38,16 @@ class BlockPage {
   // on the next tick while this holds (slave rows still marked changed).
   virtual bool moreToWrite(int16_t /*operation*/) { return false; }
 
+  // Writes of the page that waited on the command stack were dropped
+  // unsent: the stack was replaced (a parameter write, a download) or
+  // emptied (a stop, the device lost). Runs once the stack is the new one.
+  virtual void writesDropped() {}
+
+  // The device the page's values came from is no longer the one talked to:
+  // communication was started or stopped, another device was picked, or the
+  // picked one was lost. What the page shows is not the device's now.
+  virtual void deviceChanged() {}
+
   // A reply of one of the page's reads, after the receiver has shown the
   // row's text and run the row's own decoding: the whole frame (payload
   // from byte 3) or the whole datagram (data from byte 12), as a copy of

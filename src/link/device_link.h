@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "common/log_throttle.h"
 #include "link/device_list.h"
@@ -134,6 +135,9 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   // above keep what they hold. More than 10001 entries are refused and logged.
   bool pushCommands(std::span<const int16_t> commands,
                     const QString& procedure = QStringLiteral("PushCommand(Form1)")) override;
+  bool pushBlockWrite(int16_t command, std::optional<int32_t> argument, const QByteArray& block,
+                      const QString& procedure) override;
+  bool communicating() const override;
   bool replaceCommandStack(std::span<const int16_t> slots,
                            const QString& procedure = QStringLiteral("PushCommand(Form1)")) override;
   bool replaceCommandStack(std::initializer_list<int16_t> slots,
@@ -403,15 +407,22 @@ class DeviceLink : public LinkControl, public OperationContext, public PagePort,
   void leavePlainPoll();
   // Loading or emptying the stack ends what was queued on it.
   void dropQueuedPairs();
+  // The attached pages with a write of theirs waiting on the stack.
+  std::vector<BlockPage*> pagesWithQueuedWrites() const;
+  // Tells every attached page that the device talked to has changed.
+  void pagesDeviceChanged();
   // The command in the top slot is about to run: its argument, if it has
   // one, goes into RequestIndex.
   void takeTopArgument();
+  // The block of the page write `row` in the top slot: the one its click
+  // pushed with it, else the page's own as it stands now.
+  std::optional<QByteArray> pageBlock(const DeviceOperation& row, BlockPage* page);
   // The command set of the transport chosen (the network's when none is).
   Transport commandSet() const;
   // A push: into the slot slotForPush gives, then the feeding reads it
   // supersedes.
   bool queueCommand(int16_t command, std::optional<int32_t> argument, const QString& procedure,
-                    int16_t readBackOf = kNoCommand);
+                    int16_t readBackOf = kNoCommand, std::optional<QByteArray> block = std::nullopt);
   // Beneath the lowest write waiting on the stack that `command` feeds and
   // that is still to be built (a waiting write numbered `readBackOf` aside:
   // `command` is the read-back of another such write, pushed next); the

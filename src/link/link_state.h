@@ -11,6 +11,7 @@
 #include <bitset>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "link/aq_full_scale_pass.h"
 #include "link/device_operation.h"
@@ -67,6 +68,9 @@ struct LinkState {
   // as it finds it); the sequencer puts it into RequestIndex just before the
   // command runs.
   std::array<std::optional<int32_t>, kCommandStackSlots> CommandArguments{};
+  // The block a page's write was clicked with, per slot (none: the command
+  // builds its request when it runs).
+  std::vector<std::optional<QByteArray>> CommandBlocks = std::vector<std::optional<QByteArray>>(kCommandStackSlots);
   int16_t CommandStackTop = 0;
   int16_t TimeoutMode = 0;                   // 1 while a firmware-upgrade step is pending
   // The operation being run: named by the sequencer before its request is

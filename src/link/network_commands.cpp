@@ -48,7 +48,7 @@ bool DeviceLink::runNetworkCommand(int16_t number, uint16_t firmwareVersion) {
   } else if (c->net == NetKind::Write) {
     std::optional<QByteArray> block;
     if (c->payload) block = c->payload(*this);
-    else if (pageOfRow && c->writesPageBlock()) block = pageOfRow->writeBlock(Transport::Network, number);
+    else if (c->writesPageBlock()) block = pageBlock(*c, pageOfRow);
     if (block) sent = WriteCmd(selectedWords(), *block);
   }
 

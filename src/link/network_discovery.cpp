@@ -188,6 +188,7 @@ void DeviceLink::pickDevice(int index) {
   state_.DeviceDropped = false;
   state_.DroppedReplyLogged = false;
   replaceCommandStack(kNetworkStartStack, QStringLiteral("CmbDevice_Click(Form1)"));
+  pagesDeviceChanged();
   Timer1->setEnabled(true);
 }
 

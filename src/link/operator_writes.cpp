@@ -28,6 +28,11 @@ bool DeviceLink::pushCommand(int16_t command, int32_t argument, const QString& p
   return queueCommand(command, argument, procedure);
 }
 
+bool DeviceLink::pushBlockWrite(int16_t command, std::optional<int32_t> argument, const QByteArray& block,
+                                const QString& procedure) {
+  return queueCommand(command, argument, procedure, kNoCommand, block);
+}
+
 bool DeviceLink::pushCommands(std::span<const int16_t> commands, const QString& procedure) {
   const Transport transport = commandSet();
   for (auto it = commands.begin(); it != commands.end(); ++it) {
@@ -41,9 +46,10 @@ bool DeviceLink::pushCommands(std::span<const int16_t> commands, const QString& 
 }
 
 bool DeviceLink::queueCommand(int16_t command, std::optional<int32_t> argument, const QString& procedure,
-                              int16_t readBackOf) {
+                              int16_t readBackOf, std::optional<QByteArray> block) {
   // A push the full stack refused changes nothing, on the line either.
-  if (!commandStack().insert(slotForPush(command, readBackOf), command, procedure, 0, argument)) return false;
+  if (!commandStack().insert(slotForPush(command, readBackOf), command, procedure, 0, argument, std::move(block)))
+    return false;
   supersedeReadsFeeding(command);
   return true;
 }

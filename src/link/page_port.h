@@ -4,6 +4,7 @@
 // they still wait, the request index of its rows, and the window port its
 // values go through. The link's ports, timers and the rest of its state stay
 // its own.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,16 @@ class PagePort {
   bool pushCommand(int16_t command, int32_t argument) {
     return pushCommand(command, argument, QStringLiteral("PushCommand(Form1)"));
   }
+  // A write of the page with the block its click saw (BlockPage::writeBlock
+  // made at the click, its checks passed): the sequencer sends this block
+  // when the command runs, whatever the page shows or has become by then,
+  // and the command otherwise goes as pushCommand pushes it (`argument`
+  // into RequestIndex when it has one).
+  virtual bool pushBlockWrite(int16_t command, std::optional<int32_t> argument, const QByteArray& block,
+                              const QString& procedure) = 0;
+  // Whether communication runs: a port open or a device picked. A page's
+  // write pushed while it does not would be dropped unsent by the next start.
+  virtual bool communicating() const = 0;
   // True when `command` (with `argument`) waits on the stack above the poll
   // slot.
   virtual bool commandQueued(int16_t command) const = 0;

@@ -70,8 +70,8 @@ bool DeviceLink::runSerialCommand(int16_t number) {
   std::optional<SerialRequest> request = c->request;
   if (!request && c->build) request = c->build(*this);
   BlockPage* const pageOfRow = page(c->page);
-  if (!request && pageOfRow && c->writesPageBlock()) {
-    if (std::optional<QByteArray> block = pageOfRow->writeBlock(Transport::Serial, c->number)) {
+  if (!request && c->writesPageBlock()) {
+    if (std::optional<QByteArray> block = pageBlock(*c, pageOfRow)) {
       request = *c->pageWrite;
       request->payload = *std::move(block);
     }
@@ -91,6 +91,14 @@ bool DeviceLink::runSerialCommand(int16_t number) {
 QString operationName(const DeviceOperation& row) {
   const char16_t* name = row.name ? row.name : row.status;
   return name ? QString::fromUtf16(name) : QString();
+}
+
+std::optional<QByteArray> DeviceLink::pageBlock(const DeviceOperation& row, BlockPage* page) {
+  // The block the click saw travels with its command; a write pushed
+  // without one asks the page as it stands now.
+  if (std::optional<QByteArray> carried = commandStack().blockAt(commandStack().top())) return carried;
+  if (page) return page->writeBlock(row.transport, row.number);
+  return std::nullopt;
 }
 
 void DeviceLink::takeTopArgument() {

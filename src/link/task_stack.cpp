@@ -12,7 +12,8 @@ namespace qlnf {
 
 bool TaskStackView::full() const { return *top_ < 0 || *top_ >= static_cast<int>(slots_.size()) - 1; }
 
-bool TaskStack::push(int16_t task, const QString& procedure, uint8_t tag, std::optional<int32_t> argument) {
+bool TaskStack::push(int16_t task, const QString& procedure, uint8_t tag, std::optional<int32_t> argument,
+                     std::optional<QByteArray> block) {
   if (full()) {
     appendErrorLog(refusal_(task), procedure);
     return false;
@@ -22,33 +23,38 @@ bool TaskStack::push(int16_t task, const QString& procedure, uint8_t tag, std::o
   slots_[slot] = task;
   if (!tags_.empty()) tags_[slot] = tag;
   if (!arguments_.empty()) arguments_[slot] = argument;
+  if (slot < blocks_.size()) blocks_[slot] = std::move(block);
   return true;
 }
 
 bool TaskStack::insert(int slot, int16_t task, const QString& procedure, uint8_t tag,
-                       std::optional<int32_t> argument) {
+                       std::optional<int32_t> argument, std::optional<QByteArray> block) {
   if (slot < 1 || slot > *top_ + 1) throw TrappedError::subscript();
   if (full()) {
     appendErrorLog(refusal_(task), procedure);
     return false;
   }
   const bool argumented = !arguments_.empty() && *top_ + 1 < static_cast<int>(arguments_.size());
+  const bool blocked = *top_ + 1 < static_cast<int>(blocks_.size());
   for (int from = *top_; from >= slot; --from) {
     const auto to = static_cast<size_t>(from + 1);
     slots_[to] = slots_[static_cast<size_t>(from)];
     if (!tags_.empty()) tags_[to] = tags_[static_cast<size_t>(from)];
     if (argumented) arguments_[to] = arguments_[static_cast<size_t>(from)];
+    if (blocked) blocks_[to] = std::move(blocks_[static_cast<size_t>(from)]);
   }
   ++*top_;
   const auto at = static_cast<size_t>(slot);
   slots_[at] = task;
   if (!tags_.empty()) tags_[at] = tag;
   if (!arguments_.empty() && slot < static_cast<int>(arguments_.size())) arguments_[at] = argument;
+  if (slot < static_cast<int>(blocks_.size())) blocks_[at] = std::move(block);
   return true;
 }
 
 void TaskStack::clearArgument(int slot) {
   if (slot >= 0 && slot < static_cast<int>(arguments_.size())) arguments_[static_cast<size_t>(slot)].reset();
+  if (slot >= 0 && slot < static_cast<int>(blocks_.size())) blocks_[static_cast<size_t>(slot)].reset();
 }
 
 int16_t TaskStackView::topTask() const { return at(*top_); }
@@ -104,6 +110,12 @@ std::optional<int32_t> TaskStackView::argumentAt(int slot) const {
   return arguments_[static_cast<size_t>(slot)];
 }
 
+std::optional<QByteArray> TaskStackView::blockAt(int slot) const {
+  if (slot < 0 || slot >= static_cast<int>(slots_.size())) throw TrappedError::subscript();
+  if (slot >= static_cast<int>(blocks_.size())) return std::nullopt;
+  return blocks_[static_cast<size_t>(slot)];
+}
+
 void TaskStack::set(int slot, int16_t task) {
   if (slot < 0 || slot >= static_cast<int>(slots_.size())) throw TrappedError::subscript();
   slots_[static_cast<size_t>(slot)] = task;
@@ -156,6 +168,7 @@ void TaskStack::dropTagged(uint8_t tag) {
     slots_[static_cast<size_t>(kept)] = slots_[from];
     tags_[static_cast<size_t>(kept)] = tags_[from];
     if (slot < static_cast<int>(arguments_.size())) arguments_[static_cast<size_t>(kept)] = arguments_[from];
+    if (slot < static_cast<int>(blocks_.size())) blocks_[static_cast<size_t>(kept)] = blocks_[from];
   }
   for (int slot = kept + 1; slot <= top; ++slot) {
     slots_[static_cast<size_t>(slot)] = 0;

@@ -27,6 +27,7 @@ void DeviceLink::startSerial(std::span<const int16_t> startStack, const QString&
   // texts), or the one used last when the list has no selection.
   OpenComPort(kStartSettings);
   replaceCommandStack(startStack, procedure);
+  pagesDeviceChanged();
   Timer1->setEnabled(true);
 }
 
@@ -38,6 +39,12 @@ void DeviceLink::startNetwork() {
   if (!wsckDeviceQuery->bind(kDiscoveryPort))
     throw TrappedError(wsckDeviceQuery->errorNumber(), wsckDeviceQuery->errorText());
   DeviceList = {DeviceListEntry{}};
+  pagesDeviceChanged();
+}
+
+bool DeviceLink::communicating() const {
+  if (transport_.serial) return Comm1->isOpen();
+  return transport_.network && wsckR_W->isBound() && !state_.DeviceDropped;
 }
 
 void DeviceLink::stop() {
@@ -57,6 +64,7 @@ void DeviceLink::stop() {
     wsckR_W->close();
     DeviceList = {DeviceListEntry{}};
   }
+  pagesDeviceChanged();
 }
 
 void DeviceLink::hold() { Timer1->setEnabled(false); }
@@ -117,6 +125,7 @@ void DeviceLink::dropDevice() {
   timMscon->setEnabled(false);
   Timer2->setEnabled(false);
   emptyCommandStack();
+  pagesDeviceChanged();
 }
 
 }  // namespace qlnf

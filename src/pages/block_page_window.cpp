@@ -50,6 +50,12 @@ QString replyTooShortText() { return QStringLiteral("回复数据不完整，未
 QString replyCrcText() { return QStringLiteral("CRC 校验错误"); }
 QString replyUnshownText() { return QStringLiteral("回复数据含无法显示的值"); }
 QString blockNotReadText() { return QStringLiteral("尚未读到设备的参数，请等读取完成后再写入"); }
+QString communicationStoppedText() { return QStringLiteral("通信未开始，未写入：请开始通信，读到设备的参数后再写入"); }
+
+void refusePageWrite(WindowContext& context, const QString& text, const QString& procedure) {
+  appendErrorLog(text, procedure);
+  context.platform.dialogs().messageOk(applicationTitle(), text);
+}
 
 BlockPageWindow::BlockPageWindow(WindowContext& context, PageId id, QString title)
     : context_(context), id_(id), title_(std::move(title)) {
@@ -91,7 +97,17 @@ void BlockPageWindow::unload() {
 void BlockPageWindow::readReply(Transport transport, int16_t operation, const QByteArray& reply,
                                 const NetRequestWords& answered) {
   replied_ = true;
+  shownFromDevice_ = true;
+  deviceForgotten_ = false;
   showReply(transport, operation, reply, answered);
+}
+
+void BlockPageWindow::deviceChanged() {
+  // A page that has shown no device's block since the last change has
+  // nothing of another device to forget.
+  if (shownFromDevice_) deviceForgotten_ = true;
+  shownFromDevice_ = false;
+  unload();
 }
 
 bool BlockPageWindow::push(int16_t command, const QString& procedure) {
@@ -100,13 +116,20 @@ bool BlockPageWindow::push(int16_t command, const QString& procedure) {
 }
 
 bool BlockPageWindow::pushWrite(int16_t write, int16_t read, const QString& procedure) {
+  if (!context_.transport.serial && !context_.transport.network) return true;
   PagePort& link = context_.link;
-  if (!replied_ && (link.commandQueued(read) || link.requestAwaited(read))) {
-    appendErrorLog(blockNotReadText(), procedure);
-    context_.platform.dialogs().messageOk(applicationTitle(), blockNotReadText());
+  if (!link.communicating()) {
+    refusePageWrite(context_, communicationStoppedText(), procedure);
     return false;
   }
-  return push(write, procedure);
+  if (deviceForgotten_ || (!replied_ && (link.commandQueued(read) || link.requestAwaited(read)))) {
+    refusePageWrite(context_, blockNotReadText(), procedure);
+    return false;
+  }
+  const std::optional<QByteArray> block =
+      writeBlock(context_.transport.serial ? Transport::Serial : Transport::Network, write);
+  if (!block) return false;
+  return link.pushBlockWrite(write, std::nullopt, *block, procedure);
 }
 
 void BlockPageWindow::setStatus(const QString& text) const {

@@ -5,7 +5,9 @@
 // when the operator closes it while the page object, with what it keeps,
 // stays attached to the link for the whole program; the checks of the
 // blocks their replies carry; and the refusal of a write before the page's
-// read has brought the device's block.
+// read has brought the device's block. A write takes its block at the click
+// and the command carries it, so closing, reopening or refilling the window
+// before it goes out does not change what it sends.
 #include <QByteArray>
 #include <QPointer>
 #include <QSize>
@@ -40,6 +42,9 @@ class BlockPageWindow : public BlockPage {
   // A reply of the page's read reached it: noted for pushWrite, then shown.
   void readReply(Transport transport, int16_t operation, const QByteArray& reply,
                  const NetRequestWords& answered) final;
+  // Another device, or none: the window closes, and no write goes until a
+  // reply of the device now connected has been shown.
+  void deviceChanged() final;
 
  protected:
   // Shows a reply of one of the page's reads (BlockPage::readReply).
@@ -56,13 +61,18 @@ class BlockPageWindow : public BlockPage {
   // One push while a transport is chosen; a full stack logs under `procedure`.
   // False only when the stack refused it: the click goes no further.
   bool push(int16_t command, const QString& procedure);
-  // The push of the page's "写入" (`write`), refused while the window shows
-  // no reply of `read` yet and that read is still queued or awaited: the
-  // controls hold the load step's values, and the write would send them
-  // for the device's. The operator is told (blockNotReadText) and one line
-  // is logged under `procedure`; nothing is queued and the read goes on.
-  // Once a reply of the read has reached the window, or the read is gone
-  // (timed out), the write is pushed as any other.
+  // The push of the page's "写入" (`write`) with the block the window holds
+  // now (writeBlock, whose checks log what fails; such a click queues
+  // nothing). Refused while communication is stopped
+  // (communicationStoppedText); while the window shows no reply of `read`
+  // yet and that read is still queued or awaited: the controls hold the
+  // load step's values, and the write would send them for the device's;
+  // and after a change of device until a reply of the device now connected
+  // has been shown. The operator is told (blockNotReadText) and one line is
+  // logged under `procedure`; nothing is queued and the read goes on. Once a
+  // reply of the read has reached the window, or the read is gone (timed
+  // out) on a page opened for the device it talks to, the write is pushed
+  // as any other.
   bool pushWrite(int16_t write, int16_t read, const QString& procedure);
   void setStatus(const QString& text) const;
 
@@ -85,6 +95,11 @@ class BlockPageWindow : public BlockPage {
   QPointer<QWidget> window_;
   // A reply of the page's read reached the window loaded now.
   bool replied_ = false;
+  // A reply has been shown since the device last changed.
+  bool shownFromDevice_ = false;
+  // The device changed after the page had shown a reply of the one before,
+  // and no reply of the device now connected has been shown since.
+  bool deviceForgotten_ = false;
 };
 
 // A registry entry for a page kept by `page`: show, the page's read, unload.
@@ -96,5 +111,10 @@ QString replyCrcText();
 QString replyUnshownText();
 // The box of a write refused before the page's read has answered.
 QString blockNotReadText();
+// The box of a page's write clicked while communication is stopped.
+QString communicationStoppedText();
+// Refuses a page's write with `text`: one box and one log line under
+// `procedure`.
+void refusePageWrite(WindowContext& context, const QString& text, const QString& procedure);
 
 }  // namespace qlnf

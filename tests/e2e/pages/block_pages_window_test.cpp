@@ -100,14 +100,13 @@ TEST_F(BlockPageTest, ControlListsWithoutTheValueKeepTheirEntryAndSaySo) {
 TEST_F(BlockPageTest, ControlFailingBoxesSendNothingAndClosingKeepsTheReadCodes) {
   open(WindowId::ControlPage);
   // The opening read goes unanswered (while it is pending the write is not
-  // queued at all). Before any read the instruction count is empty: nothing
-  // goes out.
+  // queued at all). Before any read the instruction count is empty: the
+  // click's checks refuse it, and nothing is queued.
   ASSERT_TRUE(runTop());
   timeOut();
+  const int16_t top = pagePort().commandStackTop();
   control<QPushButton>("Form_Ctrl", QStringLiteral("bt_writeCtrl"))->click();
-  EXPECT_FALSE(runTop());
-  EXPECT_TRUE(waiting());
-  timeOut();
+  EXPECT_EQ(pagePort().commandStackTop(), top);
   push({66});
   runTop();
   reply(75, controlBlockFixture());

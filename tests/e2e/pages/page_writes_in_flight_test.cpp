@@ -791,7 +791,8 @@ TEST_P(SerialPageWriteBeforeRead, TheWriteWaitsForTheBlockUnlessTheReadTimedOut)
   operatorWrite.click();
 
   if (row.read == OpeningRead::TimedOut) {
-    EXPECT_EQ(pagePort().commandStackTop(), top + 1);
+    // A page whose loaded boxes its checks refuse queues nothing.
+    EXPECT_EQ(pagePort().commandStackTop(), top + writtenAsLoaded(p).size());
     runStack();
     EXPECT_EQ(writesSince(clicked, p.writeCode), writtenAsLoaded(p));
     EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
@@ -873,7 +874,8 @@ TEST_P(NetworkPageWriteBeforeRead, TheWriteWaitsForTheBlockUnlessTheReadTimedOut
   operatorWrite.click();
 
   if (row.read == OpeningRead::TimedOut) {
-    EXPECT_EQ(pagePort().commandStackTop(), top + 1);
+    // A page whose loaded boxes its checks refuse queues nothing.
+    EXPECT_EQ(pagePort().commandStackTop(), top + writtenAsLoaded(p).size());
     runStack();
     EXPECT_EQ(writesSince(clicked, p), writtenAsLoaded(p));
     EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
