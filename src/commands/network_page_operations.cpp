@@ -52,10 +52,11 @@ std::optional<QByteArray> WriteZigbeeParam(OperationContext& link) {
      .item = 14,
      .index = kKeptIndex,
      .page = PageId::SlaveTable},
-    // One marked row per run; the command stays on top while the page has
-    // rows marked. The page's write button disabled the page: it comes back
-    // once the row is on its way (the page's afterWrite). No feeding read,
-    // as over the serial line: a late row read would only be left empty.
+    // One row per command, with the block its click took. The page's write
+    // button disabled the page: it comes back once the row is on its way
+    // (the page's afterWrite). No feeding read, as over the serial line: a
+    // late row read would only be left empty. The row reads of a table
+    // opened again run after it, so the table shows what was written.
     {.transport = Network,
      .number = 20,
      .waitMs = 1000,
@@ -65,6 +66,7 @@ std::optional<QByteArray> WriteZigbeeParam(OperationContext& link) {
      .service = 10003,
      .item = 17,
      .completion = After,
+     .readBacks = {19},
      .page = PageId::SlaveTable},
     {.transport = Network,
      .number = 66,

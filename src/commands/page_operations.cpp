@@ -42,13 +42,15 @@ void zigbeeTestReply(OperationContext& link, const QByteArray& frame) {
     // The slave page's write button disabled the page; it comes back once
     // the row is on its way (the page's afterWrite). It names no feeding
     // read: the button works only once reading has ended, and the page
-    // never refills a filled row.
+    // never refills a filled row. The row reads of a table opened again
+    // run after it, so the table shows what was written.
     {.number = 33,
      .waitMs = 1000,
      .status = u"正在写从设备信息",
      .replyCode = 33,
      .successText = u"写从设备信息成功",
      .completesFirst = true,
+     .readBacks = {32},
      .page = PageId::SlaveTable,
      .pageWrite = blockWrite(33, 19)},
     {.number = 57,

@@ -41,6 +41,7 @@ std::span<const int16_t> writesFedBy(Transport transport, int16_t read) {
     for (const DeviceOperation& op : catalogue()) {
       auto& writes = op.transport == Transport::Serial ? fed.serial : fed.network;
       for (const int16_t number : op.fedBy) writes[number].push_back(op.number);
+      for (const int16_t number : op.readBacks) writes[number].push_back(op.number);
     }
   }
   const auto& writes = transport == Transport::Serial ? fed.serial : fed.network;

@@ -195,6 +195,12 @@ struct DeviceOperation {
   // write built only from what its click pushed with it or from what no
   // read refills.
   FeedingReads fedBy;
+  // Reads that feed nothing the write sends but show what it wrote (the
+  // slave table's rows, which a filled row never takes again): one pushed
+  // while the write waits goes beneath it, as a feeding read does, so that
+  // a page opened again shows what the device holds after the write. One on
+  // the line at the click is left to run.
+  FeedingReads readBacks;
   // A read whose reply brings more than the boxes of the writes it feeds
   // (the system information, the engineering record with the sensor types,
   // the AQ types with the DQ layout and the reads they queue, the board's
@@ -259,7 +265,8 @@ std::span<const DeviceOperation> registeredOperations();
 // The command `number` of a transport's set; null when the set has none.
 const DeviceOperation* findCommand(Transport transport, int16_t number);
 // The writes of the transport's set that name `read` among their feeding
-// reads, by number.
+// reads (`fedBy`) or their read-backs (`readBacks`), by number: a push of
+// `read` while one of them waits goes beneath it.
 std::span<const int16_t> writesFedBy(Transport transport, int16_t read);
 // The row that handles serial replies with function code `code`; null when
 // no row does.
