@@ -202,5 +202,38 @@ TEST(TaskStack, AnArgumentTravelsWithItsTaskAndLeavesWithIt) {
   EXPECT_FALSE(plain.stack().queued(5, 3));
 }
 
+// A page's write carries the block its click saw in its slot: it moves with
+// its task when a read is inserted beneath, and leaves with it (pop,
+// replace, empty, a new task in the slot).
+TEST(TaskStack, ABlockTravelsWithItsTaskAndLeavesWithIt) {
+  std::array<int16_t, 5> slots{};
+  std::array<std::optional<int32_t>, 5> arguments{};
+  std::array<std::optional<QByteArray>, 5> blocks{};
+  int16_t top = 0;
+  auto stack = [&] { return TaskStack(slots, top, &refusedWithNumber, {}, arguments, blocks); };
+  stack().push(74, QStringLiteral("P"), 0, std::nullopt, QByteArray("A"));
+  stack().insert(1, 73, QStringLiteral("P"));
+  EXPECT_EQ(stack().blockAt(1), std::nullopt);
+  EXPECT_EQ(stack().blockAt(2), QByteArray("A"));
+  stack().pop();
+  EXPECT_TRUE(stack().raiseTop());
+  EXPECT_EQ(stack().blockAt(2), std::nullopt);
+
+  stack().set(2, 74);
+  stack().push(33, QStringLiteral("P"), 0, 0, QByteArray("B"));
+  stack().push(33, QStringLiteral("P"), 0, 0, QByteArray("C"));
+  stack().set(3, 5);
+  EXPECT_EQ(stack().blockAt(3), std::nullopt);
+  EXPECT_EQ(stack().blockAt(4), QByteArray("C"));
+  const std::array<int16_t, 2> script{13, 4};
+  EXPECT_TRUE(stack().replace(script));
+  for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(stack().blockAt(slot), std::nullopt) << slot;
+  stack().push(33, QStringLiteral("P"), 0, 0, QByteArray("D"));
+  stack().empty();
+  for (int k = 0; k < 2; ++k) EXPECT_TRUE(stack().raiseTop());
+  EXPECT_EQ(stack().blockAt(2), std::nullopt);
+  EXPECT_THROW(stack().blockAt(5), TrappedError);
+}
+
 }  // namespace
 }  // namespace qlnf

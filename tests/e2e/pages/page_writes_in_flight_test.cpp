@@ -566,6 +566,7 @@ TEST_F(SerialZigBeeWriteInFlight, TheWriteSendsTheOperatorsParametersWhileASecon
 // ---------------------------------------------------------------- network
 
 constexpr std::array<uint8_t, 4> kInFlightDevice{127, 0, 0, 2};
+constexpr std::array<uint8_t, 4> kOtherDevice{127, 0, 0, 3};
 
 class NetworkWritesInFlight : public NetworkWindowTest {
  protected:
@@ -595,7 +596,7 @@ class NetworkWritesInFlight : public NetworkWindowTest {
     return answer ? sim::makeNetReply(*request, answer->status, answer->data) : QByteArray();
   }
   void deliver(const QByteArray& reply) {
-    if (!reply.isEmpty()) readWrite().deliver(reply, address(kInFlightDevice), 5000);
+    if (!reply.isEmpty()) readWrite().deliver(reply, address(talkingTo), 5000);
   }
   void answerTop() {
     for (const QByteArray& datagram : sendTop()) deliver(deviceReply(datagram));
@@ -643,6 +644,8 @@ class NetworkWritesInFlight : public NetworkWindowTest {
   }
 
   sim::DeviceModel simDevice;
+  // The device picked, whose address the model answers from.
+  std::array<uint8_t, 4> talkingTo = kInFlightDevice;
 };
 
 class NetworkPageWriteInFlight : public NetworkWritesInFlight, public ::testing::WithParamInterface<InFlightRow> {
@@ -847,6 +850,152 @@ TEST_F(SerialWritesInFlight, APageOpenedAgainWaitsForItsNewRead) {
   EXPECT_EQ(writesSince(clicked, p.writeCode), QList<QByteArray>{p.written()});
 }
 
+// ---------------------------------------------------------------- the block the click saw
+
+// What becomes of the page's window between the click and the write's turn.
+enum class WindowAfterClick { Closed, ClosedAndOpenedAgain };
+
+struct CarriedRow {
+  const char* name;
+  const InFlightPage* page;
+  WindowAfterClick window;
+};
+void PrintTo(const CarriedRow& row, std::ostream* os) { *os << row.name; }
+std::string carriedRowName(const ::testing::TestParamInfo<CarriedRow>& info) { return info.param.name; }
+
+const std::vector<CarriedRow> kCarriedRows{
+    {"ControlClosed", &kControlInFlight, WindowAfterClick::Closed},
+    {"ControlOpenedAgain", &kControlInFlight, WindowAfterClick::ClosedAndOpenedAgain},
+    {"SmAreaClosed", &kSmInFlight, WindowAfterClick::Closed},
+    {"SmAreaOpenedAgain", &kSmInFlight, WindowAfterClick::ClosedAndOpenedAgain},
+    {"ForwardingClosed", &kForwardingInFlight, WindowAfterClick::Closed},
+    {"ForwardingOpenedAgain", &kForwardingInFlight, WindowAfterClick::ClosedAndOpenedAgain},
+    {"RedundancyClosed", &kRedundancyInFlight, WindowAfterClick::Closed},
+    {"RedundancyOpenedAgain", &kRedundancyInFlight, WindowAfterClick::ClosedAndOpenedAgain},
+    {"SlaveMapClosed", &kSlaveMapInFlight, WindowAfterClick::Closed},
+    {"SlaveMapOpenedAgain", &kSlaveMapInFlight, WindowAfterClick::ClosedAndOpenedAgain},
+};
+
+// Closes the page (and the page it was opened from) as the operator would.
+void closePage(const InFlightPage& p) {
+  for (const char* name : {p.form, p.opener})
+    if (QWidget* w = pageWindow(name)) w->close();
+  ASSERT_EQ(pageWindow(p.form), nullptr);
+}
+
+class SerialPageWriteCarried : public SerialWritesInFlight, public ::testing::WithParamInterface<CarriedRow> {};
+
+// The line is busy with the page's own "读取" when the operator clicks
+// "写入"; the page is closed, and maybe opened again, before the write goes
+// out. The write sends the block the click saw, and a page opened again
+// reads it back after the write.
+TEST_P(SerialPageWriteCarried, TheWriteSendsWhatTheClickSawWhateverBecomesOfTheWindow) {
+  const CarriedRow& row = GetParam();
+  const InFlightPage& p = *row.page;
+  simDevice.serialStore[p.readCode] = p.held();
+  const auto answer = [this] { answerTop(); };
+  openPageWithReadQueued(form.root().windows(), answer, p);
+  const QByteArray read = sendTop();
+  ASSERT_EQ(codeOf(read), p.readCode);
+  ASSERT_TRUE(waiting());
+  const qsizetype clicked = port->written.size();
+  typedWrite(p).click();
+  closePage(p);
+  if (row.window == WindowAfterClick::ClosedAndOpenedAgain) openPageWithOpeningRead(form.root().windows(), answer, p);
+  timeOut();  // the read on the line
+  runStack();
+
+  EXPECT_EQ(writesSince(clicked, p.writeCode), QList<QByteArray>{p.written()});
+  EXPECT_EQ(simDevice.serialStore[p.readCode].left(p.written().size()), p.written());
+  if (row.window == WindowAfterClick::Closed) openPageWithOpeningRead(form.root().windows(), answer, p), runStack();
+  QLineEdit* box = pageBox(p.form, p.box);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), QString::fromUtf8(p.typed));
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockPages, SerialPageWriteCarried, ::testing::ValuesIn(kCarriedRows), carriedRowName);
+
+// Another device's block: the device's own with one value apart from the
+// operator's box, so that a byte of the first device in a write to the
+// second shows.
+QByteArray otherDevicesBlock(const InFlightPage& p, QByteArray b) {
+  if (&p == &kControlInFlight) put32(b, 116, 900);
+  if (&p == &kSmInFlight) put32(b, 508, 654321);
+  if (&p == &kForwardingInFlight) put8(b, 8 + 19, 0x08);  // the destination 192.168.0.8
+  if (&p == &kRedundancyInFlight) put8(b, 209, 0x0B);
+  if (&p == &kSlaveMapInFlight) put16(b, 6, 30);
+  return b;
+}
+
+struct DeviceChangeRow {
+  const char* name;
+  const InFlightPage* page;
+};
+void PrintTo(const DeviceChangeRow& row, std::ostream* os) { *os << row.name; }
+const std::vector<DeviceChangeRow> kDeviceChangeRows{
+    {"Control", &kControlInFlight},       {"SmArea", &kSmInFlight},       {"Forwarding", &kForwardingInFlight},
+    {"Redundancy", &kRedundancyInFlight}, {"SlaveMap", &kSlaveMapInFlight},
+};
+std::string deviceChangeRowName(const ::testing::TestParamInfo<DeviceChangeRow>& info) { return info.param.name; }
+
+class SerialPageDeviceChange : public SerialWritesInFlight, public ::testing::WithParamInterface<DeviceChangeRow> {
+ protected:
+  // The start's reads answered by the device, down to the poll.
+  void runStart() {
+    for (int n = 0; n < 60 && pagePort().commandStackTop() > 0; ++n) answerTop();
+    ASSERT_EQ(pagePort().commandStackTop(), 0);
+  }
+};
+
+// A page read from device A, then "通信停止", device B behind the port and
+// "通信开始": the page has closed; "写入" clicked while stopped, or on the
+// page opened again before B's block has been shown (its read awaited or
+// timed out), sends nothing and says why; once B's block is shown the write
+// carries B's block with the operator's change.
+TEST_P(SerialPageDeviceChange, NothingOfTheFirstDeviceReachesTheNext) {
+  const InFlightPage& p = *GetParam().page;
+  simDevice.serialStore[p.readCode] = p.held();
+  const auto answer = [this] { answerTop(); };
+  openPageWithOpeningRead(form.root().windows(), answer, p);
+  answerTop();
+  ASSERT_NE(pageWindow(p.form), nullptr);
+
+  form->cmdStop_Click();
+  EXPECT_EQ(pageWindow(p.form), nullptr);
+  const qsizetype stopped = port->written.size();
+  openPageWithOpeningRead(form.root().windows(), [] {}, p);
+  if (p.via) pageButton(p.opener, p.via)->click();
+  typedWrite(p).click();
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{communicationStoppedText()});
+  closePage(p);
+
+  simDevice.serialStore[p.readCode] = otherDevicesBlock(p, p.held());
+  form->StartRun_Click();
+  runStart();
+  EXPECT_EQ(pageWindow(p.form), nullptr);
+  openPageWithOpeningRead(form.root().windows(), answer, p);
+  typedWrite(p).click();  // the read queued
+  ASSERT_EQ(codeOf(sendTop()), p.readCode);
+  typedWrite(p).click();  // the read awaited
+  timeOut();
+  typedWrite(p).click();  // the read timed out: the page shows no block of B
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
+  EXPECT_EQ(platform.fakeDialogs().texts(),
+            (QStringList{communicationStoppedText(), blockNotReadText(), blockNotReadText(), blockNotReadText()}));
+  EXPECT_EQ(logCount(refusalLogged(p)), 3) << qPrintable(logText());
+  EXPECT_EQ(logCount(communicationStoppedText()), 1);
+
+  pageButton(p.form, p.readButton)->click();
+  answerTop();
+  typedWrite(p).click();
+  runStack();
+  EXPECT_EQ(writesSince(stopped, p.writeCode), QList<QByteArray>{otherDevicesBlock(p, p.written())});
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockPages, SerialPageDeviceChange, ::testing::ValuesIn(kDeviceChangeRows),
+                         deviceChangeRowName);
+
 class NetworkPageWriteBeforeRead : public NetworkWritesInFlight,
                                    public ::testing::WithParamInterface<BeforeReadRow> {};
 
@@ -903,6 +1052,78 @@ TEST_P(NetworkPageWriteBeforeRead, TheWriteWaitsForTheBlockUnlessTheReadTimedOut
 INSTANTIATE_TEST_SUITE_P(BlockPages, NetworkPageWriteBeforeRead, ::testing::ValuesIn(kBeforeReadRows),
                          beforeReadRowName);
 
+
+class NetworkPageWriteCarried : public NetworkWritesInFlight, public ::testing::WithParamInterface<CarriedRow> {};
+
+// The page's own "读取" is awaited when the operator clicks "写入"; the page
+// is closed, and maybe opened again, before the write goes out.
+TEST_P(NetworkPageWriteCarried, TheWriteSendsWhatTheClickSawWhateverBecomesOfTheWindow) {
+  const CarriedRow& row = GetParam();
+  const InFlightPage& p = *row.page;
+  simDevice.netStore[{p.service, p.readKey}] = p.held();
+  const auto answer = [this] { answerTop(); };
+  openPageWithReadQueued(form.root().windows(), answer, p);
+  const QList<QByteArray> read = sendTop();
+  ASSERT_EQ(read.size(), 1);
+  ASSERT_TRUE(waiting());
+  const qsizetype clicked = readWrite().sent.size();
+  typedWrite(p).click();
+  closePage(p);
+  if (row.window == WindowAfterClick::ClosedAndOpenedAgain) openPageWithOpeningRead(form.root().windows(), answer, p);
+  deliver(deviceReply(read[0]));
+  runStack();
+
+  EXPECT_EQ(writesSince(clicked, p), QList<QByteArray>{p.written()});
+  if (row.window == WindowAfterClick::Closed) openPageWithOpeningRead(form.root().windows(), answer, p), runStack();
+  QLineEdit* box = pageBox(p.form, p.box);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), QString::fromUtf8(p.typed));
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockPages, NetworkPageWriteCarried, ::testing::ValuesIn(kCarriedRows), carriedRowName);
+
+class NetworkPageDeviceChange : public NetworkWritesInFlight,
+                                public ::testing::WithParamInterface<DeviceChangeRow> {};
+
+// A page read from device A; device B picked and its start-up reads
+// answered: the page has closed, and opened again it writes nothing until
+// B's block has been shown.
+TEST_P(NetworkPageDeviceChange, NothingOfTheFirstDeviceReachesTheNext) {
+  const InFlightPage& p = *GetParam().page;
+  simDevice.netStore[{p.service, p.readKey}] = p.held();
+  const auto answer = [this] { answerTop(); };
+  openPageWithOpeningRead(form.root().windows(), answer, p);
+  answerTop();
+  ASSERT_NE(pageWindow(p.form), nullptr);
+
+  simDevice.netStore[{p.service, p.readKey}] = otherDevicesBlock(p, p.held());
+  announce(kOtherDevice);
+  pick(1);
+  talkingTo = kOtherDevice;
+  for (int n = 0; n < 40 && pagePort().commandStackTop() > 0; ++n) answerTop();
+  ASSERT_EQ(pagePort().commandStackTop(), 0);
+  EXPECT_EQ(pageWindow(p.form), nullptr);
+
+  const qsizetype picked = readWrite().sent.size();
+  openPageWithOpeningRead(form.root().windows(), answer, p);
+  typedWrite(p).click();  // the read queued
+  ASSERT_EQ(sendTop().size(), 1);
+  timer2().fire();
+  typedWrite(p).click();  // the read timed out: the page shows no block of B
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
+  EXPECT_EQ(platform.fakeDialogs().texts(), (QStringList{blockNotReadText(), blockNotReadText()}));
+  EXPECT_EQ(logCount(refusalLogged(p)), 2) << qPrintable(logText());
+
+  pageButton(p.form, p.readButton)->click();
+  answerTop();
+  typedWrite(p).click();
+  runStack();
+  EXPECT_EQ(writesSince(picked, p), QList<QByteArray>{otherDevicesBlock(p, p.written())});
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockPages, NetworkPageDeviceChange, ::testing::ValuesIn(kDeviceChangeRows),
+                         deviceChangeRowName);
 }  // namespace
 
 // The pairs the rows above name, each once.
