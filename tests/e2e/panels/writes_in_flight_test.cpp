@@ -52,6 +52,9 @@ class WritesInFlightTest : public PanelTest {
   void SetUp() override {
     PanelTest::SetUp();
     readyToWrite();
+    // The clock read of the start-up: "设置" waits for the device's clock.
+    push({18});
+    ASSERT_TRUE(runStack(device));
     removeLogs();
   }
   void TearDown() override {
