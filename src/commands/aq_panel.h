@@ -21,7 +21,8 @@ struct AqPanelValues {
   std::array<int, 8> ComboType2{-1, -1, -1, -1, -1, -1, -1, -1};  // list position, -1: none chosen
   // Zero point of channel j at j, full-scale point at j + 8.
   std::array<QString, 16> txt_AQV, txt_AQM;
-  // The switching button's own enabled setting (not its frame's).
+  // Channel i's switching button belongs to a switching output as the
+  // panel is laid out (the button itself waits for the device's states).
   std::array<bool, 8> cmdDQ3Enabled{};
 };
 
@@ -53,9 +54,12 @@ struct AqDqLayout {
 };
 
 // Back colours of the switching buttons: on (green), off (grey); absent:
-// the button keeps its colour.
+// the button keeps its colour. `statesRead`: the colours are the device's
+// own states, from its state read (not the table a write sent), so the
+// buttons may now write them back.
 struct AqDqColours {
   std::array<std::optional<bool>, 8> on;
+  bool statesRead = false;
 };
 
 }  // namespace qlnf

@@ -161,7 +161,9 @@ void DistributeAQDQState(OperationContext& link, const QByteArray& reply, Transp
   trapErrors(QStringLiteral("DistributeAQDQState(Form1)"), [&] {
     const uint8_t bits = u8(aqReplyData(reply, transport), 0);
     const AqPanelValues panel = link.window().get<AqPanelValues>();
-    link.window().show(decodeAqDqStates(bits, panel.cmdDQ3Enabled, aqMax, link.device().AqDqStates));
+    AqDqColours colours = decodeAqDqStates(bits, panel.cmdDQ3Enabled, aqMax, link.device().AqDqStates);
+    colours.statesRead = true;
+    link.window().show(colours);
   });
 }
 

@@ -72,6 +72,8 @@ void showAlarm(Form1& f, const AlarmDisplay& alarm) {
     controlAt(f.txt_AIUp, row.channel)->setText(QString::number(row.upper));
     controlAt(f.txt_AIDown, row.channel)->setText(QString::number(row.lower));
   }
+  // The reply carried the limits the alarm write sends back.
+  if (!alarm.rows.empty()) f.alarmLimitsReported();
 }
 
 void showIoState(Form1& f, const IoStateDisplay& io) {
@@ -85,6 +87,9 @@ void showIoState(Form1& f, const IoStateDisplay& io) {
   if (io.enableSetAO) f.cmdSetAO->setEnabled(true);
   if (io.txt_HardAddr) setTextIfChanged(f.txt_HardAddr, *io.txt_HardAddr);
   if (io.txtCellPressure) setTextIfChanged(f.txtCellPressure, *io.txtCellPressure);
+  // The reply carried the outputs' states: the DO write now sends this
+  // device's outputs.
+  f.outputStatesReported();
 }
 
 void focusRefusedBox(Form1& f, const CalibrationRefusal& r) {

@@ -22,15 +22,12 @@ const QColor kDqOff(212, 208, 200);
 // Index of the full-scale boxes and unit labels of channel i: i + 8.
 constexpr int kFullScale = 8;
 
-// A control's own enabled setting, whatever its frame's.
-bool enabledItself(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
-
 AqPanelValues panelValues(const Form1& f) {
   AqPanelValues v;
   for (int i = 0; i < kAqChannelLimit; ++i) {
     const auto k = static_cast<size_t>(i);
     if (const QComboBox* type = f.ComboType2.value(i)) v.ComboType2[k] = type->currentIndex();
-    if (const QPushButton* dq = f.cmdDQ3.value(i)) v.cmdDQ3Enabled[k] = enabledItself(dq);
+    v.cmdDQ3Enabled[k] = f.aqDqButtonLaidOut(i);
   }
   for (int j = 0; j < 2 * kAqChannelLimit; ++j) {
     const auto k = static_cast<size_t>(j);
@@ -64,7 +61,7 @@ void showTypes(Form1& f, const AqTypeReply& r) {
 void showLayout(Form1& f, const AqDqLayout& layout) {
   for (int i = 0; i < static_cast<int>(layout.channels.size()); ++i) {
     const AqChannelLayout& c = layout.channels[static_cast<size_t>(i)];
-    controlAt(f.cmdDQ3, i)->setEnabled(c.dqEnabled);
+    f.layOutAqDqButton(i, c.dqEnabled);
     for (const int box : {i, i + kFullScale}) {
       controlAt(f.lbl_unit0, box)->setText(c.unit);
       QLineEdit* voltage = controlAt(f.txt_AQV, box);
@@ -86,6 +83,7 @@ void showLayout(Form1& f, const AqDqLayout& layout) {
 void showDqColours(Form1& f, const AqDqColours& colours) {
   for (int i = 0; i < kAqChannelLimit; ++i)
     if (const auto on = colours.on[static_cast<size_t>(i)]) setBackColor(controlAt(f.cmdDQ3, i), *on ? kDqOn : kDqOff);
+  if (colours.statesRead) f.aqDqStatesReported();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -101,9 +102,37 @@ class Form1 : public QWidget, public MainWindowControls {
   void StartRun_Click();                  // "通信开始" (mainwindow/start.cpp)
   // Empties what the start-up reads of the next device do not fill, so that
   // nothing of the device before stays on show or goes back out: the
-  // version and boot labels, the average, the lamp board. Run by the start
+  // version and boot labels, the average, the lamp board; and it forgets
+  // what the device before reported (forgetDeviceReports). Run by the start
   // of communication and by the pick of a network device.
   void clearPreviousDeviceValues();
+
+  // ---- what the device now connected has reported (mainwindow/device_reports.cpp)
+  // Four writes send the window's copy of the device's own values back
+  // whole: the DO write every output, the AQ-as-DQ write every switching
+  // output, "设置" the clock pickers, the alarm write every channel's
+  // limits. Until the device now connected has reported them, that copy is
+  // another device's or none (the alarm write sends an empty box as 0), and
+  // a click would write it into this device: their buttons wait for the
+  // reply that brings the values. A start, a pick, a stop and the loss of
+  // the network device forget what was reported and disable them again.
+  void forgetDeviceReports();
+  // An I/O-state reply: the model's output buttons become usable.
+  void outputStatesReported();
+  // The AQ-as-DQ state read's reply: the buttons of the switching outputs
+  // become usable.
+  void aqDqStatesReported();
+  // A clock reply whose date and time the pickers now show: "设置" becomes
+  // usable.
+  void clockReported();
+  // An alarm reply: the limit boxes show this device's limits, and the
+  // alarm write ("写入") becomes usable on a device with AI channels.
+  void alarmLimitsReported();
+  // Whether AQ channel i's "DQ" button is a switching output as the model
+  // and the channel types laid the panel out; it is usable only once the
+  // states are in, and the state read takes the bits of these channels only.
+  void layOutAqDqButton(int channel, bool switching);
+  bool aqDqButtonLaidOut(int channel) const;
 
   // ---- proportional layout
   int32_t LayoutBaseWidth = 0;            // client area at load, twips
@@ -201,6 +230,15 @@ class Form1 : public QWidget, public MainWindowControls {
   DeviceLink* link_ = nullptr;
   QList<QWidget*> controls_;
   QByteArray commandLine_;
+  // What the device now connected has reported of the states above.
+  struct DeviceReports {
+    bool outputs = false;
+    bool aqDqStates = false;
+    bool clock = false;
+    bool alarmLimits = false;
+  };
+  DeviceReports reported_;
+  std::array<bool, 8> aqDqLaidOut_{};
   // Key preview: keys pressed while this window had them (a key released
   // here after a message box or a list took its press does nothing), and
   // the key event last seen, which Qt hands to each parent in turn.

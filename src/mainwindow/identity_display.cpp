@@ -47,12 +47,15 @@ void showIdentity(Form1& f, const IdentityShown& shown) {
 
 void showClock(Form1& f, const ClockShown& shown) {
   if (shown.enableControls)
-    for (QWidget* w : std::initializer_list<QWidget*>{f.clkDate, f.clkTime, f.cmdWrclock, f.cmdReclock, f.cmdNowclock})
+    for (QWidget* w : std::initializer_list<QWidget*>{f.clkDate, f.clkTime, f.cmdReclock, f.cmdNowclock})
       w->setEnabled(true);
   if (shown.date) f.clkDate->setDate(*shown.date);
   if (shown.time) f.clkTime->setTime(*shown.time);
   if (shown.weekdayIndex && *shown.weekdayIndex < f.Combo_WeekDay->count())
     f.Combo_WeekDay->setCurrentIndex(*shown.weekdayIndex);
+  // "设置" writes the pickers back: usable once they show this device's
+  // date and time. A refused record leaves it as it was.
+  if (shown.date && shown.time) f.clockReported();
 }
 
 }  // namespace

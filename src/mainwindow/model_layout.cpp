@@ -68,6 +68,9 @@ void Form1::ApplyModelLayout(const QString& modelName, int16_t aiCount, int16_t 
            cmdSetFull, cmdZFSave, cmdZFCancel, cmdEnter, Text_Average, cmdLeft, cmdRight, Option1, Option2, Option3,
            ComboADFilter, ComboCold})
     w->setEnabled(hasAi);
+  // The alarm write sends every channel's limit box: only once they show
+  // this device's limits.
+  cmd_WriteAIWarning->setEnabled(hasAi && reported_.alarmLimits);
 
   // 4. Second AI range. A range that starts at channel 8 hides the columns
   // above it and the internal calibration of 8..12. Every model sets these
@@ -93,12 +96,13 @@ void Form1::ApplyModelLayout(const QString& modelName, int16_t aiCount, int16_t 
     }
   }
 
-  // 5. AQ channels.
+  // 5. AQ channels. The "DQ" buttons wait for the device's states besides.
   for (int i = 0; i < 8; ++i) {
     const bool on = i <= aqMax;
     for (QWidget* w : std::initializer_list<QWidget*>{ComboType2[i], txt_AQV[i], txt_AQM[i], txt_AQV[i + 8],
-                                                       txt_AQM[i + 8], txtAQ_Set[i], txt_AQjust[i], cmdDQ3[i]})
+                                                       txt_AQM[i + 8], txtAQ_Set[i], txt_AQjust[i]})
       w->setEnabled(on);
+    layOutAqDqButton(i, on);
   }
 
   // 6. AQ group; the one-by-one type option is chosen (its handler runs).
@@ -109,12 +113,13 @@ void Form1::ApplyModelLayout(const QString& modelName, int16_t aiCount, int16_t 
     w->setEnabled(hasAq);
   if (hasAq) OpAqSingle->setChecked(true);
 
-  // 7. I/O test buttons: outputs first, inputs behind them.
+  // 7. I/O test buttons: outputs first, inputs behind them. An output is
+  // usable once the device has reported the outputs' states.
   for (QPushButton* b : ComdIO) b->setVisible(false);
   for (const IoButton& b : ioButtonLayout(type, device_.DiMaxIndex, device_.DqMaxIndex)) {
     QPushButton* button = ComdIO[b.index];
     button->setText(b.caption);
-    button->setEnabled(b.output);
+    button->setEnabled(b.output && reported_.outputs);
     button->setVisible(true);
   }
 
@@ -138,6 +143,8 @@ void Form1::ApplyModelLayout(const QString& modelName, int16_t aiCount, int16_t 
                                  bt_MAC,          bt_NetGate};
   for (QPushButton* lamp : LightState) deviceCommands.append(lamp);
   for (QWidget* w : deviceCommands) w->setEnabled(recognised);
+  // "设置" writes the clock pickers: only once they show this device's clock.
+  cmdWrclock->setEnabled(recognised && reported_.clock);
   bt_FindUpdataFile->setEnabled(true);
   bt_Updata->setEnabled(true);
   if (recognised) Cmd_SetDefault->setEnabled(true);

@@ -89,6 +89,7 @@ void unmarkZeroFullColumns(Form1& f) {
 // fields are emptied.
 void deviceGone(Form1& f) {
   f.link().dropDevice();
+  f.forgetDeviceReports();
   clearTexts(f.txtIp);
   resetCounters(f);
   clearDeviceFields(f);
@@ -227,6 +228,14 @@ void clearForPickedDevice(Form1& f) {
   clearDeviceFields(f);
   clearTexts(f.txt_AQjust);
   clearTexts(f.txt_MAC);
+  // Boxes that writes send whole, which the picked device's start-up reads
+  // refill later (the internal calibration only when the operator reads
+  // it): none of the device before may go out to this one.
+  clearTexts(f.txtGate);
+  clearTexts(f.txtSubNet);
+  clearTexts(f.txt_AIUp);
+  clearTexts(f.txt_AIDown);
+  clearTexts(f.txt_LeiCkeck);
   for (const auto* lists : {&f.Combo6, &f.Combo7, &f.Combo8, &f.Combo9, &f.Combo10, &f.ComboMS})
     for (QComboBox* list : *lists) {
       clearChoice(list);

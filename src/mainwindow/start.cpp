@@ -120,6 +120,9 @@ void failedStart(Form1& f, int number, const QString& description, const QString
 }  // namespace
 
 void Form1::clearPreviousDeviceValues() {
+  // The outputs, the AQ-as-DQ states, the clock and the alarm limits the
+  // window holds are this device's only once it has reported them.
+  forgetDeviceReports();
   // Read over the serial line only, or by a read the start-up does not run.
   lblVersion->clear();
   lb_BookNo->setText(QStringLiteral("BootVer:"));

@@ -26,6 +26,7 @@
 namespace qlnf {
 
 void Form1::cmdStop_Click() {
+  forgetDeviceReports();
   txtDeviceType->setEnabled(true);
   txtDeviceType->setCurrentIndex(-1);
   txtDeviceType->setEditText(QString());

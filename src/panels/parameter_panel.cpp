@@ -31,6 +31,7 @@ namespace {
 const QString kSettingStatus = QStringLiteral("正在设置系统信息，请稍候");
 // The identity write the network parameter write queues (cmdSetPara_Vk).
 constexpr int16_t kNetworkIdentityWrite = 102;
+constexpr int16_t kNetworkAqZeroFullRead = 15;
 
 void refuse(Dialogs& dialogs, const QString& text) { dialogs.messageOk(QStringLiteral("提示"), text, MsgIcon::Warning); }
 
@@ -51,18 +52,24 @@ void ParameterPanel::cmdGetSys_Click() {
     } else if (s_.transport.network) {
       // Each network read does nothing by itself on a device without the
       // channels it concerns.
-      if (s_.link.commandQueued(kNetworkIdentityWrite)) {
-        // The parameter write's identity write waits: its own identity
-        // read, flagged, is to fetch the block it sends back, and its
-        // read-back after it shows the identity. A read of the identity
-        // now would take that block or put the device's PD tag back into
-        // the box the write sends.
-        pushCommands(s_, {8, 28, 25, 75, 3, 23, 12, 63, 181, 1, 15, 50});
-      } else {
-        pushCommands(s_, {8, 28, 25, 75, 3, 23, 12, 63, 181, 1, 101, 15, 50});
-        // The identity read of this script shows the device's identity.
-        d.PdTagToPayload = 0;
-      }
+      // While the parameter write's identity write waits, its own identity
+      // read, flagged, is to fetch the block it sends back, and its
+      // read-back after it shows the identity. A read of the identity now
+      // would take that block or put the device's PD tag back into the box
+      // the write sends.
+      const bool identityWriteWaits = s_.link.commandQueued(kNetworkIdentityWrite);
+      if (identityWriteWaits)
+        pushCommands(s_, {8, 28, 25, 75, 3, 23, 12, 63, 181, 1});
+      else
+        pushCommands(s_, {8, 28, 25, 75, 3, 23, 12, 63, 181, 1, 101});
+      // The AQ zero/full read asks for the whole table (index 0), whatever
+      // the command before it leaves in RequestIndex: its reply fills the
+      // boxes "写零点" and "写满度" send.
+      if (s_.link.commandStackFull()) throw TrappedError::subscript();
+      s_.link.pushCommand(kNetworkAqZeroFullRead, 0);
+      pushCommands(s_, {50});
+      // The identity read of this script shows the device's identity.
+      if (!identityWriteWaits) d.PdTagToPayload = 0;
     }
   });
 }

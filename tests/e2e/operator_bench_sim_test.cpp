@@ -168,7 +168,7 @@ TEST_F(OperatorBench, DqDoAndLampClicksSwitchTheDeviceAndTheRepliesPaintTheButto
   EXPECT_EQ(backColor(f.cmdDQ3[2]), kOn);
 
   // The second digital output.
-  ASSERT_TRUE(f.ComdIO[1]->isEnabled());
+  ASSERT_TRUE(waitUntil([&] { return f.ComdIO[1]->isEnabled(); }));
   f.ComdIO[1]->click();
   EXPECT_TRUE(waitUntil([&] { return backColor(f.ComdIO[1]) == kGreen; }));
   EXPECT_EQ(fromModel<uint64_t>([](sim::DeviceModel& m) { return m.channels.dqBits; }), 0x2u);

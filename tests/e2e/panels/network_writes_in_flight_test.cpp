@@ -88,6 +88,8 @@ class NetworkWritesInFlight : public NetworkWindowTest {
     // operator reads the values before changing them.
     LinkFaces::control(window().link()).pushCommand(181);
     runStack();
+    // The poll's I/O read: the DO buttons wait for the outputs' states.
+    deliver(replyTo(sendRead(13, std::nullopt)));
     ASSERT_EQ(device.AiMaxIndex, 5);
     ASSERT_EQ(device.AqMaxIndex, 1);
     ASSERT_TRUE(dialogs().transcript.empty()) << qPrintable(dialogs().texts().join(u'|'));

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 #include "common/device_state.h"
 #include "common/errorlog.h"
@@ -54,6 +55,13 @@ TEST_F(ParameterPage, ReadAllRunsItsScriptAboveWhatIsQueuedByDeviceAndTransport)
     QList<int> expected = c.run;
     expected << 42;
     EXPECT_EQ(runOrder(), expected);
+    // The network AQ zero/full read travels with index 0 (the whole table),
+    // whatever the read before it leaves in RequestIndex; no other read of
+    // the script carries an argument.
+    const QList<std::optional<int32_t>> arguments = runArguments();
+    for (qsizetype i = 0; i < expected.size(); ++i)
+      EXPECT_EQ(arguments.value(i), c.network && expected[i] == 15 ? std::optional<int32_t>(0) : std::nullopt)
+          << expected[i];
     // The network identity read of this script shows its result.
     EXPECT_EQ(device.PdTagToPayload, c.network ? 0 : -1);
   }

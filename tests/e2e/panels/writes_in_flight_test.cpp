@@ -52,6 +52,9 @@ class WritesInFlightTest : public PanelTest {
   void SetUp() override {
     PanelTest::SetUp();
     readyToWrite();
+    // The clock read of the start-up: "设置" waits for the device's clock.
+    push({18});
+    ASSERT_TRUE(runStack(device));
     removeLogs();
   }
   void TearDown() override {
@@ -619,6 +622,17 @@ const AskedAgainCase kAskedAgain[] = {
      },
      {5, 18, 89},
      [](Form1& f) { return f.prjTxt[1]->text() == QStringLiteral("10001") && f.ChnlSensor[1]->currentIndex() == 5; }},
+    // "取参数" has the system information on the line when the zero point is
+    // saved: the whole record, not only the sensor kinds the save goes by,
+    // is read again after the write (the device's module address changed).
+    {"ZeroPointTheSystemInformationAwaited", 1, {},
+     [](WritesInFlightTest& t) {
+       t.device.sysInfo.moduleAddress = 9;
+       typePoints(t, true);
+       saveThePoints(t);
+     },
+     {6, 1, 2},
+     [](Form1& f) { return zeroPointShown(f) && f.txtModuleAddr->text() == QStringLiteral("9"); }},
     // The click pushes its own read-back, the system information, beneath
     // its write.
     {"IoProtectionItsReadBackWaitsBeneath", 1, {},

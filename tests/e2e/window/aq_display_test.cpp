@@ -115,6 +115,9 @@ TEST_F(AqDisplayTest, TypeReadSelectsTheTypesFillsTheCalibrationAndLaysThePanelO
   device.AqMaxIndex = 2;
   form->txt_AQjust[3]->setText(QStringLiteral("kept"));
   const int16_t top = pagePort().commandStackTop();
+  // The device has reported its switching outputs' states before: the
+  // layout alone decides which of their buttons are usable.
+  form->aqDqStatesReported();
   answer(39, typeReply({1, 2, 7, 1}, {-2, 300, 7, 9}));
   EXPECT_EQ(status(), QStringLiteral("读AQ通道类型成功"));
   EXPECT_FALSE(waiting());

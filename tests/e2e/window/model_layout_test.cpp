@@ -97,6 +97,10 @@ TEST_F(ModelLayout, DeviceTypesLayTheWindowOut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.typeByte);
     Form1& f = open();
+    // The device has reported its outputs' and switching outputs' states:
+    // the model alone decides which of their buttons are usable.
+    f.outputStatesReported();
+    f.aqDqStatesReported();
     apply(c.typeByte);
 
     EXPECT_EQ(ioButtons(f), c.io);
