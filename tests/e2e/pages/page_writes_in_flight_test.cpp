@@ -423,7 +423,9 @@ QStringList boardStandardsAfterPair3() {
   return standards;
 }
 
-class BoardWriteInFlight : public SerialWritesInFlight, public ::testing::WithParamInterface<BoardInFlightRow> {
+// A type-23 device with the board, holding its standards and items as
+// before the operator's write.
+class SerialBoardWrites : public SerialWritesInFlight {
  public:
   void SetUp() override {
     SerialWritesInFlight::SetUp();
@@ -446,6 +448,8 @@ class BoardWriteInFlight : public SerialWritesInFlight, public ::testing::WithPa
 
   std::shared_ptr<sim::ConditioningBoard> board;
 };
+
+class BoardWriteInFlight : public SerialBoardWrites, public ::testing::WithParamInterface<BoardInFlightRow> {};
 
 // The standards' read that the load queued, voided by "设置标定", is asked
 // again beneath it: the whole table, not only the pair, shows the device's
@@ -562,6 +566,183 @@ TEST_F(SerialZigBeeWriteInFlight, TheWriteSendsTheOperatorsParametersWhileASecon
   EXPECT_EQ(logCount(kAnyDroppedReply), 1);
   EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
 }
+
+// ---------------------------------------------------------------- the window before the write goes out
+
+// What becomes of the page's window between the write's click, made while a
+// read is on the line, and the write going out. The write carries what the
+// click saw: a window closed, opened again or edited again before it goes
+// sends nothing else, and shows no box.
+enum class AfterTheClick {
+  ClosedAndOpenedAgain,  // as the operator opens it, with the read that shows the device's values
+  Closed,
+  EditedAgain,  // the operator types another value into the page, not clicked
+};
+
+class SerialWriteOutlivesItsWindow;
+
+// A write of the ZigBee page or the board as the operator makes it.
+struct SerialPageWrite {
+  uint8_t readCode;   // the read on the line at the click
+  uint8_t writeCode;  // the write
+  uint8_t showCode;   // the read that shows the device's values in the page opened again
+  using Step = std::function<void(SerialWriteOutlivesItsWindow&)>;
+  using Values = std::function<QStringList(SerialWriteOutlivesItsWindow&)>;
+  Step open;  // the page filled from the device, the read of `readCode` next on the stack
+  Step click;
+  Step close;
+  Step reopen;
+  Step editAgain;
+  std::function<QByteArray(SerialWriteOutlivesItsWindow&)> written;  // the click's block
+  // The values the operator typed, as the device holds them and as the page
+  // shows them, and those typed.
+  Values deviceHolds;
+  Values pageShows;
+  std::function<QStringList()> typed;
+};
+
+struct OutlivingRow {
+  const char* name;
+  const SerialPageWrite* write;
+  AfterTheClick after;
+};
+void PrintTo(const OutlivingRow& row, std::ostream* os) { *os << row.name; }
+
+QStringList boxTexts(const QList<QLineEdit*>& boxes) {
+  QStringList texts;
+  for (const QLineEdit* box : boxes) texts << box->text();
+  return texts;
+}
+
+class SerialWriteOutlivesItsWindow : public SerialBoardWrites, public ::testing::WithParamInterface<OutlivingRow> {
+ public:
+  const WindowEntry& zigbeeEntry() { return form.root().windows()[WindowId::ZigBeePage]; }
+  ZigBee& zigbee() { return *static_cast<ZigBee*>(zigbeeEntry().window.get()); }
+  Form_ELAdjust& boardForm() { return *page().form(); }
+  const QByteArray& zigbeeKept() const { return simDevice.zigbeeBlock; }
+  // The frame of `code` last written from frame `from` on; -1: none.
+  qsizetype lastFrame(uint8_t code, qsizetype from = 0) const {
+    for (qsizetype i = port->written.size() - 1; i >= from; --i)
+      if (codeOf(port->written[i]) == code) return i;
+    return -1;
+  }
+
+  const QByteArray zigbeeHeld = simDevice.zigbeeBlock;
+};
+
+const SerialPageWrite kZigbeeSerialWrite{
+    57,
+    64,
+    57,
+    [](auto& t) { openZigbeeWithSecondRead(t.form.root().windows(), [&t] { t.answerTop(); }); },
+    [](auto& t) { typeAndWriteZigbee(t.zigbee()); },
+    [](auto& t) { t.zigbee().close(); },
+    // ShowZigBeeForm: shown, then its read.
+    [](auto& t) {
+      t.zigbeeEntry().show();
+      t.zigbeeEntry().read();
+    },
+    // The chain address goes into the ZigBee variables as it is typed.
+    [](auto& t) { t.zigbee().Text_ChainAddr->setText(QStringLiteral("9")); },
+    [](auto& t) { return zigbeeTyped(t.zigbeeHeld); },
+    [](auto& t) {
+      const QByteArray& held = t.zigbeeKept();
+      return QStringList{QString::number(u16(held, 2)), QString::number(u8(held, 25))};
+    },
+    [](auto& t) { return QStringList{t.zigbee().Text_DNO->text(), t.zigbee().Text_ChainAddr->text()}; },
+    [] { return QStringList{kZigbeeTypedNumber, QStringLiteral("7")}; },
+};
+
+const SerialPageWrite kBoardTableWrite{
+    84,
+    85,
+    84,
+    // The standards, the table into the boxes, then "读所有校准值" again.
+    [](auto& t) {
+      Form_ELAdjust& f = t.show();
+      t.answerTop();
+      f.btReadAll->click();
+      t.answerTop();
+      f.btReadAll->click();
+    },
+    [](auto& t) {
+      t.boardForm().txtAdjust[kTypedItem]->setText(QStringLiteral("77"));
+      t.boardForm().btWriteAll->click();
+    },
+    [](auto& t) { t.page().unload(); },
+    // Its load reads the standards; "读所有校准值" shows the table.
+    [](auto& t) { t.show().btReadAll->click(); },
+    [](auto& t) { t.boardForm().txtAdjust[kTypedItem]->setText(QStringLiteral("99")); },
+    [](auto&) { return boardTableTyped(); },
+    [](auto& t) {
+      QStringList items;
+      for (const int32_t item : t.board->items) items << QString::number(item);
+      return items;
+    },
+    [](auto& t) { return boxTexts(t.boardForm().txtAdjust); },
+    boardItemsTyped,
+};
+
+const SerialPageWrite kBoardPairWrite{
+    88,
+    87,
+    88,
+    [](auto& t) { t.show(); },
+    [](auto& t) {
+      t.boardForm().txtBD[6]->setText(QStringLiteral("12.5"));
+      t.boardForm().txtBD[7]->setText(QStringLiteral("-3.25"));
+      t.boardForm().btWriteBD[3]->click();
+    },
+    [](auto& t) { t.page().unload(); },
+    // Its load reads the standards.
+    [](auto& t) { t.show(); },
+    [](auto& t) { t.boardForm().txtBD[7]->setText(QStringLiteral("1")); },
+    [](auto&) { return QByteArray("\x04\x00\x00\x48\x41\x00\x00\x50\xC0", 9); },
+    [](auto& t) {
+      QStringList standards;
+      for (const float standard : t.board->standards) standards << numTextSingle(standard);
+      return standards;
+    },
+    [](auto& t) { return boxTexts(t.boardForm().txtBD); },
+    boardStandardsAfterPair3,
+};
+
+const std::vector<OutlivingRow> kOutlivingRows{
+    {"ZigBeeClosedAndOpenedAgain", &kZigbeeSerialWrite, AfterTheClick::ClosedAndOpenedAgain},
+    {"ZigBeeClosed", &kZigbeeSerialWrite, AfterTheClick::Closed},
+    {"ZigBeeChainAddressTypedAgain", &kZigbeeSerialWrite, AfterTheClick::EditedAgain},
+    {"BoardTableClosedAndOpenedAgain", &kBoardTableWrite, AfterTheClick::ClosedAndOpenedAgain},
+    {"BoardTableClosed", &kBoardTableWrite, AfterTheClick::Closed},
+    {"BoardTableItemTypedAgain", &kBoardTableWrite, AfterTheClick::EditedAgain},
+    {"BoardPairClosedAndOpenedAgain", &kBoardPairWrite, AfterTheClick::ClosedAndOpenedAgain},
+    {"BoardPairClosed", &kBoardPairWrite, AfterTheClick::Closed},
+    {"BoardPairStandardTypedAgain", &kBoardPairWrite, AfterTheClick::EditedAgain},
+};
+
+TEST_P(SerialWriteOutlivesItsWindow, TheWriteSendsWhatItsClickSaw) {
+  const OutlivingRow& row = GetParam();
+  const SerialPageWrite& w = *row.write;
+  w.open(*this);
+  const qsizetype from = port->written.size();
+  const QList<QByteArray> writes = clickWithReadOnTheLine(ReadAtClick::Awaited, w.readCode, w.writeCode, [&] {
+    w.click(*this);
+    if (row.after == AfterTheClick::EditedAgain) return w.editAgain(*this);
+    w.close(*this);
+    if (row.after == AfterTheClick::ClosedAndOpenedAgain) w.reopen(*this);
+  });
+  EXPECT_EQ(writes, QList<QByteArray>{w.written(*this)});
+  EXPECT_EQ(w.deviceHolds(*this), w.typed());
+  if (row.after == AfterTheClick::ClosedAndOpenedAgain) {
+    // The read of the page opened again went beneath the waiting write, and
+    // shows what it wrote.
+    EXPECT_LT(lastFrame(w.writeCode, from), lastFrame(w.showCode, from));
+    EXPECT_EQ(w.pageShows(*this), w.typed());
+  }
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, SerialWriteOutlivesItsWindow, ::testing::ValuesIn(kOutlivingRows),
+                         [](const ::testing::TestParamInfo<OutlivingRow>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------- network
 
@@ -698,6 +879,69 @@ TEST_F(NetworkZigBeeWriteInFlight, TheWriteSendsTheOperatorsParametersWhileASeco
   EXPECT_EQ(logCount(kAnyDroppedReply), 1);
   EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
 }
+
+// Over the network as over the serial line: the ZigBee write clicked while
+// a read is on the line sends what its click saw, whatever becomes of the
+// page before it goes out. A second click its checks refuse leaves that
+// write be.
+enum class ZigbeeAfterTheClick { ClosedAndOpenedAgain, Closed, ClickedAgainAndRefused };
+
+struct NetworkOutlivingRow {
+  const char* name;
+  ZigbeeAfterTheClick after;
+};
+void PrintTo(const NetworkOutlivingRow& row, std::ostream* os) { *os << row.name; }
+
+class NetworkZigBeeWriteOutlivesItsWindow : public NetworkWritesInFlight,
+                                            public ::testing::WithParamInterface<NetworkOutlivingRow> {};
+
+// The second click's MAC box does not convert: its message names the box.
+const QString kZigbeeMacRefused = QStringLiteral("zigbee参数中的 0号Mac地址书写错误");
+
+TEST_P(NetworkZigBeeWriteOutlivesItsWindow, TheWriteSendsWhatItsClickSaw) {
+  const ZigbeeAfterTheClick after = GetParam().after;
+  const QByteArray typed = zigbeeTyped(simDevice.zigbeeBlock);
+  const WindowEntry& entry = form.root().windows()[WindowId::ZigBeePage];
+  ZigBee& page = openZigbeeWithSecondRead(form.root().windows(), [this] { answerTop(); });
+  const qsizetype sent = readWrite().sent.size();
+  clickWithReadOnTheLine(ReadAtClick::Awaited, [&] {
+    typeAndWriteZigbee(page);
+    if (after == ZigbeeAfterTheClick::ClickedAgainAndRefused) {
+      page.Text_DNO->setText(QStringLiteral("999"));
+      page.txt_AC[0]->setText(QStringLiteral("G"));
+      page.Cmd_WritezParam->click();
+      return;
+    }
+    page.close();
+    if (after == ZigbeeAfterTheClick::ClosedAndOpenedAgain) {
+      entry.show();
+      entry.read();
+    }
+  });
+  EXPECT_EQ(writesSince(sent, 14000, 1), QList<QByteArray>{typed + QByteArray(8, '\0')});
+  EXPECT_EQ(simDevice.zigbeeBlock, typed);
+  if (after == ZigbeeAfterTheClick::ClosedAndOpenedAgain) {
+    // The page's read went beneath the waiting write and shows what it wrote.
+    qsizetype write = -1, read = -1;
+    for (qsizetype i = sent; i < readWrite().sent.size(); ++i) {
+      const auto request = sim::parseNetRequest(readWrite().sent[i].data);
+      if (request && request->service == 14000 && request->item == 1)
+        (request->kind == sim::kWriteKind ? write : read) = i;
+    }
+    EXPECT_LT(write, read);
+    EXPECT_EQ(page.Text_DNO->text(), kZigbeeTypedNumber);
+  }
+  const QStringList boxes =
+      after == ZigbeeAfterTheClick::ClickedAgainAndRefused ? QStringList{kZigbeeMacRefused} : QStringList();
+  EXPECT_EQ(platform.fakeDialogs().texts(), boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, NetworkZigBeeWriteOutlivesItsWindow,
+    ::testing::Values(NetworkOutlivingRow{"ClosedAndOpenedAgain", ZigbeeAfterTheClick::ClosedAndOpenedAgain},
+                      NetworkOutlivingRow{"Closed", ZigbeeAfterTheClick::Closed},
+                      NetworkOutlivingRow{"ClickedAgainAndRefused", ZigbeeAfterTheClick::ClickedAgainAndRefused}),
+    [](const ::testing::TestParamInfo<NetworkOutlivingRow>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------- before the page's read has answered
 
