@@ -744,6 +744,220 @@ TEST_P(SerialWriteOutlivesItsWindow, TheWriteSendsWhatItsClickSaw) {
 INSTANTIATE_TEST_SUITE_P(Pages, SerialWriteOutlivesItsWindow, ::testing::ValuesIn(kOutlivingRows),
                          [](const ::testing::TestParamInfo<OutlivingRow>& info) { return info.param.name; });
 
+// ---------------------------------------------------------------- a change of device
+
+// Another device's ZigBee parameters: each field differs from the first's.
+QByteArray otherZigbeeBlock() {
+  QByteArray b(34, '\0');
+  put8(b, 0, 2);
+  put8(b, 1, 0);
+  put16(b, 2, 3003);
+  put32(b, 4, 0x00100000);  // channel 20
+  for (int k = 0; k < 8; ++k) {
+    put8(b, 8 + k, static_cast<uint8_t>(0x60 + k));
+    put8(b, 16 + k, static_cast<uint8_t>(0x70 + k));
+  }
+  put8(b, 24, 2);
+  put8(b, 25, 3);
+  put16(b, 26, 200);
+  put16(b, 28, 300);
+  put16(b, 30, 1000);
+  put16(b, 32, 30);
+  return b;
+}
+
+// The pages as the operator left them on one device when communication
+// stops and starts with another on the port: nothing shown or held for the
+// first reaches the second, and a write that would have sent it is refused
+// with the reason.
+class SerialDeviceChange : public SerialBoardWrites {
+ public:
+  const WindowEntry& entry(WindowId id) { return form.root().windows()[id]; }
+  ZigBee& zigbee() { return *static_cast<ZigBee*>(entry(WindowId::ZigBeePage).window.get()); }
+  // "停止通信"; `becomeOther` makes the model the device now on the port;
+  // "通信开始", the device answering the start's reads.
+  void changeDevice(const std::function<void()>& becomeOther) {
+    form->cmdStop_Click();
+    becomeOther();
+    form->StartRun_Click();
+    ASSERT_TRUE(port->isOpen());
+    for (int n = 0; n < 40 && pagePort().commandStackTop() > 0; ++n) answerTop();
+    ASSERT_EQ(pagePort().commandStackTop(), 0);
+    changedAt = port->written.size();
+  }
+  // The codes of the frames written since the change.
+  QList<int> codesSinceTheChange() const {
+    QList<int> codes;
+    for (const QByteArray& frame : port->written.mid(changedAt)) codes << codeOf(frame);
+    return codes;
+  }
+
+  qsizetype changedAt = 0;
+};
+
+TEST_F(SerialDeviceChange, TheZigBeePageClosesAndWritesOnlyWhatTheNewDeviceShowed) {
+  const WindowEntry& page = entry(WindowId::ZigBeePage);
+  page.show();
+  page.read();
+  answerTop();
+  ZigBee& z = zigbee();
+  ASSERT_TRUE(z.Cmd_WritezParam->isEnabled());
+  z.Text_DNO->setText(kZigbeeTypedNumber);  // an edit of the first device's, not written
+
+  const QByteArray other = otherZigbeeBlock();
+  changeDevice([&] { simDevice.zigbeeBlock = other; });
+  EXPECT_FALSE(z.isVisible());
+  EXPECT_EQ(z.Text_DNO->text(), QString());
+  for (const QPushButton* button : {z.Cmd_WritezParam, z.Cmd_Advance}) EXPECT_FALSE(button->isEnabled());
+  // The buttons are off; the write's handler itself refuses too.
+  z.Cmd_WritezParam_Click();
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{blockNotReadText()});
+  EXPECT_EQ(logCount(blockNotReadText()), 1);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
+
+  // Opened again: the new device's parameters, written back as they are.
+  page.show();
+  page.read();
+  answerTop();
+  EXPECT_EQ(z.Text_DNO->text(), QStringLiteral("3003"));
+  z.Cmd_WritezParam->click();
+  runStack();
+  EXPECT_EQ(writesSince(changedAt, 64), QList<QByteArray>{other});
+  EXPECT_EQ(simDevice.zigbeeBlock, other);
+}
+
+// The second device's board: its standards and items, none the first's.
+float otherStandard(int i) { return static_cast<float>(i) + 100.25F; }
+int32_t otherItem(int i) { return i < 30 ? -200 - i : 200 - i; }
+
+// A calibration the board ran or was to run on the first device ends with
+// it: its polls stop, and no start, stop or read of it goes to the second.
+struct BoardCalibration {
+  const char* name;
+  std::function<void(SerialDeviceChange&, Form_ELAdjust&)> start;
+};
+void PrintTo(const BoardCalibration& row, std::ostream* os) { *os << row.name; }
+
+class BoardCalibrationOnADeviceChange : public SerialDeviceChange,
+                                        public ::testing::WithParamInterface<BoardCalibration> {};
+
+TEST_P(BoardCalibrationOnADeviceChange, EndsWithTheDevice) {
+  Form_ELAdjust& f = show();
+  answerTop();  // the standards
+  GetParam().start(*this, f);
+  ASSERT_TRUE(page().Timer1().isEnabled());
+  changeDevice([] {});
+  EXPECT_EQ(page().form(), nullptr);
+  FakeTimer& calibrationPoll = static_cast<FakeTimer&>(page().Timer1());
+  EXPECT_FALSE(calibrationPoll.isEnabled());
+  EXPECT_FALSE(page().Timer2().isEnabled());
+  calibrationPoll.fire();
+  runStack();
+  EXPECT_EQ(codesSinceTheChange(), QList<int>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, BoardCalibrationOnADeviceChange,
+    ::testing::Values(BoardCalibration{"Running",
+                                       [](SerialDeviceChange& t, Form_ELAdjust& f) {
+                                         f.btCmd[5]->click();
+                                         t.answerTop();
+                                       }},
+                      // Its stop waits for the start to go out.
+                      BoardCalibration{"StoppedBeforeItsStartWentOut",
+                                       [](SerialDeviceChange&, Form_ELAdjust& f) {
+                                         f.btCmd[5]->click();
+                                         f.btCmd[5]->click();
+                                       }}),
+    [](const ::testing::TestParamInfo<BoardCalibration>& info) { return info.param.name; });
+
+TEST_F(SerialDeviceChange, TheBoardWritesOnlyOverWhatTheNewDeviceShowed) {
+  Form_ELAdjust& f = show();
+  answerTop();  // the standards
+  f.btReadAll->click();
+  answerTop();  // the table
+  changeDevice([&] {
+    for (int i = 0; i < 30; ++i) board->standards[i] = otherStandard(i);
+    for (int i = 0; i < 54; ++i) board->items[i] = otherItem(i);
+  });
+  EXPECT_EQ(page().form(), nullptr);
+
+  // Opened again on the new device, its load reads the standards. The pair
+  // and the table, whose boxes showed the first device's, wait for the
+  // reads that fill them.
+  Form_ELAdjust& g = show();
+  for (QLineEdit* box : g.txtAdjust) box->setText(QStringLiteral("1"));
+  g.txtBD[6]->setText(QStringLiteral("12.5"));
+  g.txtBD[7]->setText(QStringLiteral("-3.25"));
+  g.btWriteBD[3]->click();
+  g.btWriteAll->click();
+  EXPECT_EQ(platform.fakeDialogs().texts(), (QStringList{blockNotReadText(), blockNotReadText()}));
+  EXPECT_EQ(logCount(blockNotReadText() + QStringLiteral("\",\"btWriteBD_Click(Form_ELAdjust)\"")), 1);
+  EXPECT_EQ(logCount(blockNotReadText() + QStringLiteral("\",\"btWriteAll_Click(Form_ELAdjust)\"")), 1);
+  EXPECT_EQ(pagePort().commandStackTop(), 1);  // the load's read
+
+  answerTop();  // the new device's standards
+  g.txtBD[6]->setText(QStringLiteral("12.5"));
+  g.txtBD[7]->setText(QStringLiteral("-3.25"));
+  g.btWriteBD[3]->click();
+  g.btReadAll->click();
+  runStack();
+  g.txtAdjust[kTypedItem]->setText(QStringLiteral("77"));
+  g.btWriteAll->click();
+  runStack();
+  EXPECT_EQ(codesSinceTheChange(), (QList<int>{88, 84, 87, 85}));
+  for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(board->standards[i], i == 6 ? 12.5F : i == 7 ? -3.25F : otherStandard(i)) << i;
+  for (int i = 0; i < 54; ++i) EXPECT_EQ(board->items[i], i == kTypedItem ? 77 : otherItem(i)) << i;
+  EXPECT_EQ(platform.fakeDialogs().texts().size(), 2);
+}
+
+// Once communication has stopped, a page's write sends nothing and says so.
+struct StoppedWrite {
+  const char* name;
+  std::function<void(SerialDeviceChange&)> openAndFill;
+  std::function<void(SerialDeviceChange&)> click;  // after "停止通信"
+  const char* procedure;
+};
+void PrintTo(const StoppedWrite& row, std::ostream* os) { *os << row.name; }
+
+class PageWriteWhileStopped : public SerialDeviceChange, public ::testing::WithParamInterface<StoppedWrite> {};
+
+TEST_P(PageWriteWhileStopped, NothingIsQueuedAndTheOperatorIsTold) {
+  const StoppedWrite& row = GetParam();
+  row.openAndFill(*this);
+  form->cmdStop_Click();
+  platform.fakeDialogs().transcript.clear();
+  row.click(*this);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{communicationStoppedText()});
+  EXPECT_EQ(logCount(communicationStoppedText() + QStringLiteral("\",\"%1\"").arg(QLatin1String(row.procedure))), 1)
+      << qPrintable(logText());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageWriteWhileStopped,
+    ::testing::Values(
+        // The page closed with the stop; its handler runs as the advanced
+        // dialog's "确定" runs it.
+        StoppedWrite{"ZigBee",
+                     [](SerialDeviceChange& t) {
+                       t.entry(WindowId::ZigBeePage).show();
+                       t.entry(WindowId::ZigBeePage).read();
+                       t.answerTop();
+                     },
+                     [](SerialDeviceChange& t) { t.zigbee().Cmd_WritezParam_Click(); },
+                     "Cmd_WritezParam_Click(ZigBee)"},
+        // Opened after the stop, every item typed.
+        StoppedWrite{"BoardTable", [](SerialDeviceChange&) {},
+                     [](SerialDeviceChange& t) {
+                       Form_ELAdjust& f = t.show();
+                       for (QLineEdit* box : f.txtAdjust) box->setText(QStringLiteral("1"));
+                       f.btWriteAll->click();
+                     },
+                     "btWriteAll_Click(Form_ELAdjust)"}),
+    [](const ::testing::TestParamInfo<StoppedWrite>& info) { return info.param.name; });
+
 // ---------------------------------------------------------------- network
 
 constexpr std::array<uint8_t, 4> kInFlightDevice{127, 0, 0, 2};
@@ -753,10 +967,15 @@ class NetworkWritesInFlight : public NetworkWindowTest {
   void SetUp() override {
     NetworkWindowTest::SetUp();
     announce(kInFlightDevice);
-    pick(0);
+    pickAndStart(0, kInFlightDevice);
+  }
+  // The device at `ip`, item `item` of the list, picked; it answers the
+  // start's reads.
+  void pickAndStart(int item, const std::array<uint8_t, 4>& ip) {
+    picked = ip;
+    pick(item);
     timer2().setEnabled(false);
     timer1().setEnabled(true);
-    // The device answers the start's reads.
     for (int n = 0; n < 40 && pagePort().commandStackTop() > 0; ++n) answerTop();
     ASSERT_EQ(pagePort().commandStackTop(), 0);
   }
@@ -776,7 +995,7 @@ class NetworkWritesInFlight : public NetworkWindowTest {
     return answer ? sim::makeNetReply(*request, answer->status, answer->data) : QByteArray();
   }
   void deliver(const QByteArray& reply) {
-    if (!reply.isEmpty()) readWrite().deliver(reply, address(kInFlightDevice), 5000);
+    if (!reply.isEmpty()) readWrite().deliver(reply, address(picked), 5000);
   }
   void answerTop() {
     for (const QByteArray& datagram : sendTop()) deliver(deviceReply(datagram));
@@ -824,6 +1043,8 @@ class NetworkWritesInFlight : public NetworkWindowTest {
   }
 
   sim::DeviceModel simDevice;
+  // The device picked, which the model answers as.
+  std::array<uint8_t, 4> picked = kInFlightDevice;
 };
 
 class NetworkPageWriteInFlight : public NetworkWritesInFlight, public ::testing::WithParamInterface<InFlightRow> {
@@ -942,6 +1163,42 @@ INSTANTIATE_TEST_SUITE_P(
                       NetworkOutlivingRow{"Closed", ZigbeeAfterTheClick::Closed},
                       NetworkOutlivingRow{"ClickedAgainAndRefused", ZigbeeAfterTheClick::ClickedAgainAndRefused}),
     [](const ::testing::TestParamInfo<NetworkOutlivingRow>& info) { return info.param.name; });
+
+// Another device picked while the page shows the first one's parameters:
+// the page closes, and what it writes afterwards is what the new device
+// showed.
+constexpr std::array<uint8_t, 4> kOtherDevice{127, 0, 0, 3};
+
+TEST_F(NetworkWritesInFlight, AnotherDevicePickedGetsNoneOfTheZigBeeParametersShownBefore) {
+  const WindowEntry& entry = form.root().windows()[WindowId::ZigBeePage];
+  entry.show();
+  entry.read();
+  answerTop();
+  ZigBee& page = *static_cast<ZigBee*>(entry.window.get());
+  ASSERT_TRUE(page.Cmd_WritezParam->isEnabled());
+  page.Text_DNO->setText(kZigbeeTypedNumber);  // an edit of the first device's, not written
+
+  announce(kOtherDevice);
+  ASSERT_EQ(items().value(1), address(kOtherDevice));
+  const QByteArray other = otherZigbeeBlock();
+  simDevice.zigbeeBlock = other;
+  pickAndStart(1, kOtherDevice);
+  EXPECT_FALSE(page.isVisible());
+  EXPECT_FALSE(page.Cmd_WritezParam->isEnabled());
+  const qsizetype picked = readWrite().sent.size();
+  page.Cmd_WritezParam_Click();
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{blockNotReadText()});
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
+
+  entry.show();
+  entry.read();
+  answerTop();
+  EXPECT_EQ(page.Text_DNO->text(), QStringLiteral("3003"));
+  page.Cmd_WritezParam->click();
+  runStack();
+  EXPECT_EQ(writesSince(picked, 14000, 1), QList<QByteArray>{other + QByteArray(8, '\0')});
+  EXPECT_EQ(simDevice.zigbeeBlock, other);
+}
 
 // ---------------------------------------------------------------- before the page's read has answered
 
