@@ -1169,7 +1169,9 @@ INSTANTIATE_TEST_SUITE_P(
 // showed.
 constexpr std::array<uint8_t, 4> kOtherDevice{127, 0, 0, 3};
 
-TEST_F(NetworkWritesInFlight, AnotherDevicePickedGetsNoneOfTheZigBeeParametersShownBefore) {
+using NetworkZigBeeDeviceChange = NetworkWritesInFlight;
+
+TEST_F(NetworkZigBeeDeviceChange, AnotherDevicePickedGetsNoneOfTheParametersShownBefore) {
   const WindowEntry& entry = form.root().windows()[WindowId::ZigBeePage];
   entry.show();
   entry.read();
