@@ -16,6 +16,12 @@
 // and the read goes on to show the device's block, which the next "写入"
 // sends with the operator's change. A read that timed out leaves the write
 // as it always was.
+//
+// The ZigBee write and the board's table and pair carry the block their
+// click saw: a window closed, opened again or edited before the write goes
+// out changes nothing it sends. A change of device closes those pages and
+// ends the board's calibration; their writes send nothing of the device
+// before, and none goes while communication is stopped.
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
