@@ -31,16 +31,6 @@ void zigbeeReply(OperationContext& link, const QByteArray& datagram) {
   decodeZigbeeBlock(datagram, kNetworkDataAt, link.device().Zigbee);
 }
 
-// Command 177: the block and 8 zero bytes; nothing when the device number
-// does not fit (logged).
-std::optional<QByteArray> WriteZigbeeParam(OperationContext& link) {
-  std::optional<QByteArray> block;
-  trapErrors(QStringLiteral("WriteZigbeeParam(Form1)"), [&] {
-    block = zigbeeBlock(link.device().Zigbee) + QByteArray(kZigbeeWriteBlockLength - kZigbeeBlockLength, '\0');
-  });
-  return block;
-}
-
 [[maybe_unused]] const bool registeredNetwork = registerOperations({
     // Slave rows, one read per poll interval; ReadCmd moves the index on.
     // The page takes a short record itself and says so.
@@ -185,6 +175,7 @@ std::optional<QByteArray> WriteZigbeeParam(OperationContext& link) {
      .item = 1,
      .completion = Completion::First,
      .page = PageId::Zigbee},
+    // The page's block as its click took it, with 8 zero bytes.
     {.transport = Network,
      .number = 177,
      .waitMs = 1000,
@@ -193,7 +184,6 @@ std::optional<QByteArray> WriteZigbeeParam(OperationContext& link) {
      .net = Write,
      .service = 14000,
      .item = 1,
-     .payload = WriteZigbeeParam,
      .completion = After,
      .fedBy = {176},
      .page = PageId::Zigbee},

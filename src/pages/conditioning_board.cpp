@@ -21,6 +21,7 @@
 #include "link/net_request_words.h"
 #include "link/page_port.h"
 #include "link/window_port.h"
+#include "pages/block_page_window.h"
 #include "pages/conditioning_board_records.h"
 #include "platform/dialogs.h"
 #include "platform/platform.h"
@@ -370,6 +371,7 @@ void ConditioningBoard::OnReadAdjust(const QByteArray& frame) {
   if (!text) return showUnreadable();
   QLineEdit* box = controlAt(loaded().txtAdjust, pollItem_.item);
   if (box->text() != *text) box->setText(*text);
+  items_ = {true, false};
 }
 
 void ConditioningBoard::OnReadRT(const QByteArray& frame) {
@@ -390,16 +392,35 @@ void ConditioningBoard::btReadAll_Click() {
   });
 }
 
+bool ConditioningBoard::writeAllowed(bool boxesForgotten, const QString& procedure) {
+  if (!context_.link.communicating()) {
+    refusePageWrite(context_, communicationStoppedText(), procedure);
+    return false;
+  }
+  if (boxesForgotten) {
+    refusePageWrite(context_, blockNotReadText(), procedure);
+    return false;
+  }
+  return true;
+}
+
 void ConditioningBoard::btWriteAll_Click() {
-  trapErrors(boardProcedure("btWriteAll_Click"), [&] {
-    for (const QLineEdit* box : loaded().txtAdjust) {
+  const QString procedure = boardProcedure("btWriteAll_Click");
+  trapErrors(procedure, [&] {
+    Form_ELAdjust& f = loaded();
+    if (serial() && !writeAllowed(items_.forgotten, procedure)) return;
+    for (const QLineEdit* box : f.txtAdjust) {
       if (trimBlanks(box->text()).isEmpty()) {
         context_.platform.dialogs().messageOk(applicationTitle(), QStringLiteral("存在空值，无法下载"));
         return;
       }
     }
     tellSerialOnly();
-    if (serial()) push(85, boardProcedure("btWriteAll_Click"));
+    if (!serial()) return;
+    // The table as the boxes hold it now goes with the command.
+    refuseWhenStackFull();
+    const std::optional<QByteArray> table = OnWritedjustAll();
+    if (table) context_.link.pushBlockWrite(85, std::nullopt, *table, procedure);
   });
 }
 
@@ -407,9 +428,18 @@ void ConditioningBoard::btWriteBD_Click(int16_t index) {
   const QString procedure = boardProcedure("btWriteBD_Click");
   trapErrors(procedure, [&] {
     if (index < 0 || index >= kBoardPairs) throw TrappedError::subscript();
-    // The pair travels with the command: a pair clicked before this one
-    // goes out does not change what it writes.
-    if (!pushItemCommand(87, index, procedure)) return;
+    if (serial()) {
+      if (!writeAllowed(standards_.forgotten, procedure)) return;
+      // The pair and its two standards as the boxes hold them now go with
+      // the command: another pair clicked, or the window closed, before it
+      // goes out does not change what it writes.
+      refuseWhenStackFull();
+      const std::optional<QByteArray> pair = OnWriteBD(index);
+      if (!pair || !context_.link.pushBlockWrite(87, index, *pair, procedure)) return;
+    } else if (!pushItemCommand(87, index, procedure)) {
+      // The network's command set has no 87: the sequencer says so.
+      return;
+    }
     m_nCulBDIndex = index;
   });
 }
@@ -420,6 +450,7 @@ void ConditioningBoard::OnReadAdjustAll(const QByteArray& frame) {
   const auto items = payload ? decodeCalibrationTable(*payload) : std::nullopt;
   if (!items) return showUnreadable();
   setTexts(loaded().txtAdjust, *items);
+  items_ = {true, false};
 }
 
 void ConditioningBoard::OnReadBD(const QByteArray& frame) {
@@ -428,6 +459,7 @@ void ConditioningBoard::OnReadBD(const QByteArray& frame) {
   const auto standards = payload ? decodeStandardTable(*payload) : std::nullopt;
   if (!standards) return showUnreadable();
   setTexts(loaded().txtBD, *standards);
+  standards_ = {true, false};
 }
 
 std::optional<QByteArray> ConditioningBoard::OnWritedjustAll() {
@@ -440,10 +472,8 @@ std::optional<QByteArray> ConditioningBoard::OnWritedjustAll() {
   return table;
 }
 
-std::optional<QByteArray> ConditioningBoard::OnWriteBD() {
+std::optional<QByteArray> ConditioningBoard::OnWriteBD(int32_t k) {
   if (!form_) return std::nullopt;
-  // The pair the command was pushed with, in RequestIndex while it runs.
-  const int32_t k = context_.link.requestIndex();
   const auto text = [&](int box) {
     const QLineEdit* b = form_->txtBD.value(box);
     return b ? b->text() : QString();
@@ -465,7 +495,9 @@ std::optional<QByteArray> ConditioningBoard::writeBlock(Transport transport, int
   std::optional<QByteArray> block;
   if (transport == Transport::Serial) {
     if (operation == 85) block = OnWritedjustAll();
-    else if (operation == 87) block = OnWriteBD();
+    // A write pushed without the block of its click: the boxes as they are
+    // now, for the pair the command was pushed with (in RequestIndex).
+    else if (operation == 87) block = OnWriteBD(context_.link.requestIndex());
   }
   writeSent_ = block.has_value();
   return block;
@@ -475,6 +507,21 @@ void ConditioningBoard::afterWrite(Transport /*transport*/, int16_t /*operation*
   // A write that sent nothing waits for no reply: the sequence goes on.
   if (!writeSent_) context_.link.completeStep();
   writeSent_ = true;
+}
+
+void ConditioningBoard::deviceChanged() {
+  // Nothing held for the device before goes to the one now connected: a
+  // stop waiting for its start, or a start waiting for a stop, belonged to
+  // the calibration there.
+  deferredStart_ = -1;
+  deferredStop_ = -1;
+  timer1_->setEnabled(false);
+  timer2_->setEnabled(false);
+  for (FilledBy* boxes : {&items_, &standards_}) {
+    if (boxes->shown) boxes->forgotten = true;
+    boxes->shown = false;
+  }
+  unload();
 }
 
 void ConditioningBoard::readReply(Transport transport, int16_t operation, const QByteArray& reply,

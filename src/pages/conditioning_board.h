@@ -4,8 +4,12 @@
 // writes its whole calibration table and its standards, and exports what
 // it shows to two text files. Serial only. The page object lives as long as
 // the main window; its window is loaded when it is opened (or when a reply
-// or a write needs it) and discarded when it is closed, while the three
-// indexes stay.
+// needs it) and discarded when it is closed, while the three indexes stay.
+// A table or standard pair written takes the boxes as they are at the click
+// and the command carries that block, so closing or reopening the window
+// before it goes out does not change what it sends. On a change of device
+// the window closes, a calibration stops, and a write whose boxes had shown
+// the device before waits for a read of the device now connected.
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
@@ -70,16 +74,19 @@ class ConditioningBoard : public BlockPage {
   void OnReadBD(const QByteArray& frame);
   void OnReadRT(const QByteArray& frame);
   void OnReadAdjustAll(const QByteArray& frame);
-  // The payloads of 87 and 85; nullopt when a box did not convert (the
-  // page's message was shown) or the window is not loaded. 87 writes the
-  // pair its command was pushed with (the request index while it runs).
-  std::optional<QByteArray> OnWriteBD();
+  // The payloads of 87 (standard pair `pair`) and 85 from the boxes as they
+  // are; nullopt when a box did not convert (the page's message was shown)
+  // or the window is not loaded.
+  std::optional<QByteArray> OnWriteBD(int32_t pair);
   std::optional<QByteArray> OnWritedjustAll();
 
   // ---- block-page seam
   std::optional<QByteArray> writeBlock(Transport transport, int16_t operation) override;
   void afterWrite(Transport transport, int16_t operation) override;
   void readReply(Transport transport, int16_t operation, const QByteArray& reply, const NetRequestWords&) override;
+  // Another device, or none: the calibration and the watch stop, a start or
+  // stop held for the device before is dropped, and the window closes.
+  void deviceChanged() override;
 
   // ---- the window
   void show();                      // loads it first when needed
@@ -134,6 +141,11 @@ class ConditioningBoard : public BlockPage {
   // Over the network the board is not served: the click says so on the
   // status line (its captions still change as over the serial line).
   void tellSerialOnly();
+  // Over the serial line, the checks a table or pair write makes before its
+  // boxes are read: communication runs, and boxes that had shown another
+  // device have been filled by the device now connected. False: refused,
+  // the operator told and one line logged under `procedure`.
+  bool writeAllowed(bool boxesForgotten, const QString& procedure);
   // Asks for the file, then writes `contents` into it; true once written.
   bool exportFile(const QString& procedure, const QString& serialNo, const std::function<QByteArray()>& contents);
 
@@ -157,6 +169,18 @@ class ConditioningBoard : public BlockPage {
   // The calibration poll runs while one is held.
   int16_t deferredStop_ = -1;
   bool writeSent_ = true;
+  // Where the values in a write's boxes came from: a reply of the device
+  // talked to has filled them since it last changed (`shown`), or they had
+  // shown the device before that change and none has since (`forgotten`).
+  // The calibration items are filled by the table's read (84) and the
+  // running value's (82), the standards by theirs (88). Boxes that never
+  // showed a device take what the operator types, as on a board not read.
+  struct FilledBy {
+    bool shown = false;
+    bool forgotten = false;
+  };
+  FilledBy items_;
+  FilledBy standards_;
   WriteTemporary exportWriter_;
   QString exportFolder_;
 };

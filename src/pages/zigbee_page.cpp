@@ -24,6 +24,7 @@
 #include "link/link_control.h"
 #include "link/net_request_words.h"
 #include "link/page_port.h"
+#include "pages/block_page_window.h"
 #include "pages/zigbee_page_rules.h"
 #include "platform/dialogs.h"
 #include "platform/platform.h"
@@ -220,6 +221,7 @@ void ZigBee::Form_Load() {
   Zigbee_Enable->setCheckState(Qt::Unchecked);
   for (QCheckBox* box : Check1) box->setChecked(false);
   extraMaskBits_ = 0;
+  parametersShown_ = false;
   enableControls(false);
   Text_ChainAddr->setEnabled(true);
 }
@@ -282,9 +284,15 @@ void ZigBee::refuseWhenStackFull() const {
 
 void ZigBee::Cmd_WritezParam_Click() {
   loadWindow();
-  trapErrors(procedure("Cmd_WritezParam_Click"), [&] {
-    // The checks below move the page's values into the ZigBee variables; a
-    // write that cannot be queued leaves them as they are.
+  const QString proc = procedure("Cmd_WritezParam_Click");
+  trapErrors(proc, [&] {
+    const bool linked = ctx_.transport.serial || ctx_.transport.network;
+    if (linked && !ctx_.link.communicating()) return refusePageWrite(ctx_, communicationStoppedText(), proc);
+    // The boxes hold the device's parameters only once a reply has shown
+    // them (the buttons are off until then; the advanced dialog may end
+    // after a change of device closed the page).
+    if (!parametersShown_) return refusePageWrite(ctx_, blockNotReadText(), proc);
+    // A write that cannot be queued leaves the ZigBee variables as they are.
     refuseWhenStackFull();
     ZigbeePageInputs in;
     in.logic = Combo_zlogic->currentIndex();
@@ -296,7 +304,11 @@ void ZigBee::Cmd_WritezParam_Click() {
       in.mac[static_cast<size_t>(k)] = txt_AC[k]->text();
       in.extPanId[static_cast<size_t>(k)] = txt_EXPAN[k]->text();
     }
-    const ZigbeeWriteCheck check = checkZigbeeWrite(in, extraMaskBits_, ctx_.device.Zigbee);
+    // The checks fill a copy: the variables take the page's values only
+    // with a write that goes, so a refused click leaves what an earlier
+    // write still waiting on the stack was clicked with.
+    ZigbeeParameters clicked = ctx_.device.Zigbee;
+    const ZigbeeWriteCheck check = checkZigbeeWrite(in, extraMaskBits_, clicked);
     QLineEdit* wrong = check.focusMac >= 0   ? txt_AC[check.focusMac]
                        : check.focusExt >= 0 ? txt_EXPAN[check.focusExt]
                                              : nullptr;
@@ -308,10 +320,16 @@ void ZigBee::Cmd_WritezParam_Click() {
       ctx_.platform.dialogs().messageOk(applicationTitle(), check.message);
       return;
     }
-    if (ctx_.transport.serial)
-      ctx_.link.pushCommand(kSerialZigbeeWrite, procedure("Cmd_WritezParam_Click"));
-    else if (ctx_.transport.network)
-      ctx_.link.pushCommand(kNetworkZigbeeWrite, procedure("Cmd_WritezParam_Click"));
+    if (!linked) {
+      ctx_.device.Zigbee = clicked;
+      return;
+    }
+    const Transport transport = ctx_.transport.serial ? Transport::Serial : Transport::Network;
+    const std::optional<QByteArray> block = parameterBlock(clicked, transport);
+    if (!block) return;
+    ctx_.device.Zigbee = clicked;
+    ctx_.link.pushBlockWrite(transport == Transport::Serial ? kSerialZigbeeWrite : kNetworkZigbeeWrite, std::nullopt,
+                             *block, proc);
   });
 }
 
@@ -376,6 +394,7 @@ void ZigBee::ShowZigbeeParam() {
       ctx_.setStatus(QStringLiteral("读取zigbee参数成功；信道掩码中11到26以外的位0x%1无对应信道，写入时保持不变")
                          .arg(QStringLiteral("%1").arg(extraMaskBits_, 8, 16, QLatin1Char('0')).toUpper()));
     enableControls(true);
+    parametersShown_ = true;
     Text_ChainAddr->setText(QString::number(z.ZigbeeChainAddress));
   });
 }
@@ -384,10 +403,27 @@ void ZigBee::readReply(Transport, int16_t operation, const QByteArray&, const Ne
   if (operation == kSerialZigbeeRead || operation == kNetworkZigbeeRead) ShowZigbeeParam();
 }
 
-std::optional<QByteArray> ZigBee::writeBlock(Transport, int16_t) {
+std::optional<QByteArray> ZigBee::parameterBlock(const ZigbeeParameters& z, Transport transport) {
   std::optional<QByteArray> block;
-  trapErrors(QStringLiteral("WriteZigbeeParam(Form1)"), [&] { block = zigbeeBlock(ctx_.device.Zigbee); });
+  trapErrors(QStringLiteral("WriteZigbeeParam(Form1)"), [&] {
+    block = zigbeeBlock(z);
+    if (transport == Transport::Network) *block += QByteArray(kZigbeeWriteBlockLength - kZigbeeBlockLength, '\0');
+  });
   return block;
+}
+
+std::optional<QByteArray> ZigBee::writeBlock(Transport transport, int16_t) {
+  // A write pushed without the block of its click: the variables as they
+  // stand now.
+  return parameterBlock(ctx_.device.Zigbee, transport);
+}
+
+void ZigBee::deviceChanged() {
+  // What the page shows is the device's before: the window closes, its
+  // boxes empty and its write buttons go off until a reply of the device
+  // now connected is shown.
+  if (isVisible()) close();
+  else closed();
 }
 
 void ZigBee::closed() {

@@ -3,14 +3,24 @@
 // parameters shown from the ZigBee variables after a read, edited, checked
 // and written back; the link test started. The values live in the device
 // state; the page shows them when a read reply reaches it (block_page.h)
-// and copies the operator's edits into them on "写入参数".
+// and copies the operator's edits into them on "写入参数", whose block is
+// built there and then and pushed with the write: over the serial line,
+// closing or reopening the page, or editing it again, before the write goes
+// out does not change what it sends (the network row builds its block from
+// the ZigBee variables when it runs, which hold the click's values until a
+// later edit of the chain address or a later write). On a change of device
+// the page closes and its write waits for a read of the device now
+// connected.
+#include <QByteArray>
 #include <QDialog>
 #include <QList>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "common/zigbee_parameters.h"
 #include "link/block_page.h"
 #include "pages/page_window.h"
 
@@ -79,6 +89,9 @@ class ZigBee : public PageWindow, public BlockPage {
   // ---- BlockPage
   std::optional<QByteArray> writeBlock(Transport transport, int16_t operation) override;
   void readReply(Transport transport, int16_t operation, const QByteArray& reply, const NetRequestWords&) override;
+  // Another device, or none: the page closes, and its write buttons stay off
+  // until a reply of the device now connected shows its parameters.
+  void deviceChanged() override;
 
  protected:
   void load() override;
@@ -90,6 +103,10 @@ class ZigBee : public PageWindow, public BlockPage {
   void hexBoxChange(QList<QLineEdit*>& boxes, int index);
   void enableControls(bool on);
   QString procedure(const char* name) const;
+  // The write's block for `transport` from the ZigBee variables `z`: the
+  // parameter block over the serial line, with 8 zero bytes over the
+  // network. Nothing when the device number does not fit (logged).
+  static std::optional<QByteArray> parameterBlock(const ZigbeeParameters& z, Transport transport);
   // While a transport is chosen and the command stack is full: the
   // subscript error that ends the click in its trap, before it changes
   // anything, as the main window's clicks end (pushCommands).
@@ -98,6 +115,9 @@ class ZigBee : public PageWindow, public BlockPage {
   WindowContext& ctx_;
   // The bits of the mask as last read that no channel box stands for.
   uint32_t extraMaskBits_ = 0;
+  // The page shows parameters a reply brought since it was loaded, closed
+  // or told of a change of device.
+  bool parametersShown_ = false;
 };
 
 WindowEntry makeZigBeePage(WindowContext& context);

@@ -60,6 +60,10 @@ constexpr auto R = K::Read;
 constexpr auto W = K::Write;
 
 // A page that is there, with a block of its own.
+constexpr const char* kZigbeeWrite =
+    "02 05 02 01 00 08 00 04 0A 00 00 00 00 00 00 FF 01 02 03 04 05 06 07 08 01 09 E8 03 D0 07 B8 0B A0 0F "
+    "00 00 00 00 00 00 00 00";
+
 std::function<void(NetworkLinkTest&)> page(PageId id, const char* block) {
   const QByteArray b = hex(block);
   return [id, b](NetworkLinkTest& t) { attachRecordingPage(*t.link, id, b); };
@@ -328,26 +332,9 @@ const std::vector<Row>& rows() {
          EXPECT_EQ(block.mid(64), QByteArray(18, '\x77'));
          EXPECT_TRUE(t.device.IdentityWriteBlock.isEmpty());
        }},
-      // The ZigBee block from the ZigBee variables, then 8 zero bytes.
-      {177, W, 14000, 1, 0,
-       "02 05 02 01 00 08 00 04 0A 00 00 00 00 00 00 FF 01 02 03 04 05 06 07 08 01 09 E8 03 D0 07 B8 0B A0 0F "
-       "00 00 00 00 00 00 00 00",
-       1000, u"写入以太网zigbee参数", N,
-       [](NetworkLinkTest& t) {
-         ZigbeeParameters& z = t.device.Zigbee;
-         z.ZigbeeLogic = 2;
-         z.ZigbeeNetType = 5;
-         z.ZigbeeDeviceNumber = 258;
-         z.ZigbeeChannelMask = (1 << 11) | (1 << 26);
-         z.ZigbeeMac = {0x0A, 0, 0, 0, 0, 0, 0, 0xFF};
-         z.ZigbeeExtPanId = {1, 2, 3, 4, 5, 6, 7, 8};
-         z.ZigbeeEnable = 1;
-         z.ZigbeeChainAddress = 9;
-         z.ZigbeeReadInterval = 1000;
-         z.ZigbeeWriteInterval = 2000;
-         z.ZigbeeMaxWait = 3000;
-         z.ZigbeeSelfCheckTime = 4000;
-       }},
+      // The ZigBee page's block (its parameters, then 8 zero bytes), as its
+      // click took it.
+      {177, W, 14000, 1, 0, kZigbeeWrite, 1000, u"写入以太网zigbee参数", N, page(PageId::Zigbee, kZigbeeWrite)},
       // Channels 0..7: the block's room.
       {180, W, 10003, 27, 0, "64 00 65 00 66 00 67 00 68 00 69 00 6A 00 C0 E0", 1000, u"正在写入内部AI参数校准值", AI,
        [](NetworkLinkTest& t) {

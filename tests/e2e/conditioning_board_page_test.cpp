@@ -317,15 +317,18 @@ TEST_F(BoardPage, AStandardPairGoesOutOnlyWhenBothBoxesConvert) {
   EXPECT_EQ(sentPayload(), QByteArray("\x04\x00\x00\x48\x41\x00\x00\x50\xC0", 9));
 }
 
-TEST_F(BoardPage, AWriteThatFindsTheWindowClosedSendsNothing) {
+// The table goes with the command: a window closed before the write goes
+// out does not stop it, and no box appears.
+TEST_F(BoardPage, AWriteClickedBeforeTheWindowClosedStillGoesOut) {
   Form_ELAdjust& f = open();
   for (QLineEdit* box : f.txtAdjust) box->setText(QStringLiteral("1"));
   f.btWriteAll->click();
   entry().unload();
-  const qsizetype sent = port->written.size();
   tick();
-  EXPECT_EQ(port->written.size(), sent);
-  EXPECT_FALSE(waiting());
+  ASSERT_EQ(sentCode(), 85);
+  EXPECT_EQ(sentPayload(), encodeCalibrationTable(QStringList(kBoardItems, QStringLiteral("1"))));
+  EXPECT_TRUE(waiting());
+  EXPECT_EQ(boxes(), QStringList());
 }
 
 TEST_F(BoardPage, OverTheNetworkTheButtonsQueueNothingButTheStandardPair) {

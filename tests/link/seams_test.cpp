@@ -222,7 +222,7 @@ TEST_F(NetworkLinkTest, WithoutItsPageAPageWriteSendsNothing) {
     EXPECT_EQ(pagePort().commandStackTop(), 0);
     timeOut();
   }
-  EXPECT_EQ(rows, 9 + 6);
+  EXPECT_EQ(rows, 9 + 7);
 }
 
 }  // namespace qlnf::test

@@ -16,6 +16,12 @@
 // and the read goes on to show the device's block, which the next "写入"
 // sends with the operator's change. A read that timed out leaves the write
 // as it always was.
+//
+// The ZigBee write and the board's table and pair carry the block their
+// click saw: a window closed, opened again or edited before the write goes
+// out changes nothing it sends. A change of device closes those pages and
+// ends the board's calibration; their writes send nothing of the device
+// before, and none goes while communication is stopped.
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -423,7 +429,9 @@ QStringList boardStandardsAfterPair3() {
   return standards;
 }
 
-class BoardWriteInFlight : public SerialWritesInFlight, public ::testing::WithParamInterface<BoardInFlightRow> {
+// A type-23 device with the board, holding its standards and items as
+// before the operator's write.
+class SerialBoardWrites : public SerialWritesInFlight {
  public:
   void SetUp() override {
     SerialWritesInFlight::SetUp();
@@ -446,6 +454,8 @@ class BoardWriteInFlight : public SerialWritesInFlight, public ::testing::WithPa
 
   std::shared_ptr<sim::ConditioningBoard> board;
 };
+
+class BoardWriteInFlight : public SerialBoardWrites, public ::testing::WithParamInterface<BoardInFlightRow> {};
 
 // The standards' read that the load queued, voided by "设置标定", is asked
 // again beneath it: the whole table, not only the pair, shows the device's
@@ -563,6 +573,397 @@ TEST_F(SerialZigBeeWriteInFlight, TheWriteSendsTheOperatorsParametersWhileASecon
   EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
 }
 
+// ---------------------------------------------------------------- the window before the write goes out
+
+// What becomes of the page's window between the write's click, made while a
+// read is on the line, and the write going out. The write carries what the
+// click saw: a window closed, opened again or edited again before it goes
+// sends nothing else, and shows no box.
+enum class AfterTheClick {
+  ClosedAndOpenedAgain,  // as the operator opens it, with the read that shows the device's values
+  Closed,
+  EditedAgain,  // the operator types another value into the page, not clicked
+};
+
+class SerialWriteOutlivesItsWindow;
+
+// A write of the ZigBee page or the board as the operator makes it.
+struct SerialPageWrite {
+  uint8_t readCode;   // the read on the line at the click
+  uint8_t writeCode;  // the write
+  uint8_t showCode;   // the read that shows the device's values in the page opened again
+  using Step = std::function<void(SerialWriteOutlivesItsWindow&)>;
+  using Values = std::function<QStringList(SerialWriteOutlivesItsWindow&)>;
+  Step open;  // the page filled from the device, the read of `readCode` next on the stack
+  Step click;
+  Step close;
+  Step reopen;
+  Step editAgain;
+  std::function<QByteArray(SerialWriteOutlivesItsWindow&)> written;  // the click's block
+  // The values the operator typed, as the device holds them and as the page
+  // shows them, and those typed.
+  Values deviceHolds;
+  Values pageShows;
+  std::function<QStringList()> typed;
+};
+
+struct OutlivingRow {
+  const char* name;
+  const SerialPageWrite* write;
+  AfterTheClick after;
+};
+void PrintTo(const OutlivingRow& row, std::ostream* os) { *os << row.name; }
+
+QStringList boxTexts(const QList<QLineEdit*>& boxes) {
+  QStringList texts;
+  for (const QLineEdit* box : boxes) texts << box->text();
+  return texts;
+}
+
+class SerialWriteOutlivesItsWindow : public SerialBoardWrites, public ::testing::WithParamInterface<OutlivingRow> {
+ public:
+  const WindowEntry& zigbeeEntry() { return form.root().windows()[WindowId::ZigBeePage]; }
+  ZigBee& zigbee() { return *static_cast<ZigBee*>(zigbeeEntry().window.get()); }
+  Form_ELAdjust& boardForm() { return *page().form(); }
+  const QByteArray& zigbeeKept() const { return simDevice.zigbeeBlock; }
+  // The frame of `code` last written from frame `from` on; -1: none.
+  qsizetype lastFrame(uint8_t code, qsizetype from = 0) const {
+    for (qsizetype i = port->written.size() - 1; i >= from; --i)
+      if (codeOf(port->written[i]) == code) return i;
+    return -1;
+  }
+
+  const QByteArray zigbeeHeld = simDevice.zigbeeBlock;
+};
+
+const SerialPageWrite kZigbeeSerialWrite{
+    57,
+    64,
+    57,
+    [](auto& t) { openZigbeeWithSecondRead(t.form.root().windows(), [&t] { t.answerTop(); }); },
+    [](auto& t) { typeAndWriteZigbee(t.zigbee()); },
+    [](auto& t) { t.zigbee().close(); },
+    // ShowZigBeeForm: shown, then its read.
+    [](auto& t) {
+      t.zigbeeEntry().show();
+      t.zigbeeEntry().read();
+    },
+    // The chain address goes into the ZigBee variables as it is typed.
+    [](auto& t) { t.zigbee().Text_ChainAddr->setText(QStringLiteral("9")); },
+    [](auto& t) { return zigbeeTyped(t.zigbeeHeld); },
+    [](auto& t) {
+      const QByteArray& held = t.zigbeeKept();
+      return QStringList{QString::number(u16(held, 2)), QString::number(u8(held, 25))};
+    },
+    [](auto& t) { return QStringList{t.zigbee().Text_DNO->text(), t.zigbee().Text_ChainAddr->text()}; },
+    [] { return QStringList{kZigbeeTypedNumber, QStringLiteral("7")}; },
+};
+
+const SerialPageWrite kBoardTableWrite{
+    84,
+    85,
+    84,
+    // The standards, the table into the boxes, then "读所有校准值" again.
+    [](auto& t) {
+      Form_ELAdjust& f = t.show();
+      t.answerTop();
+      f.btReadAll->click();
+      t.answerTop();
+      f.btReadAll->click();
+    },
+    [](auto& t) {
+      t.boardForm().txtAdjust[kTypedItem]->setText(QStringLiteral("77"));
+      t.boardForm().btWriteAll->click();
+    },
+    [](auto& t) { t.page().unload(); },
+    // Its load reads the standards; "读所有校准值" shows the table.
+    [](auto& t) { t.show().btReadAll->click(); },
+    [](auto& t) { t.boardForm().txtAdjust[kTypedItem]->setText(QStringLiteral("99")); },
+    [](auto&) { return boardTableTyped(); },
+    [](auto& t) {
+      QStringList items;
+      for (const int32_t item : t.board->items) items << QString::number(item);
+      return items;
+    },
+    [](auto& t) { return boxTexts(t.boardForm().txtAdjust); },
+    boardItemsTyped,
+};
+
+const SerialPageWrite kBoardPairWrite{
+    88,
+    87,
+    88,
+    [](auto& t) { t.show(); },
+    [](auto& t) {
+      t.boardForm().txtBD[6]->setText(QStringLiteral("12.5"));
+      t.boardForm().txtBD[7]->setText(QStringLiteral("-3.25"));
+      t.boardForm().btWriteBD[3]->click();
+    },
+    [](auto& t) { t.page().unload(); },
+    // Its load reads the standards.
+    [](auto& t) { t.show(); },
+    [](auto& t) { t.boardForm().txtBD[7]->setText(QStringLiteral("1")); },
+    [](auto&) { return QByteArray("\x04\x00\x00\x48\x41\x00\x00\x50\xC0", 9); },
+    [](auto& t) {
+      QStringList standards;
+      for (const float standard : t.board->standards) standards << numTextSingle(standard);
+      return standards;
+    },
+    [](auto& t) { return boxTexts(t.boardForm().txtBD); },
+    boardStandardsAfterPair3,
+};
+
+const std::vector<OutlivingRow> kOutlivingRows{
+    {"ZigBeeClosedAndOpenedAgain", &kZigbeeSerialWrite, AfterTheClick::ClosedAndOpenedAgain},
+    {"ZigBeeClosed", &kZigbeeSerialWrite, AfterTheClick::Closed},
+    {"ZigBeeChainAddressTypedAgain", &kZigbeeSerialWrite, AfterTheClick::EditedAgain},
+    {"BoardTableClosedAndOpenedAgain", &kBoardTableWrite, AfterTheClick::ClosedAndOpenedAgain},
+    {"BoardTableClosed", &kBoardTableWrite, AfterTheClick::Closed},
+    {"BoardTableItemTypedAgain", &kBoardTableWrite, AfterTheClick::EditedAgain},
+    {"BoardPairClosedAndOpenedAgain", &kBoardPairWrite, AfterTheClick::ClosedAndOpenedAgain},
+    {"BoardPairClosed", &kBoardPairWrite, AfterTheClick::Closed},
+    {"BoardPairStandardTypedAgain", &kBoardPairWrite, AfterTheClick::EditedAgain},
+};
+
+TEST_P(SerialWriteOutlivesItsWindow, TheWriteSendsWhatItsClickSaw) {
+  const OutlivingRow& row = GetParam();
+  const SerialPageWrite& w = *row.write;
+  w.open(*this);
+  const qsizetype from = port->written.size();
+  const QList<QByteArray> writes = clickWithReadOnTheLine(ReadAtClick::Awaited, w.readCode, w.writeCode, [&] {
+    w.click(*this);
+    if (row.after == AfterTheClick::EditedAgain) return w.editAgain(*this);
+    w.close(*this);
+    if (row.after == AfterTheClick::ClosedAndOpenedAgain) w.reopen(*this);
+  });
+  EXPECT_EQ(writes, QList<QByteArray>{w.written(*this)});
+  EXPECT_EQ(w.deviceHolds(*this), w.typed());
+  if (row.after == AfterTheClick::ClosedAndOpenedAgain) {
+    // The read of the page opened again went beneath the waiting write, and
+    // shows what it wrote.
+    EXPECT_LT(lastFrame(w.writeCode, from), lastFrame(w.showCode, from));
+    EXPECT_EQ(w.pageShows(*this), w.typed());
+  }
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, SerialWriteOutlivesItsWindow, ::testing::ValuesIn(kOutlivingRows),
+                         [](const ::testing::TestParamInfo<OutlivingRow>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------- a change of device
+
+// Another device's ZigBee parameters: each field differs from the first's.
+QByteArray otherZigbeeBlock() {
+  QByteArray b(34, '\0');
+  put8(b, 0, 2);
+  put8(b, 1, 0);
+  put16(b, 2, 3003);
+  put32(b, 4, 0x00100000);  // channel 20
+  for (int k = 0; k < 8; ++k) {
+    put8(b, 8 + k, static_cast<uint8_t>(0x60 + k));
+    put8(b, 16 + k, static_cast<uint8_t>(0x70 + k));
+  }
+  put8(b, 24, 2);
+  put8(b, 25, 3);
+  put16(b, 26, 200);
+  put16(b, 28, 300);
+  put16(b, 30, 1000);
+  put16(b, 32, 30);
+  return b;
+}
+
+// The pages as the operator left them on one device when communication
+// stops and starts with another on the port: nothing shown or held for the
+// first reaches the second, and a write that would have sent it is refused
+// with the reason.
+class SerialDeviceChange : public SerialBoardWrites {
+ public:
+  const WindowEntry& entry(WindowId id) { return form.root().windows()[id]; }
+  ZigBee& zigbee() { return *static_cast<ZigBee*>(entry(WindowId::ZigBeePage).window.get()); }
+  // "停止通信"; `becomeOther` makes the model the device now on the port;
+  // "通信开始", the device answering the start's reads.
+  void changeDevice(const std::function<void()>& becomeOther) {
+    form->cmdStop_Click();
+    becomeOther();
+    form->StartRun_Click();
+    ASSERT_TRUE(port->isOpen());
+    for (int n = 0; n < 40 && pagePort().commandStackTop() > 0; ++n) answerTop();
+    ASSERT_EQ(pagePort().commandStackTop(), 0);
+    changedAt = port->written.size();
+  }
+  // The codes of the frames written since the change.
+  QList<int> codesSinceTheChange() const {
+    QList<int> codes;
+    for (const QByteArray& frame : port->written.mid(changedAt)) codes << codeOf(frame);
+    return codes;
+  }
+
+  qsizetype changedAt = 0;
+};
+
+TEST_F(SerialDeviceChange, TheZigBeePageClosesAndWritesOnlyWhatTheNewDeviceShowed) {
+  const WindowEntry& page = entry(WindowId::ZigBeePage);
+  page.show();
+  page.read();
+  answerTop();
+  ZigBee& z = zigbee();
+  ASSERT_TRUE(z.Cmd_WritezParam->isEnabled());
+  z.Text_DNO->setText(kZigbeeTypedNumber);  // an edit of the first device's, not written
+
+  const QByteArray other = otherZigbeeBlock();
+  changeDevice([&] { simDevice.zigbeeBlock = other; });
+  EXPECT_FALSE(z.isVisible());
+  EXPECT_EQ(z.Text_DNO->text(), QString());
+  for (const QPushButton* button : {z.Cmd_WritezParam, z.Cmd_Advance}) EXPECT_FALSE(button->isEnabled());
+  // The buttons are off; the write's handler itself refuses too.
+  z.Cmd_WritezParam_Click();
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{blockNotReadText()});
+  EXPECT_EQ(logCount(blockNotReadText()), 1);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
+
+  // Opened again: the new device's parameters, written back as they are.
+  page.show();
+  page.read();
+  answerTop();
+  EXPECT_EQ(z.Text_DNO->text(), QStringLiteral("3003"));
+  z.Cmd_WritezParam->click();
+  runStack();
+  EXPECT_EQ(writesSince(changedAt, 64), QList<QByteArray>{other});
+  EXPECT_EQ(simDevice.zigbeeBlock, other);
+}
+
+// The second device's board: its standards and items, none the first's.
+float otherStandard(int i) { return static_cast<float>(i) + 100.25F; }
+int32_t otherItem(int i) { return i < 30 ? -200 - i : 200 - i; }
+
+// A calibration the board ran or was to run on the first device ends with
+// it: its polls stop, and no start, stop or read of it goes to the second.
+struct BoardCalibration {
+  const char* name;
+  std::function<void(SerialDeviceChange&, Form_ELAdjust&)> start;
+};
+void PrintTo(const BoardCalibration& row, std::ostream* os) { *os << row.name; }
+
+class BoardCalibrationOnADeviceChange : public SerialDeviceChange,
+                                        public ::testing::WithParamInterface<BoardCalibration> {};
+
+TEST_P(BoardCalibrationOnADeviceChange, EndsWithTheDevice) {
+  Form_ELAdjust& f = show();
+  answerTop();  // the standards
+  GetParam().start(*this, f);
+  ASSERT_TRUE(page().Timer1().isEnabled());
+  changeDevice([] {});
+  EXPECT_EQ(page().form(), nullptr);
+  FakeTimer& calibrationPoll = static_cast<FakeTimer&>(page().Timer1());
+  EXPECT_FALSE(calibrationPoll.isEnabled());
+  EXPECT_FALSE(page().Timer2().isEnabled());
+  calibrationPoll.fire();
+  runStack();
+  EXPECT_EQ(codesSinceTheChange(), QList<int>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, BoardCalibrationOnADeviceChange,
+    ::testing::Values(BoardCalibration{"Running",
+                                       [](SerialDeviceChange& t, Form_ELAdjust& f) {
+                                         f.btCmd[5]->click();
+                                         t.answerTop();
+                                       }},
+                      // Its stop waits for the start to go out.
+                      BoardCalibration{"StoppedBeforeItsStartWentOut",
+                                       [](SerialDeviceChange&, Form_ELAdjust& f) {
+                                         f.btCmd[5]->click();
+                                         f.btCmd[5]->click();
+                                       }}),
+    [](const ::testing::TestParamInfo<BoardCalibration>& info) { return info.param.name; });
+
+TEST_F(SerialDeviceChange, TheBoardWritesOnlyOverWhatTheNewDeviceShowed) {
+  Form_ELAdjust& f = show();
+  answerTop();  // the standards
+  f.btReadAll->click();
+  answerTop();  // the table
+  changeDevice([&] {
+    for (int i = 0; i < 30; ++i) board->standards[i] = otherStandard(i);
+    for (int i = 0; i < 54; ++i) board->items[i] = otherItem(i);
+  });
+  EXPECT_EQ(page().form(), nullptr);
+
+  // Opened again on the new device, its load reads the standards. The pair
+  // and the table, whose boxes showed the first device's, wait for the
+  // reads that fill them.
+  Form_ELAdjust& g = show();
+  for (QLineEdit* box : g.txtAdjust) box->setText(QStringLiteral("1"));
+  g.txtBD[6]->setText(QStringLiteral("12.5"));
+  g.txtBD[7]->setText(QStringLiteral("-3.25"));
+  g.btWriteBD[3]->click();
+  g.btWriteAll->click();
+  EXPECT_EQ(platform.fakeDialogs().texts(), (QStringList{blockNotReadText(), blockNotReadText()}));
+  EXPECT_EQ(logCount(blockNotReadText() + QStringLiteral("\",\"btWriteBD_Click(Form_ELAdjust)\"")), 1);
+  EXPECT_EQ(logCount(blockNotReadText() + QStringLiteral("\",\"btWriteAll_Click(Form_ELAdjust)\"")), 1);
+  EXPECT_EQ(pagePort().commandStackTop(), 1);  // the load's read
+
+  answerTop();  // the new device's standards
+  g.txtBD[6]->setText(QStringLiteral("12.5"));
+  g.txtBD[7]->setText(QStringLiteral("-3.25"));
+  g.btWriteBD[3]->click();
+  g.btReadAll->click();
+  runStack();
+  g.txtAdjust[kTypedItem]->setText(QStringLiteral("77"));
+  g.btWriteAll->click();
+  runStack();
+  EXPECT_EQ(codesSinceTheChange(), (QList<int>{88, 84, 87, 85}));
+  for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(board->standards[i], i == 6 ? 12.5F : i == 7 ? -3.25F : otherStandard(i)) << i;
+  for (int i = 0; i < 54; ++i) EXPECT_EQ(board->items[i], i == kTypedItem ? 77 : otherItem(i)) << i;
+  EXPECT_EQ(platform.fakeDialogs().texts().size(), 2);
+}
+
+// Once communication has stopped, a page's write sends nothing and says so.
+struct StoppedWrite {
+  const char* name;
+  std::function<void(SerialDeviceChange&)> openAndFill;
+  std::function<void(SerialDeviceChange&)> click;  // after "停止通信"
+  const char* procedure;
+};
+void PrintTo(const StoppedWrite& row, std::ostream* os) { *os << row.name; }
+
+class PageWriteWhileStopped : public SerialDeviceChange, public ::testing::WithParamInterface<StoppedWrite> {};
+
+TEST_P(PageWriteWhileStopped, NothingIsQueuedAndTheOperatorIsTold) {
+  const StoppedWrite& row = GetParam();
+  row.openAndFill(*this);
+  form->cmdStop_Click();
+  platform.fakeDialogs().transcript.clear();
+  row.click(*this);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{communicationStoppedText()});
+  EXPECT_EQ(logCount(communicationStoppedText() + QStringLiteral("\",\"%1\"").arg(QLatin1String(row.procedure))), 1)
+      << qPrintable(logText());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageWriteWhileStopped,
+    ::testing::Values(
+        // The page closed with the stop; its handler runs as the advanced
+        // dialog's "确定" runs it.
+        StoppedWrite{"ZigBee",
+                     [](SerialDeviceChange& t) {
+                       t.entry(WindowId::ZigBeePage).show();
+                       t.entry(WindowId::ZigBeePage).read();
+                       t.answerTop();
+                     },
+                     [](SerialDeviceChange& t) { t.zigbee().Cmd_WritezParam_Click(); },
+                     "Cmd_WritezParam_Click(ZigBee)"},
+        // Opened after the stop, every item typed.
+        StoppedWrite{"BoardTable", [](SerialDeviceChange&) {},
+                     [](SerialDeviceChange& t) {
+                       Form_ELAdjust& f = t.show();
+                       for (QLineEdit* box : f.txtAdjust) box->setText(QStringLiteral("1"));
+                       f.btWriteAll->click();
+                     },
+                     "btWriteAll_Click(Form_ELAdjust)"}),
+    [](const ::testing::TestParamInfo<StoppedWrite>& info) { return info.param.name; });
+
 // ---------------------------------------------------------------- network
 
 constexpr std::array<uint8_t, 4> kInFlightDevice{127, 0, 0, 2};
@@ -573,10 +974,15 @@ class NetworkWritesInFlight : public NetworkWindowTest {
   void SetUp() override {
     NetworkWindowTest::SetUp();
     announce(kInFlightDevice);
-    pick(0);
+    pickAndStart(0, kInFlightDevice);
+  }
+  // The device at `ip`, item `item` of the list, picked; it answers the
+  // start's reads.
+  void pickAndStart(int item, const std::array<uint8_t, 4>& ip) {
+    picked = ip;
+    pick(item);
     timer2().setEnabled(false);
     timer1().setEnabled(true);
-    // The device answers the start's reads.
     for (int n = 0; n < 40 && pagePort().commandStackTop() > 0; ++n) answerTop();
     ASSERT_EQ(pagePort().commandStackTop(), 0);
   }
@@ -596,7 +1002,7 @@ class NetworkWritesInFlight : public NetworkWindowTest {
     return answer ? sim::makeNetReply(*request, answer->status, answer->data) : QByteArray();
   }
   void deliver(const QByteArray& reply) {
-    if (!reply.isEmpty()) readWrite().deliver(reply, address(talkingTo), 5000);
+    if (!reply.isEmpty()) readWrite().deliver(reply, address(picked), 5000);
   }
   void answerTop() {
     for (const QByteArray& datagram : sendTop()) deliver(deviceReply(datagram));
@@ -644,8 +1050,8 @@ class NetworkWritesInFlight : public NetworkWindowTest {
   }
 
   sim::DeviceModel simDevice;
-  // The device picked, whose address the model answers from.
-  std::array<uint8_t, 4> talkingTo = kInFlightDevice;
+  // The device picked, which the model answers as.
+  std::array<uint8_t, 4> picked = kInFlightDevice;
 };
 
 class NetworkPageWriteInFlight : public NetworkWritesInFlight, public ::testing::WithParamInterface<InFlightRow> {
@@ -700,6 +1106,106 @@ TEST_F(NetworkZigBeeWriteInFlight, TheWriteSendsTheOperatorsParametersWhileASeco
   EXPECT_EQ(logCount(droppedNetworkLine(*read)), 1) << qPrintable(logText());
   EXPECT_EQ(logCount(kAnyDroppedReply), 1);
   EXPECT_EQ(platform.fakeDialogs().texts(), QStringList());
+}
+
+// Over the network as over the serial line: the ZigBee write clicked while
+// a read is on the line sends what its click saw, whatever becomes of the
+// page before it goes out. A second click its checks refuse leaves that
+// write be.
+enum class ZigbeeAfterTheClick { ClosedAndOpenedAgain, Closed, ClickedAgainAndRefused };
+
+struct NetworkOutlivingRow {
+  const char* name;
+  ZigbeeAfterTheClick after;
+};
+void PrintTo(const NetworkOutlivingRow& row, std::ostream* os) { *os << row.name; }
+
+class NetworkZigBeeWriteOutlivesItsWindow : public NetworkWritesInFlight,
+                                            public ::testing::WithParamInterface<NetworkOutlivingRow> {};
+
+// The second click's MAC box does not convert: its message names the box.
+const QString kZigbeeMacRefused = QStringLiteral("zigbee参数中的 0号Mac地址书写错误");
+
+TEST_P(NetworkZigBeeWriteOutlivesItsWindow, TheWriteSendsWhatItsClickSaw) {
+  const ZigbeeAfterTheClick after = GetParam().after;
+  const QByteArray typed = zigbeeTyped(simDevice.zigbeeBlock);
+  const WindowEntry& entry = form.root().windows()[WindowId::ZigBeePage];
+  ZigBee& page = openZigbeeWithSecondRead(form.root().windows(), [this] { answerTop(); });
+  const qsizetype sent = readWrite().sent.size();
+  clickWithReadOnTheLine(ReadAtClick::Awaited, [&] {
+    typeAndWriteZigbee(page);
+    if (after == ZigbeeAfterTheClick::ClickedAgainAndRefused) {
+      page.Text_DNO->setText(QStringLiteral("999"));
+      page.txt_AC[0]->setText(QStringLiteral("G"));
+      page.Cmd_WritezParam->click();
+      return;
+    }
+    page.close();
+    if (after == ZigbeeAfterTheClick::ClosedAndOpenedAgain) {
+      entry.show();
+      entry.read();
+    }
+  });
+  EXPECT_EQ(writesSince(sent, 14000, 1), QList<QByteArray>{typed + QByteArray(8, '\0')});
+  EXPECT_EQ(simDevice.zigbeeBlock, typed);
+  if (after == ZigbeeAfterTheClick::ClosedAndOpenedAgain) {
+    // The page's read went beneath the waiting write and shows what it wrote.
+    qsizetype write = -1, read = -1;
+    for (qsizetype i = sent; i < readWrite().sent.size(); ++i) {
+      const auto request = sim::parseNetRequest(readWrite().sent[i].data);
+      if (request && request->service == 14000 && request->item == 1)
+        (request->kind == sim::kWriteKind ? write : read) = i;
+    }
+    EXPECT_LT(write, read);
+    EXPECT_EQ(page.Text_DNO->text(), kZigbeeTypedNumber);
+  }
+  const QStringList boxes =
+      after == ZigbeeAfterTheClick::ClickedAgainAndRefused ? QStringList{kZigbeeMacRefused} : QStringList();
+  EXPECT_EQ(platform.fakeDialogs().texts(), boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, NetworkZigBeeWriteOutlivesItsWindow,
+    ::testing::Values(NetworkOutlivingRow{"ClosedAndOpenedAgain", ZigbeeAfterTheClick::ClosedAndOpenedAgain},
+                      NetworkOutlivingRow{"Closed", ZigbeeAfterTheClick::Closed},
+                      NetworkOutlivingRow{"ClickedAgainAndRefused", ZigbeeAfterTheClick::ClickedAgainAndRefused}),
+    [](const ::testing::TestParamInfo<NetworkOutlivingRow>& info) { return info.param.name; });
+
+// Another device picked while the page shows the first one's parameters:
+// the page closes, and what it writes afterwards is what the new device
+// showed.
+
+using NetworkZigBeeDeviceChange = NetworkWritesInFlight;
+
+TEST_F(NetworkZigBeeDeviceChange, AnotherDevicePickedGetsNoneOfTheParametersShownBefore) {
+  const WindowEntry& entry = form.root().windows()[WindowId::ZigBeePage];
+  entry.show();
+  entry.read();
+  answerTop();
+  ZigBee& page = *static_cast<ZigBee*>(entry.window.get());
+  ASSERT_TRUE(page.Cmd_WritezParam->isEnabled());
+  page.Text_DNO->setText(kZigbeeTypedNumber);  // an edit of the first device's, not written
+
+  announce(kOtherDevice);
+  ASSERT_EQ(items().value(1), address(kOtherDevice));
+  const QByteArray other = otherZigbeeBlock();
+  simDevice.zigbeeBlock = other;
+  pickAndStart(1, kOtherDevice);
+  EXPECT_FALSE(page.isVisible());
+  EXPECT_FALSE(page.Cmd_WritezParam->isEnabled());
+  const qsizetype picked = readWrite().sent.size();
+  page.Cmd_WritezParam_Click();
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{blockNotReadText()});
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
+
+  entry.show();
+  entry.read();
+  answerTop();
+  EXPECT_EQ(page.Text_DNO->text(), QStringLiteral("3003"));
+  page.Cmd_WritezParam->click();
+  runStack();
+  EXPECT_EQ(writesSince(picked, 14000, 1), QList<QByteArray>{other + QByteArray(8, '\0')});
+  EXPECT_EQ(simDevice.zigbeeBlock, other);
 }
 
 // ---------------------------------------------------------------- before the page's read has answered
@@ -1100,7 +1606,7 @@ TEST_P(NetworkPageDeviceChange, NothingOfTheFirstDeviceReachesTheNext) {
   simDevice.netStore[{p.service, p.readKey}] = otherDevicesBlock(p, p.held());
   announce(kOtherDevice);
   pick(1);
-  talkingTo = kOtherDevice;
+  picked = kOtherDevice;
   for (int n = 0; n < 40 && pagePort().commandStackTop() > 0; ++n) answerTop();
   ASSERT_EQ(pagePort().commandStackTop(), 0);
   EXPECT_EQ(pageWindow(p.form), nullptr);
