@@ -338,7 +338,9 @@ TEST_F(SlavePageTest, MarkedRowsAreWrittenOnceEachInAscendingOrderOnEitherTransp
   }
 }
 
-TEST_F(SlavePageTest, AnUnencodableRowLeavesTheStackAfterOneAttemptStillMarked) {
+// The row's record is built at the click: a row that cannot be encoded is
+// named there, queues nothing and keeps its mark; the others go.
+TEST_F(SlavePageTest, AnUnencodableRowIsRefusedAtTheClickStillMarked) {
   for (const bool serial : {true, false}) {
     SCOPED_TRACE(serial ? "serial" : "network");
     removeLogs();
@@ -353,7 +355,6 @@ TEST_F(SlavePageTest, AnUnencodableRowLeavesTheStackAfterOneAttemptStillMarked) 
     page->txtScanTime[1]->setText(QStringLiteral("65536"));
     page->txtAddr[4]->setText(QStringLiteral("9"));
     page->Command1_Click();
-    tick();
     EXPECT_FALSE(waiting());
     EXPECT_TRUE(page->SlaveRowChanged[1]);
     EXPECT_EQ(status(), QStringLiteral("1号从设备的扫描周期不是0到65535的整数，未写入"));
