@@ -371,6 +371,30 @@ TEST_F(SlavePageTest, AnUnencodableRowIsRefusedAtTheClickStillMarked) {
   }
 }
 
+// Each row write carries the record its click took, and a later click's
+// writes would run before those still waiting: "写入" waits until the last
+// of them has gone, so a row edited again goes out after its older record.
+TEST_F(SlavePageTest, ARowEditedAgainWhileItsWriteWaitsIsWrittenAfterIt) {
+  useSerial();
+  fillAll();
+  port->written.clear();
+  page->txtScanNo[0]->setText(QStringLiteral("1"));
+  page->txtScanNo[3]->setText(QStringLiteral("4"));
+  page->Command1_Click();
+  tick();
+  EXPECT_TRUE(page->isEnabled());
+  page->txtScanNo[3]->setText(QStringLiteral("7"));
+  EXPECT_FALSE(page->Command1->isEnabled());
+  reply(33, QByteArray(12, '\0'));
+  tick();
+  EXPECT_TRUE(page->Command1->isEnabled());
+  reply(33, QByteArray(12, '\0'));
+  page->Command1->click();
+  tick();
+  EXPECT_EQ(serialWrittenRows(), (std::vector<int>{0, 3, 3}));
+  EXPECT_EQ(u8(lastWritten(), 3 + 10), 7);
+}
+
 TEST_F(SlavePageTest, AWriteThatFindsNoRowSendsNothingAndDoesNotWait) {
   useSerial();
   fillAll();
