@@ -280,8 +280,9 @@ void SlaveInfoForm::Command1_Click() {
   trapErrors(procedure, [&] {
     const bool serial = ctx_.transport.serial;
     const bool transport = serial || ctx_.transport.network;
-    // A row written now would wait for the next start and go to whichever
-    // device that finds; rows shown for another device are not this one's.
+    // While communication is stopped a row's write would only wait for the
+    // next start to drop it; rows shown for another device are not the
+    // values of the device talked to now.
     if (transport && !ctx_.link.communicating()) {
       refusePageWrite(ctx_, communicationStoppedText(), procedure);
       return;
@@ -331,6 +332,7 @@ void SlaveInfoForm::Command1_Click() {
     }
     // The stack runs the last pushed first: the highest row goes on first,
     // so the rows go out in ascending order.
+    bool queued = false;
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
       const auto& [row, block] = *it;
       const bool pushed = serial ? ctx_.link.pushBlockWrite(kSerialSlaveWrite, 0, block, procedure)
@@ -338,11 +340,12 @@ void SlaveInfoForm::Command1_Click() {
       if (!pushed) continue;
       queuedRows_.push_back({row, true});
       SlaveRowChanged[static_cast<size_t>(row)] = false;
+      queued = true;
     }
     paintLabels();
     if (!beyond.isEmpty())
       ctx_.setStatus(QStringLiteral("%1号从设备超出本设备的从设备数，未写入").arg(beyond.join(QStringLiteral("、"))));
-    if (queuedRows_.empty()) reenable();
+    if (!queued) reenable();
   });
 }
 
@@ -406,7 +409,7 @@ void SlaveInfoForm::deviceChanged() {
     close();
     return;
   }
-  // Hidden, it may still hold rows a late reply filled.
+  // Hidden, it is emptied all the same: its marks and what it loaded go.
   emptyRows(true);
   if (windowLoaded()) Form_Load();
   CheckTimer->setEnabled(false);
