@@ -1,6 +1,8 @@
 #include "pages/slave_page.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -140,7 +142,7 @@ void SlaveInfoForm::rowEdited(int row) {
 
 void SlaveInfoForm::MarkRowChanged(int row) {
   SlaveRowChanged[static_cast<size_t>(row)] = true;
-  Command1->setEnabled(true);
+  enableWriteIfMarked();
   setBackColor(Label6[row], kChangedRow);
 }
 
@@ -169,6 +171,9 @@ void SlaveInfoForm::endReading() {
   reading_ = false;
   settle_->setEnabled(false);
   setEnabled(true);
+  // Rows the read left as the operator typed them (a filled row is not
+  // filled again) are still to be written.
+  enableWriteIfMarked();
 }
 
 void SlaveInfoForm::settleTimer_Timer() {
@@ -240,6 +245,8 @@ void SlaveInfoForm::fillRow(int row, const SlaveInfoRecord& r) {
   filling_ = true;
   const auto done = qScopeGuard([this] { filling_ = false; });
   filled_[static_cast<size_t>(row)] = true;
+  shownFromDevice_ = true;
+  deviceForgotten_ = false;
   txtAddr[row]->setText(QString::number(r.address));
   txtAddr[row]->setEnabled(true);
   if (r.format > kSlaveFormats.size()) {
@@ -269,7 +276,21 @@ void SlaveInfoForm::fillRow(int row, const SlaveInfoRecord& r) {
 
 void SlaveInfoForm::Command1_Click() {
   loadWindow();
-  trapErrors(QStringLiteral("Command1_Click(SlaveInfoForm)"), [&] {
+  const QString procedure = QStringLiteral("Command1_Click(SlaveInfoForm)");
+  trapErrors(procedure, [&] {
+    const bool serial = ctx_.transport.serial;
+    const bool transport = serial || ctx_.transport.network;
+    // While communication is stopped a row's write would only wait for the
+    // next start to drop it; rows shown for another device are not the
+    // values of the device talked to now.
+    if (transport && !ctx_.link.communicating()) {
+      refusePageWrite(ctx_, communicationStoppedText(), procedure);
+      return;
+    }
+    if (transport && deviceForgotten_) {
+      refusePageWrite(ctx_, blockNotReadText(), procedure);
+      return;
+    }
     setEnabled(false);
     Command1->setEnabled(false);
     const int rows = rowCount();
@@ -285,7 +306,7 @@ void SlaveInfoForm::Command1_Click() {
       if (!slaveTypeCode(type) && !(type == kUnshownSlaveType && readType_[static_cast<size_t>(i)])) {
         const QString text =
             QStringLiteral("%1号从设备的从设备类型“%2”不是已知的从设备类型，该行未写入").arg(i).arg(type);
-        appendErrorLog(text, QStringLiteral("Command1_Click(SlaveInfoForm)"));
+        appendErrorLog(text, procedure);
         ctx_.platform.dialogs().messageOk(QStringLiteral("系统提示"), text);
         continue;
       }
@@ -293,62 +314,105 @@ void SlaveInfoForm::Command1_Click() {
     }
     const auto reenable = [&] {
       setEnabled(true);
-      for (bool marked : SlaveRowChanged)
-        if (marked) Command1->setEnabled(true);
+      enableWriteIfMarked();
     };
     // One command per row, all of them or none: a stack without room for
-    // every row ends the click as it found the page, marks and round kept.
-    const bool transport = ctx_.transport.serial || ctx_.transport.network;
+    // every row ends the click as it found the page, marks kept.
     if (transport && ctx_.link.commandStackTop() + static_cast<qsizetype>(writable.size()) >= kCommandStackSlots) {
       reenable();
       throw TrappedError::subscript();
     }
-    std::vector<int> queued;
-    for (const int i : writable) {
-      const bool pushed = ctx_.transport.serial    ? ctx_.link.pushCommand(kSerialSlaveWrite, 0)
-                          : ctx_.transport.network ? ctx_.link.pushCommand(kNetworkSlaveWrite)
-                                                   : false;
-      if (!pushed) continue;
-      queued.push_back(i);
+    // Each row's record is built now; a row that cannot be encoded is named
+    // and queues nothing, and keeps its mark.
+    std::vector<std::pair<int, QByteArray>> blocks;
+    if (transport) {
+      const QString building = serial ? QStringLiteral("WriteSlaveInfo(Form1)") : QStringLiteral("StoreSlaveInfo(Form1)");
+      for (const int i : writable)
+        if (std::optional<QByteArray> block = rowBlock(i, building)) blocks.emplace_back(i, *std::move(block));
     }
-    // Every queued command takes the next of these rows; the stack runs the
-    // last pushed first, and all are alike, so the rows go out in order.
-    round_.start(queued);
+    // The stack runs the last pushed first: the highest row goes on first,
+    // so the rows go out in ascending order.
+    bool queued = false;
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
+      const auto& [row, block] = *it;
+      const bool pushed = serial ? ctx_.link.pushBlockWrite(kSerialSlaveWrite, 0, block, procedure)
+                                 : ctx_.link.pushBlockWrite(kNetworkSlaveWrite, std::nullopt, block, procedure);
+      if (!pushed) continue;
+      queuedRows_.push_back({row, true});
+      SlaveRowChanged[static_cast<size_t>(row)] = false;
+      queued = true;
+    }
+    paintLabels();
     if (!beyond.isEmpty())
       ctx_.setStatus(QStringLiteral("%1号从设备超出本设备的从设备数，未写入").arg(beyond.join(QStringLiteral("、"))));
-    if (queued.empty()) reenable();
+    if (!queued) reenable();
   });
 }
 
-std::optional<QByteArray> SlaveInfoForm::writeBlock(Transport transport, int16_t) {
-  loadWindow();
+std::optional<QByteArray> SlaveInfoForm::rowBlock(int row, const QString& procedure) {
+  const auto encoded = slaveRecordFromRow(row, rowTexts(row), readType_[static_cast<size_t>(row)]);
+  if (const auto* fault = std::get_if<SlaveRowFault>(&encoded)) {
+    const QString text = QStringLiteral("%1号从设备的%2%3，未写入").arg(row).arg(fault->field).arg(fault->reason);
+    appendErrorLog(text, procedure);
+    ctx_.setStatus(text);
+    return std::nullopt;
+  }
+  return encodeSlaveInfoRecord(std::get<SlaveInfoRecord>(encoded));
+}
+
+std::optional<QByteArray> SlaveInfoForm::writeBlock(Transport, int16_t) {
   sentNothing_ = true;
-  const QString procedure = transport == Transport::Serial ? QStringLiteral("WriteSlaveInfo(Form1)")
-                                                           : QStringLiteral("StoreSlaveInfo(Form1)");
-  std::optional<QByteArray> block;
-  trapErrors(procedure, [&] {
-    const std::optional<int> row = round_.take(SlaveRowChanged);
-    if (!row) return;
-    iHandle = static_cast<int16_t>(*row);
-    const auto encoded = slaveRecordFromRow(*row, rowTexts(*row), readType_[static_cast<size_t>(*row)]);
-    if (const auto* fault = std::get_if<SlaveRowFault>(&encoded)) {
-      const QString text = QStringLiteral("%1号从设备的%2%3，未写入").arg(*row).arg(fault->field).arg(fault->reason);
-      appendErrorLog(text, procedure);
-      ctx_.setStatus(text);
-      return;
-    }
-    block = encodeSlaveInfoRecord(std::get<SlaveInfoRecord>(encoded));
-    SlaveRowChanged[static_cast<size_t>(*row)] = false;
-    paintLabels();
-    sentNothing_ = false;
-  });
-  return block;
+  return std::nullopt;
 }
 
 void SlaveInfoForm::afterWrite(Transport, int16_t) {
+  // A table opened again while the write waited stays held until its reads,
+  // which run after the write, have filled it.
+  if (!reading_) setEnabled(true);
+  if (sentNothing_) {
+    // Nothing went out: nothing to wait for.
+    sentNothing_ = false;
+    ctx_.link.completeStep();
+    return;
+  }
+  if (!queuedRows_.empty()) {
+    iHandle = static_cast<int16_t>(queuedRows_.back().row);
+    queuedRows_.pop_back();
+  }
+  enableWriteIfMarked();
+}
+
+void SlaveInfoForm::writesDropped() {
+  // The device never got these rows: a row still showing what its click
+  // took shows it as typed, not as the device's.
+  for (const QueuedRow& queued : queuedRows_)
+    if (queued.shown) MarkRowChanged(queued.row);
+  queuedRows_.clear();
   setEnabled(true);
-  // Nothing went out: nothing to wait for.
-  if (sentNothing_) ctx_.link.completeStep();
+  enableWriteIfMarked();
+}
+
+void SlaveInfoForm::enableWriteIfMarked() {
+  // A click while rows of the last one wait would put its rows out first,
+  // and a waiting row's older record after its newer one.
+  if (!windowLoaded() || !queuedRows_.empty()) return;
+  if (std::any_of(SlaveRowChanged.begin(), SlaveRowChanged.end(), [](bool marked) { return marked; }))
+    Command1->setEnabled(true);
+}
+
+void SlaveInfoForm::deviceChanged() {
+  // A page that has shown no device's row since the last change has nothing
+  // of another device to forget.
+  if (shownFromDevice_) deviceForgotten_ = true;
+  shownFromDevice_ = false;
+  if (isVisible()) {
+    close();
+    return;
+  }
+  // Hidden, it is emptied all the same: its marks and what it loaded go.
+  emptyRows(true);
+  if (windowLoaded()) Form_Load();
+  CheckTimer->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- leaving
@@ -374,7 +438,9 @@ void SlaveInfoForm::emptyRows(bool clearMarks) {
     setBackColor(Label6[i], kUnchangedRow);
   }
   filling_ = false;
-  round_.clear();
+  // The rows' writes already clicked still go out; their rows show nothing
+  // of them now.
+  for (QueuedRow& queued : queuedRows_) queued.shown = false;
   reading_ = false;
   settle_->setEnabled(false);
 }

@@ -2,15 +2,19 @@
 // The slave-device table page "从设备基本信息": up to 16 rows of a slave's
 // address, type, communication format, scan period and scan function
 // number, read one reply per row and written one marked row per command.
-// The page lends the link the records of its writes and reads the replies
-// of its reads (block_page.h); the main window's "查看从设备" queues the
-// reads, arms and holds the page through its control and opens it through
-// its registry entry.
+// "写入" builds each marked row's record at the click and queues it with its
+// command, so what goes out is what the click saw, whatever the window
+// shows or has become by then (closed, opened again, refilled). The page
+// reads the replies of its reads (block_page.h) and hears when its writes
+// went out, were dropped unsent, or the device changed; the main window's
+// "查看从设备" queues the reads, arms and holds the page through its control
+// and opens it through its registry entry.
 #include <QList>
 #include <QWidget>
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/slave_page_control.h"
 #include "common/window_registry.h"
@@ -76,8 +80,19 @@ class SlaveInfoForm : public PageWindow, public BlockPage, public SlavePageContr
   void settleTimer_Timer();
 
   // ---- BlockPage
+  // Only a row write pushed without its block asks here; the rows' blocks
+  // travel with their commands, so it finds nothing to send.
   std::optional<QByteArray> writeBlock(Transport transport, int16_t operation) override;
+  // A row write went out (the page usable again, the write waiting for its
+  // reply), or one pushed without a block sent nothing (the step ends).
   void afterWrite(Transport transport, int16_t operation) override;
+  // The clicked row writes still queued were dropped unsent: the rows still
+  // shown as clicked are marked changed again and the page is usable.
+  void writesDropped() override;
+  // Another device, or none: the window closes as the operator's close
+  // does (rows emptied, marks cleared), and "写入" sends nothing until a row
+  // of the device now connected has been shown.
+  void deviceChanged() override;
   void readReply(Transport transport, int16_t operation, const QByteArray& reply,
                  const NetRequestWords& answered) override;
 
@@ -96,6 +111,11 @@ class SlaveInfoForm : public PageWindow, public BlockPage, public SlavePageContr
   void paintLabels();
   void endReading();
   void enableMainWindow();
+  // The record of row `row` as its boxes hold it now; a row that cannot be
+  // encoded is named in the status line and logged under `procedure`.
+  std::optional<QByteArray> rowBlock(int row, const QString& procedure);
+  // "写入" works again once no clicked row write waits, when a row is marked.
+  void enableWriteIfMarked();
 
   WindowContext& ctx_;
   // The program is writing into the boxes: no edit of the operator's.
@@ -106,9 +126,24 @@ class SlaveInfoForm : public PageWindow, public BlockPage, public SlavePageContr
   std::unique_ptr<Timer> settle_;
   std::array<std::optional<uint16_t>, kSlaveRowsMax> readType_{};
   std::array<bool, kSlaveRowsMax> filled_{};
-  SlaveWriteRound round_;
-  // The last write's builder sent nothing: the command does not wait.
+  // A row write queued by "写入" and not gone out yet. `shown`: the row still
+  // shows what the click took (the window has not been emptied since).
+  struct QueuedRow {
+    int row = 0;
+    bool shown = true;
+  };
+  // In the order the stack runs them, the next one last: the click pushes
+  // its rows highest first, and no other command of the page goes between.
+  std::vector<QueuedRow> queuedRows_;
+  // A row write pushed without its block asked writeBlock, which sent
+  // nothing: the command does not wait.
   bool sentNothing_ = false;
+  // A row of the device talked to has been shown since the device last
+  // changed.
+  bool shownFromDevice_ = false;
+  // The device changed after the page had shown a row of the one before,
+  // and no row of the device now connected has been shown since.
+  bool deviceForgotten_ = false;
 };
 
 // The page, built hidden and attached to the link: the registry's entry,

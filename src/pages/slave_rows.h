@@ -1,17 +1,14 @@
 #pragma once
 // The slave-device table without its widgets: the type-code table, the
-// 12-byte record a row travels in, what a row's boxes encode to, and the
-// row logic of a read and of a write (which row a reply fills, which row a
-// write takes), so that both can be checked without a window.
+// 12-byte record a row travels in, what a row's boxes encode to, and which
+// row a read's reply fills, so that they can be checked without a window.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <variant>
-#include <vector>
 
 #include "link/net_request_words.h"
 
@@ -90,29 +87,5 @@ std::variant<SlaveInfoRecord, SlaveRowFault> slaveRecordFromRow(int row, const S
 // (serial: the index sent; network: the request's index - 256), within the
 // device's rows (serial) or 0..15 (network). nullopt: out of range.
 std::optional<int> slaveReplyRow(Transport transport, int32_t requestIndex, int rowCount);
-
-// The rows of one press of "写入": the marked rows the page queued a write
-// for, in ascending order. Each write command takes the next of them that is
-// still marked; a row that cannot be encoded is passed over, not retried.
-class SlaveWriteRound {
- public:
-  void start(std::vector<int> rows) {
-    rows_ = std::move(rows);
-    next_ = 0;
-  }
-  void clear() { start({}); }
-  // The next queued row still marked in `marked`; nullopt when none is left.
-  std::optional<int> take(const std::array<bool, kSlaveRowsMax>& marked) {
-    while (next_ < rows_.size()) {
-      const int row = rows_[next_++];
-      if (row >= 0 && row < kSlaveRowsMax && marked[static_cast<size_t>(row)]) return row;
-    }
-    return std::nullopt;
-  }
-
- private:
-  std::vector<int> rows_;
-  size_t next_ = 0;
-};
 
 }  // namespace qlnf

@@ -338,7 +338,9 @@ TEST_F(SlavePageTest, MarkedRowsAreWrittenOnceEachInAscendingOrderOnEitherTransp
   }
 }
 
-TEST_F(SlavePageTest, AnUnencodableRowLeavesTheStackAfterOneAttemptStillMarked) {
+// The row's record is built at the click: a row that cannot be encoded is
+// named there, queues nothing and keeps its mark; the others go.
+TEST_F(SlavePageTest, AnUnencodableRowIsRefusedAtTheClickStillMarked) {
   for (const bool serial : {true, false}) {
     SCOPED_TRACE(serial ? "serial" : "network");
     removeLogs();
@@ -353,7 +355,6 @@ TEST_F(SlavePageTest, AnUnencodableRowLeavesTheStackAfterOneAttemptStillMarked) 
     page->txtScanTime[1]->setText(QStringLiteral("65536"));
     page->txtAddr[4]->setText(QStringLiteral("9"));
     page->Command1_Click();
-    tick();
     EXPECT_FALSE(waiting());
     EXPECT_TRUE(page->SlaveRowChanged[1]);
     EXPECT_EQ(status(), QStringLiteral("1号从设备的扫描周期不是0到65535的整数，未写入"));
@@ -368,6 +369,30 @@ TEST_F(SlavePageTest, AnUnencodableRowLeavesTheStackAfterOneAttemptStillMarked) 
     EXPECT_EQ(serial ? serialWrittenRows() : networkWrittenRows(), std::vector<int>{4});
     EXPECT_TRUE(page->SlaveRowChanged[1]);
   }
+}
+
+// Each row write carries the record its click took, and a later click's
+// writes would run before those still waiting: "写入" waits until the last
+// of them has gone, so a row edited again goes out after its older record.
+TEST_F(SlavePageTest, ARowEditedAgainWhileItsWriteWaitsIsWrittenAfterIt) {
+  useSerial();
+  fillAll();
+  port->written.clear();
+  page->txtScanNo[0]->setText(QStringLiteral("1"));
+  page->txtScanNo[3]->setText(QStringLiteral("4"));
+  page->Command1_Click();
+  tick();
+  EXPECT_TRUE(page->isEnabled());
+  page->txtScanNo[3]->setText(QStringLiteral("7"));
+  EXPECT_FALSE(page->Command1->isEnabled());
+  reply(33, QByteArray(12, '\0'));
+  tick();
+  EXPECT_TRUE(page->Command1->isEnabled());
+  reply(33, QByteArray(12, '\0'));
+  page->Command1->click();
+  tick();
+  EXPECT_EQ(serialWrittenRows(), (std::vector<int>{0, 3, 3}));
+  EXPECT_EQ(u8(lastWritten(), 3 + 10), 7);
 }
 
 TEST_F(SlavePageTest, AWriteThatFindsNoRowSendsNothingAndDoesNotWait) {

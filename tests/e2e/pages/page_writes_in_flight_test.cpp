@@ -22,6 +22,13 @@
 // out changes nothing it sends. A change of device closes those pages and
 // ends the board's calibration; their writes send nothing of the device
 // before, and none goes while communication is stopped.
+//
+// The slave table's row writes, clicked while the line is busy, go out as
+// clicked whatever happens to the table before they do, and a write dropped
+// unsent or a change of device leaves nothing shown or sent as the device's
+// that the device did not give.
+#include <QColor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -33,12 +40,14 @@
 #include <string>
 #include <vector>
 
+#include "common/backcolor.h"
 #include "common/bytes.h"
 #include "common/numbers.h"
 #include "common/window_registry.h"
 #include "e2e/pages/block_page_fixture.h"
 #include "e2e/pages/page_windows.h"
 #include "e2e/panels/feeding_coverage.h"
+#include "e2e/panels/panel_fixture.h"
 #include "e2e/window/network_window_fixture.h"
 #include "link/device_operation.h"
 #include "link/page_port.h"
@@ -46,7 +55,9 @@
 #include "mainwindow/main_window.h"
 #include "pages/block_page_window.h"
 #include "pages/conditioning_board.h"
+#include "pages/slave_page.h"
 #include "pages/zigbee_page.h"
+#include "panels/page_buttons.h"
 #include "sim/device_model.h"
 #include "sim/device_model_board.h"
 #include "sim/sim_frame.h"
@@ -998,7 +1009,7 @@ class NetworkWritesInFlight : public NetworkWindowTest {
   // The device's reply to `datagram` as it is now; empty when it is silent.
   QByteArray deviceReply(const QByteArray& datagram) {
     const auto request = sim::parseNetRequest(datagram);
-    const auto answer = request ? simDevice.netAnswer(*request) : std::nullopt;
+    const auto answer = request ? answering->netAnswer(*request) : std::nullopt;
     return answer ? sim::makeNetReply(*request, answer->status, answer->data) : QByteArray();
   }
   void deliver(const QByteArray& reply) {
@@ -1052,6 +1063,9 @@ class NetworkWritesInFlight : public NetworkWindowTest {
   sim::DeviceModel simDevice;
   // The device picked, which the model answers as.
   std::array<uint8_t, 4> picked = kInFlightDevice;
+  // The model that answers: the one picked at the start unless a test
+  // picks another.
+  sim::DeviceModel* answering = &simDevice;
 };
 
 class NetworkPageWriteInFlight : public NetworkWritesInFlight, public ::testing::WithParamInterface<InFlightRow> {
@@ -1630,6 +1644,290 @@ TEST_P(NetworkPageDeviceChange, NothingOfTheFirstDeviceReachesTheNext) {
 
 INSTANTIATE_TEST_SUITE_P(BlockPages, NetworkPageDeviceChange, ::testing::ValuesIn(kDeviceChangeRows),
                          deviceChangeRowName);
+
+// ---------------------------------------------------------------- the slave table
+
+// The slave table's "写入" clicked while the line is busy with the write of
+// an earlier row: the clicked row's write waits on the stack with the record
+// its click took. Closing the table, or closing it and opening it again
+// through "查看从设备", before the write goes out changes nothing of what it
+// sends, and the reopened table's reads run after it, so it shows what was
+// written. A write dropped unsent ("置参数" replaces the stack, "通信停止"
+// empties it) leaves the table usable, and no row shows the operator's value
+// as the device's: the row stays marked changed (or, on a stop, the table
+// has closed empty), and a later "查看从设备" leaves it so.
+enum class WhileTheRowWaits { ClosedAndOpenedAgain, Closed, SetParameters, Stopped };
+
+struct SlaveRowWait {
+  const char* name;
+  WhileTheRowWaits action;
+  bool written() const {
+    return action == WhileTheRowWaits::ClosedAndOpenedAgain || action == WhileTheRowWaits::Closed;
+  }
+};
+void PrintTo(const SlaveRowWait& row, std::ostream* os) { *os << row.name; }
+
+const SlaveRowWait kSlaveClosedAndOpenedAgain{"ClosedAndOpenedAgain", WhileTheRowWaits::ClosedAndOpenedAgain};
+const SlaveRowWait kSlaveClosed{"Closed", WhileTheRowWaits::Closed};
+const SlaveRowWait kSlaveStopped{"DroppedByAStop", WhileTheRowWaits::Stopped};
+// "置参数" over the network needs a device the panels' fixture does not make.
+const std::vector<SlaveRowWait> kSerialSlaveRowWaits{
+    kSlaveClosedAndOpenedAgain,
+    kSlaveClosed,
+    {"DroppedBySetParameters", WhileTheRowWaits::SetParameters},
+    kSlaveStopped,
+};
+const std::vector<SlaveRowWait> kNetworkSlaveRowWaits{kSlaveClosedAndOpenedAgain, kSlaveClosed, kSlaveStopped};
+
+std::string slaveRowWaitName(const ::testing::TestParamInfo<SlaveRowWait>& info) { return info.param.name; }
+
+// Row 2's address: what the device holds (row n has address n + 1), and
+// what the operator types.
+constexpr int kSlaveTypedRow = 2;
+constexpr uint8_t kSlaveHeldAddress = 3;
+constexpr uint8_t kSlaveTypedAddress = 99;
+// Row 1's scan function, typed and written first: its write is on the line.
+constexpr int kSlaveBusyRow = 1;
+constexpr uint8_t kSlaveBusyFunction = 9;
+
+SlaveInfoForm& slaveTableOf(const WindowRegistry& windows) {
+  return *static_cast<SlaveInfoForm*>(windows[WindowId::SlavePage].window.get());
+}
+uint8_t slaveAddressIn(const sim::DeviceModel& device, int row) {
+  return u8(device.slaveRecords[static_cast<size_t>(row)], 4);
+}
+
+// The operator's side, the same over both transports; `Table` is the
+// transport's fixture: its table, "查看从设备" with the device answering the
+// rows, the top command sent with its reply held back, the stack run down.
+template <class Table>
+void clickWhileAnEarlierRowIsOnTheLine(Table& t, const SlaveRowWait& row) {
+  t.openTable();
+  SlaveInfoForm& page = t.table();
+  ASSERT_TRUE(page.isEnabled());
+  ASSERT_EQ(slaveAddressIn(t.device(), kSlaveTypedRow), kSlaveHeldAddress);
+  page.txtScanNo[kSlaveBusyRow]->setText(QString::number(kSlaveBusyFunction));
+  page.Command1->click();
+  const std::function<void()> answerBusyRow = t.sendTopHeld();
+  ASSERT_TRUE(t.waiting());
+  page.txtAddr[kSlaveTypedRow]->setText(QString::number(kSlaveTypedAddress));
+  ASSERT_TRUE(page.Command1->isEnabled());
+  page.Command1->click();
+  ASSERT_TRUE(t.pagePort().commandQueued(t.slaveWrite()));
+
+  switch (row.action) {
+    case WhileTheRowWaits::ClosedAndOpenedAgain:
+      // The table is held while its write waits: its title bar closes it.
+      page.close();
+      t.form.root().pageButtons().btSlaveShow_Click();
+      break;
+    case WhileTheRowWaits::Closed: page.close(); break;
+    case WhileTheRowWaits::SetParameters: t.form->cmdSetPara->click(); break;
+    case WhileTheRowWaits::Stopped: t.form->cmdStop_Click(); break;
+  }
+  if (row.action != WhileTheRowWaits::Stopped) {
+    answerBusyRow();
+    t.runDown();
+  }
+  EXPECT_TRUE(page.isEnabled());
+
+  if (row.written()) {
+    EXPECT_EQ(slaveAddressIn(t.device(), kSlaveTypedRow), kSlaveTypedAddress);
+    EXPECT_EQ(u8(t.device().slaveRecords[kSlaveBusyRow], 10), kSlaveBusyFunction);
+    EXPECT_EQ(page.isVisible(), row.action == WhileTheRowWaits::ClosedAndOpenedAgain);
+    if (row.action == WhileTheRowWaits::ClosedAndOpenedAgain) {
+      EXPECT_EQ(page.txtAddr[kSlaveTypedRow]->text(), QString::number(kSlaveTypedAddress));
+      EXPECT_EQ(page.txtScanNo[kSlaveBusyRow]->text(), QString::number(kSlaveBusyFunction));
+      EXPECT_FALSE(page.SlaveRowChanged[kSlaveTypedRow]);
+    }
+    EXPECT_EQ(t.platform.fakeDialogs().texts(), QStringList());
+    return;
+  }
+
+  EXPECT_EQ(slaveAddressIn(t.device(), kSlaveTypedRow), kSlaveHeldAddress);
+  if (row.action == WhileTheRowWaits::Stopped) {
+    EXPECT_FALSE(page.isVisible());
+    EXPECT_EQ(page.txtAddr[kSlaveTypedRow]->text(), QString());
+    EXPECT_FALSE(page.SlaveRowChanged[kSlaveTypedRow]);
+    return;
+  }
+  // The row shows the operator's value as typed, still to be written.
+  const auto typedAndMarked = [&] {
+    EXPECT_EQ(page.txtAddr[kSlaveTypedRow]->text(), QString::number(kSlaveTypedAddress));
+    EXPECT_TRUE(page.SlaveRowChanged[kSlaveTypedRow]);
+    EXPECT_EQ(backColor(page.Label6[kSlaveTypedRow]), QColor(0, 255, 0));
+    EXPECT_TRUE(page.Command1->isEnabled());
+  };
+  EXPECT_TRUE(page.isVisible());
+  typedAndMarked();
+  // "查看从设备" again fills no filled row: row 2 stays the operator's.
+  t.openTable();
+  EXPECT_TRUE(page.isEnabled());
+  typedAndMarked();
+  page.Command1->click();
+  t.runDown();
+  EXPECT_EQ(slaveAddressIn(t.device(), kSlaveTypedRow), kSlaveTypedAddress);
+  EXPECT_FALSE(page.SlaveRowChanged[kSlaveTypedRow]);
+  EXPECT_EQ(t.platform.fakeDialogs().texts(), QStringList());
+}
+
+// The serial line to an NYT1800 whose window passes the parameter write's
+// checks ("置参数" goes), the device answering from its model.
+class SerialSlaveTable : public PanelTest {
+ public:
+  void SetUp() override {
+    PanelTest::SetUp();
+    readyToWrite();
+  }
+  SlaveInfoForm& table() { return slaveTableOf(form.root().windows()); }
+  sim::DeviceModel& device() { return held; }
+  static int16_t slaveWrite() { return 33; }
+  void runDown() { EXPECT_TRUE(runStack(held)); }
+  // "查看从设备", its reads answered.
+  void openTable() {
+    form.root().pageButtons().btSlaveShow_Click();
+    runDown();
+  }
+  // The top command goes out; the device answers it when the returned
+  // function runs.
+  std::function<void()> sendTopHeld() {
+    tick();
+    const QByteArray frame = lastWritten();
+    return [this, frame] { answer(held, frame); };
+  }
+  // The rows of the slave writes written from frame `from` on.
+  QList<int> rowsWrittenSince(qsizetype from) const {
+    QList<int> rows;
+    for (const QByteArray& frame : port->written.mid(from))
+      if (u8(frame, 2) == 33) rows << u8(frame, 3);
+    return rows;
+  }
+
+  sim::DeviceModel held = readyDevice();
+};
+
+class SerialSlaveRowWaits : public SerialSlaveTable, public ::testing::WithParamInterface<SlaveRowWait> {};
+
+TEST_P(SerialSlaveRowWaits, TheClickedRowIsWhatGoesOutOrItStaysTheOperators) {
+  clickWhileAnEarlierRowIsOnTheLine(*this, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(SlaveTable, SerialSlaveRowWaits, ::testing::ValuesIn(kSerialSlaveRowWaits),
+                         slaveRowWaitName);
+
+// The table showed device A's rows with row 2 typed; the line is stopped
+// and started on device B. The table has closed empty; "写入" reaching its
+// handler sends nothing and says why, until B's rows have been shown.
+TEST_F(SerialSlaveTable, NothingTheTableShowedOfOneDeviceReachesTheNext) {
+  openTable();
+  SlaveInfoForm& page = table();
+  page.txtAddr[kSlaveTypedRow]->setText(QString::number(kSlaveTypedAddress));
+  form->cmdStop_Click();
+  EXPECT_FALSE(page.isVisible());
+  EXPECT_EQ(page.txtAddr[kSlaveTypedRow]->text(), QString());
+  EXPECT_FALSE(page.SlaveRowChanged[kSlaveTypedRow]);
+  page.Command1_Click();
+  EXPECT_EQ(dialogs().texts(), QStringList{communicationStoppedText()});
+
+  // Device B: row 2 at address 50.
+  put8(held.slaveRecords[kSlaveTypedRow], 4, 50);
+  const qsizetype started = port->written.size();
+  form->StartRun_Click();
+  page.Command1_Click();
+  EXPECT_EQ(dialogs().texts(), (QStringList{communicationStoppedText(), blockNotReadText()}));
+  EXPECT_FALSE(pagePort().commandQueued(33));
+  runDown();
+  openTable();
+  EXPECT_EQ(page.txtAddr[kSlaveTypedRow]->text(), QStringLiteral("50"));
+  page.txtAddr[3]->setText(QStringLiteral("77"));
+  page.Command1->click();
+  runDown();
+  EXPECT_EQ(rowsWrittenSince(started), QList<int>{3});
+  EXPECT_EQ(slaveAddressIn(held, 3), 77);
+  EXPECT_EQ(slaveAddressIn(held, kSlaveTypedRow), 50);
+  EXPECT_EQ(dialogs().texts().size(), 2);
+}
+
+// The same over the network.
+class NetworkSlaveTable : public NetworkWritesInFlight {
+ public:
+  // What the operator's side above reaches.
+  using NetworkWritesInFlight::form;
+  using NetworkWritesInFlight::pagePort;
+  using NetworkWritesInFlight::platform;
+  using NetworkWritesInFlight::waiting;
+  SlaveInfoForm& table() { return slaveTableOf(form.root().windows()); }
+  sim::DeviceModel& device() { return *answering; }
+  static int16_t slaveWrite() { return 20; }
+  void runDown() {
+    for (int n = 0; n < 60 && pagePort().commandStackTop() > 0; ++n) answerTop();
+    EXPECT_EQ(pagePort().commandStackTop(), 0);
+  }
+  void openTable() {
+    form.root().pageButtons().btSlaveShow_Click();
+    runDown();
+  }
+  std::function<void()> sendTopHeld() {
+    const QList<QByteArray> sent = sendTop();
+    return [this, sent] {
+      for (const QByteArray& datagram : sent) deliver(deviceReply(datagram));
+    };
+  }
+  // The rows of the slave writes sent from datagram `from` on, and where to.
+  QStringList rowsWrittenSince(qsizetype from) const {
+    QStringList rows;
+    for (const FakeUdpSocket::Sent& sent : parts.wsckR_W->sent.mid(from)) {
+      const auto request = sim::parseNetRequest(sent.data);
+      if (request && request->kind == sim::kWriteKind && request->service == 10003 && request->item == 17)
+        rows << QStringLiteral("%1@%2").arg(u8(request->payload, 0)).arg(sent.host);
+    }
+    return rows;
+  }
+};
+
+class NetworkSlaveRowWaits : public NetworkSlaveTable, public ::testing::WithParamInterface<SlaveRowWait> {};
+
+TEST_P(NetworkSlaveRowWaits, TheClickedRowIsWhatGoesOutOrItStaysTheOperators) {
+  clickWhileAnEarlierRowIsOnTheLine(*this, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(SlaveTable, NetworkSlaveRowWaits, ::testing::ValuesIn(kNetworkSlaveRowWaits),
+                         slaveRowWaitName);
+
+// Device A's rows shown, row 2 typed, device B picked: the table has closed
+// empty; "写入" sends nothing to B and says why until B's rows are shown.
+TEST_F(NetworkSlaveTable, NothingTheTableShowedOfOneDeviceReachesTheNext) {
+  constexpr std::array<uint8_t, 4> deviceB{127, 0, 0, 3};
+  sim::DeviceModel b;
+  put8(b.slaveRecords[kSlaveTypedRow], 4, 50);
+  announce(deviceB);
+  openTable();
+  SlaveInfoForm& page = table();
+  page.txtAddr[kSlaveTypedRow]->setText(QString::number(kSlaveTypedAddress));
+  ASSERT_EQ(items().size(), 2);
+  const qsizetype picked = readWrite().sent.size();
+  pick(1);
+  ASSERT_EQ(readWrite().remoteHost(), address(deviceB));
+  answering = &b;
+  this->picked = deviceB;
+  EXPECT_FALSE(page.isVisible());
+  EXPECT_EQ(page.txtAddr[kSlaveTypedRow]->text(), QString());
+  EXPECT_FALSE(page.SlaveRowChanged[kSlaveTypedRow]);
+  page.Command1_Click();
+  EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{blockNotReadText()});
+  EXPECT_FALSE(pagePort().commandQueued(20));
+  runDown();
+  openTable();
+  EXPECT_EQ(page.txtAddr[kSlaveTypedRow]->text(), QStringLiteral("50"));
+  page.txtAddr[3]->setText(QStringLiteral("77"));
+  page.Command1->click();
+  runDown();
+  EXPECT_EQ(rowsWrittenSince(picked), QStringList{QStringLiteral("3@") + address(deviceB)});
+  EXPECT_EQ(slaveAddressIn(b, 3), 77);
+  EXPECT_EQ(slaveAddressIn(b, kSlaveTypedRow), 50);
+  EXPECT_EQ(platform.fakeDialogs().texts().size(), 1);
+}
+
 }  // namespace
 
 // The pairs the rows above name, each once.
