@@ -10,6 +10,7 @@
 #include "link/device_operation.h"
 #include "link/link_state.h"
 #include "link/net_request_words.h"
+#include "link/task_stack.h"
 #include "platform/timer.h"
 
 namespace qlnf {

@@ -9,6 +9,7 @@
 #include "sim/device_model.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
+#include "support/fake_serial_port.h"
 
 namespace qlnf::test {
 
