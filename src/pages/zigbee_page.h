@@ -4,11 +4,9 @@
 // and written back; the link test started. The values live in the device
 // state; the page shows them when a read reply reaches it (block_page.h)
 // and copies the operator's edits into them on "写入参数", whose block is
-// built there and then and pushed with the write: over the serial line,
+// built there and then and pushed with the write: on either transport,
 // closing or reopening the page, or editing it again, before the write goes
-// out does not change what it sends (the network row builds its block from
-// the ZigBee variables when it runs, which hold the click's values until a
-// later edit of the chain address or a later write). On a change of device
+// out does not change what it sends. On a change of device
 // the page closes and its write waits for a read of the device now
 // connected.
 #include <QByteArray>

@@ -1126,7 +1126,7 @@ TEST_F(NetworkZigBeeWriteInFlight, TheWriteSendsTheOperatorsParametersWhileASeco
 // a read is on the line sends what its click saw, whatever becomes of the
 // page before it goes out. A second click its checks refuse leaves that
 // write be.
-enum class ZigbeeAfterTheClick { ClosedAndOpenedAgain, Closed, ClickedAgainAndRefused };
+enum class ZigbeeAfterTheClick { ClosedAndOpenedAgain, Closed, ClickedAgainAndRefused, ChainAddressTypedAgain };
 
 struct NetworkOutlivingRow {
   const char* name;
@@ -1152,6 +1152,11 @@ TEST_P(NetworkZigBeeWriteOutlivesItsWindow, TheWriteSendsWhatItsClickSaw) {
       page.Text_DNO->setText(QStringLiteral("999"));
       page.txt_AC[0]->setText(QStringLiteral("G"));
       page.Cmd_WritezParam->click();
+      return;
+    }
+    if (after == ZigbeeAfterTheClick::ChainAddressTypedAgain) {
+      // The box writes into the ZigBee variables as the operator types.
+      page.Text_ChainAddr->setText(QStringLiteral("37"));
       return;
     }
     page.close();
@@ -1182,7 +1187,8 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, NetworkZigBeeWriteOutlivesItsWindow,
     ::testing::Values(NetworkOutlivingRow{"ClosedAndOpenedAgain", ZigbeeAfterTheClick::ClosedAndOpenedAgain},
                       NetworkOutlivingRow{"Closed", ZigbeeAfterTheClick::Closed},
-                      NetworkOutlivingRow{"ClickedAgainAndRefused", ZigbeeAfterTheClick::ClickedAgainAndRefused}),
+                      NetworkOutlivingRow{"ClickedAgainAndRefused", ZigbeeAfterTheClick::ClickedAgainAndRefused},
+                      NetworkOutlivingRow{"ChainAddressTypedAgain", ZigbeeAfterTheClick::ChainAddressTypedAgain}),
     [](const ::testing::TestParamInfo<NetworkOutlivingRow>& info) { return info.param.name; });
 
 // Another device picked while the page shows the first one's parameters:
