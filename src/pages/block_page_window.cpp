@@ -57,6 +57,18 @@ void refusePageWrite(WindowContext& context, const QString& text, const QString&
   context.platform.dialogs().messageOk(applicationTitle(), text);
 }
 
+bool pageWriteAllowed(WindowContext& context, bool valuesNotRead, const QString& procedure) {
+  if (!context.link.communicating()) {
+    refusePageWrite(context, communicationStoppedText(), procedure);
+    return false;
+  }
+  if (valuesNotRead) {
+    refusePageWrite(context, blockNotReadText(), procedure);
+    return false;
+  }
+  return true;
+}
+
 BlockPageWindow::BlockPageWindow(WindowContext& context, PageId id, QString title)
     : context_(context), id_(id), title_(std::move(title)) {
   context_.link.attachPage(id_, this);
@@ -97,16 +109,12 @@ void BlockPageWindow::unload() {
 void BlockPageWindow::readReply(Transport transport, int16_t operation, const QByteArray& reply,
                                 const NetRequestWords& answered) {
   replied_ = true;
-  shownFromDevice_ = true;
-  deviceForgotten_ = false;
+  device_.shown();
   showReply(transport, operation, reply, answered);
 }
 
 void BlockPageWindow::deviceChanged() {
-  // A page that has shown no device's block since the last change has
-  // nothing of another device to forget.
-  if (shownFromDevice_) deviceForgotten_ = true;
-  shownFromDevice_ = false;
+  device_.deviceChanged();
   unload();
 }
 
@@ -118,14 +126,8 @@ bool BlockPageWindow::push(int16_t command, const QString& procedure) {
 bool BlockPageWindow::pushWrite(int16_t write, int16_t read, const QString& procedure) {
   if (!context_.transport.serial && !context_.transport.network) return true;
   PagePort& link = context_.link;
-  if (!link.communicating()) {
-    refusePageWrite(context_, communicationStoppedText(), procedure);
-    return false;
-  }
-  if (deviceForgotten_ || (!replied_ && (link.commandQueued(read) || link.requestAwaited(read)))) {
-    refusePageWrite(context_, blockNotReadText(), procedure);
-    return false;
-  }
+  const bool readPending = !replied_ && (link.commandQueued(read) || link.requestAwaited(read));
+  if (!pageWriteAllowed(context_, device_.forgotten() || readPending, procedure)) return false;
   const std::optional<QByteArray> block =
       writeBlock(context_.transport.serial ? Transport::Serial : Transport::Network, write);
   if (!block) return false;

@@ -21,6 +21,7 @@
 #include "common/window_context.h"
 #include "common/window_registry.h"
 #include "link/block_page.h"
+#include "pages/shown_device.h"
 
 namespace qlnf {
 
@@ -95,11 +96,8 @@ class BlockPageWindow : public BlockPage {
   QPointer<QWidget> window_;
   // A reply of the page's read reached the window loaded now.
   bool replied_ = false;
-  // A reply has been shown since the device last changed.
-  bool shownFromDevice_ = false;
-  // The device changed after the page had shown a reply of the one before,
-  // and no reply of the device now connected has been shown since.
-  bool deviceForgotten_ = false;
+  // Whose block the page last showed.
+  ShownDevice device_;
 };
 
 // A registry entry for a page kept by `page`: show, the page's read, unload.
@@ -116,5 +114,10 @@ QString communicationStoppedText();
 // Refuses a page's write with `text`: one box and one log line under
 // `procedure`.
 void refusePageWrite(WindowContext& context, const QString& text, const QString& procedure);
+// The checks every page's write makes first: communication runs
+// (communicationStoppedText), and the values to be written are the device's
+// now connected (`valuesNotRead` false; else blockNotReadText). False: the
+// write is refused as refusePageWrite refuses it.
+bool pageWriteAllowed(WindowContext& context, bool valuesNotRead, const QString& procedure);
 
 }  // namespace qlnf

@@ -371,7 +371,7 @@ void ConditioningBoard::OnReadAdjust(const QByteArray& frame) {
   if (!text) return showUnreadable();
   QLineEdit* box = controlAt(loaded().txtAdjust, pollItem_.item);
   if (box->text() != *text) box->setText(*text);
-  items_ = {true, false};
+  items_.shown();
 }
 
 void ConditioningBoard::OnReadRT(const QByteArray& frame) {
@@ -392,23 +392,11 @@ void ConditioningBoard::btReadAll_Click() {
   });
 }
 
-bool ConditioningBoard::writeAllowed(bool boxesForgotten, const QString& procedure) {
-  if (!context_.link.communicating()) {
-    refusePageWrite(context_, communicationStoppedText(), procedure);
-    return false;
-  }
-  if (boxesForgotten) {
-    refusePageWrite(context_, blockNotReadText(), procedure);
-    return false;
-  }
-  return true;
-}
-
 void ConditioningBoard::btWriteAll_Click() {
   const QString procedure = boardProcedure("btWriteAll_Click");
   trapErrors(procedure, [&] {
     Form_ELAdjust& f = loaded();
-    if (serial() && !writeAllowed(items_.forgotten, procedure)) return;
+    if (serial() && !pageWriteAllowed(context_, items_.forgotten(), procedure)) return;
     for (const QLineEdit* box : f.txtAdjust) {
       if (trimBlanks(box->text()).isEmpty()) {
         context_.platform.dialogs().messageOk(applicationTitle(), QStringLiteral("存在空值，无法下载"));
@@ -429,7 +417,7 @@ void ConditioningBoard::btWriteBD_Click(int16_t index) {
   trapErrors(procedure, [&] {
     if (index < 0 || index >= kBoardPairs) throw TrappedError::subscript();
     if (serial()) {
-      if (!writeAllowed(standards_.forgotten, procedure)) return;
+      if (!pageWriteAllowed(context_, standards_.forgotten(), procedure)) return;
       // The pair and its two standards as the boxes hold them now go with
       // the command: another pair clicked, or the window closed, before it
       // goes out does not change what it writes.
@@ -450,7 +438,7 @@ void ConditioningBoard::OnReadAdjustAll(const QByteArray& frame) {
   const auto items = payload ? decodeCalibrationTable(*payload) : std::nullopt;
   if (!items) return showUnreadable();
   setTexts(loaded().txtAdjust, *items);
-  items_ = {true, false};
+  items_.shown();
 }
 
 void ConditioningBoard::OnReadBD(const QByteArray& frame) {
@@ -459,7 +447,7 @@ void ConditioningBoard::OnReadBD(const QByteArray& frame) {
   const auto standards = payload ? decodeStandardTable(*payload) : std::nullopt;
   if (!standards) return showUnreadable();
   setTexts(loaded().txtBD, *standards);
-  standards_ = {true, false};
+  standards_.shown();
 }
 
 std::optional<QByteArray> ConditioningBoard::OnWritedjustAll() {
@@ -517,10 +505,8 @@ void ConditioningBoard::deviceChanged() {
   deferredStop_ = -1;
   timer1_->setEnabled(false);
   timer2_->setEnabled(false);
-  for (FilledBy* boxes : {&items_, &standards_}) {
-    if (boxes->shown) boxes->forgotten = true;
-    boxes->shown = false;
-  }
+  items_.deviceChanged();
+  standards_.deviceChanged();
   unload();
 }
 

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "link/block_page.h"
+#include "pages/shown_device.h"
 #include "pages/page_window.h"
 #include "platform/atomic_file.h"
 
@@ -141,11 +142,6 @@ class ConditioningBoard : public BlockPage {
   // Over the network the board is not served: the click says so on the
   // status line (its captions still change as over the serial line).
   void tellSerialOnly();
-  // Over the serial line, the checks a table or pair write makes before its
-  // boxes are read: communication runs, and boxes that had shown another
-  // device have been filled by the device now connected. False: refused,
-  // the operator told and one line logged under `procedure`.
-  bool writeAllowed(bool boxesForgotten, const QString& procedure);
   // Asks for the file, then writes `contents` into it; true once written.
   bool exportFile(const QString& procedure, const QString& serialNo, const std::function<QByteArray()>& contents);
 
@@ -169,18 +165,12 @@ class ConditioningBoard : public BlockPage {
   // The calibration poll runs while one is held.
   int16_t deferredStop_ = -1;
   bool writeSent_ = true;
-  // Where the values in a write's boxes came from: a reply of the device
-  // talked to has filled them since it last changed (`shown`), or they had
-  // shown the device before that change and none has since (`forgotten`).
-  // The calibration items are filled by the table's read (84) and the
-  // running value's (82), the standards by theirs (88). Boxes that never
-  // showed a device take what the operator types, as on a board not read.
-  struct FilledBy {
-    bool shown = false;
-    bool forgotten = false;
-  };
-  FilledBy items_;
-  FilledBy standards_;
+  // Whose values a write's boxes show. The calibration items are filled by
+  // the table's read (84) and the running value's (82), the standards by
+  // theirs (88). Boxes that never showed a device take what the operator
+  // types, as on a board not read.
+  ShownDevice items_;
+  ShownDevice standards_;
   WriteTemporary exportWriter_;
   QString exportFolder_;
 };

@@ -245,8 +245,7 @@ void SlaveInfoForm::fillRow(int row, const SlaveInfoRecord& r) {
   filling_ = true;
   const auto done = qScopeGuard([this] { filling_ = false; });
   filled_[static_cast<size_t>(row)] = true;
-  shownFromDevice_ = true;
-  deviceForgotten_ = false;
+  device_.shown();
   txtAddr[row]->setText(QString::number(r.address));
   txtAddr[row]->setEnabled(true);
   if (r.format > kSlaveFormats.size()) {
@@ -283,14 +282,7 @@ void SlaveInfoForm::Command1_Click() {
     // While communication is stopped a row's write would only wait for the
     // next start to drop it; rows shown for another device are not the
     // values of the device talked to now.
-    if (transport && !ctx_.link.communicating()) {
-      refusePageWrite(ctx_, communicationStoppedText(), procedure);
-      return;
-    }
-    if (transport && deviceForgotten_) {
-      refusePageWrite(ctx_, blockNotReadText(), procedure);
-      return;
-    }
+    if (transport && !pageWriteAllowed(ctx_, device_.forgotten(), procedure)) return;
     setEnabled(false);
     Command1->setEnabled(false);
     const int rows = rowCount();
@@ -401,10 +393,7 @@ void SlaveInfoForm::enableWriteIfMarked() {
 }
 
 void SlaveInfoForm::deviceChanged() {
-  // A page that has shown no device's row since the last change has nothing
-  // of another device to forget.
-  if (shownFromDevice_) deviceForgotten_ = true;
-  shownFromDevice_ = false;
+  device_.deviceChanged();
   if (isVisible()) {
     close();
     return;

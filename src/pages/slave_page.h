@@ -20,6 +20,7 @@
 #include "common/window_registry.h"
 #include "link/block_page.h"
 #include "pages/page_window.h"
+#include "pages/shown_device.h"
 #include "pages/slave_rows.h"
 
 class QComboBox;
@@ -138,12 +139,8 @@ class SlaveInfoForm : public PageWindow, public BlockPage, public SlavePageContr
   // A row write pushed without its block asked writeBlock, which sent
   // nothing: the command does not wait.
   bool sentNothing_ = false;
-  // A row of the device talked to has been shown since the device last
-  // changed.
-  bool shownFromDevice_ = false;
-  // The device changed after the page had shown a row of the one before,
-  // and no row of the device now connected has been shown since.
-  bool deviceForgotten_ = false;
+  // Whose rows the table last showed.
+  ShownDevice device_;
 };
 
 // The page, built hidden and attached to the link: the registry's entry,
