@@ -1777,6 +1777,28 @@ void clickWhileAnEarlierRowIsOnTheLine(Table& t, const SlaveRowWait& row) {
   EXPECT_EQ(t.platform.fakeDialogs().texts(), QStringList());
 }
 
+// After a change of device the table has closed empty: row 2's typed value
+// and its mark are gone.
+void expectTableForgotten(const SlaveInfoForm& page) {
+  EXPECT_FALSE(page.isVisible());
+  EXPECT_EQ(page.txtAddr[kSlaveTypedRow]->text(), QString());
+  EXPECT_FALSE(page.SlaveRowChanged[kSlaveTypedRow]);
+}
+
+// The new device's rows read and shown (row 2 at address 50), row 3 typed
+// as 77 and written: the new device holds both.
+template <class Fixture>
+void writeRowThreeOnTheNewDevice(Fixture& t, SlaveInfoForm& page, const sim::DeviceModel& device) {
+  t.runDown();
+  t.openTable();
+  EXPECT_EQ(page.txtAddr[kSlaveTypedRow]->text(), QStringLiteral("50"));
+  page.txtAddr[3]->setText(QStringLiteral("77"));
+  page.Command1->click();
+  t.runDown();
+  EXPECT_EQ(slaveAddressIn(device, 3), 77);
+  EXPECT_EQ(slaveAddressIn(device, kSlaveTypedRow), 50);
+}
+
 // The serial line to an NYT1800 whose window passes the parameter write's
 // checks ("置参数" goes), the device answering from its model.
 class SerialSlaveTable : public PanelTest {
@@ -1829,9 +1851,7 @@ TEST_F(SerialSlaveTable, NothingTheTableShowedOfOneDeviceReachesTheNext) {
   SlaveInfoForm& page = table();
   page.txtAddr[kSlaveTypedRow]->setText(QString::number(kSlaveTypedAddress));
   form->cmdStop_Click();
-  EXPECT_FALSE(page.isVisible());
-  EXPECT_EQ(page.txtAddr[kSlaveTypedRow]->text(), QString());
-  EXPECT_FALSE(page.SlaveRowChanged[kSlaveTypedRow]);
+  expectTableForgotten(page);
   page.Command1_Click();
   EXPECT_EQ(dialogs().texts(), QStringList{communicationStoppedText()});
 
@@ -1842,15 +1862,8 @@ TEST_F(SerialSlaveTable, NothingTheTableShowedOfOneDeviceReachesTheNext) {
   page.Command1_Click();
   EXPECT_EQ(dialogs().texts(), (QStringList{communicationStoppedText(), blockNotReadText()}));
   EXPECT_FALSE(pagePort().commandQueued(33));
-  runDown();
-  openTable();
-  EXPECT_EQ(page.txtAddr[kSlaveTypedRow]->text(), QStringLiteral("50"));
-  page.txtAddr[3]->setText(QStringLiteral("77"));
-  page.Command1->click();
-  runDown();
+  writeRowThreeOnTheNewDevice(*this, page, held);
   EXPECT_EQ(rowsWrittenSince(started), QList<int>{3});
-  EXPECT_EQ(slaveAddressIn(held, 3), 77);
-  EXPECT_EQ(slaveAddressIn(held, kSlaveTypedRow), 50);
   EXPECT_EQ(dialogs().texts().size(), 2);
 }
 
@@ -1916,21 +1929,12 @@ TEST_F(NetworkSlaveTable, NothingTheTableShowedOfOneDeviceReachesTheNext) {
   ASSERT_EQ(readWrite().remoteHost(), address(deviceB));
   answering = &b;
   this->picked = deviceB;
-  EXPECT_FALSE(page.isVisible());
-  EXPECT_EQ(page.txtAddr[kSlaveTypedRow]->text(), QString());
-  EXPECT_FALSE(page.SlaveRowChanged[kSlaveTypedRow]);
+  expectTableForgotten(page);
   page.Command1_Click();
   EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{blockNotReadText()});
   EXPECT_FALSE(pagePort().commandQueued(20));
-  runDown();
-  openTable();
-  EXPECT_EQ(page.txtAddr[kSlaveTypedRow]->text(), QStringLiteral("50"));
-  page.txtAddr[3]->setText(QStringLiteral("77"));
-  page.Command1->click();
-  runDown();
+  writeRowThreeOnTheNewDevice(*this, page, b);
   EXPECT_EQ(rowsWrittenSince(picked), QStringList{QStringLiteral("3@") + address(deviceB)});
-  EXPECT_EQ(slaveAddressIn(b, 3), 77);
-  EXPECT_EQ(slaveAddressIn(b, kSlaveTypedRow), 50);
   EXPECT_EQ(platform.fakeDialogs().texts().size(), 1);
 }
 
