@@ -109,8 +109,10 @@ void BlockPageWindow::unload() {
 void BlockPageWindow::readReply(Transport transport, int16_t operation, const QByteArray& reply,
                                 const NetRequestWords& answered) {
   replied_ = true;
-  device_.shown();
-  showReply(transport, operation, reply, answered);
+  // A refused reply may have filled some controls, but the window does not
+  // hold the device's block: after a change of device the write stays
+  // refused until a reply is shown whole.
+  if (showReply(transport, operation, reply, answered)) device_.shown();
 }
 
 void BlockPageWindow::deviceChanged() {

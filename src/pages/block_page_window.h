@@ -41,15 +41,22 @@ class BlockPageWindow : public BlockPage {
   QWidget& window();
 
   // A reply of the page's read reached it: noted for pushWrite, then shown.
+  // Only a reply the window showed whole makes the page's values the
+  // device's now connected (see deviceChanged).
   void readReply(Transport transport, int16_t operation, const QByteArray& reply,
                  const NetRequestWords& answered) final;
   // Another device, or none: the window closes, and no write goes until a
-  // reply of the device now connected has been shown.
+  // reply of the device now connected has been shown. A reply refused (cut
+  // short, a wrong CRC, a value some control cannot take) does not count,
+  // whatever controls it filled.
   void deviceChanged() final;
 
  protected:
-  // Shows a reply of one of the page's reads (BlockPage::readReply).
-  virtual void showReply(Transport transport, int16_t operation, const QByteArray& reply,
+  // Shows a reply of one of the page's reads (BlockPage::readReply). True
+  // only when the window shows the whole block: false when replyBlock
+  // refused the reply, a value could not be shown (reportUnshownValue), or
+  // an error ended the showing.
+  virtual bool showReply(Transport transport, int16_t operation, const QByteArray& reply,
                          const NetRequestWords& answered) = 0;
   // Builds the controls on `window` and runs the page's load step.
   virtual void load(QWidget& window) = 0;
@@ -69,11 +76,11 @@ class BlockPageWindow : public BlockPage {
   // yet and that read is still queued or awaited: the controls hold the
   // load step's values, and the write would send them for the device's;
   // and after a change of device until a reply of the device now connected
-  // has been shown. The operator is told (blockNotReadText) and one line is
-  // logged under `procedure`; nothing is queued and the read goes on. Once a
-  // reply of the read has reached the window, or the read is gone (timed
-  // out) on a page opened for the device it talks to, the write is pushed
-  // as any other.
+  // has been shown whole. The operator is told (blockNotReadText) and one
+  // line is logged under `procedure`; nothing is queued and the read goes
+  // on. Once a reply of the read has reached the window, or the read is
+  // gone (timed out) on a page opened for the device it talks to, the write
+  // is pushed as any other.
   bool pushWrite(int16_t write, int16_t read, const QString& procedure);
   void setStatus(const QString& text) const;
 

@@ -124,7 +124,8 @@ class ControlPage : public BlockPageWindow {
     return block;
   }
 
-  void showReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
+  bool showReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
+    bool shown = false;
     trapErrors(QStringLiteral("OnReadCtrl(Form_Ctrl)"), [&] {
       const auto block = replyBlock(transport, reply, 7 + kControlBlockLength, kControlBlockLength);
       if (!block) return;
@@ -132,8 +133,10 @@ class ControlPage : public BlockPageWindow {
       window();
       // A value without its list entry leaves the list as it was; the
       // status line then says that not everything could be shown.
-      if (!show(v)) reportUnshownValue();
+      shown = show(v);
+      if (!shown) reportUnshownValue();
     });
+    return shown;
   }
 
  protected:

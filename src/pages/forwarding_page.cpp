@@ -67,14 +67,17 @@ class ForwardingPage : public BlockPageWindow {
     return block;
   }
 
-  void showReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
+  bool showReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
+    bool shown = false;
     trapErrors(QStringLiteral("OnReadResend(Form_Resend)"), [&] {
       const auto block = tableOf(transport, reply);
       if (!block) return;
       const ForwardingTable table = decodeForwardingTable(*block);
       window();
+      // No table on the device: the count shows none chosen.
       if (table.count == -1) {
         cb_resendCount->setCurrentIndex(-1);
+        shown = true;
         return;
       }
       if (table.count < 0 || table.count > kForwardingEntries) {
@@ -88,7 +91,9 @@ class ForwardingPage : public BlockPageWindow {
           throw TrappedError::invalidPropertyValue();
         }
       }
+      shown = true;
     });
+    return shown;
   }
 
  protected:

@@ -45,7 +45,8 @@ class RedundancyPage : public BlockPageWindow {
     return block;
   }
 
-  void showReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
+  bool showReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
+    bool shown = false;
     trapErrors(QStringLiteral("OnReadRongyu(Form_Rongyu)"), [&] {
       const auto block = replyBlock(transport, reply, 7 + kRedundancyBlockLength, kRedundancyBlockLength);
       if (!block) return;
@@ -54,7 +55,9 @@ class RedundancyPage : public BlockPageWindow {
         reportUnshownValue();
         throw TrappedError::invalidPropertyValue();
       }
+      shown = true;
     });
+    return shown;
   }
 
  protected:

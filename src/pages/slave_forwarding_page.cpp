@@ -45,7 +45,8 @@ class SlaveForwardingPage : public BlockPageWindow {
     return block;
   }
 
-  void showReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
+  bool showReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
+    bool shown = false;
     trapErrors(QStringLiteral("OnReadSlave(Form_Resend_Slave)"), [&] {
       const auto block = replyBlock(transport, reply, 7 + kForwardingMapLength, kForwardingMapLength);
       if (!block) return;
@@ -55,7 +56,9 @@ class SlaveForwardingPage : public BlockPageWindow {
         txt_start[i]->setText(QString::number(map[i].start));
         txt_end[i]->setText(QString::number(map[i].end));
       }
+      shown = true;
     });
+    return shown;
   }
 
  protected:

@@ -245,9 +245,11 @@ void SlaveInfoForm::fillRow(int row, const SlaveInfoRecord& r) {
   filling_ = true;
   const auto done = qScopeGuard([this] { filling_ = false; });
   filled_[static_cast<size_t>(row)] = true;
-  device_.shown();
   txtAddr[row]->setText(QString::number(r.address));
   txtAddr[row]->setEnabled(true);
+  // A row whose format no list entry stands for is shown only in part: it
+  // is not the device's row, and after a change of device it lifts no
+  // refusal of "写入".
   if (r.format > kSlaveFormats.size()) {
     appendErrorLog(QStringLiteral("%1号从设备的通信格式%2无法显示").arg(row).arg(r.format), kDistributeProcedure);
     return;
@@ -269,6 +271,8 @@ void SlaveInfoForm::fillRow(int row, const SlaveInfoRecord& r) {
   txtScanTime[row]->setEnabled(true);
   txtScanNo[row]->setText(QString::number(r.scanFunction));
   txtScanNo[row]->setEnabled(true);
+  // The whole row shown (a type code the list lacks goes back as it came).
+  device_.shown();
 }
 
 // ---------------------------------------------------------------- writing

@@ -92,7 +92,8 @@ class SlaveInfoForm : public PageWindow, public BlockPage, public SlavePageContr
   void writesDropped() override;
   // Another device, or none: the window closes as the operator's close
   // does (rows emptied, marks cleared), and "写入" sends nothing until a row
-  // of the device now connected has been shown.
+  // of the device now connected has been shown whole (a row whose format the
+  // list cannot show does not count).
   void deviceChanged() override;
   void readReply(Transport transport, int16_t operation, const QByteArray& reply,
                  const NetRequestWords& answered) override;

@@ -43,14 +43,17 @@ class SmPage : public BlockPageWindow {
     return block;
   }
 
-  void showReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
+  bool showReply(Transport transport, int16_t, const QByteArray& reply, const NetRequestWords&) override {
+    bool shown = false;
     trapErrors(QStringLiteral("OnReadSM(Form_SM)"), [&] {
       const auto block = replyBlock(transport, reply, 7 + kSmBlockLength, kSmBlockLength);
       if (!block) return;
       const SmValues values = decodeSmArea(*block);
       window();
       for (int i = 0; i < kSmValueCount; ++i) txt_sm[i]->setText(QString::number(values[i]));
+      shown = true;
     });
+    return shown;
   }
 
  protected:

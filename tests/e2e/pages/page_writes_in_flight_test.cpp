@@ -21,7 +21,11 @@
 // click saw: a window closed, opened again or edited before the write goes
 // out changes nothing it sends. A change of device closes those pages and
 // ends the board's calibration; their writes send nothing of the device
-// before, and none goes while communication is stopped.
+// before, and none goes while communication is stopped. Every page, the
+// block pages and the slave table too, stays refused after a change of
+// device until a reply of the new device has been shown whole: a reply cut
+// short, failing its CRC or holding a value the page cannot show lifts
+// nothing.
 //
 // The slave table's row writes, clicked while the line is busy, go out as
 // clicked whatever happens to the table before they do, and a write dropped
@@ -340,6 +344,12 @@ class SerialWritesInFlight : public BlockPageTest {
   void runStack() {
     for (int n = 0; n < 10 && pagePort().commandStackTop() > 0; ++n) answerTop();
     EXPECT_EQ(pagePort().commandStackTop(), 0);
+  }
+  // A reply of `code` whose frame ends after `payload`, a right CRC at its
+  // end: the port takes it as it is, waiting for no more bytes.
+  void replyCutShort(uint8_t code, const QByteArray& payload) {
+    port->setReceiveThreshold(static_cast<int>(payload.size()) + 7);
+    reply(code, payload);
   }
   // The payloads of the frames of `writeCode` written from frame `from` on.
   QList<QByteArray> writesSince(qsizetype from, uint8_t writeCode) const {
@@ -832,6 +842,23 @@ TEST_F(SerialDeviceChange, TheZigBeePageClosesAndWritesOnlyWhatTheNewDeviceShowe
   EXPECT_EQ(logCount(blockNotReadText()), 1);
   EXPECT_EQ(pagePort().commandStackTop(), 0);
 
+  // Opened again, the new device answers with a logic no list entry stands
+  // for: the page shows none of it, and its write stays refused.
+  QByteArray unshown = other;
+  put8(unshown, 0, 3);
+  simDevice.zigbeeBlock = unshown;
+  page.show();
+  page.read();
+  answerTop();
+  EXPECT_EQ(status(), QStringLiteral("读取的zigbee参数无法显示：设备逻辑为3"));
+  EXPECT_EQ(z.Text_DNO->text(), QString());
+  for (const QPushButton* button : {z.Cmd_WritezParam, z.Cmd_Advance}) EXPECT_FALSE(button->isEnabled());
+  z.Cmd_WritezParam_Click();
+  EXPECT_EQ(platform.fakeDialogs().texts(), (QStringList{blockNotReadText(), blockNotReadText()}));
+  EXPECT_EQ(logCount(blockNotReadText()), 2);
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
+  simDevice.zigbeeBlock = other;
+
   // Opened again: the new device's parameters, written back as they are.
   page.show();
   page.read();
@@ -913,6 +940,18 @@ TEST_F(SerialDeviceChange, TheBoardWritesOnlyOverWhatTheNewDeviceShowed) {
   EXPECT_EQ(logCount(blockNotReadText() + QStringLiteral("\",\"btWriteAll_Click(Form_ELAdjust)\"")), 1);
   EXPECT_EQ(pagePort().commandStackTop(), 1);  // the load's read
 
+  // The table's read answered cut short: the boxes show none of the new
+  // device's table, and the table's write stays refused.
+  g.btReadAll->click();
+  const QByteArray tableRead = sendTop();
+  ASSERT_EQ(codeOf(tableRead), 84);
+  replyCutShort(84, deviceReply(tableRead).left(100));
+  EXPECT_EQ(status(), QStringLiteral("调理板回复长度不符，未能显示"));
+  g.btWriteAll->click();
+  EXPECT_EQ(platform.fakeDialogs().texts(), (QStringList{blockNotReadText(), blockNotReadText(), blockNotReadText()}));
+  EXPECT_EQ(logCount(blockNotReadText() + QStringLiteral("\",\"btWriteAll_Click(Form_ELAdjust)\"")), 2);
+  EXPECT_EQ(pagePort().commandStackTop(), 1);
+
   answerTop();  // the new device's standards
   g.txtBD[6]->setText(QStringLiteral("12.5"));
   g.txtBD[7]->setText(QStringLiteral("-3.25"));
@@ -922,11 +961,11 @@ TEST_F(SerialDeviceChange, TheBoardWritesOnlyOverWhatTheNewDeviceShowed) {
   g.txtAdjust[kTypedItem]->setText(QStringLiteral("77"));
   g.btWriteAll->click();
   runStack();
-  EXPECT_EQ(codesSinceTheChange(), (QList<int>{88, 84, 87, 85}));
+  EXPECT_EQ(codesSinceTheChange(), (QList<int>{84, 88, 84, 87, 85}));
   for (int i = 0; i < 30; ++i)
     EXPECT_EQ(board->standards[i], i == 6 ? 12.5F : i == 7 ? -3.25F : otherStandard(i)) << i;
   for (int i = 0; i < 54; ++i) EXPECT_EQ(board->items[i], i == kTypedItem ? 77 : otherItem(i)) << i;
-  EXPECT_EQ(platform.fakeDialogs().texts().size(), 2);
+  EXPECT_EQ(platform.fakeDialogs().texts().size(), 3);
 }
 
 // Once communication has stopped, a page's write sends nothing and says so.
@@ -1218,6 +1257,21 @@ TEST_F(NetworkZigBeeDeviceChange, AnotherDevicePickedGetsNoneOfTheParametersShow
   EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{blockNotReadText()});
   EXPECT_EQ(pagePort().commandStackTop(), 0);
 
+  // The new device's reply cut short is not shown: the write stays refused.
+  entry.show();
+  entry.read();
+  const QList<QByteArray> read = sendTop();
+  ASSERT_EQ(read.size(), 1);
+  const auto request = sim::parseNetRequest(read[0]);
+  ASSERT_TRUE(request);
+  deliver(sim::makeNetReply(*request, sim::kSuccess, other.left(20)));
+  EXPECT_FALSE(waiting());
+  EXPECT_EQ(page.Text_DNO->text(), QString());
+  EXPECT_FALSE(page.Cmd_WritezParam->isEnabled());
+  page.Cmd_WritezParam_Click();
+  EXPECT_EQ(platform.fakeDialogs().texts(), (QStringList{blockNotReadText(), blockNotReadText()}));
+  EXPECT_EQ(pagePort().commandStackTop(), 0);
+
   entry.show();
   entry.read();
   answerTop();
@@ -1454,16 +1508,57 @@ QByteArray otherDevicesBlock(const InFlightPage& p, QByteArray b) {
   return b;
 }
 
+// How the new device's reply to the page's read is refused: the page shows
+// none of its block whole, and the status line says why.
+enum class RefusedReply {
+  CutShort,
+  UnshownValue,  // a value a control of the page cannot take
+  WrongCrc,      // a serial frame long enough that the page checks its CRC
+};
+
 struct DeviceChangeRow {
   const char* name;
   const InFlightPage* page;
+  RefusedReply refused;
 };
 void PrintTo(const DeviceChangeRow& row, std::ostream* os) { *os << row.name; }
 const std::vector<DeviceChangeRow> kDeviceChangeRows{
-    {"Control", &kControlInFlight},       {"SmArea", &kSmInFlight},       {"Forwarding", &kForwardingInFlight},
-    {"Redundancy", &kRedundancyInFlight}, {"SlaveMap", &kSlaveMapInFlight},
+    {"ControlValueWithoutItsListEntry", &kControlInFlight, RefusedReply::UnshownValue},
+    {"SmAreaCutShort", &kSmInFlight, RefusedReply::CutShort},
+    {"ForwardingValueWithoutItsListEntry", &kForwardingInFlight, RefusedReply::UnshownValue},
+    {"RedundancyCutShort", &kRedundancyInFlight, RefusedReply::CutShort},
+    {"RedundancyStartFlagAbove2", &kRedundancyInFlight, RefusedReply::UnshownValue},
+    {"SlaveMapCutShort", &kSlaveMapInFlight, RefusedReply::CutShort},
 };
+// The two pages whose serial frames are past the receiver's CRC check.
+const std::vector<DeviceChangeRow> kSerialDeviceChangeRows = [] {
+  std::vector<DeviceChangeRow> rows = kDeviceChangeRows;
+  rows.push_back({"SmAreaWrongCrc", &kSmInFlight, RefusedReply::WrongCrc});
+  rows.push_back({"ForwardingWrongCrc", &kForwardingInFlight, RefusedReply::WrongCrc});
+  return rows;
+}();
 std::string deviceChangeRowName(const ::testing::TestParamInfo<DeviceChangeRow>& info) { return info.param.name; }
+
+// The new device's block `b` as the refused reply carries it.
+QByteArray refusedBlock(const DeviceChangeRow& row, QByteArray b) {
+  switch (row.refused) {
+    case RefusedReply::CutShort: return b.left(16);  // shorter than any page's block
+    case RefusedReply::WrongCrc: return b;
+    case RefusedReply::UnshownValue: break;
+  }
+  if (row.page == &kControlInFlight) put16(b, 206, 7);   // bandwidth 3: its list has no entry 3
+  if (row.page == &kForwardingInFlight) put8(b, 8, 9);   // the first source's protocol 9, of 0..6
+  if (row.page == &kRedundancyInFlight) put8(b, 0, 3);   // the start flag 3, of 0..2
+  return b;
+}
+QString refusalStatus(RefusedReply refused) {
+  switch (refused) {
+    case RefusedReply::CutShort: return replyTooShortText();
+    case RefusedReply::UnshownValue: return replyUnshownText();
+    case RefusedReply::WrongCrc: return replyCrcText();
+  }
+  return {};
+}
 
 class SerialPageDeviceChange : public SerialWritesInFlight, public ::testing::WithParamInterface<DeviceChangeRow> {
  protected:
@@ -1472,13 +1567,24 @@ class SerialPageDeviceChange : public SerialWritesInFlight, public ::testing::Wi
     for (int n = 0; n < 60 && pagePort().commandStackTop() > 0; ++n) answerTop();
     ASSERT_EQ(pagePort().commandStackTop(), 0);
   }
+  // The page's read on top goes out; the device's reply comes refused.
+  void refuseTopRead(const DeviceChangeRow& row) {
+    const QByteArray read = sendTop();
+    ASSERT_EQ(codeOf(read), row.page->readCode);
+    const QByteArray block = refusedBlock(row, deviceReply(read));
+    if (row.refused == RefusedReply::CutShort) return replyCutShort(row.page->readCode, block);
+    QByteArray frame = serialFrame(row.page->readCode, block);
+    // The CRC's low byte, before the two closing bytes.
+    if (row.refused == RefusedReply::WrongCrc) frame[frame.size() - 4] = static_cast<char>(~frame[frame.size() - 4]);
+    port->deliver(frame);
+  }
 };
 
 // A page read from device A, then "通信停止", device B behind the port and
 // "通信开始": the page has closed; "写入" clicked while stopped, or on the
 // page opened again before B's block has been shown (its read awaited or
-// timed out), sends nothing and says why; once B's block is shown the write
-// carries B's block with the operator's change.
+// timed out, or its reply refused), sends nothing and says why; once B's
+// block is shown the write carries B's block with the operator's change.
 TEST_P(SerialPageDeviceChange, NothingOfTheFirstDeviceReachesTheNext) {
   const InFlightPage& p = *GetParam().page;
   simDevice.serialStore[p.readCode] = p.held();
@@ -1506,10 +1612,15 @@ TEST_P(SerialPageDeviceChange, NothingOfTheFirstDeviceReachesTheNext) {
   typedWrite(p).click();  // the read awaited
   timeOut();
   typedWrite(p).click();  // the read timed out: the page shows no block of B
+  pageButton(p.form, p.readButton)->click();
+  refuseTopRead(GetParam());
+  EXPECT_FALSE(waiting());
+  EXPECT_EQ(status(), refusalStatus(GetParam().refused));
+  typedWrite(p).click();  // B's reply refused: the page shows no block of B whole
   EXPECT_EQ(pagePort().commandStackTop(), 0);
-  EXPECT_EQ(platform.fakeDialogs().texts(),
-            (QStringList{communicationStoppedText(), blockNotReadText(), blockNotReadText(), blockNotReadText()}));
-  EXPECT_EQ(logCount(refusalLogged(p)), 3) << qPrintable(logText());
+  EXPECT_EQ(platform.fakeDialogs().texts(), (QStringList{communicationStoppedText(), blockNotReadText(),
+                                                         blockNotReadText(), blockNotReadText(), blockNotReadText()}));
+  EXPECT_EQ(logCount(refusalLogged(p)), 4) << qPrintable(logText());
   EXPECT_EQ(logCount(communicationStoppedText()), 1);
 
   pageButton(p.form, p.readButton)->click();
@@ -1519,7 +1630,7 @@ TEST_P(SerialPageDeviceChange, NothingOfTheFirstDeviceReachesTheNext) {
   EXPECT_EQ(writesSince(stopped, p.writeCode), QList<QByteArray>{otherDevicesBlock(p, p.written())});
 }
 
-INSTANTIATE_TEST_SUITE_P(BlockPages, SerialPageDeviceChange, ::testing::ValuesIn(kDeviceChangeRows),
+INSTANTIATE_TEST_SUITE_P(BlockPages, SerialPageDeviceChange, ::testing::ValuesIn(kSerialDeviceChangeRows),
                          deviceChangeRowName);
 
 class NetworkPageWriteBeforeRead : public NetworkWritesInFlight,
@@ -1610,11 +1721,25 @@ TEST_P(NetworkPageWriteCarried, TheWriteSendsWhatTheClickSawWhateverBecomesOfThe
 INSTANTIATE_TEST_SUITE_P(BlockPages, NetworkPageWriteCarried, ::testing::ValuesIn(kCarriedRows), carriedRowName);
 
 class NetworkPageDeviceChange : public NetworkWritesInFlight,
-                                public ::testing::WithParamInterface<DeviceChangeRow> {};
+                                public ::testing::WithParamInterface<DeviceChangeRow> {
+ protected:
+  QString status() const { return form->Text2->text(); }
+  // The page's read on top goes out; the device's reply comes refused.
+  void refuseTopRead(const DeviceChangeRow& row) {
+    const QList<QByteArray> sent = sendTop();
+    ASSERT_EQ(sent.size(), 1);
+    const auto request = sim::parseNetRequest(sent[0]);
+    ASSERT_TRUE(request);
+    const auto answer = answering->netAnswer(*request);
+    ASSERT_TRUE(answer);
+    deliver(sim::makeNetReply(*request, answer->status, refusedBlock(row, answer->data)));
+  }
+};
 
 // A page read from device A; device B picked and its start-up reads
 // answered: the page has closed, and opened again it writes nothing until
-// B's block has been shown.
+// B's block has been shown: not after its read timed out, nor after a reply
+// of it that the page refused.
 TEST_P(NetworkPageDeviceChange, NothingOfTheFirstDeviceReachesTheNext) {
   const InFlightPage& p = *GetParam().page;
   simDevice.netStore[{p.service, p.readKey}] = p.held();
@@ -1637,9 +1762,14 @@ TEST_P(NetworkPageDeviceChange, NothingOfTheFirstDeviceReachesTheNext) {
   ASSERT_EQ(sendTop().size(), 1);
   timer2().fire();
   typedWrite(p).click();  // the read timed out: the page shows no block of B
+  pageButton(p.form, p.readButton)->click();
+  refuseTopRead(GetParam());
+  EXPECT_FALSE(waiting());
+  EXPECT_EQ(status(), refusalStatus(GetParam().refused));
+  typedWrite(p).click();  // B's reply refused: the page shows no block of B whole
   EXPECT_EQ(pagePort().commandStackTop(), 0);
-  EXPECT_EQ(platform.fakeDialogs().texts(), (QStringList{blockNotReadText(), blockNotReadText()}));
-  EXPECT_EQ(logCount(refusalLogged(p)), 2) << qPrintable(logText());
+  EXPECT_EQ(platform.fakeDialogs().texts(), (QStringList{blockNotReadText(), blockNotReadText(), blockNotReadText()}));
+  EXPECT_EQ(logCount(refusalLogged(p)), 3) << qPrintable(logText());
 
   pageButton(p.form, p.readButton)->click();
   answerTop();
@@ -1785,6 +1915,29 @@ void expectTableForgotten(const SlaveInfoForm& page) {
   EXPECT_FALSE(page.SlaveRowChanged[kSlaveTypedRow]);
 }
 
+// The new device's rows all come with format 3, which the format list
+// cannot show: each row shows its address only, none is shown whole, and
+// "写入" of a row typed into stays refused. The table is closed again
+// (emptied, so that the next "查看从设备" reads every row anew) and the
+// device's rows get their format back.
+template <class Fixture>
+void rowsShownInPartLeaveTheWriteRefused(Fixture& t, SlaveInfoForm& page, sim::DeviceModel& device) {
+  const std::array<QByteArray, 16> records = device.slaveRecords;
+  for (QByteArray& record : device.slaveRecords) put8(record, 5, 3);
+  t.runDown();
+  const qsizetype boxes = t.platform.fakeDialogs().texts().size();
+  t.openTable();
+  EXPECT_EQ(page.txtAddr[3]->text(), QString::number(slaveAddressIn(device, 3)));
+  EXPECT_FALSE(page.ComboCommType[3]->isEnabled());
+  page.txtAddr[3]->setText(QStringLiteral("77"));
+  ASSERT_TRUE(page.Command1->isEnabled());
+  page.Command1->click();
+  EXPECT_EQ(t.platform.fakeDialogs().texts().mid(boxes), QStringList{blockNotReadText()});
+  EXPECT_FALSE(t.pagePort().commandQueued(t.slaveWrite()));
+  page.close();
+  device.slaveRecords = records;
+}
+
 // The new device's rows read and shown (row 2 at address 50), row 3 typed
 // as 77 and written: the new device holds both.
 template <class Fixture>
@@ -1845,7 +1998,7 @@ INSTANTIATE_TEST_SUITE_P(SlaveTable, SerialSlaveRowWaits, ::testing::ValuesIn(kS
 
 // The table showed device A's rows with row 2 typed; the line is stopped
 // and started on device B. The table has closed empty; "写入" reaching its
-// handler sends nothing and says why, until B's rows have been shown.
+// handler sends nothing and says why, until B's rows have been shown whole.
 TEST_F(SerialSlaveTable, NothingTheTableShowedOfOneDeviceReachesTheNext) {
   openTable();
   SlaveInfoForm& page = table();
@@ -1862,9 +2015,10 @@ TEST_F(SerialSlaveTable, NothingTheTableShowedOfOneDeviceReachesTheNext) {
   page.Command1_Click();
   EXPECT_EQ(dialogs().texts(), (QStringList{communicationStoppedText(), blockNotReadText()}));
   EXPECT_FALSE(pagePort().commandQueued(33));
+  rowsShownInPartLeaveTheWriteRefused(*this, page, held);
   writeRowThreeOnTheNewDevice(*this, page, held);
   EXPECT_EQ(rowsWrittenSince(started), QList<int>{3});
-  EXPECT_EQ(dialogs().texts().size(), 2);
+  EXPECT_EQ(dialogs().texts().size(), 3);
 }
 
 // The same over the network.
@@ -1914,7 +2068,8 @@ INSTANTIATE_TEST_SUITE_P(SlaveTable, NetworkSlaveRowWaits, ::testing::ValuesIn(k
                          slaveRowWaitName);
 
 // Device A's rows shown, row 2 typed, device B picked: the table has closed
-// empty; "写入" sends nothing to B and says why until B's rows are shown.
+// empty; "写入" sends nothing to B and says why until B's rows are shown
+// whole.
 TEST_F(NetworkSlaveTable, NothingTheTableShowedOfOneDeviceReachesTheNext) {
   constexpr std::array<uint8_t, 4> deviceB{127, 0, 0, 3};
   sim::DeviceModel b;
@@ -1933,9 +2088,10 @@ TEST_F(NetworkSlaveTable, NothingTheTableShowedOfOneDeviceReachesTheNext) {
   page.Command1_Click();
   EXPECT_EQ(platform.fakeDialogs().texts(), QStringList{blockNotReadText()});
   EXPECT_FALSE(pagePort().commandQueued(20));
+  rowsShownInPartLeaveTheWriteRefused(*this, page, b);
   writeRowThreeOnTheNewDevice(*this, page, b);
   EXPECT_EQ(rowsWrittenSince(picked), QStringList{QStringLiteral("3@") + address(deviceB)});
-  EXPECT_EQ(platform.fakeDialogs().texts().size(), 1);
+  EXPECT_EQ(platform.fakeDialogs().texts().size(), 2);
 }
 
 }  // namespace
