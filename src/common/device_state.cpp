@@ -8,4 +8,18 @@ bool DeviceConfiguration::inChannelSet(int i) const {
   return i >= ExtraAiStart && i < ExtraAiStart + ExtraAiCount;
 }
 
+void forgetDeviceValues(DeviceState& d, const DeviceState& fresh) {
+  const DeviceConfiguration layout = d;
+  const int16_t serialPortCount = d.SysInfo.SerialPortCount;
+  const OperatorModes modes = d;
+  const uint16_t modelCode = d.ModelCode;
+  const uint8_t restoreSelection = d.RestoreGroupMask;
+  d = fresh;
+  static_cast<DeviceConfiguration&>(d) = layout;
+  d.SysInfo.SerialPortCount = serialPortCount;
+  static_cast<OperatorModes&>(d) = modes;
+  d.ModelCode = modelCode;
+  d.RestoreGroupMask = restoreSelection;
+}
+
 }  // namespace qlnf

@@ -1,4 +1,5 @@
 #include "mainwindow/form1.h"
+#include "mainwindow/fresh_window.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -100,12 +100,15 @@ class Form1 : public QWidget, public MainWindowControls {
   bool TestCom(int16_t Index);
   void Time2Start_Timer();
   void StartRun_Click();                  // "通信开始" (mainwindow/start.cpp)
-  // Empties what the start-up reads of the next device do not fill, so that
-  // nothing of the device before stays on show or goes back out: the
-  // version and boot labels, the average, the lamp board; and it forgets
-  // what the device before reported (forgetDeviceReports). Run by the start
-  // of communication and by the pick of a network device.
-  void clearPreviousDeviceValues();
+  // A change of device (a start of communication, which the restart after
+  // a firmware upgrade runs too, a stop, a network pick, the loss of the
+  // network device): every device value of the window and of the device's
+  // state goes back to what the loaded window held, so that nothing of the
+  // device before stays on show or goes back out with a write
+  // (mainwindow/device_values.cpp). The operator's choices stay: the
+  // communication and port, the model chosen, the modes, the files. It also
+  // forgets what the device before reported (forgetDeviceReports).
+  void forgetDevice();
 
   // ---- what the device now connected has reported (mainwindow/device_reports.cpp)
   // Four writes send the window's copy of the device's own values back
@@ -209,6 +212,9 @@ class Form1 : public QWidget, public MainWindowControls {
 
  private:
   void createControls();
+  // The loaded window's device values, which forgetDevice puts back: taken
+  // once, at the end of Form_Load.
+  void takeFreshWindow();
   void applyDesignLayout();
   void setDesignValues();
   void connectMainWindowHandlers();
@@ -238,6 +244,9 @@ class Form1 : public QWidget, public MainWindowControls {
     bool alarmLimits = false;
   };
   DeviceReports reported_;
+  struct FreshControl;
+  struct FreshWindow;
+  std::unique_ptr<FreshWindow> fresh_;
   std::array<bool, 8> aqDqLaidOut_{};
   // Key preview: keys pressed while this window had them (a key released
   // here after a message box or a list took its press does nothing), and

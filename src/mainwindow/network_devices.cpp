@@ -56,14 +56,6 @@ QString hardwareNumberText(const QByteArray& field) {
 }
 
 
-// The device fields both losses empty.
-void clearDeviceFields(Form1& f) {
-  for (QLineEdit* box : {f.lblNUM, f.txtSeries, f.txtInnerVersion, f.txtModuleAddr, f.txtDevID, f.txtPD_Tag,
-                         f.txtPallTime, f.txt_HardAddr, f.txtCellPressure})
-    box->clear();
-  f.lblVersion->clear();
-}
-
 void resetCounters(Form1& f) {
   f.Text4->setText(QStringLiteral("0"));
   f.Text3->setText(QStringLiteral("0"));
@@ -85,33 +77,21 @@ void unmarkZeroFullColumns(Form1& f) {
 
 // What the loss of the device being worked on and of the last device have
 // in common: the link stops for it (its remaining commands and its reply
-// time-out with it, so nothing goes on at an address that has gone) and its
-// fields are emptied.
+// time-out with it, so nothing goes on at an address that has gone) and
+// the device is forgotten.
 void deviceGone(Form1& f) {
   f.link().dropDevice();
-  f.forgetDeviceReports();
-  clearTexts(f.txtIp);
+  f.forgetDevice();
   resetCounters(f);
-  clearDeviceFields(f);
-  setBackColor(f.Cmd_Wtite_Temprature, buttonFaceColor());
-  setBold(f.Cmd_Wtite_Temprature, false);
   f.production().OrderText.clear();
   f.production().FinalTuningText.clear();
   const DeviceState& d = f.device();
   if (d.AqMaxIndex >= 0) {
     for (QLineEdit* box : f.txtAQ_Set) box->setText(QStringLiteral("10"));
-    clearTexts(f.txt_AQjust);
-    for (QComboBox* type : f.ComboType2) clearChoice(type);
-    clearTexts(f.txt_AQM);
-    clearTexts(f.txt_AQV);
     enableAll(f.bt_WriteOrOut, false);
     f.bt_ReadAQZeroFull->setEnabled(false);
   }
-  if (d.AiMaxIndex >= 0) {
-    clearTexts(f.ChnlDis);
-    clearTexts(f.prjTxt);
-    setBackColors(f.sapAI, kWhite);
-  }
+  if (d.AiMaxIndex >= 0) setBackColors(f.sapAI, kWhite);
 }
 
 // The device controls that wait for a device to be picked.
@@ -131,23 +111,12 @@ void disableDeviceControls(Form1& f) {
   f.transport().paused = false;
 }
 
-// The sensor lists, enable buttons and A/D lists of the AI frame: no choice
-// shown, nothing usable until the next device's reads fill them.
-void clearChannelRows(Form1& f) {
-  for (QComboBox* sensor : f.ChnlSensor) {
-    clearChoice(sensor);
-    sensor->setEnabled(false);
-  }
-  for (QPushButton* enable : f.cmdChnlEnable) {
-    enable->setText(QString());
-    enable->setEnabled(false);
-    setBackColor(enable, buttonFaceColor());
-    setBold(enable, false);
-  }
-  for (QComboBox* list : {f.ComboADFilter, f.ComboADRate1, f.ComboADRate}) {
-    clearChoice(list);
-    list->setEnabled(false);
-  }
+// The sensor lists, enable buttons and A/D lists of the AI frame: nothing
+// usable until the next device's reads fill them.
+void disableChannelRows(Form1& f) {
+  enableAll(f.ChnlSensor, false);
+  enableAll(f.cmdChnlEnable, false);
+  enableAll({f.ComboADFilter, f.ComboADRate1, f.ComboADRate}, false);
 }
 
 // The controls a lost device leaves disabled until the next pick, the same
@@ -172,15 +141,8 @@ void currentDeviceLost(Form1& f) {
   f.Text2->setText(QStringLiteral("当前设备下线"));
   deviceGone(f);
   const DeviceState& d = f.device();
-  if (d.AqMaxIndex >= 0) {
-    clearTexts(f.txtAQ);
-    f.opSingle->setChecked(false);
-  }
-  if (d.AiMaxIndex >= 0) {
-    clearChoice(f.ComboCold);
-    unmarkZeroFullColumns(f);
-    clearChannelRows(f);
-  }
+  if (d.AqMaxIndex >= 0) f.opSingle->setChecked(false);
+  if (d.AiMaxIndex >= 0) disableChannelRows(f);
   setBackColors(f.ram_sap, kWhite);
   disableLostDeviceControls(f);
   f.datePicker->setDate(QDate(1900, 1, 1));
@@ -221,26 +183,11 @@ void emptyListReset(Form1& f) {
   disableDeviceControls(f);
 }
 
-// The window cleared of what the previous device left, before the reads of
-// the device picked fill it again.
+// The window at a pick: what the previous device left is forgotten, and the
+// controls wait for the reads of the device picked.
 void clearForPickedDevice(Form1& f) {
-  f.clearPreviousDeviceValues();
-  clearDeviceFields(f);
-  clearTexts(f.txt_AQjust);
-  clearTexts(f.txt_MAC);
-  // Boxes that writes send whole, which the picked device's start-up reads
-  // refill later (the internal calibration only when the operator reads
-  // it): none of the device before may go out to this one.
-  clearTexts(f.txtGate);
-  clearTexts(f.txtSubNet);
-  clearTexts(f.txt_AIUp);
-  clearTexts(f.txt_AIDown);
-  clearTexts(f.txt_LeiCkeck);
-  for (const auto* lists : {&f.Combo6, &f.Combo7, &f.Combo8, &f.Combo9, &f.Combo10, &f.ComboMS})
-    for (QComboBox* list : *lists) {
-      clearChoice(list);
-      list->setEnabled(false);
-    }
+  f.forgetDevice();
+  for (const auto* lists : {&f.Combo6, &f.Combo7, &f.Combo8, &f.Combo9, &f.Combo10, &f.ComboMS}) enableAll(*lists, false);
   enableAll({f.cmdReclock, f.Option1, f.cmdGetSys}, true);
   enableAll({f.Option2, f.Option3, f.datePicker, f.timePicker, f.opSingle, f.opUnion, f.ophandornot[0],
               f.ophandornot[1], f.cmdSetPara, f.cmdClearCode, f.cmdCheckLight, f.cmdStopCheck, f.cmdFreshAI,
@@ -251,31 +198,23 @@ void clearForPickedDevice(Form1& f) {
   f.cmdRead->show();
   f.cmdPause->setText(QStringLiteral("暂停"));
   f.transport().paused = false;
-  setBackColor(f.Cmd_Wtite_Temprature, buttonFaceColor());
   f.datePicker->setDate(QDate(1900, 1, 1));
   f.timePicker->setTime(QTime(0, 0, 0));
   const DeviceState& d = f.device();
+  // The I/O buttons keep the button face until the device reports their
+  // states: the network I/O read reports inputs and outputs 0 to 7 only, so
+  // a higher output shows a state only once this program has written it.
   const int ioButtons = std::max(0, d.DiMaxIndex + 1) + std::max(0, d.DqMaxIndex + 1);
-  for (int k = 0; k < ioButtons && k < f.ComdIO.size(); ++k) {
-    setBackColor(f.ComdIO[k], kGrey);
-    f.ComdIO[k]->setEnabled(false);
-  }
+  for (int k = 0; k < ioButtons && k < f.ComdIO.size(); ++k) f.ComdIO[k]->setEnabled(false);
   setBackColors(f.ram_sap, kWhite);
   if (d.AiMaxIndex >= 0) {
-    clearTexts(f.ChnlDis);
-    clearTexts(f.prjTxt);
-    clearChannelRows(f);
-    clearChoice(f.ComboCold);
+    disableChannelRows(f);
     f.ComboCold->setEnabled(true);
     enableAll({f.Command3, f.cmdZFSave, f.cmdZFCancel, f.cmdRight, f.cmdLeft, f.cmdEnter}, false);
     setBackColors(f.sapAI, kWhite);
     f.Option1->setChecked(true);
   }
   if (d.AqMaxIndex >= 0) {
-    clearTexts(f.txtAQ);
-    clearTexts(f.txt_AQM);
-    clearTexts(f.txt_AQV);
-    for (QLabel* unit : f.lbl_unit0) unit->clear();
     for (QLineEdit* box : f.txtAQ_Set) box->setText(QStringLiteral("10"));
     for (QComboBox* type : f.ComboType2) fillList(type, aqTypeList());
     enableAll(f.bt_WriteOrOut, false);

@@ -41,7 +41,10 @@ constexpr int16_t kSerialStartStack[] = {13, 35, 39, 8, 50, 62, 18, 79, 3, 2, 9,
 constexpr int16_t kSendModelCode = 100;
 
 void startCommon(Form1& f) {
-  f.clearPreviousDeviceValues();
+  // Whatever device answers now, nothing of the one before stays: this
+  // also covers the restart after a firmware upgrade, which starts again
+  // without a stop.
+  f.forgetDevice();
   f.txtDeviceType->setEnabled(false);
   f.cmdStop->setEnabled(true);
   f.cmdStop->setFocus();
@@ -49,12 +52,8 @@ void startCommon(Form1& f) {
     w->setEnabled(true);
   f.Text4->setText(QStringLiteral("0"));
   f.Text3->setText(QStringLiteral("0"));
-  f.txtSDtest->clear();
   f.link().resetTimeoutCount();
   f.link().resetNetReplyCount();
-  for (QLineEdit* box : f.ChnlDis) box->clear();
-  for (QLineEdit* box : f.txt_LeiCkeck) box->clear();
-  for (QLineEdit* box : f.txt_AQjust) box->clear();
   for (QPushButton* io : f.ComdIO) io->setText(QString());
   f.cmdPause->setEnabled(true);
   f.cmdPause->setText(QStringLiteral("暂停"));
@@ -118,21 +117,6 @@ void failedStart(Form1& f, int number, const QString& description, const QString
 }
 
 }  // namespace
-
-void Form1::clearPreviousDeviceValues() {
-  // The outputs, the AQ-as-DQ states, the clock and the alarm limits the
-  // window holds are this device's only once it has reported them.
-  forgetDeviceReports();
-  // Read over the serial line only, or by a read the start-up does not run.
-  lblVersion->clear();
-  lb_BookNo->setText(QStringLiteral("BootVer:"));
-  device_.SysInfo.BootVersionText.clear();
-  Text_Average->clear();
-  // The lamp board's states go out whole with the next lamp written: none
-  // of another device's may be among them.
-  device_.LampStates.fill(0);
-  for (QPushButton* lamp : LightState) setBackColor(lamp, buttonFaceColor());
-}
 
 void Form1::StartRun_Click() {
   const QString modelText = txtDeviceType->currentText();

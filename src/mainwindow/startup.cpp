@@ -106,6 +106,8 @@ void Form1::Form_Load() {
     }
 
     cmdStop_Click();
+    // What the window holds now is what every change of device returns to.
+    takeFreshWindow();
   });
 }
 

@@ -26,7 +26,7 @@
 namespace qlnf {
 
 void Form1::cmdStop_Click() {
-  forgetDeviceReports();
+  forgetDevice();
   txtDeviceType->setEnabled(true);
   txtDeviceType->setCurrentIndex(-1);
   txtDeviceType->setEditText(QString());

@@ -159,7 +159,9 @@ TEST_F(SerialStateButtons, EachWaitsForTheReplyThatBringsTheValuesOfTheDeviceNow
   StepCheck second(*form, true, true, queued);
   start(b, std::ref(second));
   EXPECT_TRUE(second.clickedAtTheSystemInformation);
-  EXPECT_EQ(form->clkDate->date(), QDate(2021, 3, 4));  // A's date, left by B's refused one, is not written
+  // B's refused clock shows nothing of A's: the pickers hold what a loaded
+  // window holds, and "设置" stays off.
+  EXPECT_EQ(form->clkDate->date(), QDate(2000, 1, 1));
 
   // B's clock is set right and read: "设置" is usable.
   b.clock.day = 28;

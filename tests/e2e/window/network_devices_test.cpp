@@ -176,16 +176,17 @@ TEST_F(DevicePick, PickingClearsWhatThePreviousDeviceLeftByItsChannels) {
   for (int k = 0; k < 10 + 23; ++k) EXPECT_FALSE(f().ComdIO[k]->isEnabled()) << k;
   EXPECT_EQ(f().ComboType2[0]->count(), 3);
 
-  // Right after a stop and a new start no model is applied: no channel
-  // section is touched.
+  // Right after a stop and a new start no model is applied: the boxes of
+  // the channel sections are emptied all the same, as a loaded window
+  // holds them, and take no set value of the AQ outputs.
   f().cmdStop_Click();
   f().StartRun_Click();
   announce(kA);
   f().ChnlDis[0]->setText(QStringLiteral("left"));
   f().txtAQ_Set[0]->setText(QStringLiteral("3"));
   pick(0);
-  EXPECT_EQ(f().ChnlDis[0]->text(), QStringLiteral("left"));
-  EXPECT_EQ(f().txtAQ_Set[0]->text(), QStringLiteral("3"));
+  EXPECT_EQ(f().ChnlDis[0]->text(), QString());
+  EXPECT_EQ(f().txtAQ_Set[0]->text(), QString());
 }
 
 TEST_F(DevicePick, APickWithoutAListEntryChangesNothing) {

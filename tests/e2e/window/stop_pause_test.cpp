@@ -75,9 +75,10 @@ TEST_F(StopPause, StopReturnsToTheStoppedState) {
   EXPECT_TRUE(f.ComPort->isEnabled());
   EXPECT_FALSE(f.cmdPause->isEnabled());
   EXPECT_EQ(f.cmdPause->text(), QStringLiteral("暂停"));
-  for (QLineEdit* e : {f.lblNUM, f.txtDevID, f.txtPD_Tag, f.txtSeries, f.ChnlDis[40], f.txt_MAC[2], f.txtAQ[1], f.Text2})
+  // Every device value goes, the third port's packet interval with the rest.
+  for (QLineEdit* e : {f.lblNUM, f.txtDevID, f.txtPD_Tag, f.txtSeries, f.ChnlDis[40], f.txt_MAC[2],
+                       f.txt_RSDataTime[2], f.txtAQ[1], f.Text2})
     EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
-  EXPECT_EQ(f.txt_RSDataTime[2]->text(), QStringLiteral("9"));  // the third port's packet interval stays
   EXPECT_EQ(f.ChnlSensor[3]->currentIndex(), -1);
   EXPECT_EQ(f.ChnlSensor[3]->count(), 26);  // the choice goes, the entries stay
   EXPECT_EQ(f.ComboADFilter->count(), 2);
