@@ -87,7 +87,6 @@ void deviceGone(Form1& f) {
   f.production().FinalTuningText.clear();
   const DeviceState& d = f.device();
   if (d.AqMaxIndex >= 0) {
-    for (QLineEdit* box : f.txtAQ_Set) box->setText(QStringLiteral("10"));
     enableAll(f.bt_WriteOrOut, false);
     f.bt_ReadAQZeroFull->setEnabled(false);
   }
@@ -214,8 +213,9 @@ void clearForPickedDevice(Form1& f) {
     setBackColors(f.sapAI, kWhite);
     f.Option1->setChecked(true);
   }
+  // Nothing here depends on the model of the device before beyond what is
+  // enabled: the AQ set values stay as forgotten, empty until typed.
   if (d.AqMaxIndex >= 0) {
-    for (QLineEdit* box : f.txtAQ_Set) box->setText(QStringLiteral("10"));
     for (QComboBox* type : f.ComboType2) fillList(type, aqTypeList());
     enableAll(f.bt_WriteOrOut, false);
     enableAll({f.bt_ReadAQZeroFull, f.cmdSetAO}, false);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/device_record.h"
+#include "common/device_state.h"
 
 using namespace qlnf;
 
@@ -26,4 +27,75 @@ TEST(DeviceConfiguration, ChannelSetIsTheMainRangeAndTheExtraRange) {
       EXPECT_EQ(config.inChannelSet(i), c.members[i + 1] == '1');
     }
   }
+}
+
+// A change of device takes every value of the state as the program held it
+// before any device, and keeps the layout of the model applied, the
+// operator's modes, the model code chosen and the restore selection.
+TEST(DeviceState, ForgettingTheDeviceKeepsOnlyTheLayoutAndTheOperatorsChoices) {
+  DeviceState fresh;
+  fresh.VoltageZero.fill(0);
+  fresh.RunStopSent = -1;
+
+  DeviceState d;
+  // The layout of the model applied and its serial ports.
+  d.AiMaxIndex = 7;
+  d.AqMaxIndex = 7;
+  d.DqMaxIndex = 22;
+  d.ModelName = QStringLiteral("HOL5AAQ");
+  d.SysInfo.SerialPortCount = 3;
+  // The operator's.
+  d.MeasurementKind = 2;
+  d.ZfMode = 1;
+  d.ModelCode = 0x1234;
+  d.RestoreGroupMask = 0x05;
+  // The device's, one field of each area.
+  d.SysInfo.SensorTypes[6] = 13;
+  d.SysInfo.AqCalibration[5] = 77;
+  d.SysInfo.DeviceTypeCode = 0x20;
+  d.SysInfo.BootVersionText = QStringLiteral("1.10");
+  d.IoProtection = 1;
+  d.RunStopSent = 1;
+  d.PdTagBlock = QByteArray(82, 'A');
+  d.IdentityWriteBlock = QByteArray(82, 'B');
+  d.VoltageZero[3] = 5;
+  d.Temperatures[0] = 250;
+  d.DoStates[8] = 1;
+  d.NetDoWriteStates[9] = 1;
+  d.LampStates[2] = 1;
+  d.AqDqStates[4] = 1;
+  d.AqTypes[3] = 2;
+  d.AqSetPoints[1] = 12.5;
+  d.Zigbee.ZigbeeChainAddress = 9;
+
+  forgetDeviceValues(d, fresh);
+
+  EXPECT_EQ(d.AiMaxIndex, 7);
+  EXPECT_EQ(d.AqMaxIndex, 7);
+  EXPECT_EQ(d.DqMaxIndex, 22);
+  EXPECT_EQ(d.ModelName, QStringLiteral("HOL5AAQ"));
+  EXPECT_EQ(d.SysInfo.SerialPortCount, 3);
+  EXPECT_EQ(d.MeasurementKind, 2);
+  EXPECT_EQ(d.ZfMode, 1);
+  EXPECT_EQ(d.ModelCode, 0x1234);
+  EXPECT_EQ(d.RestoreGroupMask, 0x05);
+
+  // Everything else is the fresh state's.
+  EXPECT_EQ(d.SysInfo.SensorTypes, fresh.SysInfo.SensorTypes);
+  EXPECT_EQ(d.SysInfo.AqCalibration, fresh.SysInfo.AqCalibration);
+  EXPECT_EQ(d.SysInfo.DeviceTypeCode, 0);
+  EXPECT_TRUE(d.SysInfo.BootVersionText.isEmpty());
+  EXPECT_EQ(d.IoProtection, 0);
+  EXPECT_EQ(d.RunStopSent, -1);
+  EXPECT_TRUE(d.PdTagBlock.isEmpty());
+  EXPECT_TRUE(d.IdentityWriteBlock.isEmpty());
+  EXPECT_EQ(d.VoltageZero, fresh.VoltageZero);
+  EXPECT_EQ(d.Temperatures, fresh.Temperatures);
+  EXPECT_EQ(d.DoStates, fresh.DoStates);
+  EXPECT_EQ(d.NetDoWriteStates, fresh.NetDoWriteStates);
+  EXPECT_EQ(d.LampStates, fresh.LampStates);
+  EXPECT_EQ(d.AqDqStates, fresh.AqDqStates);
+  EXPECT_EQ(d.AqTypes, fresh.AqTypes);
+  EXPECT_EQ(d.AqSetPoints, fresh.AqSetPoints);
+  EXPECT_EQ(d.Zigbee.ZigbeeChainAddress, 0);
 }

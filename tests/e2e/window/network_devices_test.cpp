@@ -171,7 +171,7 @@ TEST_F(DevicePick, PickingClearsWhatThePreviousDeviceLeftByItsChannels) {
   pick(0);
   EXPECT_EQ(f().ChnlDis[0]->text(), QString());
   EXPECT_EQ(f().txtAQ[0]->text(), QString());
-  EXPECT_EQ(f().txtAQ_Set[0]->text(), QStringLiteral("10"));
+  EXPECT_EQ(f().txtAQ_Set[0]->text(), QString());  // as for a first pick: no set value of the device before
   EXPECT_EQ(f().lblNUM->text(), QString());
   for (int k = 0; k < 10 + 23; ++k) EXPECT_FALSE(f().ComdIO[k]->isEnabled()) << k;
   EXPECT_EQ(f().ComboType2[0]->count(), 3);
