@@ -19,6 +19,12 @@ struct DeviceRecord : DeviceConfiguration {
 
   // ---- run control and identity
   int16_t RunStopSent = -1;                  // run byte of the run/stop request awaiting its reply; -1 none
+  // Flags of a parameter write on its way to this device (0 or -1): while
+  // set, the AQ zero/full write sends the write's values, and the first AQ
+  // type reply clears its flag instead of refreshing the AQ panel. They go
+  // with the device: a change of device drops the writes they wait for.
+  int16_t AqZeroFullWritePending = 0;
+  int16_t SuppressAqDqChange = 0;
   // 0 or -1: while set, the next network identity read keeps its block for
   // the identity write that follows instead of showing it.
   int16_t PdTagToPayload = 0;

@@ -56,6 +56,8 @@ TEST(DeviceState, ForgettingTheDeviceKeepsOnlyTheLayoutAndTheOperatorsChoices) {
   d.SysInfo.BootVersionText = QStringLiteral("1.10");
   d.IoProtection = 1;
   d.RunStopSent = 1;
+  d.SuppressAqDqChange = -1;
+  d.AqZeroFullWritePending = -1;
   d.PdTagBlock = QByteArray(82, 'A');
   d.IdentityWriteBlock = QByteArray(82, 'B');
   d.VoltageZero[3] = 5;
@@ -87,6 +89,8 @@ TEST(DeviceState, ForgettingTheDeviceKeepsOnlyTheLayoutAndTheOperatorsChoices) {
   EXPECT_TRUE(d.SysInfo.BootVersionText.isEmpty());
   EXPECT_EQ(d.IoProtection, 0);
   EXPECT_EQ(d.RunStopSent, -1);
+  EXPECT_EQ(d.SuppressAqDqChange, 0);  // flags of a write to the device before
+  EXPECT_EQ(d.AqZeroFullWritePending, 0);
   EXPECT_TRUE(d.PdTagBlock.isEmpty());
   EXPECT_TRUE(d.IdentityWriteBlock.isEmpty());
   EXPECT_EQ(d.VoltageZero, fresh.VoltageZero);
