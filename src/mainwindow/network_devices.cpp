@@ -191,7 +191,9 @@ void clearForPickedDevice(Form1& f) {
   enableAll({f.Option2, f.Option3, f.datePicker, f.timePicker, f.opSingle, f.opUnion, f.ophandornot[0],
               f.ophandornot[1], f.cmdSetPara, f.cmdClearCode, f.cmdCheckLight, f.cmdStopCheck, f.cmdFreshAI,
               f.cmd_ReadAIWarning, f.cmd_WriteAIWarning, f.btSlaveShow, f.btReadProfibus, f.cmdSave,
-              f.bt_FindUpdataFile, f.cmdPause, f.cmdRead, f.ReadTxtAndDown, f.ReadTxt, f.bt_Updata},
+              f.bt_FindUpdataFile, f.cmdPause, f.cmdRead, f.ReadTxtAndDown, f.ReadTxt, f.bt_Updata,
+              // The picked device's system information enables it again.
+              f.bt_AQAdjust},
              false);
   f.cmdSave->show();
   f.cmdRead->show();
