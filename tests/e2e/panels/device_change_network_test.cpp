@@ -311,6 +311,29 @@ struct Write {
   std::function<void(sim::DeviceModel&)> deviceB = {};
 };
 
+// The zero or full points of the AI channels: the calibration key, the
+// operator's points typed into the column starting at box `column` (on A
+// only), then F2; B's read of them (network item `readItem`) may go
+// unanswered (`unread`).
+Write pointsWrite(const char* name, const char* unread, int key, int column, int firstPoint, uint16_t readItem) {
+  auto save = [key](NetProgram& p) {
+    p.f().Form_KeyUp(static_cast<int16_t>(key), 0);
+    p.f().Form_KeyUp(kKeyF2, 0);
+  };
+  return {.name = name,
+          .pairs = {&kSameModel, &kFewerChannels},
+          .operatorSetsA =
+              [key, column, firstPoint](NetProgram& p) {
+                p.f().Form_KeyUp(static_cast<int16_t>(key), 0);
+                for (int i = 0; i < 16; ++i)
+                  if (!p.f().ChnlDis[column + i]->isHidden())
+                    type(p.f().ChnlDis[column + i], QString::number(firstPoint + i));
+                p.f().Form_KeyUp(kKeyF2, 0);
+              },
+          .click = save,
+          .silences = {{unread, 10003, readItem, false}}};
+}
+
 void sensorTypesEach(NetProgram& p) {
   p.f().opSingle->click();
   chooseEnabled(p.f().ChnlSensor, [](int i) { return 7 + i % 4; });
@@ -608,38 +631,10 @@ const std::vector<Write>& writes() {
        .operatorSetsA = writeAqZeroPoints,
        .click = writeAqZeroPoints,
        .silences = {{"AqZeroFullUnread", 10003, 15, false}}},
-      // F8, then F2 saves the zero points the boxes show. Unread, the
-      // empty boxes are refused after the question.
-      {.name = "ZeroPoints",
-       .pairs = {&kSameModel, &kFewerChannels},
-       .operatorSetsA =
-           [](NetProgram& p) {
-             p.f().Form_KeyUp(kKeyF8, 0);
-             for (int i = 0; i < 16; ++i)
-               if (!p.f().ChnlDis[16 + i]->isHidden()) type(p.f().ChnlDis[16 + i], QString::number(1500 + i));
-             p.f().Form_KeyUp(kKeyF2, 0);
-           },
-       .click =
-           [](NetProgram& p) {
-             p.f().Form_KeyUp(kKeyF8, 0);
-             p.f().Form_KeyUp(kKeyF2, 0);
-           },
-       .silences = {{"ZeroPointsUnread", 10003, 2, false}}},
-      {.name = "FullPoints",
-       .pairs = {&kSameModel, &kFewerChannels},
-       .operatorSetsA =
-           [](NetProgram& p) {
-             p.f().Form_KeyUp(kKeyF9, 0);
-             for (int i = 0; i < 16; ++i)
-               if (!p.f().ChnlDis[32 + i]->isHidden()) type(p.f().ChnlDis[32 + i], QString::number(60500 + i));
-             p.f().Form_KeyUp(kKeyF2, 0);
-           },
-       .click =
-           [](NetProgram& p) {
-             p.f().Form_KeyUp(kKeyF9, 0);
-             p.f().Form_KeyUp(kKeyF2, 0);
-           },
-       .silences = {{"FullPointsUnread", 10003, 3, false}}},
+      // F8, then F2 saves the zero points the boxes show (F9: the full
+      // points). Unread, the empty boxes are refused after the question.
+      pointsWrite("ZeroPoints", "ZeroPointsUnread", kKeyF8, 16, 1500, 2),
+      pointsWrite("FullPoints", "FullPointsUnread", kKeyF9, 32, 60500, 3),
       // "内部校准", hidden in this edition: its handler, after the read.
       // Unread, the empty boxes are refused.
       {.name = "InternalCalibration",
