@@ -13,6 +13,8 @@ struct AiTables {
   std::array<int32_t, 16> AdCodes{};
   std::array<int16_t, 16> Temperatures{};
   std::array<float, 16> Voltages{};
+
+  bool operator==(const AiTables&) const = default;
 };
 
 }  // namespace qlnf

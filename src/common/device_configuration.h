@@ -22,6 +22,8 @@ struct DeviceConfiguration {
   // True when AI channel i takes part in channel loops: i not above
   // AiMaxIndex, or inside the extra AI range.
   bool inChannelSet(int i) const;
+
+  bool operator==(const DeviceConfiguration&) const = default;
 };
 
 }  // namespace qlnf

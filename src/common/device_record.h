@@ -30,6 +30,8 @@ struct DeviceRecord : DeviceConfiguration {
   int16_t PdTagToPayload = 0;
   QByteArray PdTagBlock;                     // identity block (82 bytes) of the last network read shown
   QByteArray IdentityWriteBlock;             // fresh block of a flagged read; the next identity write takes it
+
+  bool operator==(const DeviceRecord&) const = default;
 };
 
 }  // namespace qlnf

@@ -4,7 +4,8 @@
 // I/O tables, the operator's modes that belong to it and the ZigBee
 // parameters. The program keeps one while it runs; the window, the link's
 // rows, the panels, the pages and the station work on it whole, and a
-// decoder or builder is handed the areas it reads or fills.
+// decoder or builder is handed the areas it reads or fills. Each area, and
+// the whole, compares field by field.
 #include "common/ai_tables.h"
 #include "common/aq_tables.h"
 #include "common/device_record.h"
@@ -16,6 +17,8 @@ namespace qlnf {
 
 struct DeviceState : DeviceRecord, OperatorModes, AiTables, IoTables, AqTables {
   ZigbeeParameters Zigbee;
+
+  bool operator==(const DeviceState&) const = default;
 };
 
 // A change of device: `d` takes every value of `fresh` (the state as the

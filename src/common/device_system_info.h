@@ -27,6 +27,7 @@ struct DeviceSystemInfo {
   struct Time {
     uint16_t Year = 0;
     uint8_t Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
+    bool operator==(const Time&) const = default;
   } ProductionTime;
   std::array<uint8_t, 3> MasterSlave{};      // 1 master, 0 slave, ports 1..3
   std::array<uint8_t, 16> ChannelEnable{};   // 1 enabled
@@ -41,6 +42,8 @@ struct DeviceSystemInfo {
   QString MainVersionText;
   int16_t SerialPortCount = 0;               // written only when a device model is applied
   int32_t AiZeroFullReference = 0;
+
+  bool operator==(const DeviceSystemInfo&) const = default;
 };
 
 }  // namespace qlnf

@@ -11,6 +11,8 @@ struct IoTables {
   std::array<uint8_t, 65> DoStates{};
   std::array<uint8_t, 49> LampStates{};
   std::array<int16_t, 16> AqValues{};        // thousandths of mA or V
+
+  bool operator==(const IoTables&) const = default;
 };
 
 }  // namespace qlnf

@@ -11,6 +11,8 @@ struct OperatorModes {
   uint8_t ZfMode = 0;                        // zero/full calibration mode: 0 off, 1 zero, 2 full
   uint8_t ZfChannel = 0;                     // cursor of that mode: the channel being calibrated
   uint8_t SelfCalMode = 0;                   // self calibration: 0 gain, 1 offset
+
+  bool operator==(const OperatorModes&) const = default;
 };
 
 }  // namespace qlnf

@@ -19,6 +19,8 @@ struct ZigbeeParameters {
   uint16_t ZigbeeWriteInterval = 0;
   uint16_t ZigbeeMaxWait = 0;
   uint16_t ZigbeeSelfCheckTime = 0;
+
+  bool operator==(const ZigbeeParameters&) const = default;
 };
 
 }  // namespace qlnf

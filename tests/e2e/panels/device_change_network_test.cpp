@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/panels/window_values.h"
 #include "e2e/test_window.h"
 #include "link/link_control.h"
 #include "link/page_port.h"
@@ -821,6 +822,87 @@ TEST_P(NetworkDeviceChange, TheWriteSendsDeviceBWhatAProgramThatOnlySawBSends) {
 
 INSTANTIATE_TEST_SUITE_P(Writes, NetworkDeviceChange, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<Row>& info) { return info.param.name(); });
+
+// ---------------------------------------------------------------- the window a road leaves
+
+// Device A with the operator's values of every write above put into the
+// window and written, then the road's last step: a pick of B, or A lost
+// with B still listed. Compared, before B has answered anything, with a
+// program that took the same step without A's replies or the operator's
+// values (a pick of B in a program that only heard B; A picked, never
+// answering, then lost): the window's values and the device's state are
+// the same, apart from the layout of the model applied, which the road
+// keeps until B's own is applied, and what the road sets by that layout.
+struct RoadStep {
+  const char* name;
+  bool lost;
+  const char* layoutsOwn;  // controls the road sets by the model applied
+};
+
+const RoadStep kRoadSteps[] = {
+    {"Pick", false, ""},
+    {"Lost", true, ""},
+};
+
+struct ProgramAfterRoad {
+  WindowValues window;
+  DeviceState device;
+};
+
+ProgramAfterRoad takeRoad(NetProgram& p, const RoadStep& step, Device& a, Device& b) {
+  if (step.lost) {
+    p.now = p.now.addSecs(11);
+    p.announce(b);
+    p.f().timCheckDevice_Timer();
+    EXPECT_EQ(p.f().Text2->text(), QStringLiteral("当前设备下线"));
+  } else {
+    p.pick(b.ip);
+  }
+  (void)a;
+  return {windowValues(p.f()), p.states.device};
+}
+
+class NetworkRoadForgets : public ::testing::TestWithParam<RoadStep> {};
+
+TEST_P(NetworkRoadForgets, NothingOfTheDeviceBeforeStaysInTheWindowOrTheState) {
+  const RoadStep& step = GetParam();
+  ProgramAfterRoad afterA;
+  {
+    NetProgram p;
+    Device a = makeDevice(kHol5aaq, Role::A, kShortRecordFirmware, kAddressA, kPortA);
+    Device b = makeDevice(kNyt1800, Role::B, kShortRecordFirmware, kAddressB, kPortB);
+    p.announce(a);
+    p.announce(b);
+    p.pick(a.ip);
+    p.startUp(a);
+    for (const Write& w : writes()) {
+      if (w.read) w.read(p, a);
+      w.operatorSetsA(p);
+      p.runStack(a);
+    }
+    p.dialogs().transcript.clear();
+    afterA = takeRoad(p, step, a, b);
+  }
+  ProgramAfterRoad withoutA;
+  {
+    NetProgram p;
+    Device a = makeDevice(kHol5aaq, Role::A, kShortRecordFirmware, kAddressA, kPortA);
+    Device b = makeDevice(kNyt1800, Role::B, kShortRecordFirmware, kAddressB, kPortB);
+    if (step.lost) {
+      p.announce(a);
+      p.announce(b);
+      p.pick(a.ip);
+    } else {
+      p.announce(b);
+    }
+    withoutA = takeRoad(p, step, a, b);
+  }
+  EXPECT_EQ(valuesLeft(afterA.window, withoutA.window, QString::fromLatin1(step.layoutsOwn)), "");
+  EXPECT_EQ(areasLeft(afterA.device, loadedStateKeeping(withoutA.device, afterA.device)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, NetworkRoadForgets, ::testing::ValuesIn(kRoadSteps),
+                         [](const ::testing::TestParamInfo<RoadStep>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace qlnf::test::device_change_network

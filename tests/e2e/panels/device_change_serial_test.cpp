@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "e2e/panels/device_change_serial_fixture.h"
+#include "e2e/panels/window_values.h"
 #include "mainwindow/main_window.h"
 #include "panels/device_test_panel.h"
 
@@ -563,6 +564,61 @@ TEST_P(SerialDeviceChange, BReceivesWhatItReceivesWhenItIsTheOnlyDeviceConnected
 
 INSTANTIATE_TEST_SUITE_P(Writes, SerialDeviceChange, ::testing::ValuesIn(writesOnTheSerialLine()),
                          [](const ::testing::TestParamInfo<ChangeRow>& info) { return info.param.name(); });
+
+// ---------------------------------------------------------------- the window a road leaves
+
+// Device A (fewer-channel pair) with the operator's values of every write
+// above put into the window and written, then one step of a road:
+// "通信停止"; "通信停止" and "通信开始"; or "通信开始" again while A's
+// connection runs. Compared, before anything answers, with a window fresh
+// from its load that took the same step: the window's values and the
+// device's state are the same, apart from the layout of the model applied,
+// which a start keeps until B's own is applied.
+struct RoadStep {
+  const char* name;
+  bool stop;
+  bool start;
+};
+
+const RoadStep kRoadSteps[] = {{"Stop", true, false}, {"StopStart", true, true}, {"StartAgain", false, true}};
+
+struct WindowAfterStep {
+  WindowValues values;
+  DeviceState device;
+};
+
+WindowAfterStep takeStep(SerialChangeWindow& w, const RoadStep& step) {
+  if (step.stop) w.f().cmdStop_Click();
+  if (step.start) w.f().StartRun_Click();
+  return {windowValues(w.f()), w.device};
+}
+
+class SerialRoadForgets : public ::testing::TestWithParam<RoadStep> {};
+
+TEST_P(SerialRoadForgets, NothingOfTheDeviceBeforeStaysInTheWindowOrTheState) {
+  const RoadStep& step = GetParam();
+  WindowAfterStep afterA;
+  {
+    SerialChangeWindow w;
+    sim::DeviceModel a = kFewerChannels.a();
+    ASSERT_TRUE(w.start(a));
+    for (const ChangeRow& row : writesOnTheSerialLine()) {
+      if (row.pair.name != kFewerChannels.name || row.road != Road::StopAndStart || row.silentRead ||
+          row.interrupted)
+        continue;
+      row.onA(w);
+      ASSERT_TRUE(w.runStack(a)) << row.name();
+    }
+    afterA = takeStep(w, step);
+  }
+  SerialChangeWindow fresh;
+  const WindowAfterStep loaded = takeStep(fresh, step);
+  EXPECT_EQ(valuesLeft(afterA.values, loaded.values), "");
+  EXPECT_EQ(areasLeft(afterA.device, loadedStateKeeping(loaded.device, afterA.device)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, SerialRoadForgets, ::testing::ValuesIn(kRoadSteps),
+                         [](const ::testing::TestParamInfo<RoadStep>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace qlnf::test::device_change_serial
