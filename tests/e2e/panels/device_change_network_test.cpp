@@ -844,6 +844,8 @@ const RoadStep kRoadSteps[] = {
     {"Lost", true, ""},
 };
 
+void PrintTo(const RoadStep& step, std::ostream* os) { *os << step.name; }
+
 struct ProgramAfterRoad {
   WindowValues window;
   DeviceState device;

@@ -582,6 +582,8 @@ struct RoadStep {
 
 const RoadStep kRoadSteps[] = {{"Stop", true, false}, {"StopStart", true, true}, {"StartAgain", false, true}};
 
+void PrintTo(const RoadStep& step, std::ostream* os) { *os << step.name; }
+
 struct WindowAfterStep {
   WindowValues values;
   DeviceState device;
