@@ -18,6 +18,10 @@ void forgetDeviceValues(DeviceState& d, const DeviceState& fresh) {
   static_cast<DeviceConfiguration&>(d) = layout;
   d.SysInfo.SerialPortCount = serialPortCount;
   static_cast<OperatorModes&>(d) = modes;
+  // A zero/full calibration in progress calibrates the channels of the
+  // device before: it ends with that device, as its cancel ends it.
+  d.ZfMode = fresh.ZfMode;
+  d.ZfChannel = fresh.ZfChannel;
   d.ModelCode = modelCode;
   d.RestoreGroupMask = restoreSelection;
 }

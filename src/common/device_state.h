@@ -25,9 +25,10 @@ struct DeviceState : DeviceRecord, OperatorModes, AiTables, IoTables, AqTables {
 // program held it before any device was connected) except what is not the
 // device's: the configuration of the model applied to the window (its
 // layout, which the next model applied replaces), with the serial-port
-// count that goes with it; the operator's modes; the model code the
-// operator's model choice sets; and the restore selection. Everything else,
-// and any field added to an area later, is the device's and is forgotten.
+// count that goes with it; the operator's modes, but for a zero/full
+// calibration in progress, which ends; the model code the operator's model
+// choice sets; and the restore selection. Everything else, and any field
+// added to an area later, is the device's and is forgotten.
 void forgetDeviceValues(DeviceState& d, const DeviceState& fresh);
 
 }  // namespace qlnf

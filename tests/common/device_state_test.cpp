@@ -31,7 +31,8 @@ TEST(DeviceConfiguration, ChannelSetIsTheMainRangeAndTheExtraRange) {
 
 // A change of device takes every value of the state as the program held it
 // before any device, and keeps the layout of the model applied, the
-// operator's modes, the model code chosen and the restore selection.
+// operator's modes (a zero/full calibration in progress ends), the model
+// code chosen and the restore selection.
 TEST(DeviceState, ForgettingTheDeviceKeepsOnlyTheLayoutAndTheOperatorsChoices) {
   DeviceState fresh;
   fresh.VoltageZero.fill(0);
@@ -46,7 +47,9 @@ TEST(DeviceState, ForgettingTheDeviceKeepsOnlyTheLayoutAndTheOperatorsChoices) {
   d.SysInfo.SerialPortCount = 3;
   // The operator's.
   d.MeasurementKind = 2;
-  d.ZfMode = 1;
+  d.SelfCalMode = 1;
+  d.ZfMode = 1;  // a zero calibration in progress, at channel 3
+  d.ZfChannel = 3;
   d.ModelCode = 0x1234;
   d.RestoreGroupMask = 0x05;
   // The device's, one field of each area.
@@ -78,7 +81,9 @@ TEST(DeviceState, ForgettingTheDeviceKeepsOnlyTheLayoutAndTheOperatorsChoices) {
   EXPECT_EQ(d.ModelName, QStringLiteral("HOL5AAQ"));
   EXPECT_EQ(d.SysInfo.SerialPortCount, 3);
   EXPECT_EQ(d.MeasurementKind, 2);
-  EXPECT_EQ(d.ZfMode, 1);
+  EXPECT_EQ(d.SelfCalMode, 1);
+  EXPECT_EQ(d.ZfMode, 0);  // the calibration ends with its device
+  EXPECT_EQ(d.ZfChannel, 0);
   EXPECT_EQ(d.ModelCode, 0x1234);
   EXPECT_EQ(d.RestoreGroupMask, 0x05);
 

@@ -12,6 +12,8 @@
 // Each run is a fresh program on the fake platform; each device answers from
 // its simulated model. A read that B leaves unanswered (the second variant
 // of the writes whose boxes a read refills) ends by its time-out handler.
+#include <gtest/gtest.h>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>

@@ -9,6 +9,8 @@
 // operator the same boxes: nothing of A's may reach B. A and B differ in
 // every value the click's write carries. On the fake platform, each device
 // answering from its simulated model.
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -621,6 +623,30 @@ TEST_P(SerialRoadForgets, NothingOfTheDeviceBeforeStaysInTheWindowOrTheState) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, SerialRoadForgets, ::testing::ValuesIn(kRoadSteps),
                          [](const ::testing::TestParamInfo<RoadStep>& info) { return info.param.name; });
+
+// A zero calibration begun on A (F8) and left open calibrates A's channels:
+// on B after either road, F2 saves nothing and asks nothing, as on a
+// program that only saw B.
+TEST(SerialZeroCalibration, ACalibrationBegunOnTheDeviceBeforeEndsWithIt) {
+  for (const RoadStep& step : kRoadSteps) {
+    if (!step.start) continue;  // F2 needs a device connected
+    SCOPED_TRACE(step.name);
+    SerialChangeWindow w;
+    sim::DeviceModel a = kFewerChannels.a();
+    sim::DeviceModel b = kFewerChannels.b();
+    ASSERT_TRUE(w.start(a));
+    w.f().Form_KeyUp(kZeroKey, 0);
+    ASSERT_EQ(w.device.ZfMode, 1);
+    if (step.stop) w.f().cmdStop_Click();
+    ASSERT_TRUE(w.start(b));
+    const qsizetype from = w.port->written.size();
+    w.dialogs().transcript.clear();
+    w.f().Form_KeyUp(kSaveKey, 0);
+    EXPECT_TRUE(w.runStack(b));
+    EXPECT_FALSE(sends(w.port->written.mid(from), 6)) << codesOf(w.port->written.mid(from)).toStdString();
+    EXPECT_EQ(w.dialogs().texts(), QStringList());
+  }
+}
 
 }  // namespace
 }  // namespace qlnf::test::device_change_serial

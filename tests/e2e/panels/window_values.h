@@ -90,6 +90,8 @@ inline DeviceState loadedStateKeeping(const DeviceState& loaded, const DeviceSta
   static_cast<DeviceConfiguration&>(expected) = now;
   expected.SysInfo.SerialPortCount = now.SysInfo.SerialPortCount;
   static_cast<OperatorModes&>(expected) = now;
+  expected.ZfMode = loaded.ZfMode;  // a zero/full calibration ends with its device
+  expected.ZfChannel = loaded.ZfChannel;
   expected.ModelCode = now.ModelCode;
   expected.RestoreGroupMask = now.RestoreGroupMask;
   return expected;
