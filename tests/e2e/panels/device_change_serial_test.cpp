@@ -27,8 +27,10 @@
 
 #include "e2e/panels/device_change_serial_fixture.h"
 #include "e2e/panels/window_values.h"
+#include "link/upgrade_step.h"
 #include "mainwindow/main_window.h"
 #include "panels/device_test_panel.h"
+#include "panels/production_run.h"
 
 namespace qlnf::test::device_change_serial {
 namespace {
@@ -159,10 +161,12 @@ using Step = std::function<void(SerialChangeWindow&)>;
 
 enum class Road {
   StopAndStart,  // "通信停止", B behind the port, "通信开始"
-  StartAgain,    // "通信开始" while A's connection runs, B now behind the port
+  // The end of a firmware upgrade: its last step presses "通信开始" while
+  // A's connection runs, without a stop; B is now behind the port.
+  UpgradeRestart,
 };
 
-const char* roadName(Road road) { return road == Road::StopAndStart ? "StopStart" : "StartAgain"; }
+const char* roadName(Road road) { return road == Road::StopAndStart ? "StopStart" : "UpgradeRestart"; }
 
 // One write button, its road and its pair.
 struct ChangeRow {
@@ -461,7 +465,7 @@ std::vector<ChangeRow> writesOnTheSerialLine() {
   // Each row on both roads.
   std::vector<ChangeRow> both;
   for (const ChangeRow& row : rows)
-    for (const Road road : {Road::StopAndStart, Road::StartAgain}) {
+    for (const Road road : {Road::StopAndStart, Road::UpgradeRestart}) {
       both.push_back(row);
       both.back().road = road;
     }
@@ -486,6 +490,17 @@ bool sends(const QList<QByteArray>& frames, int code) {
   for (const QByteArray& f : frames)
     if (f.size() > 2 && static_cast<uint8_t>(f[2]) == code) return true;
   return false;
+}
+
+// The road from A's connection to a new start: "通信停止" and "通信开始", or
+// the upgrade's restart of communication.
+void takeRoad(SerialChangeWindow& w, Road road) {
+  if (road == Road::StopAndStart) {
+    w.f().cmdStop_Click();
+    w.f().StartRun_Click();
+  } else {
+    w.root().productionRun().continueUpgrade(UpgradeStep::RestartCommunication);
+  }
 }
 
 class SerialDeviceChange : public ::testing::TestWithParam<ChangeRow> {
@@ -526,8 +541,8 @@ class SerialDeviceChange : public ::testing::TestWithParam<ChangeRow> {
     }
 
     sim::DeviceModel b = deviceB();
-    if (row.road == Road::StopAndStart) w.f().cmdStop_Click();
-    ASSERT_TRUE(w.start(b));
+    takeRoad(w, row.road);
+    ASSERT_TRUE(w.firstPoll(b));
     received = clickOn(w, b, row.click);
   }
 
@@ -582,7 +597,7 @@ struct RoadStep {
   bool start;
 };
 
-const RoadStep kRoadSteps[] = {{"Stop", true, false}, {"StopStart", true, true}, {"StartAgain", false, true}};
+const RoadStep kRoadSteps[] = {{"Stop", true, false}, {"StopStart", true, true}, {"UpgradeRestart", false, true}};
 
 void PrintTo(const RoadStep& step, std::ostream* os) { *os << step.name; }
 
@@ -593,7 +608,8 @@ struct WindowAfterStep {
 
 WindowAfterStep takeStep(SerialChangeWindow& w, const RoadStep& step) {
   if (step.stop) w.f().cmdStop_Click();
-  if (step.start) w.f().StartRun_Click();
+  if (step.start && step.stop) w.f().StartRun_Click();
+  if (step.start && !step.stop) w.root().productionRun().continueUpgrade(UpgradeStep::RestartCommunication);
   return {windowValues(w.f()), w.device};
 }
 
@@ -638,7 +654,11 @@ TEST(SerialZeroCalibration, ACalibrationBegunOnTheDeviceBeforeEndsWithIt) {
     w.f().Form_KeyUp(kZeroKey, 0);
     ASSERT_EQ(w.device.ZfMode, 1);
     if (step.stop) w.f().cmdStop_Click();
-    ASSERT_TRUE(w.start(b));
+    if (step.stop)
+      w.f().StartRun_Click();
+    else
+      w.root().productionRun().continueUpgrade(UpgradeStep::RestartCommunication);
+    ASSERT_TRUE(w.firstPoll(b));
     const qsizetype from = w.port->written.size();
     w.dialogs().transcript.clear();
     w.f().Form_KeyUp(kSaveKey, 0);
