@@ -55,7 +55,6 @@ QString hardwareNumberText(const QByteArray& field) {
   return number.startsWith(QLatin1Char('0')) ? text.mid(2, 14) : number;
 }
 
-
 void resetCounters(Form1& f) {
   f.Text4->setText(QStringLiteral("0"));
   f.Text3->setText(QStringLiteral("0"));
