@@ -100,7 +100,7 @@ void giveOwnValues(sim::DeviceModel& m, int seed) {
   c.diBits = static_cast<uint64_t>(seed);
   c.profibus = 0;  // the operator's click turns A's on
   for (size_t k = 0; k < 18; ++k) c.lamps[k] = static_cast<uint8_t>((k + seed) % 3 == 0);
-  m.clock = seed % 2 ? sim::DeviceClock{2021, 3, 4, 5, 6, 7, 4} : sim::DeviceClock{2023, 6, 15, 16, 17, 18, 4};
+  m.clock = seed % 2 ? sim::DeviceClock{2021, 3, 4, 5, 6, 7, 4} : sim::DeviceClock{2023, 6, 15, 16, 17, 18, 2};
   const auto byte = [seed](int base) { return static_cast<uint8_t>(base + seed); };
   m.mac = {0x00, byte(0xE0), 0x15, byte(0), 0x14, byte(0x20)};
   m.gateway = {byte(180), 168, byte(0), 1, 255, 255, byte(240), 0};
@@ -336,6 +336,12 @@ std::vector<ChangeRow> writesOnTheSerialLine() {
                    [] { return withClock(nyt1800(2), {2023, 2, 30, 7, 8, 9, 4}); }},
                   setClock, clicking(&F::cmdWrclock), 20, true});
   rows.push_back({"Clock", kFewerChannels, setClock, clicking(&F::cmdWrclock), 20, true, 19});
+  // B's weekday alone is one the list has no entry for: the date and time
+  // are shown and "设置" is usable, and the weekday it sends is no day of A's.
+  rows.push_back({"Clock",
+                  {"HOL5AAQtoNYT1800refusedWeekday", [] { return hol5aaq(1); },
+                   [] { return withClock(nyt1800(2), {2023, 6, 15, 16, 17, 18, 9}); }},
+                  setClock, clicking(&F::cmdWrclock), 20});
 
   // Alarm limits: A's channel 0 upper limit typed. B silent: "写入" stays off.
   const Step setAlarm = [](SerialChangeWindow& w) {
