@@ -665,16 +665,16 @@ const std::vector<Write>& writes() {
 
 // ---------------------------------------------------------------- roads
 
+// The loss of A alone, with B listed all along, is the second road's first
+// half: the window it leaves is compared whole below (NetworkRoadForgets).
 enum class Road {
   Pick,                 // B picked while A is
-  LostThenPick,         // A silent, dropped after 11 s; B, listed all along, picked
-  LostThenPickedAgain,  // A silent, dropped; B announces at A's address and port, picked
+  LostThenPickedAgain,  // A silent, dropped after 11 s; B announces at A's address and port, picked
 };
 
 const char* roadName(Road road) {
   switch (road) {
     case Road::Pick: return "Pick";
-    case Road::LostThenPick: return "LostThenPick";
     case Road::LostThenPickedAgain: return "LostThenPickedAgain";
   }
   return "";
@@ -705,7 +705,7 @@ void PrintTo(const Row& row, std::ostream* os) { *os << row.name(); }
 std::vector<Row> rows() {
   std::vector<Row> all;
   for (const Write& w : writes())
-    for (const Road road : {Road::Pick, Road::LostThenPick, Road::LostThenPickedAgain}) {
+    for (const Road road : {Road::Pick, Road::LostThenPickedAgain}) {
       for (const DevicePair* pair : w.pairs) all.push_back({&w, pair, road});
       for (const Silence& s : w.silences) all.push_back({&w, w.pairs.front(), road, &s});
     }
@@ -774,15 +774,12 @@ Received afterDeviceA(const Row& row) {
   if (row.road == Road::Pick) {
     p.pick(b.ip);
   } else {
-    // A stops announcing; the others go on.
+    // A stops announcing; the other device goes on.
     p.now = p.now.addSecs(11);
-    if (row.road == Road::LostThenPick)
-      p.announce(b);
-    else
-      p.announceOther();
+    p.announceOther();
     p.f().timCheckDevice_Timer();
     EXPECT_EQ(p.f().Text2->text(), QStringLiteral("当前设备下线"));
-    if (row.road == Road::LostThenPickedAgain) p.announce(b);
+    p.announce(b);
     p.pick(b.ip);
   }
   return clickOnB(p, b, row);
