@@ -1,8 +1,8 @@
 // A change of network device forgets the device before. The operator works
 // on device A (picks it, reads it, puts values of their own into the window
 // and writes them), then the window moves to device B: B is picked while A
-// is, or A goes silent, is dropped from the list after 11 s and B is picked,
-// at its own address or announcing at A's. Each of the main window's writes,
+// is, or A goes silent, is dropped from the list after 11 s and B, announcing
+// at A's address and port, is picked. Each of the main window's writes,
 // clicked on B with nothing typed, must send B the same datagrams as the
 // same click in a program that only ever saw B; where both refuse it, the
 // boxes shown must be the same. A and B differ in every value the writes
