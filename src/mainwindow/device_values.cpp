@@ -19,8 +19,6 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSignalBlocker>
-#include <optional>
-#include <vector>
 
 #include "common/device_state.h"
 #include "mainwindow/form1.h"

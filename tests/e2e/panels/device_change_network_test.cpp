@@ -274,6 +274,21 @@ void press(QPushButton* button, const std::function<void()>& handler) {
     button->click();
 }
 
+using Step = std::function<void(NetProgram&)>;
+
+// A click of the window's `button`, nothing typed.
+Step clicking(QPushButton* Form1::*button) {
+  return [button](NetProgram& p) { (p.f().*button)->click(); };
+}
+
+// The operator's values put in by `typed`, then a click of `button`.
+Step typedThenClicking(Step typed, QPushButton* Form1::*button) {
+  return [typed = std::move(typed), button](NetProgram& p) {
+    typed(p);
+    (p.f().*button)->click();
+  };
+}
+
 // Types `text(i)` into each box of `boxes` the window shows.
 void typeShown(const QList<QLineEdit*>& boxes, const std::function<QString(int)>& text) {
   for (int i = 0; i < boxes.size(); ++i)
@@ -302,9 +317,9 @@ struct Write {
   std::vector<const DevicePair*> pairs;
   // The operator's values for device A and the click that writes them
   // (the run then lets A answer).
-  std::function<void(NetProgram&)> operatorSetsA;
+  Step operatorSetsA;
   // The same click on B, nothing typed: what the test records.
-  std::function<void(NetProgram&)> click;
+  Step click;
   bool sends = true;  // whether the click on B sends anything
   std::vector<Silence> silences = {};
   // The operator's reads before the values are typed or the click made,
@@ -335,6 +350,13 @@ Write pointsWrite(const char* name, const char* unread, int key, int column, int
               },
           .click = save,
           .silences = {{unread, 10003, readItem, false}}};
+}
+
+// The operator's date, time and weekday for the clock's "设置".
+void clockTyped(NetProgram& p) {
+  p.f().clkDate->setDate(QDate(2025, 3, 14));
+  p.f().clkTime->setTime(QTime(8, 9, 10));
+  p.f().Combo_WeekDay->setCurrentIndex(4);
 }
 
 void sensorTypesEach(NetProgram& p) {
@@ -512,26 +534,14 @@ const std::vector<Write>& writes() {
       // weekday unread, the weekday list is what the window holds.
       {.name = "Clock",
        .pairs = {&kSameModel},
-       .operatorSetsA =
-           [](NetProgram& p) {
-             p.f().clkDate->setDate(QDate(2025, 3, 14));
-             p.f().clkTime->setTime(QTime(8, 9, 10));
-             p.f().Combo_WeekDay->setCurrentIndex(4);
-             p.f().cmdWrclock->click();
-           },
-       .click = [](NetProgram& p) { p.f().cmdWrclock->click(); },
+       .operatorSetsA = typedThenClicking(clockTyped, &Form1::cmdWrclock),
+       .click = clicking(&Form1::cmdWrclock),
        .silences = {{"WeekdayUnread", 107, 0, true}}},
       // B's clock reads 30 February: "设置" stays disabled, nothing is sent.
       {.name = "ClockRefusedDate",
        .pairs = {&kSameModel},
-       .operatorSetsA =
-           [](NetProgram& p) {
-             p.f().clkDate->setDate(QDate(2025, 3, 14));
-             p.f().clkTime->setTime(QTime(8, 9, 10));
-             p.f().Combo_WeekDay->setCurrentIndex(4);
-             p.f().cmdWrclock->click();
-           },
-       .click = [](NetProgram& p) { p.f().cmdWrclock->click(); },
+       .operatorSetsA = typedThenClicking(clockTyped, &Form1::cmdWrclock),
+       .click = clicking(&Form1::cmdWrclock),
        .sends = false,
        .deviceB =
            [](sim::DeviceModel& m) {
@@ -541,22 +551,14 @@ const std::vector<Write>& writes() {
       // "写入": every channel's limits. Unread, the button stays disabled.
       {.name = "AlarmLimits",
        .pairs = {&kSameModel, &kFewerChannels},
-       .operatorSetsA =
-           [](NetProgram& p) {
-             alarmLimitsTyped(p);
-             p.f().cmd_WriteAIWarning->click();
-           },
-       .click = [](NetProgram& p) { p.f().cmd_WriteAIWarning->click(); },
+       .operatorSetsA = typedThenClicking(alarmLimitsTyped, &Form1::cmd_WriteAIWarning),
+       .click = clicking(&Form1::cmd_WriteAIWarning),
        .silences = {{"AlarmLimitsUnread", 10003, 20, false}}},
       // "下载网关信息". Unread, the boxes stay empty and the click is refused.
       {.name = "Gateway",
        .pairs = {&kSameModel},
-       .operatorSetsA =
-           [](NetProgram& p) {
-             gatewayTyped(p);
-             p.f().bt_NetGate->click();
-           },
-       .click = [](NetProgram& p) { p.f().bt_NetGate->click(); },
+       .operatorSetsA = typedThenClicking(gatewayTyped, &Form1::bt_NetGate),
+       .click = clicking(&Form1::bt_NetGate),
        .silences = {{"GatewayUnread", 14000, 5, false}}},
       // The MAC address typed by hand. Unread, the empty boxes go out as
       // zeros.
@@ -579,12 +581,10 @@ const std::vector<Write>& writes() {
       // empty boxes when its turn comes and only the read-back goes.
       {.name = "Engineering",
        .pairs = {&kSameModel, &kFewerChannels},
-       .operatorSetsA =
-           [](NetProgram& p) {
-             typeShown(p.f().prjTxt, [](int i) { return QString::number(12000 + 11 * i); });
-             p.f().cmdWriteprj->click();
-           },
-       .click = [](NetProgram& p) { p.f().cmdWriteprj->click(); },
+       .operatorSetsA = typedThenClicking(
+           [](NetProgram& p) { typeShown(p.f().prjTxt, [](int i) { return QString::number(12000 + 11 * i); }); },
+           &Form1::cmdWriteprj),
+       .click = clicking(&Form1::cmdWriteprj),
        .silences = {{"EngineeringUnread", 10003, 4, true}}},
       // "校准设置": the AQ calibration, which the network system information
       // brings (the AQ type read brings none over the network). Unread, no
@@ -592,12 +592,10 @@ const std::vector<Write>& writes() {
       // sent and no box is shown.
       {.name = "AqCalibration",
        .pairs = {&kSameModel, &kFewerChannels},
-       .operatorSetsA =
-           [](NetProgram& p) {
-             typeShown(p.f().txt_AQjust, [](int i) { return QString::number(-50 - 3 * i); });
-             p.f().bt_AQAdjust->click();
-           },
-       .click = [](NetProgram& p) { p.f().bt_AQAdjust->click(); },
+       .operatorSetsA = typedThenClicking(
+           [](NetProgram& p) { typeShown(p.f().txt_AQjust, [](int i) { return QString::number(-50 - 3 * i); }); },
+           &Form1::bt_AQAdjust),
+       .click = clicking(&Form1::bt_AQAdjust),
        .silences = {{"SystemInformationUnread", 10003, 1, false}}},
       // "写AQ类型", each channel's list. Unread, the lists choose nothing
       // and the click queues nothing.
