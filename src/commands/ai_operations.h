@@ -26,6 +26,8 @@ class OperationContext;
 // that a system-information or engineering-calibration reply queues when the
 // device has such inputs.
 constexpr int16_t kReadAiMixedZeroFull = 89;
+// Network: the read of the internal AI calibration.
+constexpr int16_t kReadInternalCalibrationNet = 181;
 
 // ---- network write blocks (service 10003)
 std::optional<QByteArray> StoreSensortype(OperationContext& link);           // item 5, 16 bytes

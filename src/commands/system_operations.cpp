@@ -150,8 +150,17 @@ constexpr qsizetype kNetSysInfoReplyLength = kNetworkDataAt + 102;
 
 // 10003/1: the record into SysInfo; the window shows what it carries
 // besides, then the system information.
+// The first record shown after a pick applies the picked device's model:
+// a model with AI channels has its internal calibration read next, as the
+// pick's start-up would have read it had the model been known then.
 void distributeSysParam(OperationContext& link, const QByteArray& datagram) {
-  link.window().show(DistributeSysParamCore(datagram, link.device().SysInfo));
+  const SysInfoExtras extras = DistributeSysParamCore(datagram, link.device().SysInfo);
+  link.window().show(extras);
+  DeviceState& device = link.device();
+  if (!extras.complete || !device.InternalCalibrationAwaitsModel) return;
+  device.InternalCalibrationAwaitsModel = false;
+  if (device.AiMaxIndex >= 0 && !link.commandQueued(kReadInternalCalibrationNet))
+    link.pushCommand(kReadInternalCalibrationNet, QStringLiteral("DistributeSysParam(Form1)"));
 }
 
 // Command 4: the long record for the devices that take it (by type and by

@@ -30,6 +30,11 @@ struct DeviceRecord : DeviceConfiguration {
   int16_t PdTagToPayload = 0;
   QByteArray PdTagBlock;                     // identity block (82 bytes) of the last network read shown
   QByteArray IdentityWriteBlock;             // fresh block of a flagged read; the next identity write takes it
+  // Set by a network pick: the internal AI calibration is read once the
+  // picked device's own system information has applied its model (a model
+  // with AI channels). The pick's start-up asks for it before any model is
+  // known, so its channel guard skips it there.
+  bool InternalCalibrationAwaitsModel = false;
 
   bool operator==(const DeviceRecord&) const = default;
 };

@@ -9,14 +9,10 @@ bool DeviceConfiguration::inChannelSet(int i) const {
 }
 
 void forgetDeviceValues(DeviceState& d, const DeviceState& fresh) {
-  const DeviceConfiguration layout = d;
-  const int16_t serialPortCount = d.SysInfo.SerialPortCount;
   const OperatorModes modes = d;
   const uint16_t modelCode = d.ModelCode;
   const uint8_t restoreSelection = d.RestoreGroupMask;
   d = fresh;
-  static_cast<DeviceConfiguration&>(d) = layout;
-  d.SysInfo.SerialPortCount = serialPortCount;
   static_cast<OperatorModes&>(d) = modes;
   // A zero/full calibration in progress calibrates the channels of the
   // device before: it ends with that device, as its cancel ends it.

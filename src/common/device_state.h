@@ -23,12 +23,12 @@ struct DeviceState : DeviceRecord, OperatorModes, AiTables, IoTables, AqTables {
 
 // A change of device: `d` takes every value of `fresh` (the state as the
 // program held it before any device was connected) except what is not the
-// device's: the configuration of the model applied to the window (its
-// layout, which the next model applied replaces), with the serial-port
-// count that goes with it; the operator's modes, but for a zero/full
-// calibration in progress, which ends; the model code the operator's model
-// choice sets; and the restore selection. Everything else, and any field
-// added to an area later, is the device's and is forgotten.
+// device's: the operator's modes, but for a zero/full calibration in
+// progress, which ends; the model code the operator's model choice sets;
+// and the restore selection. Everything else is the device's and is
+// forgotten: the configuration of the model applied with it (the new
+// device's own system information applies its model), and any field added
+// to an area later.
 void forgetDeviceValues(DeviceState& d, const DeviceState& fresh);
 
 }  // namespace qlnf

@@ -188,6 +188,10 @@ void DeviceLink::pickDevice(int index) {
   state_.DeviceDropped = false;
   state_.DroppedReplyLogged = false;
   replaceCommandStack(kNetworkStartStack, QStringLiteral("CmbDevice_Click(Form1)"));
+  // The window has forgotten the model of the device before, so the
+  // start-up's internal calibration read finds no AI channels: the picked
+  // device's system information decides it instead.
+  device_.InternalCalibrationAwaitsModel = true;
   pagesDeviceChanged();
   Timer1->setEnabled(true);
 }

@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 
 #include "common/device_state.h"
+#include "common/model_table.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/fresh_window.h"
 
@@ -53,6 +54,13 @@ bool showsDeviceValue(const Form1& f, const QWidget* w) {
   return false;
 }
 
+QStringList entriesOf(const QComboBox* list) {
+  QStringList entries;
+  entries.reserve(list->count());
+  for (int k = 0; k < list->count(); ++k) entries << list->itemText(k);
+  return entries;
+}
+
 }  // namespace
 
 void Form1::takeFreshWindow() {
@@ -68,6 +76,9 @@ void Form1::takeFreshWindow() {
     } else if (auto* list = qobject_cast<QComboBox*>(w)) {
       c.choice = list->currentIndex();
       if (list->isEditable()) c.text = list->currentText();
+      // A device's reply may cut a list the load filled (a KTZ200's port 3
+      // takes fewer rates); lists each start fills are the start's.
+      if (list->count() > 0) c.entries = entriesOf(list);
     } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
       c.checked = check->isChecked();
     } else if (auto* picker = qobject_cast<QDateTimeEdit*>(w)) {
@@ -95,6 +106,10 @@ void Form1::forgetDevice() {
     auto* list = qobject_cast<QComboBox*>(c.control);
     if (!list || !c.choice) continue;
     const QSignalBlocker quiet(list);
+    if (c.entries && entriesOf(list) != *c.entries) {
+      list->clear();
+      list->addItems(*c.entries);
+    }
     const int choice = *c.choice < list->count() ? *c.choice : -1;
     if (list->currentIndex() != choice) list->setCurrentIndex(choice);
     if (c.text && list->currentText() != *c.text) list->setEditText(*c.text);
@@ -119,6 +134,22 @@ void Form1::forgetDevice() {
     if (w->autoFillBackground() != c.autoFill) w->setAutoFillBackground(c.autoFill);
     if (w->font() != c.font || w->font().resolveMask() != c.font.resolveMask()) w->setFont(c.font);
   }
+  // Over the network the model text names the model the serial-number
+  // decoder found for the device before; the operator's own is the one the
+  // start found. Over the serial line it is the operator's, and the start
+  // sends its model code.
+  if (!serialChosen() && txtDeviceType->currentText() != operatorsModelText_)
+    txtDeviceType->setEditText(operatorsModelText_);
+  // The layout is the model's, and the model the device's: until the new
+  // device's own system information applies its model, the window is laid
+  // out as before any device, and no write is built in the layout of the
+  // device before (its channels, ranges, outputs or MAC byte).
+  layOutWithoutModel();
+}
+
+void Form1::layOutWithoutModel() {
+  ApplyModelLayout(unrecognisedModelName(), 0, 0, 0, 0, 0, 0, 0, 0, QStringLiteral("0"));
+  bt_ElBoardAdjust->setVisible(false);
 }
 
 }  // namespace qlnf

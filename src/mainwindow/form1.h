@@ -109,6 +109,9 @@ class Form1 : public QWidget, public MainWindowControls {
   // communication and port, the model chosen, the modes, the files. It also
   // forgets what the device before reported (forgetDeviceReports).
   void forgetDevice();
+  // The layout of a window that has heard from no device: the unrecognised
+  // model applied, and no conditioning-board page offered.
+  void layOutWithoutModel();
 
   // ---- what the device now connected has reported (mainwindow/device_reports.cpp)
   // Four writes send the window's copy of the device's own values back
@@ -236,6 +239,8 @@ class Form1 : public QWidget, public MainWindowControls {
   DeviceLink* link_ = nullptr;
   QList<QWidget*> controls_;
   QByteArray commandLine_;
+  // The model text as the operator left it when communication started.
+  QString operatorsModelText_;
   // What the device now connected has reported of the states above.
   struct DeviceReports {
     bool outputs = false;

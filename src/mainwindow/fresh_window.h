@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPalette>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct Form1::FreshControl {
   QWidget* control = nullptr;
   std::optional<QString> text;        // a box's text, an editable list's text, a device caption
   std::optional<int> choice;          // a list's entry
+  std::optional<QStringList> entries; // the entries of a list the load filled
   std::optional<bool> checked;        // a check box
   std::optional<QDateTime> dateTime;  // a date or time picker
   QPalette palette;

@@ -26,7 +26,6 @@
 #include "link/device_list.h"
 #include "link/link_helpers.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/window_lists.h"
 #include "mainwindow/window_reset.h"
 #include "platform/dialogs.h"
 #include "platform/timer.h"
@@ -37,7 +36,6 @@ namespace {
 
 const QColor kGrey(192, 192, 192);
 const QColor kWhite(255, 255, 255);
-const QColor kBlue(0, 0, 255);
 
 using Ip = std::array<uint8_t, 4>;
 
@@ -62,34 +60,17 @@ void resetCounters(Form1& f) {
   f.link().resetTimeoutCount();
 }
 
-// The zero/full calibration mode paints the zero and full columns blue.
-void unmarkZeroFullColumns(Form1& f) {
-  for (int k = 16; k < 48; ++k) {
-    QLineEdit* box = f.ChnlDis[k];
-    if (backColor(box) != kBlue) continue;
-    setBackColor(box, kWhite);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Text, Qt::black);
-    box->setPalette(p);
-  }
-}
-
 // What the loss of the device being worked on and of the last device have
 // in common: the link stops for it (its remaining commands and its reply
 // time-out with it, so nothing goes on at an address that has gone) and
-// the device is forgotten.
+// the device is forgotten, its model and layout with it: what the resets
+// do for a model's AI or AQ channels is done by the layout of no model.
 void deviceGone(Form1& f) {
   f.link().dropDevice();
   f.forgetDevice();
   resetCounters(f);
   f.production().OrderText.clear();
   f.production().FinalTuningText.clear();
-  const DeviceState& d = f.device();
-  if (d.AqMaxIndex >= 0) {
-    enableAll(f.bt_WriteOrOut, false);
-    f.bt_ReadAQZeroFull->setEnabled(false);
-  }
-  if (d.AiMaxIndex >= 0) setBackColors(f.sapAI, kWhite);
 }
 
 // The device controls that wait for a device to be picked.
@@ -119,28 +100,23 @@ void disableChannelRows(Form1& f) {
 
 // The controls a lost device leaves disabled until the next pick, the same
 // whether it was the device worked on or the last one listed: the loss has
-// emptied the boxes they would send or check.
+// emptied the boxes they would send or check. The layout of no model
+// disables the channels' own controls but not the AQ calibration and
+// output writes, nor the A/D rate lists, which the system information
+// enables.
 void disableLostDeviceControls(Form1& f) {
-  const DeviceState& d = f.device();
-  if (d.AqMaxIndex >= 0) enableAll({f.bt_AQAdjust, f.cmdSetAO}, false);
+  enableAll({f.bt_AQAdjust, f.cmdSetAO}, false);
   f.opSingle->setEnabled(false);
-  if (d.AiMaxIndex >= 0) {
-    f.ComboCold->setEnabled(false);
-    enableAll(f.ChnlSensor, false);
-    enableAll(f.cmdChnlEnable, false);
-    enableAll({f.ComboADFilter, f.ComboADRate1, f.ComboADRate, f.cmdZFSave, f.cmdZFCancel, f.cmdRight, f.cmdLeft,
-                f.cmdEnter, f.Option1, f.Option2, f.Option3},
-               false);
-  }
+  f.ComboCold->setEnabled(false);
+  disableChannelRows(f);
+  enableAll({f.cmdZFSave, f.cmdZFCancel, f.cmdRight, f.cmdLeft, f.cmdEnter, f.Option1, f.Option2, f.Option3},
+            false);
   disableDeviceControls(f);
 }
 
 void currentDeviceLost(Form1& f) {
   f.Text2->setText(QStringLiteral("当前设备下线"));
   deviceGone(f);
-  const DeviceState& d = f.device();
-  if (d.AqMaxIndex >= 0) f.opSingle->setChecked(false);
-  if (d.AiMaxIndex >= 0) disableChannelRows(f);
   setBackColors(f.ram_sap, kWhite);
   disableLostDeviceControls(f);
   f.datePicker->setDate(QDate(1900, 1, 1));
@@ -157,10 +133,6 @@ void lastDeviceLost(Form1& f) {
   f.timCheckDevice->setEnabled(false);
   f.Text2->setText(QStringLiteral("当前无在线设备,请检查设备状态"));
   deviceGone(f);
-  if (f.device().AiMaxIndex >= 0) {
-    if (f.ComboCold->count() > 0) f.ComboCold->setCurrentIndex(0);
-    setBackColors(f.ram_sap, kWhite);
-  }
   disableLostDeviceControls(f);
 }
 
@@ -168,11 +140,6 @@ void emptyListReset(Form1& f) {
   f.cmdSetAO->setEnabled(false);
   f.opSingle->setChecked(false);
   f.opSingle->setEnabled(false);
-  if (f.device().AiMaxIndex >= 0) {
-    unmarkZeroFullColumns(f);
-    setBackColors(f.sapAI, kWhite);
-    setBackColors(f.ram_sap, kWhite);
-  }
   enableAll(f.ChnlSensor, false);
   enableAll(f.cmdChnlEnable, false);
   enableAll({f.ComboADFilter, f.ComboADRate1, f.ComboADRate, f.cmdZFSave, f.cmdZFCancel, f.cmdRight, f.cmdLeft,
@@ -200,27 +167,11 @@ void clearForPickedDevice(Form1& f) {
   f.transport().paused = false;
   f.datePicker->setDate(QDate(1900, 1, 1));
   f.timePicker->setTime(QTime(0, 0, 0));
-  const DeviceState& d = f.device();
-  // The I/O buttons keep the button face until the device reports their
-  // states: the network I/O read reports inputs and outputs 0 to 7 only, so
-  // a higher output shows a state only once this program has written it.
-  const int ioButtons = std::max(0, d.DiMaxIndex + 1) + std::max(0, d.DqMaxIndex + 1);
-  for (int k = 0; k < ioButtons && k < f.ComdIO.size(); ++k) f.ComdIO[k]->setEnabled(false);
   setBackColors(f.ram_sap, kWhite);
-  if (d.AiMaxIndex >= 0) {
-    disableChannelRows(f);
-    f.ComboCold->setEnabled(true);
-    enableAll({f.Command3, f.cmdZFSave, f.cmdZFCancel, f.cmdRight, f.cmdLeft, f.cmdEnter}, false);
-    setBackColors(f.sapAI, kWhite);
-    f.Option1->setChecked(true);
-  }
-  // Nothing here depends on the model of the device before beyond what is
-  // enabled: the AQ set values stay as forgotten, empty until typed.
-  if (d.AqMaxIndex >= 0) {
-    for (QComboBox* type : f.ComboType2) fillList(type, aqTypeList());
-    enableAll(f.bt_WriteOrOut, false);
-    enableAll({f.bt_ReadAQZeroFull, f.cmdSetAO}, false);
-  }
+  // The model of the device before went with it: no I/O button, channel
+  // or AQ control is laid out until the picked device's system information
+  // applies its own model. The A/D rate lists are not the layout's.
+  disableChannelRows(f);
 }
 
 // The read/write socket could not take the device's port: nothing is

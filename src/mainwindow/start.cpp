@@ -120,6 +120,7 @@ void failedStart(Form1& f, int number, const QString& description, const QString
 
 void Form1::StartRun_Click() {
   const QString modelText = txtDeviceType->currentText();
+  operatorsModelText_ = modelText;
   runTrapped(
       [&] {
         startCommon(*this);

@@ -14,7 +14,6 @@
 #include <QTimeEdit>
 
 #include "common/backcolor.h"
-#include "common/model_table.h"
 #include "common/production_state.h"
 #include "common/transport_choice.h"
 #include "common/window_registry.h"
@@ -33,7 +32,7 @@ void Form1::cmdStop_Click() {
   // The PD tag of the last device must not shape the stopped window: the
   // PD-tag rule of the model table would otherwise keep 12 or 8 AI channels.
   txtPD_Tag->clear();
-  ApplyModelLayout(unrecognisedModelName(), 0, 0, 0, 0, 0, 0, 0, 0, QStringLiteral("0"));
+  layOutWithoutModel();
 
   for (QFrame* lamp : shpFlash) setBackColor(lamp, Qt::white);
   for (QWidget* w : std::initializer_list<QWidget*>{clkDate, clkTime, cmdWrclock, cmdReclock, cmdNowclock})

@@ -30,16 +30,16 @@ TEST(DeviceConfiguration, ChannelSetIsTheMainRangeAndTheExtraRange) {
 }
 
 // A change of device takes every value of the state as the program held it
-// before any device, and keeps the layout of the model applied, the
-// operator's modes (a zero/full calibration in progress ends), the model
-// code chosen and the restore selection.
-TEST(DeviceState, ForgettingTheDeviceKeepsOnlyTheLayoutAndTheOperatorsChoices) {
+// before any device, the model applied with its layout and serial ports
+// among them, and keeps the operator's modes (a zero/full calibration in
+// progress ends), the model code chosen and the restore selection.
+TEST(DeviceState, ForgettingTheDeviceKeepsOnlyTheOperatorsChoices) {
   DeviceState fresh;
   fresh.VoltageZero.fill(0);
   fresh.RunStopSent = -1;
 
   DeviceState d;
-  // The layout of the model applied and its serial ports.
+  // The model applied, its layout and serial ports: the device's.
   d.AiMaxIndex = 7;
   d.AqMaxIndex = 7;
   d.DqMaxIndex = 22;
@@ -63,6 +63,7 @@ TEST(DeviceState, ForgettingTheDeviceKeepsOnlyTheLayoutAndTheOperatorsChoices) {
   d.AqZeroFullWritePending = -1;
   d.PdTagBlock = QByteArray(82, 'A');
   d.IdentityWriteBlock = QByteArray(82, 'B');
+  d.InternalCalibrationAwaitsModel = true;
   d.VoltageZero[3] = 5;
   d.Temperatures[0] = 250;
   d.DoStates[8] = 1;
@@ -75,11 +76,6 @@ TEST(DeviceState, ForgettingTheDeviceKeepsOnlyTheLayoutAndTheOperatorsChoices) {
 
   forgetDeviceValues(d, fresh);
 
-  EXPECT_EQ(d.AiMaxIndex, 7);
-  EXPECT_EQ(d.AqMaxIndex, 7);
-  EXPECT_EQ(d.DqMaxIndex, 22);
-  EXPECT_EQ(d.ModelName, QStringLiteral("HOL5AAQ"));
-  EXPECT_EQ(d.SysInfo.SerialPortCount, 3);
   EXPECT_EQ(d.MeasurementKind, 2);
   EXPECT_EQ(d.SelfCalMode, 1);
   EXPECT_EQ(d.ZfMode, 0);  // the calibration ends with its device
@@ -88,6 +84,8 @@ TEST(DeviceState, ForgettingTheDeviceKeepsOnlyTheLayoutAndTheOperatorsChoices) {
   EXPECT_EQ(d.RestoreGroupMask, 0x05);
 
   // Everything else is the fresh state's.
+  EXPECT_EQ(static_cast<const DeviceConfiguration&>(d), static_cast<const DeviceConfiguration&>(fresh));
+  EXPECT_EQ(d.SysInfo.SerialPortCount, fresh.SysInfo.SerialPortCount);
   EXPECT_EQ(d.SysInfo.SensorTypes, fresh.SysInfo.SensorTypes);
   EXPECT_EQ(d.SysInfo.AqCalibration, fresh.SysInfo.AqCalibration);
   EXPECT_EQ(d.SysInfo.DeviceTypeCode, 0);
@@ -98,6 +96,7 @@ TEST(DeviceState, ForgettingTheDeviceKeepsOnlyTheLayoutAndTheOperatorsChoices) {
   EXPECT_EQ(d.AqZeroFullWritePending, 0);
   EXPECT_TRUE(d.PdTagBlock.isEmpty());
   EXPECT_TRUE(d.IdentityWriteBlock.isEmpty());
+  EXPECT_FALSE(d.InternalCalibrationAwaitsModel);  // a read the pick of the device before waits for
   EXPECT_EQ(d.VoltageZero, fresh.VoltageZero);
   EXPECT_EQ(d.Temperatures, fresh.Temperatures);
   EXPECT_EQ(d.DoStates, fresh.DoStates);

@@ -203,12 +203,13 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
   EXPECT_EQ(f.txthardwarenum->text(), QStringLiteral("193202405201234"));
   EXPECT_EQ(f.txtPD_Tag->text().trimmed(), QStringLiteral("HOL8A00"));
 
-  // No model applied yet: the internal calibration read is skipped. Then
-  // identity, system information, zero points, weekday, clock, full points,
-  // gateway, MAC, AQ types, engineering calibration, alarm lamps; the AQ
-  // types' reply queues the AQ zero/full and AQ-as-DQ reads on top of what
-  // is left. Then the poll.
-  const QList<int> startUp = {101, 1, 2, 63, 12, 3, 75, 25, 28, 8, 50};
+  // No model applied at the pick: the internal calibration read waits for
+  // the system information, whose model has AI channels. Identity, system
+  // information, internal calibration, zero points, weekday, clock, full
+  // points, gateway, MAC, AQ types, engineering calibration, alarm lamps;
+  // the AQ types' reply queues the AQ zero/full and AQ-as-DQ reads on top
+  // of what is left. Then the poll.
+  const QList<int> startUp = {101, 1, 181, 2, 63, 12, 3, 75, 25, 28, 8, 50};
   ASSERT_TRUE(sim.waitFor(
       [&](const auto& log) { return std::any_of(log.begin(), log.end(), [](const auto& r) { return commandOf(r) == 100; }); },
       10000));
@@ -270,11 +271,13 @@ TEST_F(NetworkConnection, DeviceListedPickedReadInOrderShownAndDroppedWhenSilent
   EXPECT_EQ(device.ModelName, QStringLiteral("HOL8A00"));
   f.cmdPause_Click();
 
-  // Picked again with the model applied: the internal calibration first.
+  // Picked again: the model of the device before is forgotten with it, so
+  // the second pick reads as the first, the internal calibration after the
+  // system information.
   const size_t before = sim.requestCount();
   Q_EMIT f.cmbDevice->activated(0);
-  ASSERT_TRUE(sim.waitFor([&](const auto& log) { return log.size() >= before + 2; }));
-  EXPECT_EQ(commandsFrom(sim, before).mid(0, 2), (QList<int>{181, 101}));
+  ASSERT_TRUE(sim.waitFor([&](const auto& log) { return log.size() >= before + 3; }));
+  EXPECT_EQ(commandsFrom(sim, before).mid(0, 3), (QList<int>{101, 1, 181}));
 
   // The device falls silent; 11 s later by the window's clock it is gone,
   // across midnight.
