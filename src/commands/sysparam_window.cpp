@@ -1,5 +1,6 @@
 #include "commands/sysparam_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -76,7 +77,7 @@ QString portName(int k) { return QStringLiteral("串口%1").arg(k + 1); }
 }  // namespace
 
 ChangeParameterResult ChangeParameterCore(const SysParamWindow& w, const DeviceSystemInfo& current,
-                                          int16_t aiMaxIndex) {
+                                          int16_t aiMaxIndex, ParameterRecordForm record) {
   ChangeParameterResult r;
   DeviceSystemInfo info = current;
   auto refuse = [&r](const QString& field, const QString& range) {
@@ -159,10 +160,18 @@ ChangeParameterResult ChangeParameterCore(const SysParamWindow& w, const DeviceS
   tested(w.ScanInterval, 65535, info.ScanInterval);
 
   // 10. Packet intervals. Port 3's box stays empty on a device without the
-  // port; its field is not the device's concern then and keeps 0.
+  // port; its field is not the device's concern then and keeps 0. The
+  // network records carry ports 1 and 2 only: port 3's box is taken when
+  // it fits and is not checked.
   const int lastPort = current.SerialPortCount == 3 ? 2 : 1;
+  const int lastCarried = record == ParameterRecordForm::Network ? 1 : 2;
   for (int k = 0; k < 3; ++k) {
     const auto v = roundedLeading(w.txt_RSDataTime[k]);
+    if (k > lastCarried) {
+      if (within(v, 0, 255)) info.PacketInterval[k] = static_cast<uint8_t>(*v);
+      else if (k > lastPort) info.PacketInterval[k] = 0;
+      continue;
+    }
     if (k > lastPort && !v) {
       info.PacketInterval[k] = 0;
       continue;
@@ -173,7 +182,7 @@ ChangeParameterResult ChangeParameterCore(const SysParamWindow& w, const DeviceS
 
   // The port-2 and port-3 counters go to the device from their boxes when
   // the write is built; check them now so that the operator learns at once.
-  for (int k = 1; k <= lastPort; ++k) {
+  for (int k = 1; k <= std::min(lastPort, lastCarried); ++k) {
     if (!within(roundedStrict(w.txtSubErr[k]), 0, 255))
       return refuse(portName(k) + QStringLiteral("错误数"), QStringLiteral("0～255"));
     if (!within(roundedStrict(w.txtSubcommIntv[k]), 0, 65535))

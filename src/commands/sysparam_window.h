@@ -78,13 +78,19 @@ struct ChangeParameterResult {
   OperatorMessage message;                // to show (when not ok)
 };
 
+// The transport a parameter write goes over decides its record: the serial
+// record of a three-port device carries port 3's packet interval and
+// counters, the network records carry ports 1 and 2 only.
+enum class ParameterRecordForm { Serial, Network };
+
 // ChangeParameter without its window: the texts in, the gathered SysInfo or
 // a refusal out. A refusal changes nothing; the caller shows the message and
 // queues no write. Besides the fields that go into SysInfo it checks the
-// port-2 boxes (and port 3's on a three-port device) that the parameter
-// records read, so that a write never fails later for one of them.
+// port-2 boxes (and, in the serial record of a three-port device, port 3's)
+// that the parameter records read, so that a write never fails later for
+// one of them; a box the record does not carry is not checked.
 // `aiMaxIndex` < 0: the A/D byte is not gathered.
 ChangeParameterResult ChangeParameterCore(const SysParamWindow& window, const DeviceSystemInfo& current,
-                                          int16_t aiMaxIndex);
+                                          int16_t aiMaxIndex, ParameterRecordForm record = ParameterRecordForm::Serial);
 
 }  // namespace qlnf

@@ -32,8 +32,9 @@ bool Form1::ChangeParameter() {
   bool gathered = false;
   runTrapped(
       [&] {
-        const ChangeParameterResult r = ChangeParameterCore(link_->window().get<SysParamWindow>(),
-                                                            device_.SysInfo, device_.AiMaxIndex);
+        const ChangeParameterResult r =
+            ChangeParameterCore(link_->window().get<SysParamWindow>(), device_.SysInfo, device_.AiMaxIndex,
+                                serialChosen() ? ParameterRecordForm::Serial : ParameterRecordForm::Network);
         if (!r.ok) {
           dialogs().messageOk(r.message.title, r.message.text, r.message.icon);
           return;

@@ -2,7 +2,9 @@
 
 #include <functional>
 
+#include "commands/sysparam_record.h"
 #include "commands/sysparam_window.h"
+#include "common/device_configuration.h"
 
 using namespace qlnf;
 
@@ -227,6 +229,51 @@ TEST(ChangeParameter, InputThatDoesNotFitIsRefusedNamingTheField) {
   const ChangeParameterResult twoPortWrite = ChangeParameterCore(w, twoPorts, 3);
   ASSERT_TRUE(twoPortWrite.ok);
   EXPECT_EQ(twoPortWrite.info.PacketInterval[2], 0);
+}
+
+// The network records carry ports 1 and 2 only: over the network port 3's
+// boxes are not checked, whatever they hold, and the record sent is the
+// one its typed values give. The serial record carries them and refuses.
+TEST(ChangeParameter, OverTheNetworkPort3sBoxesAreNotChecked) {
+  struct Case {
+    const char* what;
+    std::function<void(SysParamWindow&)> edit;
+    const char* serialRefusal;
+  };
+  const Case cases[] = {
+      {"all empty",
+       [](auto& w) {
+         w.txtSubErr[2] = w.txtSubcommIntv[2] = w.txtSubWaitTime[2] = w.txt_RSDataTime[2] = QString();
+       },
+       "串口3数据包间隔"},
+      {"error count empty", [](auto& w) { w.txtSubErr[2] = QString(); }, "串口3错误数"},
+      {"interval too large", [](auto& w) { w.txtSubcommIntv[2] = "65536"; }, "串口3通讯间隔"},
+      {"wait time negative", [](auto& w) { w.txtSubWaitTime[2] = "-1"; }, "串口3等待时间"},
+      {"packet interval no number", [](auto& w) { w.txt_RSDataTime[2] = "x8"; }, "串口3数据包间隔"},
+  };
+  DeviceConfiguration config;
+  config.AiMaxIndex = 3;
+  const ChangeParameterResult typed = ChangeParameterCore(goodWindow(), threePortDevice(), 3, ParameterRecordForm::Network);
+  ASSERT_TRUE(typed.ok);
+  const RecordBuild typedRecord = StoreSysInfoCore(goodWindow(), typed.info, config);
+  ASSERT_TRUE(typedRecord.complete);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SysParamWindow w = goodWindow();
+    c.edit(w);
+    const ChangeParameterResult serial = ChangeParameterCore(w, threePortDevice(), 3, ParameterRecordForm::Serial);
+    EXPECT_FALSE(serial.ok);
+    EXPECT_EQ(serial.field, QString::fromUtf8(c.serialRefusal));
+    const ChangeParameterResult network = ChangeParameterCore(w, threePortDevice(), 3, ParameterRecordForm::Network);
+    ASSERT_TRUE(network.ok) << qPrintable(network.message.text);
+    const RecordBuild record = StoreSysInfoCore(w, network.info, config);
+    ASSERT_TRUE(record.complete);
+    EXPECT_EQ(record.bytes.toHex(' ').toStdString(), typedRecord.bytes.toHex(' ').toStdString());
+  }
+  // What the network records do carry is checked as over the serial line.
+  SysParamWindow w = goodWindow();
+  w.txtSubErr[1] = QString();
+  EXPECT_EQ(ChangeParameterCore(w, threePortDevice(), 3, ParameterRecordForm::Network).field, QStringLiteral("串口2错误数"));
 }
 
 TEST(ChangeParameter, MasterSlaveListWithoutSelectionIsSetToSlave) {

@@ -105,8 +105,7 @@ const DevicePair kFewerOutputs{"Hol8a00ToNyt1800", &kHol8a00, &kNyt1800};
 const DevicePair kFewerChannels{"Hol5aaqToNyt1800", &kHol5aaq, &kNyt1800};
 const DevicePair kNoAnalog{"Hol8a00ToNyt1000", &kHol8a00, &kNyt1000};
 // Fewer AI and AQ channels on a device of two serial ports, for the
-// parameter writes: the network system information carries no fields of
-// port 3, which those writes refuse empty on a three-port device.
+// parameter writes (kFewerChannels has three).
 const DevicePair kFewerChannelsTwoPorts{"Hol5aaqToHol8a00", &kHol5aaq, &kHol8a00};
 
 enum class Role { A, B };
@@ -322,6 +321,11 @@ struct Write {
   Step click;
   bool sends = true;  // whether the click on B sends anything
   std::vector<Silence> silences = {};
+  // Whether the click's write goes to B in the two timings where B's model
+  // is not known: clicked at once after the pick, before B's first reply;
+  // and after a start-up whose system information B left unanswered.
+  bool writesAtOnce = false;
+  bool writesWithoutModel = false;
   // The operator's reads before the values are typed or the click made,
   // on either device; what they send is not recorded.
   std::function<void(NetProgram&, Device&)> read = {};
@@ -471,7 +475,7 @@ const std::vector<Write>& writes() {
       // the gateway; without AI or AQ channels only the record, the limits'
       // write and the gateway.
       {.name = "SetParameters",
-       .pairs = {&kSameModel, &kLongRecords, &kFewerChannelsTwoPorts, &kNoAnalog},
+       .pairs = {&kSameModel, &kLongRecords, &kFewerChannelsTwoPorts, &kFewerChannels, &kNoAnalog},
        .operatorSetsA =
            [](NetProgram& p) {
              parametersSet(p);
@@ -488,7 +492,7 @@ const std::vector<Write>& writes() {
       // and the parameter write script with the MAC, the limits and the
       // identity.
       {.name = "ImportAndDownload",
-       .pairs = {&kSameModel, &kLongRecords, &kFewerChannelsTwoPorts},
+       .pairs = {&kSameModel, &kLongRecords, &kFewerChannelsTwoPorts, &kFewerChannels},
        .operatorSetsA =
            [](NetProgram& p) {
              parametersSet(p);
@@ -508,7 +512,7 @@ const std::vector<Write>& writes() {
        .read = readInternalCalibration},
       // A channel's enable button writes the parameters as "置参数" does.
       {.name = "ChannelEnable",
-       .pairs = {&kSameModel},
+       .pairs = {&kSameModel, &kFewerChannels},
        .operatorSetsA =
            [](NetProgram& p) {
              parametersSet(p);
@@ -527,16 +531,18 @@ const std::vector<Write>& writes() {
        .operatorSetsA = [](NetProgram& p) { p.f().cmdDQ3[0]->click(); },
        .click = [](NetProgram& p) { p.f().cmdDQ3[1]->click(); }},
       {.name = "Lamp",
-       .pairs = {&kSameModel},
+       .pairs = {&kSameModel, &kFewerChannels},
        .operatorSetsA = [](NetProgram& p) { p.f().LightState[2]->click(); },
        .click = [](NetProgram& p) { p.f().LightState[5]->click(); }},
       // "设置" of the clock: the date, the time and the weekday. With B's
       // weekday unread, the weekday list is what the window holds.
       {.name = "Clock",
-       .pairs = {&kSameModel},
+       .pairs = {&kSameModel, &kFewerChannels},
        .operatorSetsA = typedThenClicking(clockTyped, &Form1::cmdWrclock),
        .click = clicking(&Form1::cmdWrclock),
-       .silences = {{"WeekdayUnread", 107, 0, true}}},
+       .silences = {{"WeekdayUnread", 107, 0, true}},
+       // The clock B reported is shown, with or without its model.
+       .writesWithoutModel = true},
       // B's clock reads 30 February: "设置" stays disabled, nothing is sent.
       {.name = "ClockRefusedDate",
        .pairs = {&kSameModel},
@@ -556,14 +562,14 @@ const std::vector<Write>& writes() {
        .silences = {{"AlarmLimitsUnread", 10003, 20, false}}},
       // "下载网关信息". Unread, the boxes stay empty and the click is refused.
       {.name = "Gateway",
-       .pairs = {&kSameModel},
+       .pairs = {&kSameModel, &kFewerChannels},
        .operatorSetsA = typedThenClicking(gatewayTyped, &Form1::bt_NetGate),
        .click = clicking(&Form1::bt_NetGate),
        .silences = {{"GatewayUnread", 14000, 5, false}}},
       // The MAC address typed by hand. Unread, the empty boxes go out as
       // zeros.
       {.name = "Mac",
-       .pairs = {&kSameModel},
+       .pairs = {&kSameModel, &kFewerChannels},
        .operatorSetsA =
            [](NetProgram& p) {
              p.f().ophandornot[0]->click();
@@ -628,7 +634,7 @@ const std::vector<Write>& writes() {
       // points the AQ zero/full read shows (the type read queues it).
       // Unread, the boxes are empty and nothing is sent.
       {.name = "AqZeroPoints",
-       .pairs = {&kSameModel},
+       .pairs = {&kSameModel, &kFewerChannels},
        .operatorSetsA = writeAqZeroPoints,
        .click = writeAqZeroPoints,
        .silences = {{"AqZeroFullUnread", 10003, 15, false}}},
@@ -652,11 +658,15 @@ const std::vector<Write>& writes() {
       // Run or stop, by what the button shows: A runs and is stopped, B
       // is stopped.
       {.name = "RunStop",
-       .pairs = {&kSameModel},
+       .pairs = {&kSameModel, &kFewerChannels},
        .operatorSetsA =
            [](NetProgram& p) { press(p.f().bt_RunStop, [&p] { p.root().deviceTestPanel().bt_RunStop_Click(); }); },
        .click =
-           [](NetProgram& p) { press(p.f().bt_RunStop, [&p] { p.root().deviceTestPanel().bt_RunStop_Click(); }); }},
+           [](NetProgram& p) { press(p.f().bt_RunStop, [&p] { p.root().deviceTestPanel().bt_RunStop_Click(); }); },
+       // The handler, reached past the hidden button, sends the run byte
+       // whatever the window shows.
+       .writesAtOnce = true,
+       .writesWithoutModel = true},
   };
   return table;
 }
@@ -684,21 +694,47 @@ uint16_t portOfB(Road road) { return road == Road::LostThenPickedAgain ? kPortA 
 
 // ---------------------------------------------------------------- rows
 
+// When the row's click comes on B. Until B's system information has
+// applied B's model the window is laid out for no model, and no write may
+// be built in the layout of A's.
+enum class Timing {
+  AfterStartUp,  // B's start-up and first poll answered (but for the row's silence)
+  AtOncePicked,  // at once after the pick, before B's first reply; B's start-up follows
+  WithoutModel,  // after B's start-up, B's system information left unanswered
+};
+
+const Silence kSystemInformationUnread{"SystemInformationUnread", 10003, 1, false};
+
 struct Row {
   const Write* write;
   const DevicePair* pair;
   Road road;
   const Silence* silence = nullptr;  // a read B leaves unanswered in both runs
+  Timing timing = Timing::AfterStartUp;
 
   std::string name() const {
     std::string n = std::string(write->name) + "_" + pair->name + "_" + roadName(road);
+    if (timing == Timing::AtOncePicked) n += "_AtOncePicked";
     if (silence) n += std::string("_") + silence->name;
     return n;
   }
-  bool sends() const { return silence ? silence->sends : write->sends; }
+  // What the row expects of the run that only saw B: for a row after B's
+  // start-up, whether the click sent anything; for the timings without a
+  // model, whether a write went out.
+  bool sends() const {
+    if (timing == Timing::AtOncePicked) return write->writesAtOnce;
+    if (timing == Timing::WithoutModel) return write->writesWithoutModel;
+    return silence ? silence->sends : write->sends;
+  }
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name(); }
+
+bool silencesSystemInformation(const Write& w) {
+  return std::any_of(w.silences.begin(), w.silences.end(), [](const Silence& s) {
+    return s.service == kSystemInformationUnread.service && s.key == kSystemInformationUnread.key;
+  });
+}
 
 std::vector<Row> rows() {
   std::vector<Row> all;
@@ -706,6 +742,11 @@ std::vector<Row> rows() {
     for (const Road road : {Road::Pick, Road::LostThenPickedAgain}) {
       for (const DevicePair* pair : w.pairs) all.push_back({&w, pair, road});
       for (const Silence& s : w.silences) all.push_back({&w, w.pairs.front(), road, &s});
+      for (const DevicePair* pair : w.pairs) {
+        all.push_back({&w, pair, road, nullptr, Timing::AtOncePicked});
+        if (!silencesSystemInformation(w))
+          all.push_back({&w, pair, road, &kSystemInformationUnread, Timing::WithoutModel});
+      }
     }
   return all;
 }
@@ -716,6 +757,7 @@ std::vector<Row> rows() {
 struct Received {
   QStringList requests;
   QStringList boxes;
+  bool wrote = false;  // a write among the requests
 };
 
 Device deviceB(const Row& row) {
@@ -732,13 +774,18 @@ Device deviceB(const Row& row) {
 // B's start-up and first poll, the operator's reads, then the row's click;
 // what B received for the click.
 Received clickOnB(NetProgram& p, Device& b, const Row& row) {
-  p.startUp(b);
-  if (row.write->read) row.write->read(p, b);
+  const bool atOnce = row.timing == Timing::AtOncePicked;
+  if (!atOnce) {
+    p.startUp(b);
+    if (row.write->read) row.write->read(p, b);
+  }
   p.dialogs().transcript.clear();
   const qsizetype from = p.readWrite().sent.size();
   row.write->click(p);
+  if (atOnce) p.startUp(b);
   p.runStack(b);
   Received r;
+  r.wrote = p.wroteSince(from);
   for (qsizetype k = from; k < p.readWrite().sent.size(); ++k) {
     const FakeUdpSocket::Sent& s = p.readWrite().sent[k];
     QByteArray d = s.data;
@@ -801,7 +848,8 @@ TEST_P(NetworkDeviceChange, TheWriteSendsDeviceBWhatAProgramThatOnlySawBSends) {
 
   // The row does what it is for: the click sends, or is refused, in the
   // program that only saw B.
-  EXPECT_EQ(!onlyB.requests.isEmpty(), row.sends()) << qPrintable(onlyB.boxes.join(u'|'));
+  const bool sent = row.timing == Timing::AfterStartUp ? !onlyB.requests.isEmpty() : onlyB.wrote;
+  EXPECT_EQ(sent, row.sends()) << qPrintable(onlyB.boxes.join(u'|'));
   EXPECT_EQ(afterA.boxes.join(u'|').toStdString(), onlyB.boxes.join(u'|').toStdString());
   // The first request that differs, then all of both.
   const qsizetype n = std::max(afterA.requests.size(), onlyB.requests.size());
@@ -819,6 +867,39 @@ TEST_P(NetworkDeviceChange, TheWriteSendsDeviceBWhatAProgramThatOnlySawBSends) {
 
 INSTANTIATE_TEST_SUITE_P(Writes, NetworkDeviceChange, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<Row>& info) { return info.param.name(); });
+
+// The network records carry no field of port 3: on a three-port device
+// "置参数" writes with port 3's boxes as a pick leaves them (empty), and
+// what it writes is what it writes with any values typed there.
+TEST(NetworkSetParameters, PortThreesBoxesNeitherStopNorChangeTheWrite) {
+  const auto setParameters = [](const std::vector<QString>& port3) {
+    NetProgram p;
+    Device b = makeDevice(kNyt1800, Role::B, kShortRecordFirmware, kAddressB, kPortB);
+    p.announce(b);
+    p.pick(b.ip);
+    p.startUp(b);
+    if (!port3.empty()) {
+      type(p.f().txtSubErr[2], port3[0]);
+      type(p.f().txtSubcommIntv[2], port3[1]);
+      type(p.f().txtSubWaitTime[2], port3[2]);
+    }
+    p.dialogs().transcript.clear();
+    const qsizetype from = p.readWrite().sent.size();
+    p.f().cmdSetPara->click();
+    p.runStack(b);
+    EXPECT_EQ(p.dialogs().texts(), QStringList());
+    QStringList writes;
+    for (qsizetype k = from; k < p.readWrite().sent.size(); ++k) {
+      const auto r = sim::parseNetRequest(p.readWrite().sent[k].data);
+      if (r && r->kind == sim::kWriteKind) writes << QString::fromLatin1(p.readWrite().sent[k].data.mid(8).toHex());
+    }
+    return writes;
+  };
+  const QStringList asPicked = setParameters({});
+  ASSERT_FALSE(asPicked.isEmpty());
+  EXPECT_EQ(setParameters({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}), asPicked);
+  EXPECT_EQ(setParameters({QStringLiteral("200"), QStringLiteral("60000"), QStringLiteral("61000")}), asPicked);
+}
 
 // ---------------------------------------------------------------- the window a road leaves
 
