@@ -122,6 +122,9 @@ sim::DeviceModel nyt1800(int seed) { return deviceOf(53, 161, 3, "NYT1800", seed
 sim::DeviceModel hol8a00(int seed) { return deviceOf(32, 193, 2, "HOL8A00", seed); }
 // No AI, no AQ: 24 inputs, 20 outputs.
 sim::DeviceModel hol3a00(int seed) { return deviceOf(39, 155, 2, "HOL3A00", seed); }
+// No AI, no AQ: 16 inputs, 12 outputs, three ports. Its identity reply
+// cuts port 3's rate list to the eight rates up to 115200 and a blank.
+sim::DeviceModel ktz200(int seed) { return deviceOf(49, 146, 3, "KTZ200", seed); }
 // AI 0..7 without AQ, and AQ 0..7 without AI; one port each.
 sim::DeviceModel wq130(int seed) { return deviceOf(107, 149, 1, "WQ130", seed); }
 sim::DeviceModel wq150(int seed) { return deviceOf(105, 147, 1, "WQ150", seed); }
@@ -136,6 +139,12 @@ sim::DeviceModel withMixedInputs(sim::DeviceModel m) {
 
 sim::DeviceModel withAqTypes(sim::DeviceModel m, std::array<uint8_t, 8> types) {
   m.channels.aqTypes = types;
+  return m;
+}
+
+// Port 3 at 1M bps, a rate a KTZ200's list of port 3 does not hold.
+sim::DeviceModel withPort3At1M(sim::DeviceModel m) {
+  m.sysInfo.portConfig[2] = 0x0109;
   return m;
 }
 
@@ -306,6 +315,11 @@ std::vector<ChangeRow> writesOnTheSerialLine() {
   for (const int silent : {21, 37, 50, 18})
     rows.push_back({"SetParameters", kFewerChannels, setParameters, clicking(&F::cmdSetPara), 4, true, silent});
   rows.push_back({"SetParameters", kFewerChannels, setParameters, clicking(&F::cmdSetPara), 4, false, 77});
+  // After a KTZ200, whose identity cut port 3's lists, a device whose port
+  // 3 runs at 1M bps: its system information is shown whole and written.
+  rows.push_back({"SetParameters",
+                  {"KTZ200toNYT1800port3At1M", [] { return ktz200(1); }, [] { return withPort3At1M(nyt1800(2)); }},
+                  setParameters, clicking(&F::cmdSetPara), 4});
 
   // A channel's enable button writes the parameters with that channel
   // switched: A's channel 2 switched off, B's channel 0.
