@@ -43,6 +43,7 @@
 #include "sim/device_model.h"
 #include "sim/sim_frame.h"
 #include "support/announcement.h"
+#include "support/every_device_field.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_platform.h"
 #include "support/fake_timer.h"
@@ -189,13 +190,15 @@ Device makeDevice(const Model& model, Role role, uint16_t firmware, const Addres
 // is aged by the run's own.
 class NetProgram {
  public:
-  NetProgram() {
+  // `modelText`: what the operator leaves in the model list before the start.
+  explicit NetProgram(const QString& modelText = {}) {
     platform.existingPorts = {1, 3};
     const FakePlatform::Mark before = platform.mark();
     window.build(platform, states);
     parts = platform.linkPartsAfter(before);
     LinkFaces::setClockNow(f().link(), [this] { return now; });
     f().optComm[1]->setChecked(true);
+    f().txtDeviceType->setEditText(modelText);
     f().StartRun_Click();
   }
 
@@ -904,55 +907,65 @@ TEST(NetworkSetParameters, PortThreesBoxesNeitherStopNorChangeTheWrite) {
 // ---------------------------------------------------------------- the window a road leaves
 
 // Device A with the operator's values of every write above put into the
-// window and written, then the road's last step: a pick of B, or A lost
-// with B still listed. Compared, before B has answered anything, with a
-// program that took the same step without A's replies or the operator's
-// values (a pick of B in a program that only heard B; A picked, never
-// answering, then lost): the window's values and the device's state are
-// the same, apart from the layout of the model applied, which the road
-// keeps until B's own is applied, and what the road sets by that layout.
+// window and written, and the operator's own choices (port, files, restore
+// selection, modes; the model text before the start); then every device
+// value of the window and every field of the device's state is given one
+// the loaded program does not hold, and the road's last step is taken: a
+// pick of B; A lost with B still listed; or A, the only device listed,
+// lost. Compared, before B has answered anything, with a program that
+// took the same step without A's replies or the operator's values (a pick
+// of B in a program that only heard B; A picked, never answering, then
+// lost): the window's device values and the device's state are the same,
+// the model applied among them. The operator's choices are those made
+// before the step, the model text the one the start found; the step sets
+// the status line, the counters and the device list itself.
 struct RoadStep {
   const char* name;
   bool lost;
-  const char* layoutsOwn;  // controls the road sets by the model applied
+  bool onlyDevice;  // A is the only device listed
 };
 
 const RoadStep kRoadSteps[] = {
-    {"Pick", false, ""},
-    {"Lost", true, ""},
+    {"Pick", false, false},
+    {"Lost", true, false},
+    {"LastLost", true, true},
 };
 
 void PrintTo(const RoadStep& step, std::ostream* os) { *os << step.name; }
 
 struct ProgramAfterRoad {
   WindowValues window;
+  WindowValues operators;
   DeviceState device;
 };
 
-ProgramAfterRoad takeRoad(NetProgram& p, const RoadStep& step, Device& a, Device& b) {
+ProgramAfterRoad takeRoad(NetProgram& p, const RoadStep& step, Device& b) {
   if (step.lost) {
     p.now = p.now.addSecs(11);
-    p.announce(b);
+    if (!step.onlyDevice) p.announce(b);
     p.f().timCheckDevice_Timer();
-    EXPECT_EQ(p.f().Text2->text(), QStringLiteral("当前设备下线"));
+    EXPECT_EQ(p.f().Text2->text(), step.onlyDevice ? QStringLiteral("当前无在线设备,请检查设备状态")
+                                                   : QStringLiteral("当前设备下线"));
   } else {
     p.pick(b.ip);
   }
-  (void)a;
-  return {windowValues(p.f()), p.states.device};
+  return {windowValues(p.f()), operatorsValues(p.f()), p.states.device};
 }
 
 class NetworkRoadForgets : public ::testing::TestWithParam<RoadStep> {};
 
-TEST_P(NetworkRoadForgets, NothingOfTheDeviceBeforeStaysInTheWindowOrTheState) {
+TEST_P(NetworkRoadForgets, NothingOfTheDeviceBeforeStaysInTheWindowOrTheStateAndTheOperatorsChoicesDo) {
   const RoadStep& step = GetParam();
+  const QString modelText = QStringLiteral("WQ170");
   ProgramAfterRoad afterA;
+  WindowValues chosen;
+  DeviceState before;
   {
-    NetProgram p;
+    NetProgram p(modelText);
     Device a = makeDevice(kHol5aaq, Role::A, kShortRecordFirmware, kAddressA, kPortA);
     Device b = makeDevice(kNyt1800, Role::B, kShortRecordFirmware, kAddressB, kPortB);
     p.announce(a);
-    p.announce(b);
+    if (!step.onlyDevice) p.announce(b);
     p.pick(a.ip);
     p.startUp(a);
     for (const Write& w : writes()) {
@@ -960,8 +973,17 @@ TEST_P(NetworkRoadForgets, NothingOfTheDeviceBeforeStaysInTheWindowOrTheState) {
       w.operatorSetsA(p);
       p.runStack(a);
     }
+    ASSERT_EQ(p.f().txtDeviceType->currentText(), QStringLiteral("HOL5AAQ"));  // A's, from its serial number
+    makeTheOperatorsChoices(p.f());
+    p.runStack(a);
+    // The loss knows the device worked on by the address its boxes show.
+    giveEveryDeviceControlAValue(p.f(), QStringLiteral("^txtIp\\(\\d\\)$"));
+    giveEveryFieldAValue(p.states.device);
+    chosen = operatorsValues(p.f());
+    before = p.states.device;
     p.dialogs().transcript.clear();
-    afterA = takeRoad(p, step, a, b);
+    afterA = takeRoad(p, step, b);
+    EXPECT_EQ(p.f().txtDeviceType->currentText(), modelText);
   }
   ProgramAfterRoad withoutA;
   {
@@ -970,15 +992,17 @@ TEST_P(NetworkRoadForgets, NothingOfTheDeviceBeforeStaysInTheWindowOrTheState) {
     Device b = makeDevice(kNyt1800, Role::B, kShortRecordFirmware, kAddressB, kPortB);
     if (step.lost) {
       p.announce(a);
-      p.announce(b);
+      if (!step.onlyDevice) p.announce(b);
       p.pick(a.ip);
     } else {
       p.announce(b);
     }
-    withoutA = takeRoad(p, step, a, b);
+    withoutA = takeRoad(p, step, b);
   }
-  EXPECT_EQ(valuesLeft(afterA.window, withoutA.window, QString::fromLatin1(step.layoutsOwn)), "");
-  EXPECT_EQ(areasLeft(afterA.device, loadedStateKeeping(withoutA.device, afterA.device)), "");
+  EXPECT_EQ(valuesLeft(afterA.window, withoutA.window), "");
+  EXPECT_EQ(valuesLeft(afterA.operators, chosen, QStringLiteral("^(Text2|Text3|Text4|NowDis|cmbDevice|txtDeviceType)$")),
+            "");
+  EXPECT_EQ(areasLeft(afterA.device, loadedStateKeeping(withoutA.device, before)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, NetworkRoadForgets, ::testing::ValuesIn(kRoadSteps),

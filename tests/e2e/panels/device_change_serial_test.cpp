@@ -31,6 +31,7 @@
 #include "mainwindow/main_window.h"
 #include "panels/device_test_panel.h"
 #include "panels/production_run.h"
+#include "support/every_device_field.h"
 
 namespace qlnf::test::device_change_serial {
 namespace {
@@ -605,12 +606,19 @@ INSTANTIATE_TEST_SUITE_P(Writes, SerialDeviceChange, ::testing::ValuesIn(writesO
 // ---------------------------------------------------------------- the window a road leaves
 
 // Device A (fewer-channel pair) with the operator's values of every write
-// above put into the window and written, then one step of a road:
+// above put into the window and written, then the operator's own choices
+// (port, model text, files, restore selection, modes); then every device
+// value of the window and every field of the device's state is given one
+// the loaded program does not hold, and one step of a road is taken:
 // "通信停止"; "通信停止" and "通信开始"; or "通信开始" again while A's
 // connection runs. Compared, before anything answers, with a window fresh
-// from its load that took the same step: the window's values and the
-// device's state are the same, apart from the layout of the model applied,
-// which a start keeps until B's own is applied.
+// from its load that started with nothing answering and took the same
+// step: the window's device values and
+// the device's state are the same, the model applied among them; the
+// operator's choices are those made before the step, but for what the
+// step sets itself (the stop empties the model text, shows the
+// temperatures and hides the progress; every step writes the status line
+// and the counters).
 struct RoadStep {
   const char* name;
   bool stop;
@@ -621,8 +629,15 @@ const RoadStep kRoadSteps[] = {{"Stop", true, false}, {"StopStart", true, true},
 
 void PrintTo(const RoadStep& step, std::ostream* os) { *os << step.name; }
 
+QString operatorsControlsTheStepSets(const RoadStep& step) {
+  const QString every = QStringLiteral("^(Text2|Text3|Text4|NowDis)$");
+  return step.stop ? QStringLiteral("^(Text2|Text3|Text4|NowDis|txtDeviceType|Option[123]|ProgressBar|lb_ProgProc)$")
+                   : every;
+}
+
 struct WindowAfterStep {
   WindowValues values;
+  WindowValues operators;
   DeviceState device;
 };
 
@@ -630,14 +645,16 @@ WindowAfterStep takeStep(SerialChangeWindow& w, const RoadStep& step) {
   if (step.stop) w.f().cmdStop_Click();
   if (step.start && step.stop) w.f().StartRun_Click();
   if (step.start && !step.stop) w.root().productionRun().continueUpgrade(UpgradeStep::RestartCommunication);
-  return {windowValues(w.f()), w.device};
+  return {windowValues(w.f()), operatorsValues(w.f()), w.device};
 }
 
 class SerialRoadForgets : public ::testing::TestWithParam<RoadStep> {};
 
-TEST_P(SerialRoadForgets, NothingOfTheDeviceBeforeStaysInTheWindowOrTheState) {
+TEST_P(SerialRoadForgets, NothingOfTheDeviceBeforeStaysInTheWindowOrTheStateAndTheOperatorsChoicesDo) {
   const RoadStep& step = GetParam();
   WindowAfterStep afterA;
+  WindowValues chosen;
+  DeviceState before;
   {
     SerialChangeWindow w;
     sim::DeviceModel a = kFewerChannels.a();
@@ -649,12 +666,22 @@ TEST_P(SerialRoadForgets, NothingOfTheDeviceBeforeStaysInTheWindowOrTheState) {
       row.onA(w);
       ASSERT_TRUE(w.runStack(a)) << row.name();
     }
+    makeTheOperatorsChoices(w.f());
+    // A model without a code of its own: the start sends the code last set.
+    w.f().txtDeviceType->setEditText(QStringLiteral("WQ170"));
+    ASSERT_TRUE(w.runStack(a));
+    giveEveryDeviceControlAValue(w.f());
+    giveEveryFieldAValue(w.device);
+    chosen = operatorsValues(w.f());
+    before = w.device;
     afterA = takeStep(w, step);
   }
   SerialChangeWindow fresh;
+  fresh.f().StartRun_Click();
   const WindowAfterStep loaded = takeStep(fresh, step);
   EXPECT_EQ(valuesLeft(afterA.values, loaded.values), "");
-  EXPECT_EQ(areasLeft(afterA.device, loadedStateKeeping(loaded.device, afterA.device)), "");
+  EXPECT_EQ(valuesLeft(afterA.operators, chosen, operatorsControlsTheStepSets(step)), "");
+  EXPECT_EQ(areasLeft(afterA.device, loadedStateKeeping(loaded.device, before, step.stop)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, SerialRoadForgets, ::testing::ValuesIn(kRoadSteps),
