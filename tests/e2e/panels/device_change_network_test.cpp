@@ -904,6 +904,74 @@ TEST(NetworkSetParameters, PortThreesBoxesNeitherStopNorChangeTheWrite) {
   EXPECT_EQ(setParameters({QStringLiteral("200"), QStringLiteral("60000"), QStringLiteral("61000")}), asPicked);
 }
 
+// ---------------------------------------------------------------- a read the model decides
+
+// A pick's start-up asks for the internal calibration first, before any
+// model is known: it is read once the picked device's system information
+// has applied a model with AI channels, at a first pick and at a later one
+// alike, and not at all without AI channels. A system information left
+// unanswered leaves it to the next one that comes.
+TEST(NetworkPick, TheInternalCalibrationIsReadOnceThePickedDevicesModelIsKnown) {
+  // The reads a pick's start-up (or a click) sends, by item of service 10003:
+  // 1 the system information, 21 the internal calibration.
+  const auto itemsRead = [](NetProgram& p, qsizetype from) {
+    QList<int> items;
+    for (qsizetype k = from; k < p.readWrite().sent.size(); ++k)
+      if (const auto r = sim::parseNetRequest(p.readWrite().sent[k].data);
+          r && r->kind == sim::kReadKind && r->service == 10003 && (r->item == 1 || r->item == 21))
+        items << r->item;
+    return items;
+  };
+  struct Case {
+    const char* what;
+    const Model* first;   // picked and read first, or none
+    const Model* picked;  // the device whose start-up is looked at
+    QList<int> reads;
+  };
+  const Case cases[] = {
+      {"AI channels, first pick", nullptr, &kHol8a00, {1, 21}},
+      {"AI channels after a device without", &kNyt1000, &kHol8a00, {1, 21}},
+      {"no AI channels, first pick", nullptr, &kNyt1000, {1}},
+      {"no AI channels after a device with", &kHol8a00, &kNyt1000, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NetProgram p;
+    Device b = makeDevice(*c.picked, Role::B, kShortRecordFirmware, kAddressB, kPortB);
+    if (c.first) {
+      Device a = makeDevice(*c.first, Role::A, kShortRecordFirmware, kAddressA, kPortA);
+      p.announce(a);
+      p.pick(a.ip);
+      p.startUp(a);
+    }
+    p.announce(b);
+    const qsizetype from = p.readWrite().sent.size();
+    p.pick(b.ip);
+    p.startUp(b);
+    EXPECT_EQ(itemsRead(p, from), c.reads);
+  }
+
+  // The system information unanswered at the pick: the operator's "取参数"
+  // brings it, and the internal calibration follows.
+  NetProgram p;
+  Device silent = makeDevice(kHol8a00, Role::B, kShortRecordFirmware, kAddressB, kPortB);
+  silent.model.setNetHandler(
+      sim::kReadKind, 10003, 1,
+      [](sim::DeviceModel&, const sim::NetRequest&) -> std::optional<sim::DeviceModel::NetAnswer> {
+        return std::nullopt;
+      });
+  p.announce(silent);
+  const qsizetype from = p.readWrite().sent.size();
+  p.pick(silent.ip);
+  p.startUp(silent);
+  EXPECT_EQ(itemsRead(p, from), (QList<int>{1}));
+  Device b = makeDevice(kHol8a00, Role::B, kShortRecordFirmware, kAddressB, kPortB);  // answering now
+  const qsizetype clicked = p.readWrite().sent.size();
+  p.f().cmdGetSys->click();
+  p.runStack(b);
+  EXPECT_EQ(itemsRead(p, clicked).mid(0, 2), (QList<int>{1, 21}));
+}
+
 // ---------------------------------------------------------------- the window a road leaves
 
 // Device A with the operator's values of every write above put into the
