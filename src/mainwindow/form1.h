@@ -149,6 +149,14 @@ class Form1 : public QWidget, public MainWindowControls {
 
   // ---- stop, pause, quit
   void cmdStop_Click();
+  // The controls a device's replies make usable, disabled as the stopped
+  // window has them: the clock, the measurement and A/D options, the
+  // production date, the sensor and MAC options, the parameter, test and
+  // file commands, the AQ writes and the zero/full mode's buttons. The
+  // stop disables them, and so does a start: one that comes without a stop
+  // (the restart after a firmware upgrade) finds them as the device before
+  // left them, and the layout of no model governs only some of them.
+  void disableDeviceCommands();
   void cmdPause_Click();
   void cmdESC_Click();
   void Form_Unload();

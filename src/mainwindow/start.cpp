@@ -45,6 +45,7 @@ void startCommon(Form1& f) {
   // also covers the restart after a firmware upgrade, which starts again
   // without a stop.
   f.forgetDevice();
+  f.disableDeviceCommands();
   f.txtDeviceType->setEnabled(false);
   f.cmdStop->setEnabled(true);
   f.cmdStop->setFocus();

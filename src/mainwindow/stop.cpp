@@ -35,8 +35,7 @@ void Form1::cmdStop_Click() {
   layOutWithoutModel();
 
   for (QFrame* lamp : shpFlash) setBackColor(lamp, Qt::white);
-  for (QWidget* w : std::initializer_list<QWidget*>{clkDate, clkTime, cmdWrclock, cmdReclock, cmdNowclock})
-    w->setEnabled(false);
+  disableDeviceCommands();
   for (int k = 0; k < 3; ++k) clearTexts({txtSubErr[k], txtSubcommIntv[k], txtSubWaitTime[k]});
   link_->resetSerialReplyCount();
   link_->resetNetReplyCount();
@@ -48,8 +47,6 @@ void Form1::cmdStop_Click() {
 
   optComm[0]->setEnabled(true);
   optComm[1]->setEnabled(true);
-  OpAqSingle->setEnabled(false);
-  OpAqUnion->setEnabled(false);
 
   if (serialChosen()) {
     ComPort->setEnabled(true);
@@ -62,9 +59,7 @@ void Form1::cmdStop_Click() {
   lblVersion->clear();
   clearTexts({txtInnerVersion, txtModuleAddr, txtDevID, txtPD_Tag, txtPallTime, txt_HardAddr, txtCellPressure});
 
-  for (QWidget* w : std::initializer_list<QWidget*>{bt_AQAdjust, Option1, Option2, Option3}) w->setEnabled(false);
   clearChoice(ComboCold);
-  ComboCold->setEnabled(false);
 
   production_.FinalTuningText.clear();
   production_.OrderText.clear();
@@ -72,11 +67,7 @@ void Form1::cmdStop_Click() {
   for (QComboBox* list : {ComboADFilter, ComboADRate1, ComboADRate}) clearChoice(list);
   datePicker->setDate(QDate(1976, 4, 5));
   timePicker->setTime(QTime(0, 0, 0));
-  for (QWidget* w : std::initializer_list<QWidget*>{ComboADFilter, ComboADRate1, ComboADRate, datePicker, timePicker})
-    w->setEnabled(false);
 
-  for (QWidget* w : std::initializer_list<QWidget*>{opSingle, opUnion, ophandornot[0], ophandornot[1]})
-    w->setEnabled(false);
   // The stopped window has no sensor option chosen; the group is exclusive,
   // which would otherwise keep the option on.
   if (opSingle->isChecked()) {
@@ -90,19 +81,10 @@ void Form1::cmdStop_Click() {
   Text3->setText(QStringLiteral("0"));
   link_->resetTimeoutCount();
 
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           cmdGetSys, cmdSetPara, cmdClearCode, cmdCheckLight, cmdStopCheck, cmdFreshAI, cmd_ReadAIWarning,
-           cmd_WriteAIWarning, Command3, cmdSetZero, cmdSetFull, btSlaveShow, btReadProfibus, cmdSave,
-           bt_FindUpdataFile, cmdPause})
-    w->setEnabled(false);
   cmdPause->setText(QStringLiteral("暂停"));
   transport_.paused = false;
   cmdSave->setVisible(true);
-
-  for (QWidget* w : std::initializer_list<QWidget*>{cmdRead, ReadTxtAndDown, bt_Updata, bt_RunStop}) w->setEnabled(false);
   cmdRead->setVisible(true);
-  for (QWidget* w : std::initializer_list<QWidget*>{cmdSetAO, cmdZFSave, cmdZFCancel, cmdRight, cmdLeft, cmdEnter})
-    w->setEnabled(false);
 
   Option1_Click();
 
@@ -138,6 +120,17 @@ void Form1::cmdStop_Click() {
   clearTexts(txtAQ);
   clearTexts(txtAQ_Set);
   clearTexts(txt_AQjust);
+}
+
+void Form1::disableDeviceCommands() {
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           clkDate, clkTime, cmdWrclock, cmdReclock, cmdNowclock, OpAqSingle, OpAqUnion, bt_AQAdjust, Option1,
+           Option2, Option3, ComboCold, ComboADFilter, ComboADRate1, ComboADRate, datePicker, timePicker, opSingle,
+           opUnion, ophandornot[0], ophandornot[1], cmdGetSys, cmdSetPara, cmdClearCode, cmdCheckLight, cmdStopCheck,
+           cmdFreshAI, cmd_ReadAIWarning, cmd_WriteAIWarning, Command3, cmdSetZero, cmdSetFull, btSlaveShow,
+           btReadProfibus, cmdSave, bt_FindUpdataFile, cmdPause, cmdRead, ReadTxtAndDown, bt_Updata, bt_RunStop,
+           cmdSetAO, cmdZFSave, cmdZFCancel, cmdRight, cmdLeft, cmdEnter})
+    w->setEnabled(false);
 }
 
 void Form1::cmdPause_Click() {

@@ -483,6 +483,21 @@ std::vector<ChangeRow> writesOnTheSerialLine() {
   rows.push_back({"Engineering", kSameModel, setEngineering, clicking(&F::cmdWriteprj), 17, true, 18});
   rows.push_back({"MacManual", kSameModel, setMac, manualMac, 36, false, 37});
 
+  // B's system information unanswered: no model of B's is applied, and
+  // no write may go in the layout of A's model, which the restart after an
+  // upgrade would otherwise keep. The clock B reported, the IO protection
+  // and Profibus go without a model, as in a program that only saw B.
+  const size_t withModel = rows.size();
+  for (size_t k = 0; k < withModel; ++k) {
+    const ChangeRow& row = rows[k];
+    if (row.pair.name != kFewerChannels.name || row.silentRead || row.interrupted) continue;
+    ChangeRow unknown = row;
+    unknown.silentRead = 1;
+    const std::string write = row.write;
+    unknown.refused = write != "Clock" && write != "IoProtection" && write != "Profibus";
+    rows.push_back(unknown);
+  }
+
   // Each row on both roads.
   std::vector<ChangeRow> both;
   for (const ChangeRow& row : rows)
