@@ -117,6 +117,7 @@ void BlockPageWindow::readReply(Transport transport, int16_t operation, const QB
 
 void BlockPageWindow::deviceChanged() {
   device_.deviceChanged();
+  forgetDevice();
   unload();
 }
 

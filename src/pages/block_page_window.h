@@ -64,6 +64,9 @@ class BlockPageWindow : public BlockPage {
   virtual void discard() = 0;
   // The window's client size as designed; empty: as large as its controls.
   virtual QSize designSize() const { return {}; }
+  // Another device, or none (deviceChanged): what the page keeps of the
+  // device before beyond its window goes with it.
+  virtual void forgetDevice() {}
 
   bool serial() const { return context_.transport.serial; }
   // One push while a transport is chosen; a full stack logs under `procedure`.
