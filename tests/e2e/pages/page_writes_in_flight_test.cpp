@@ -1607,14 +1607,35 @@ struct DeviceChangeRow {
   const char* name;
   const InFlightPage* page;
   RefusedReply refused;
+  // An unshown value: puts it into the new device's block.
+  void (*unshown)(QByteArray& block) = nullptr;
 };
 void PrintTo(const DeviceChangeRow& row, std::ostream* os) { *os << row.name; }
 const std::vector<DeviceChangeRow> kDeviceChangeRows{
-    {"ControlValueWithoutItsListEntry", &kControlInFlight, RefusedReply::UnshownValue},
+    {"ControlCutShort", &kControlInFlight, RefusedReply::CutShort},
+    // Bandwidth 3: its list has no entry 3.
+    {"ControlValueWithoutItsListEntry", &kControlInFlight, RefusedReply::UnshownValue,
+     [](QByteArray& b) { put16(b, 206, 7); }},
     {"SmAreaCutShort", &kSmInFlight, RefusedReply::CutShort},
-    {"ForwardingValueWithoutItsListEntry", &kForwardingInFlight, RefusedReply::UnshownValue},
+    {"ForwardingCutShort", &kForwardingInFlight, RefusedReply::CutShort},
+    // The first source's protocol 9, of 0..6.
+    {"ForwardingValueWithoutItsListEntry", &kForwardingInFlight, RefusedReply::UnshownValue,
+     [](QByteArray& b) { put8(b, 8, 9); }},
+    // Counts the count list (0..20, or -1 for no table) cannot show.
+    {"ForwardingCountAbove20", &kForwardingInFlight, RefusedReply::UnshownValue, [](QByteArray& b) { put16(b, 0, 21); }},
+    {"ForwardingCountBelowMinus1", &kForwardingInFlight, RefusedReply::UnshownValue,
+     [](QByteArray& b) { put16(b, 0, static_cast<uint16_t>(-2)); }},
     {"RedundancyCutShort", &kRedundancyInFlight, RefusedReply::CutShort},
-    {"RedundancyStartFlagAbove2", &kRedundancyInFlight, RefusedReply::UnshownValue},
+    // The start flag 3, of 0..2.
+    {"RedundancyStartFlagAbove2", &kRedundancyInFlight, RefusedReply::UnshownValue,
+     [](QByteArray& b) { put8(b, 0, 3); }},
+    // A type, role or level past the end of its list.
+    {"RedundancyTypeWithoutItsListEntry", &kRedundancyInFlight, RefusedReply::UnshownValue,
+     [](QByteArray& b) { put8(b, 1, 3); }},
+    {"RedundancyRoleWithoutItsListEntry", &kRedundancyInFlight, RefusedReply::UnshownValue,
+     [](QByteArray& b) { put8(b, 2, 3); }},
+    {"RedundancyLevelWithoutItsListEntry", &kRedundancyInFlight, RefusedReply::UnshownValue,
+     [](QByteArray& b) { put8(b, 3, 5); }},
     {"SlaveMapCutShort", &kSlaveMapInFlight, RefusedReply::CutShort},
 };
 // The two pages whose serial frames are past the receiver's CRC check.
@@ -1631,11 +1652,8 @@ QByteArray refusedBlock(const DeviceChangeRow& row, QByteArray b) {
   switch (row.refused) {
     case RefusedReply::CutShort: return b.left(16);  // shorter than any page's block
     case RefusedReply::WrongCrc: return b;
-    case RefusedReply::UnshownValue: break;
+    case RefusedReply::UnshownValue: row.unshown(b); return b;
   }
-  if (row.page == &kControlInFlight) put16(b, 206, 7);   // bandwidth 3: its list has no entry 3
-  if (row.page == &kForwardingInFlight) put8(b, 8, 9);   // the first source's protocol 9, of 0..6
-  if (row.page == &kRedundancyInFlight) put8(b, 0, 3);   // the start flag 3, of 0..2
   return b;
 }
 QString refusalStatus(RefusedReply refused) {
