@@ -50,6 +50,10 @@ QString replyTooShortText() { return QStringLiteral("回复数据不完整，未
 QString replyCrcText() { return QStringLiteral("CRC 校验错误"); }
 QString replyUnshownText() { return QStringLiteral("回复数据含无法显示的值"); }
 QString blockNotReadText() { return QStringLiteral("尚未读到设备的参数，请等读取完成后再写入"); }
+QString blockUnshownText() {
+  return QStringLiteral("读到的设备参数未能完整显示（回复数据不完整、CRC 校验错误或含本页无法显示的值），"
+                        "未写入：请重新读取，完整显示后再写入");
+}
 QString communicationStoppedText() { return QStringLiteral("通信未开始，未写入：请开始通信，读到设备的参数后再写入"); }
 
 void refusePageWrite(WindowContext& context, const QString& text, const QString& procedure) {
@@ -57,16 +61,17 @@ void refusePageWrite(WindowContext& context, const QString& text, const QString&
   context.platform.dialogs().messageOk(applicationTitle(), text);
 }
 
-bool pageWriteAllowed(WindowContext& context, bool valuesNotRead, const QString& procedure) {
+bool pageWriteAllowed(WindowContext& context, WriteWait wait, const QString& procedure) {
   if (!context.link.communicating()) {
     refusePageWrite(context, communicationStoppedText(), procedure);
     return false;
   }
-  if (valuesNotRead) {
-    refusePageWrite(context, blockNotReadText(), procedure);
-    return false;
+  switch (wait) {
+    case WriteWait::None: return true;
+    case WriteWait::NotRead: refusePageWrite(context, blockNotReadText(), procedure); break;
+    case WriteWait::ReplyRefused: refusePageWrite(context, blockUnshownText(), procedure); break;
   }
-  return true;
+  return false;
 }
 
 BlockPageWindow::BlockPageWindow(WindowContext& context, PageId id, QString title)
@@ -113,10 +118,12 @@ void BlockPageWindow::readReply(Transport transport, int16_t operation, const QB
   // hold the device's block: after a change of device the write stays
   // refused until a reply is shown whole.
   if (showReply(transport, operation, reply, answered)) device_.shown();
+  else device_.refused();
 }
 
 void BlockPageWindow::deviceChanged() {
   device_.deviceChanged();
+  forgetDevice();
   unload();
 }
 
@@ -128,8 +135,11 @@ bool BlockPageWindow::push(int16_t command, const QString& procedure) {
 bool BlockPageWindow::pushWrite(int16_t write, int16_t read, const QString& procedure) {
   if (!context_.transport.serial && !context_.transport.network) return true;
   PagePort& link = context_.link;
-  const bool readPending = !replied_ && (link.commandQueued(read) || link.requestAwaited(read));
-  if (!pageWriteAllowed(context_, device_.forgotten() || readPending, procedure)) return false;
+  const bool readPending = link.commandQueued(read) || link.requestAwaited(read);
+  WriteWait wait = device_.writeWait(readPending);
+  // A window no reply has reached yet holds its load step's values.
+  if (wait == WriteWait::None && !replied_ && readPending) wait = WriteWait::NotRead;
+  if (!pageWriteAllowed(context_, wait, procedure)) return false;
   const std::optional<QByteArray> block =
       writeBlock(context_.transport.serial ? Transport::Serial : Transport::Network, write);
   if (!block) return false;

@@ -42,7 +42,8 @@ class BlockPageWindow : public BlockPage {
 
   // A reply of the page's read reached it: noted for pushWrite, then shown.
   // Only a reply the window showed whole makes the page's values the
-  // device's now connected (see deviceChanged).
+  // device's now connected (see deviceChanged); one it refused is noted as
+  // refused, for what the refusal of a write says.
   void readReply(Transport transport, int16_t operation, const QByteArray& reply,
                  const NetRequestWords& answered) final;
   // Another device, or none: the window closes, and no write goes until a
@@ -64,6 +65,9 @@ class BlockPageWindow : public BlockPage {
   virtual void discard() = 0;
   // The window's client size as designed; empty: as large as its controls.
   virtual QSize designSize() const { return {}; }
+  // Another device, or none (deviceChanged): what the page keeps of the
+  // device before beyond its window goes with it.
+  virtual void forgetDevice() {}
 
   bool serial() const { return context_.transport.serial; }
   // One push while a transport is chosen; a full stack logs under `procedure`.
@@ -76,11 +80,12 @@ class BlockPageWindow : public BlockPage {
   // yet and that read is still queued or awaited: the controls hold the
   // load step's values, and the write would send them for the device's;
   // and after a change of device until a reply of the device now connected
-  // has been shown whole. The operator is told (blockNotReadText) and one
-  // line is logged under `procedure`; nothing is queued and the read goes
-  // on. Once a reply of the read has reached the window, or the read is
-  // gone (timed out) on a page opened for the device it talks to, the write
-  // is pushed as any other.
+  // has been shown whole. The operator is told why (blockNotReadText; once
+  // the device's replies came and were all refused and no read of it is on
+  // its way, blockUnshownText) and one line is logged under `procedure`;
+  // nothing is queued and the read goes on. Once a reply of the read has
+  // reached the window, or the read is gone (timed out) on a page opened
+  // for the device it talks to, the write is pushed as any other.
   bool pushWrite(int16_t write, int16_t read, const QString& procedure);
   void setStatus(const QString& text) const;
 
@@ -116,6 +121,9 @@ QString replyCrcText();
 QString replyUnshownText();
 // The box of a write refused before the page's read has answered.
 QString blockNotReadText();
+// The box of a write refused after a change of device whose read has
+// answered, every reply of the device now connected refused.
+QString blockUnshownText();
 // The box of a page's write clicked while communication is stopped.
 QString communicationStoppedText();
 // Refuses a page's write with `text`: one box and one log line under
@@ -123,8 +131,8 @@ QString communicationStoppedText();
 void refusePageWrite(WindowContext& context, const QString& text, const QString& procedure);
 // The checks every page's write makes first: communication runs
 // (communicationStoppedText), and the values to be written are the device's
-// now connected (`valuesNotRead` false; else blockNotReadText). False: the
-// write is refused as refusePageWrite refuses it.
-bool pageWriteAllowed(WindowContext& context, bool valuesNotRead, const QString& procedure);
+// now connected (`wait` None; else blockNotReadText or blockUnshownText, as
+// `wait` says). False: the write is refused as refusePageWrite refuses it.
+bool pageWriteAllowed(WindowContext& context, WriteWait wait, const QString& procedure);
 
 }  // namespace qlnf

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <algorithm>
 
 #include "commands/conditioning_operations.h"
 #include "common/control_array.h"
@@ -193,6 +194,12 @@ bool ConditioningBoard::pushPoll(int16_t command, const QString& procedure) {
   return push(command, procedure);
 }
 
+bool ConditioningBoard::readPending(std::initializer_list<int16_t> reads) const {
+  const PagePort& link = context_.link;
+  return std::any_of(reads.begin(), reads.end(),
+                     [&](int16_t read) { return link.commandQueued(read) || link.requestAwaited(read); });
+}
+
 bool ConditioningBoard::pushItemCommand(int16_t command, int16_t item, const QString& procedure) {
   return context_.link.pushCommand(command, item, procedure);
 }
@@ -368,7 +375,10 @@ void ConditioningBoard::OnReadAdjust(const QByteArray& frame) {
   // runs: a value of another item never lands in this one's box.
   if (pollItem_.item < 0 || pollItem_.item != calibrating_ || pollItem_.run != calibrationRun_) return;
   const auto text = runningValueText(pollItem_.item, frame);
-  if (!text) return showUnreadable();
+  if (!text) {
+    items_.refused();
+    return showUnreadable();
+  }
   QLineEdit* box = controlAt(loaded().txtAdjust, pollItem_.item);
   if (box->text() != *text) box->setText(*text);
   items_.shown();
@@ -396,7 +406,7 @@ void ConditioningBoard::btWriteAll_Click() {
   const QString procedure = boardProcedure("btWriteAll_Click");
   trapErrors(procedure, [&] {
     Form_ELAdjust& f = loaded();
-    if (serial() && !pageWriteAllowed(context_, items_.forgotten(), procedure)) return;
+    if (serial() && !pageWriteAllowed(context_, items_.writeWait(readPending({84, 82})), procedure)) return;
     for (const QLineEdit* box : f.txtAdjust) {
       if (trimBlanks(box->text()).isEmpty()) {
         context_.platform.dialogs().messageOk(applicationTitle(), QStringLiteral("存在空值，无法下载"));
@@ -417,7 +427,7 @@ void ConditioningBoard::btWriteBD_Click(int16_t index) {
   trapErrors(procedure, [&] {
     if (index < 0 || index >= kBoardPairs) throw TrappedError::subscript();
     if (serial()) {
-      if (!pageWriteAllowed(context_, standards_.forgotten(), procedure)) return;
+      if (!pageWriteAllowed(context_, standards_.writeWait(readPending({88})), procedure)) return;
       // The pair and its two standards as the boxes hold them now go with
       // the command: another pair clicked, or the window closed, before it
       // goes out does not change what it writes.
@@ -436,7 +446,10 @@ void ConditioningBoard::OnReadAdjustAll(const QByteArray& frame) {
   if (!serial()) return;
   const auto payload = boardPayload(frame, kCalibrationTableFrame);
   const auto items = payload ? decodeCalibrationTable(*payload) : std::nullopt;
-  if (!items) return showUnreadable();
+  if (!items) {
+    items_.refused();
+    return showUnreadable();
+  }
   setTexts(loaded().txtAdjust, *items);
   items_.shown();
 }
@@ -445,7 +458,10 @@ void ConditioningBoard::OnReadBD(const QByteArray& frame) {
   if (!serial()) return;
   const auto payload = boardPayload(frame, kStandardTableFrame);
   const auto standards = payload ? decodeStandardTable(*payload) : std::nullopt;
-  if (!standards) return showUnreadable();
+  if (!standards) {
+    standards_.refused();
+    return showUnreadable();
+  }
   setTexts(loaded().txtBD, *standards);
   standards_.shown();
 }

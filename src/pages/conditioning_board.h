@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -131,6 +132,8 @@ class ConditioningBoard : public BlockPage {
   // A poll pushes its read only when that read is neither queued nor awaited.
   bool pushPoll(int16_t command, const QString& procedure);
   bool push(int16_t command, const QString& procedure);
+  // One of `reads` is queued or awaited.
+  bool readPending(std::initializer_list<int16_t> reads) const;
   // Pushes a start or stop of `item`, or the write of standard pair `item`:
   // the item travels with the command, so that a later click does not
   // change what it sends.
@@ -167,7 +170,8 @@ class ConditioningBoard : public BlockPage {
   bool writeSent_ = true;
   // Whose values a write's boxes show. The calibration items are filled by
   // the table's read (84) and the running value's (82), the standards by
-  // theirs (88). Boxes that never showed a device take what the operator
+  // theirs (88); a reply of one of them that cannot be shown counts as
+  // refused. Boxes that never showed a device take what the operator
   // types, as on a board not read.
   ShownDevice items_;
   ShownDevice standards_;

@@ -265,6 +265,15 @@ class ControlPage : public BlockPageWindow {
     }
   }
 
+  // The kept codes are the device's before: a write to the device now
+  // connected sends its own codes once a reply has brought them, zeros
+  // until then, as a program that never saw the device before would.
+  void forgetDevice() override {
+    checkCode_ = {};
+    outputMask_ = {};
+    byte2_ = 0;
+  }
+
   void discard() override {
     lists_ = {};
     boxes_ = {};
@@ -373,8 +382,10 @@ class ControlPage : public BlockPageWindow {
     return v;
   }
 
-  // Kept for the whole program: the last read's check code, output mask and
-  // byte 2, written back unchanged (zeros before any read).
+  // Kept while the device stays the same: the last read's check code,
+  // output mask and byte 2, written back unchanged (zeros before any read
+  // of the device now connected). A reply refused for a value the page
+  // cannot show still brings them: they are that device's own.
   std::array<uint8_t, 10> checkCode_{};
   std::array<uint8_t, 8> outputMask_{};
   uint8_t byte2_ = 0;

@@ -199,6 +199,7 @@ void SlaveInfoForm::readReply(Transport transport, int16_t, const QByteArray& re
     if (serial ? reply.size() != kSlaveSerialReplyLength : reply.size() < kSlaveDatagramLength) {
       appendErrorLog(QStringLiteral("从设备信息应答长度为%1字节，未使用").arg(reply.size()), kDistributeProcedure);
       ctx_.setStatus(replyTooShortText());
+      device_.refused();
       return;
     }
     // A serial reply after its time-out answers a read nobody waits for.
@@ -252,6 +253,7 @@ void SlaveInfoForm::fillRow(int row, const SlaveInfoRecord& r) {
   // refusal of "写入".
   if (r.format > kSlaveFormats.size()) {
     appendErrorLog(QStringLiteral("%1号从设备的通信格式%2无法显示").arg(row).arg(r.format), kDistributeProcedure);
+    device_.refused();
     return;
   }
   ComboCommType[row]->setCurrentIndex(r.format - 1);
@@ -285,8 +287,9 @@ void SlaveInfoForm::Command1_Click() {
     const bool transport = serial || ctx_.transport.network;
     // While communication is stopped a row's write would only wait for the
     // next start to drop it; rows shown for another device are not the
-    // values of the device talked to now.
-    if (transport && !pageWriteAllowed(ctx_, device_.forgotten(), procedure)) return;
+    // values of the device talked to now. Once the reads of the device now
+    // connected have ended with every row refused, the operator is told so.
+    if (transport && !pageWriteAllowed(ctx_, device_.writeWait(reading_), procedure)) return;
     setEnabled(false);
     Command1->setEnabled(false);
     const int rows = rowCount();

@@ -25,7 +25,8 @@
 // block pages and the slave table too, stays refused after a change of
 // device until a reply of the new device has been shown whole: a reply cut
 // short, failing its CRC or holding a value the page cannot show lifts
-// nothing.
+// nothing, and once such replies are all that came and no read is on its
+// way, the refusal says that the device's values could not be shown.
 //
 // The slave table's row writes, clicked while the line is busy, go out as
 // clicked whatever happens to the table before they do, and a write dropped
@@ -948,8 +949,9 @@ TEST_F(SerialDeviceChange, TheBoardWritesOnlyOverWhatTheNewDeviceShowed) {
   replyCutShort(84, deviceReply(tableRead).left(100));
   EXPECT_EQ(status(), QStringLiteral("调理板回复长度不符，未能显示"));
   g.btWriteAll->click();
-  EXPECT_EQ(platform.fakeDialogs().texts(), (QStringList{blockNotReadText(), blockNotReadText(), blockNotReadText()}));
-  EXPECT_EQ(logCount(blockNotReadText() + QStringLiteral("\",\"btWriteAll_Click(Form_ELAdjust)\"")), 2);
+  EXPECT_EQ(platform.fakeDialogs().texts(), (QStringList{blockNotReadText(), blockNotReadText(), blockUnshownText()}));
+  EXPECT_EQ(logCount(blockNotReadText() + QStringLiteral("\",\"btWriteAll_Click(Form_ELAdjust)\"")), 1);
+  EXPECT_EQ(logCount(blockUnshownText() + QStringLiteral("\",\"btWriteAll_Click(Form_ELAdjust)\"")), 1);
   EXPECT_EQ(pagePort().commandStackTop(), 1);
 
   answerTop();  // the new device's standards
@@ -967,6 +969,92 @@ TEST_F(SerialDeviceChange, TheBoardWritesOnlyOverWhatTheNewDeviceShowed) {
   for (int i = 0; i < 54; ++i) EXPECT_EQ(board->items[i], i == kTypedItem ? 77 : otherItem(i)) << i;
   EXPECT_EQ(platform.fakeDialogs().texts().size(), 3);
 }
+
+// Each of the board's writes whose boxes showed device A, after a change of
+// device: the new device's reply to the read that fills them comes cut
+// short, and the write, refused, says that the device's values could not
+// be shown; asked again, while that read is on its way, the write says they
+// are still to come; once the read has shown them, the write goes.
+struct BoardRefusedRow {
+  const char* name;
+  uint8_t readCode, writeCode;
+  const char* procedure;
+  std::function<void(SerialDeviceChange&)> showOnA;  // the write's boxes filled from A
+  // The page opened on the new device, the read of `readCode` next on the
+  // stack.
+  std::function<void(SerialDeviceChange&)> openOnB;
+  std::function<void(SerialDeviceChange&)> readAgain;
+  std::function<void(Form_ELAdjust&)> typeAndClick;
+};
+void PrintTo(const BoardRefusedRow& row, std::ostream* os) { *os << row.name; }
+
+class BoardWriteAfterARefusedReply : public SerialDeviceChange,
+                                     public ::testing::WithParamInterface<BoardRefusedRow> {};
+
+TEST_P(BoardWriteAfterARefusedReply, SaysWhyItWaits) {
+  const BoardRefusedRow& row = GetParam();
+  row.showOnA(*this);
+  changeDevice([] {});
+  row.openOnB(*this);
+  const QByteArray read = sendTop();
+  ASSERT_EQ(codeOf(read), row.readCode);
+  replyCutShort(row.readCode, deviceReply(read).left(20));
+  EXPECT_EQ(status(), QStringLiteral("调理板回复长度不符，未能显示"));
+  const int16_t top = pagePort().commandStackTop();
+  row.typeAndClick(*page().form());
+  EXPECT_EQ(pagePort().commandStackTop(), top);
+  row.readAgain(*this);
+  row.typeAndClick(*page().form());
+  EXPECT_EQ(pagePort().commandStackTop(), top + 1);
+  EXPECT_EQ(platform.fakeDialogs().texts(), (QStringList{blockUnshownText(), blockNotReadText()}));
+  const QString logged = QStringLiteral("\",\"%1\"").arg(QLatin1String(row.procedure));
+  EXPECT_EQ(logCount(blockUnshownText() + logged), 1) << qPrintable(logText());
+  EXPECT_EQ(logCount(blockNotReadText() + logged), 1);
+
+  runStack();
+  row.typeAndClick(*page().form());
+  runStack();
+  EXPECT_EQ(writesSince(changedAt, row.writeCode).size(), 1);
+  EXPECT_EQ(platform.fakeDialogs().texts().size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, BoardWriteAfterARefusedReply,
+    ::testing::Values(
+        BoardRefusedRow{"CalibrationTable", 84, 85, "btWriteAll_Click(Form_ELAdjust)",
+                        [](SerialDeviceChange& t) {
+                          Form_ELAdjust& f = t.show();
+                          t.answerTop();  // the standards
+                          f.btReadAll->click();
+                          t.answerTop();
+                        },
+                        [](SerialDeviceChange& t) {
+                          Form_ELAdjust& f = t.show();
+                          t.answerTop();  // the standards
+                          f.btReadAll->click();
+                        },
+                        [](SerialDeviceChange& t) { t.page().form()->btReadAll->click(); },
+                        [](Form_ELAdjust& f) {
+                          f.txtAdjust[kTypedItem]->setText(QStringLiteral("77"));
+                          f.btWriteAll->click();
+                        }},
+        // The standards are read by the window's load.
+        BoardRefusedRow{"StandardPair", 88, 87, "btWriteBD_Click(Form_ELAdjust)",
+                        [](SerialDeviceChange& t) {
+                          t.show();
+                          t.answerTop();
+                        },
+                        [](SerialDeviceChange& t) { t.show(); },
+                        [](SerialDeviceChange& t) {
+                          t.page().unload();
+                          t.show();
+                        },
+                        [](Form_ELAdjust& f) {
+                          f.txtBD[6]->setText(QStringLiteral("12.5"));
+                          f.txtBD[7]->setText(QStringLiteral("-3.25"));
+                          f.btWriteBD[3]->click();
+                        }}),
+    [](const ::testing::TestParamInfo<BoardRefusedRow>& info) { return info.param.name; });
 
 // Once communication has stopped, a page's write sends nothing and says so.
 struct StoppedWrite {
@@ -1333,9 +1421,8 @@ QList<QByteArray> writtenAsLoaded(const InFlightPage& p) {
 }
 
 // The refusal's log line, under the write button's handler.
-QString refusalLogged(const InFlightPage& p) {
-  return blockNotReadText() +
-         QStringLiteral("\",\"%1_Click(%2)\"").arg(QLatin1String(p.writeButton), QLatin1String(p.form));
+QString refusalLogged(const InFlightPage& p, const QString& text = blockNotReadText()) {
+  return text + QStringLiteral("\",\"%1_Click(%2)\"").arg(QLatin1String(p.writeButton), QLatin1String(p.form));
 }
 
 // The page's controls the test types into and clicks.
@@ -1520,14 +1607,35 @@ struct DeviceChangeRow {
   const char* name;
   const InFlightPage* page;
   RefusedReply refused;
+  // An unshown value: puts it into the new device's block.
+  void (*unshown)(QByteArray& block) = nullptr;
 };
 void PrintTo(const DeviceChangeRow& row, std::ostream* os) { *os << row.name; }
 const std::vector<DeviceChangeRow> kDeviceChangeRows{
-    {"ControlValueWithoutItsListEntry", &kControlInFlight, RefusedReply::UnshownValue},
+    {"ControlCutShort", &kControlInFlight, RefusedReply::CutShort},
+    // Bandwidth 3: its list has no entry 3.
+    {"ControlValueWithoutItsListEntry", &kControlInFlight, RefusedReply::UnshownValue,
+     [](QByteArray& b) { put16(b, 206, 7); }},
     {"SmAreaCutShort", &kSmInFlight, RefusedReply::CutShort},
-    {"ForwardingValueWithoutItsListEntry", &kForwardingInFlight, RefusedReply::UnshownValue},
+    {"ForwardingCutShort", &kForwardingInFlight, RefusedReply::CutShort},
+    // The first source's protocol 9, of 0..6.
+    {"ForwardingValueWithoutItsListEntry", &kForwardingInFlight, RefusedReply::UnshownValue,
+     [](QByteArray& b) { put8(b, 8, 9); }},
+    // Counts the count list (0..20, or -1 for no table) cannot show.
+    {"ForwardingCountAbove20", &kForwardingInFlight, RefusedReply::UnshownValue, [](QByteArray& b) { put16(b, 0, 21); }},
+    {"ForwardingCountBelowMinus1", &kForwardingInFlight, RefusedReply::UnshownValue,
+     [](QByteArray& b) { put16(b, 0, static_cast<uint16_t>(-2)); }},
     {"RedundancyCutShort", &kRedundancyInFlight, RefusedReply::CutShort},
-    {"RedundancyStartFlagAbove2", &kRedundancyInFlight, RefusedReply::UnshownValue},
+    // The start flag 3, of 0..2.
+    {"RedundancyStartFlagAbove2", &kRedundancyInFlight, RefusedReply::UnshownValue,
+     [](QByteArray& b) { put8(b, 0, 3); }},
+    // A type, role or level past the end of its list.
+    {"RedundancyTypeWithoutItsListEntry", &kRedundancyInFlight, RefusedReply::UnshownValue,
+     [](QByteArray& b) { put8(b, 1, 3); }},
+    {"RedundancyRoleWithoutItsListEntry", &kRedundancyInFlight, RefusedReply::UnshownValue,
+     [](QByteArray& b) { put8(b, 2, 3); }},
+    {"RedundancyLevelWithoutItsListEntry", &kRedundancyInFlight, RefusedReply::UnshownValue,
+     [](QByteArray& b) { put8(b, 3, 5); }},
     {"SlaveMapCutShort", &kSlaveMapInFlight, RefusedReply::CutShort},
 };
 // The two pages whose serial frames are past the receiver's CRC check.
@@ -1544,11 +1652,8 @@ QByteArray refusedBlock(const DeviceChangeRow& row, QByteArray b) {
   switch (row.refused) {
     case RefusedReply::CutShort: return b.left(16);  // shorter than any page's block
     case RefusedReply::WrongCrc: return b;
-    case RefusedReply::UnshownValue: break;
+    case RefusedReply::UnshownValue: row.unshown(b); return b;
   }
-  if (row.page == &kControlInFlight) put16(b, 206, 7);   // bandwidth 3: its list has no entry 3
-  if (row.page == &kForwardingInFlight) put8(b, 8, 9);   // the first source's protocol 9, of 0..6
-  if (row.page == &kRedundancyInFlight) put8(b, 0, 3);   // the start flag 3, of 0..2
   return b;
 }
 QString refusalStatus(RefusedReply refused) {
@@ -1583,8 +1688,10 @@ class SerialPageDeviceChange : public SerialWritesInFlight, public ::testing::Wi
 // A page read from device A, then "通信停止", device B behind the port and
 // "通信开始": the page has closed; "写入" clicked while stopped, or on the
 // page opened again before B's block has been shown (its read awaited or
-// timed out, or its reply refused), sends nothing and says why; once B's
-// block is shown the write carries B's block with the operator's change.
+// timed out, or its reply refused), sends nothing and says why: B's block
+// is still to come, or, once B's reply came refused and no read of it is
+// on its way, B's block could not be shown whole. Once B's block is shown
+// the write carries B's block with the operator's change.
 TEST_P(SerialPageDeviceChange, NothingOfTheFirstDeviceReachesTheNext) {
   const InFlightPage& p = *GetParam().page;
   simDevice.serialStore[p.readCode] = p.held();
@@ -1618,12 +1725,16 @@ TEST_P(SerialPageDeviceChange, NothingOfTheFirstDeviceReachesTheNext) {
   EXPECT_EQ(status(), refusalStatus(GetParam().refused));
   typedWrite(p).click();  // B's reply refused: the page shows no block of B whole
   EXPECT_EQ(pagePort().commandStackTop(), 0);
-  EXPECT_EQ(platform.fakeDialogs().texts(), (QStringList{communicationStoppedText(), blockNotReadText(),
-                                                         blockNotReadText(), blockNotReadText(), blockNotReadText()}));
+  pageButton(p.form, p.readButton)->click();
+  typedWrite(p).click();  // read again, the read queued
+  EXPECT_EQ(pagePort().commandStackTop(), 1);
+  EXPECT_EQ(platform.fakeDialogs().texts(),
+            (QStringList{communicationStoppedText(), blockNotReadText(), blockNotReadText(), blockNotReadText(),
+                         blockUnshownText(), blockNotReadText()}));
   EXPECT_EQ(logCount(refusalLogged(p)), 4) << qPrintable(logText());
+  EXPECT_EQ(logCount(refusalLogged(p, blockUnshownText())), 1);
   EXPECT_EQ(logCount(communicationStoppedText()), 1);
 
-  pageButton(p.form, p.readButton)->click();
   answerTop();
   typedWrite(p).click();
   runStack();
@@ -1739,7 +1850,7 @@ class NetworkPageDeviceChange : public NetworkWritesInFlight,
 // A page read from device A; device B picked and its start-up reads
 // answered: the page has closed, and opened again it writes nothing until
 // B's block has been shown: not after its read timed out, nor after a reply
-// of it that the page refused.
+// of it that the page refused, which the box says, nor while it reads again.
 TEST_P(NetworkPageDeviceChange, NothingOfTheFirstDeviceReachesTheNext) {
   const InFlightPage& p = *GetParam().page;
   simDevice.netStore[{p.service, p.readKey}] = p.held();
@@ -1768,10 +1879,14 @@ TEST_P(NetworkPageDeviceChange, NothingOfTheFirstDeviceReachesTheNext) {
   EXPECT_EQ(status(), refusalStatus(GetParam().refused));
   typedWrite(p).click();  // B's reply refused: the page shows no block of B whole
   EXPECT_EQ(pagePort().commandStackTop(), 0);
-  EXPECT_EQ(platform.fakeDialogs().texts(), (QStringList{blockNotReadText(), blockNotReadText(), blockNotReadText()}));
-  EXPECT_EQ(logCount(refusalLogged(p)), 3) << qPrintable(logText());
-
   pageButton(p.form, p.readButton)->click();
+  typedWrite(p).click();  // read again, the read queued
+  EXPECT_EQ(pagePort().commandStackTop(), 1);
+  EXPECT_EQ(platform.fakeDialogs().texts(),
+            (QStringList{blockNotReadText(), blockNotReadText(), blockUnshownText(), blockNotReadText()}));
+  EXPECT_EQ(logCount(refusalLogged(p)), 3) << qPrintable(logText());
+  EXPECT_EQ(logCount(refusalLogged(p, blockUnshownText())), 1);
+
   answerTop();
   typedWrite(p).click();
   runStack();
@@ -1917,9 +2032,11 @@ void expectTableForgotten(const SlaveInfoForm& page) {
 
 // The new device's rows all come with format 3, which the format list
 // cannot show: each row shows its address only, none is shown whole, and
-// "写入" of a row typed into stays refused. The table is closed again
-// (emptied, so that the next "查看从设备" reads every row anew) and the
-// device's rows get their format back.
+// "写入" of a row typed into stays refused, saying that the device's rows
+// could not be shown; while "查看从设备" reads them again, that they are
+// still to come. The table is closed again (emptied, so that the next
+// "查看从设备" reads every row anew) and the device's rows get their format
+// back.
 template <class Fixture>
 void rowsShownInPartLeaveTheWriteRefused(Fixture& t, SlaveInfoForm& page, sim::DeviceModel& device) {
   const std::array<QByteArray, 16> records = device.slaveRecords;
@@ -1932,8 +2049,14 @@ void rowsShownInPartLeaveTheWriteRefused(Fixture& t, SlaveInfoForm& page, sim::D
   page.txtAddr[3]->setText(QStringLiteral("77"));
   ASSERT_TRUE(page.Command1->isEnabled());
   page.Command1->click();
-  EXPECT_EQ(t.platform.fakeDialogs().texts().mid(boxes), QStringList{blockNotReadText()});
+  EXPECT_EQ(t.platform.fakeDialogs().texts().mid(boxes), QStringList{blockUnshownText()});
   EXPECT_FALSE(t.pagePort().commandQueued(t.slaveWrite()));
+  t.form.root().pageButtons().btSlaveShow_Click();
+  page.Command1_Click();  // the handler: the table is held while it reads
+  EXPECT_EQ(t.platform.fakeDialogs().texts().mid(boxes), (QStringList{blockUnshownText(), blockNotReadText()}));
+  EXPECT_EQ(logCount(blockUnshownText()), 1);
+  EXPECT_FALSE(t.pagePort().commandQueued(t.slaveWrite()));
+  t.runDown();
   page.close();
   device.slaveRecords = records;
 }
@@ -2018,7 +2141,7 @@ TEST_F(SerialSlaveTable, NothingTheTableShowedOfOneDeviceReachesTheNext) {
   rowsShownInPartLeaveTheWriteRefused(*this, page, held);
   writeRowThreeOnTheNewDevice(*this, page, held);
   EXPECT_EQ(rowsWrittenSince(started), QList<int>{3});
-  EXPECT_EQ(dialogs().texts().size(), 3);
+  EXPECT_EQ(dialogs().texts().size(), 4);
 }
 
 // The same over the network.
@@ -2091,7 +2214,7 @@ TEST_F(NetworkSlaveTable, NothingTheTableShowedOfOneDeviceReachesTheNext) {
   rowsShownInPartLeaveTheWriteRefused(*this, page, b);
   writeRowThreeOnTheNewDevice(*this, page, b);
   EXPECT_EQ(rowsWrittenSince(picked), QStringList{QStringLiteral("3@") + address(deviceB)});
-  EXPECT_EQ(platform.fakeDialogs().texts().size(), 2);
+  EXPECT_EQ(platform.fakeDialogs().texts().size(), 3);
 }
 
 }  // namespace
