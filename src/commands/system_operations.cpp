@@ -149,10 +149,10 @@ constexpr auto After = Completion::After;
 constexpr qsizetype kNetSysInfoReplyLength = kNetworkDataAt + 102;
 
 // 10003/1: the record into SysInfo; the window shows what it carries
-// besides, then the system information.
-// The first record shown after a pick applies the picked device's model:
-// a model with AI channels has its internal calibration read next, as the
-// pick's start-up would have read it had the model been known then.
+// besides, then the system information. The first record shown after a
+// pick applies the picked device's model: a model with AI channels has its
+// internal calibration read next, as the pick's start-up would have read
+// it had the model been known then.
 void distributeSysParam(OperationContext& link, const QByteArray& datagram) {
   const SysInfoExtras extras = DistributeSysParamCore(datagram, link.device().SysInfo);
   link.window().show(extras);

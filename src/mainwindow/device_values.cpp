@@ -2,10 +2,11 @@
 // window's device values go back to what they were when the program had
 // loaded, before any device was connected. Those values are the device
 // areas of DeviceState and every control that shows them or that a write
-// sends: the boxes, lists, pickers, check boxes and colours of the window's
-// controls, and the few captions that show a device value. A control added
-// to the window later is covered by being a control; only the operator's
-// own controls are left out, by name, below.
+// sends: the boxes, lists (their entries too), pickers, check boxes and
+// colours of the window's controls, and the few captions that show a
+// device value; and the model the device reported, with the layout it gave
+// the window. A control added to the window later is covered by being a
+// control; only the operator's own controls are left out, by name, below.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>

@@ -105,7 +105,9 @@ class Form1 : public QWidget, public MainWindowControls {
   // network device): every device value of the window and of the device's
   // state goes back to what the loaded window held, so that nothing of the
   // device before stays on show or goes back out with a write
-  // (mainwindow/device_values.cpp). The operator's choices stay: the
+  // (mainwindow/device_values.cpp), and with them the model applied: the
+  // window is laid out for no model until the new device's own system
+  // information applies its model. The operator's choices stay: the
   // communication and port, the model chosen, the modes, the files. It also
   // forgets what the device before reported (forgetDeviceReports).
   void forgetDevice();
