@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "common/bytes.h"
+#include "common/device_state.h"
 #include "common/errorlog.h"
 #include "common/log_throttle.h"
 #include "common/trap.h"
