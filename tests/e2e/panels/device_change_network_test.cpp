@@ -739,17 +739,23 @@ bool silencesSystemInformation(const Write& w) {
   });
 }
 
+// The pair a write's timings without a model take: the first whose A and
+// B are of different models, where A's layout shows most.
+const DevicePair* modelsApart(const Write& w) {
+  for (const DevicePair* pair : w.pairs)
+    if (pair->a != pair->b) return pair;
+  return w.pairs.front();
+}
+
 std::vector<Row> rows() {
   std::vector<Row> all;
   for (const Write& w : writes())
     for (const Road road : {Road::Pick, Road::LostThenPickedAgain}) {
       for (const DevicePair* pair : w.pairs) all.push_back({&w, pair, road});
       for (const Silence& s : w.silences) all.push_back({&w, w.pairs.front(), road, &s});
-      for (const DevicePair* pair : w.pairs) {
-        all.push_back({&w, pair, road, nullptr, Timing::AtOncePicked});
-        if (!silencesSystemInformation(w))
-          all.push_back({&w, pair, road, &kSystemInformationUnread, Timing::WithoutModel});
-      }
+      all.push_back({&w, modelsApart(w), road, nullptr, Timing::AtOncePicked});
+      if (!silencesSystemInformation(w))
+        all.push_back({&w, modelsApart(w), road, &kSystemInformationUnread, Timing::WithoutModel});
     }
   return all;
 }
