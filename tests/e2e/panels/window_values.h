@@ -60,6 +60,8 @@ inline std::string controlValue(const QWidget* w) {
     v = picker->dateTime().toString(Qt::ISODate);
   } else if (const auto* label = qobject_cast<const QLabel*>(w)) {
     v = QStringLiteral("caption '%1'").arg(label->text());
+  } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+    v = QStringLiteral("caption '%1'").arg(button->text());
   } else if (const auto* progress = qobject_cast<const QProgressBar*>(w)) {
     v = QStringLiteral("progress %1 of %2").arg(progress->value()).arg(progress->maximum());
   }
@@ -78,20 +80,10 @@ inline WindowValues windowValues(const Form1& f) {
   WindowValues values;
   for (const QWidget* w : f.controls()) {
     if (operatorsControl(w)) continue;
-    QString v;
-    if (const auto* box = qobject_cast<const QLineEdit*>(w)) {
-      v = QStringLiteral("text '%1'").arg(box->text());
-    } else if (qobject_cast<const QComboBox*>(w)) {
-      v = QString::fromStdString(controlValue(w));
-    } else if (const auto* check = qobject_cast<const QCheckBox*>(w)) {
-      v = QStringLiteral("checked %1").arg(check->isChecked());
-    } else if (const auto* picker = qobject_cast<const QDateTimeEdit*>(w)) {
-      v = picker->dateTime().toString(Qt::ISODate);
-    } else if (deviceCaption(w)) {
-      if (const auto* label = qobject_cast<const QLabel*>(w)) v = QStringLiteral("caption '%1'").arg(label->text());
-      if (const auto* button = qobject_cast<const QAbstractButton*>(w))
-        v = QStringLiteral("caption '%1'").arg(button->text());
-    }
+    // A caption is the layout's unless it shows a device value.
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    const bool caption = qobject_cast<const QLabel*>(w) || (button && !button->isCheckable());
+    QString v = caption && !deviceCaption(w) ? QString() : QString::fromStdString(controlValue(w));
     v += QStringLiteral(" colour %1%2 bold %3")
              .arg(backColor(w).name(), w->autoFillBackground() ? QStringLiteral(" filled") : QString())
              .arg(w->font().bold());
